@@ -1,0 +1,29 @@
+# One library per source folder, one test binary per library.
+#
+# trelune_library(<name> DIR <folder> [LINKS <targets>...] [EXCLUDE <regex>])
+#   builds every .cpp below <folder>; <name> may only use what LINKS names,
+#   and the layering test checks the includes against the same list.
+function(trelune_library name)
+  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  set_property(GLOBAL APPEND PROPERTY TRELUNE_LAYERS "${name}|${ARG_DIR}|${ARG_LINKS}")
+endfunction()
+
+# trelune_tests(<name> DIR <folder> LINKS <targets>...)
+function(trelune_tests name)
+  cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TRELUNE_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
+endfunction()
