@@ -1,17 +1,12 @@
+cmake_minimum_required(VERSION 3.25)
 # Checks that each source folder includes only the folders its library links
 # (transitively), and that only the engine reaches third-party headers.
-# LAYERS is a list of "name|folder|link;link" records from trelune_library().
+# LAYERS_FILE holds one "name|folder|link link" record per line, written by trelune_library().
 set(third_party_headers "nlohmann/|btBulletDynamicsCommon|bullet/|curl/|openssl/|SDL|GL/|AL/|httplib|fmt/|glm/|ft2build")
 set(failures "")
 
-string(REPLACE "|" ";" _dummy "")
-foreach(record IN LISTS LAYERS)
-  string(REPLACE "|" ";" fields "${record}")
-  list(GET fields 0 name)
-  set(deps_${name} "")
-endforeach()
+file(STRINGS "${LAYERS_FILE}" LAYERS)
 
-# Parse the records: the link list is separated by spaces inside the record.
 set(names "")
 foreach(record IN LISTS LAYERS)
   string(FIND "${record}" "|" first)
