@@ -1,0 +1,172 @@
+#include "engine/math/Quaternion.h"
+
+#include "engine/math/Mathf.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Angles in degrees wrapped into [0, 360).
+float WrapDegrees(float degrees) {
+    float wrapped = Mathf::Repeat(degrees, 360.0f);
+    return wrapped >= 360.0f ? 0.0f : wrapped;
+}
+
+// The rotation whose matrix has the given orthonormal columns.
+Quaternion FromBasis(const Vector3& right, const Vector3& up, const Vector3& forward) {
+    float trace = right.x + up.y + forward.z;
+    if (trace > 0.0f) {
+        float s = 0.5f / std::sqrt(trace + 1.0f);
+        return {(up.z - forward.y) * s, (forward.x - right.z) * s, (right.y - up.x) * s, 0.25f / s};
+    }
+    if (right.x > up.y && right.x > forward.z) {
+        float s = 2.0f * std::sqrt(1.0f + right.x - up.y - forward.z);
+        return {0.25f * s, (up.x + right.y) / s, (forward.x + right.z) / s, (up.z - forward.y) / s};
+    }
+    if (up.y > forward.z) {
+        float s = 2.0f * std::sqrt(1.0f + up.y - right.x - forward.z);
+        return {(up.x + right.y) / s, 0.25f * s, (forward.y + up.z) / s, (forward.x - right.z) / s};
+    }
+    float s = 2.0f * std::sqrt(1.0f + forward.z - right.x - up.y);
+    return {(forward.x + right.z) / s, (forward.y + up.z) / s, 0.25f * s, (right.y - up.x) / s};
+}
+
+// The normalised weighted sum of two quaternions, the common end of the interpolations.
+Quaternion Blend(const Quaternion& a, float weightA, const Quaternion& b, float weightB) {
+    return Quaternion::Normalize({a.x * weightA + b.x * weightB, a.y * weightA + b.y * weightB,
+                                  a.z * weightA + b.z * weightB, a.w * weightA + b.w * weightB});
+}
+
+} // namespace
+
+Quaternion Quaternion::Euler(float x, float y, float z) {
+    return AngleAxis(y, Vector3::Up()) * AngleAxis(x, Vector3::Right()) * AngleAxis(z, Vector3::Forward());
+}
+
+Vector3 Quaternion::EulerAngles() const {
+    // Entries of the rotation matrix R = Ry * Rx * Rz that the three angles can be read from.
+    float m12 = 2.0f * (y * z - w * x);
+    float sinX = Mathf::Clamp(-m12, -1.0f, 1.0f);
+    float angleX = std::asin(sinX);
+    float angleY;
+    float angleZ;
+    if (Mathf::Abs(sinX) < 0.99999f) {
+        angleY = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+        angleZ = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+    } else {
+        // Looking straight up or down, Y and Z turn about the same axis: put it all on Y.
+        angleY = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
+        angleZ = 0.0f;
+    }
+    return {WrapDegrees(angleX * Mathf::Rad2Deg), WrapDegrees(angleY * Mathf::Rad2Deg),
+            WrapDegrees(angleZ * Mathf::Rad2Deg)};
+}
+
+Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
+    Vector3 unit = axis.Normalized();
+    if (unit == Vector3::Zero()) {
+        return Identity();
+    }
+    float half = degrees * Mathf::Deg2Rad * 0.5f;
+    float s = std::sin(half);
+    return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
+}
+
+void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
+    Quaternion q = Normalized();
+    degrees = 2.0f * std::acos(Mathf::Clamp(q.w, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    float s = std::sqrt(Mathf::Max(0.0f, 1.0f - q.w * q.w));
+    axis = s < 1e-6f ? Vector3::Right() : Vector3(q.x, q.y, q.z) / s;
+}
+
+Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
+    Vector3 f = forward.Normalized();
+    if (f == Vector3::Zero()) {
+        return Identity();
+    }
+    Vector3 right = Vector3::Cross(up, f).Normalized();
+    if (right == Vector3::Zero()) {
+        // Up is along forward, so it says nothing about the roll: take the shortest turn instead.
+        return FromToRotation(Vector3::Forward(), f);
+    }
+    return Normalize(FromBasis(right, Vector3::Cross(f, right), f));
+}
+
+Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
+    Vector3 a = from.Normalized();
+    Vector3 b = to.Normalized();
+    float cosine = Vector3::Dot(a, b);
+    if (cosine < -0.999999f) {
+        Vector3 axis = Vector3::Cross(Vector3::Right(), a);
+        if (axis.SqrMagnitude() < 1e-6f) {
+            axis = Vector3::Cross(Vector3::Up(), a);
+        }
+        return AngleAxis(180.0f, axis);
+    }
+    Vector3 axis = Vector3::Cross(a, b);
+    return Normalize({axis.x, axis.y, axis.z, 1.0f + cosine});
+}
+
+Quaternion Quaternion::Inverse(const Quaternion& q) {
+    float sqrLength = Dot(q, q);
+    if (sqrLength < 1e-12f) {
+        return Identity();
+    }
+    return {-q.x / sqrLength, -q.y / sqrLength, -q.z / sqrLength, q.w / sqrLength};
+}
+
+float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
+    float cosine = Mathf::Min(Mathf::Abs(Dot(a, b)), 1.0f);
+    return cosine > 0.999999f ? 0.0f : 2.0f * std::acos(cosine) * Mathf::Rad2Deg;
+}
+
+Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+
+Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
+    float cosine = Dot(a, b);
+    // q and -q are the same rotation: go the short way round.
+    float sign = cosine < 0.0f ? -1.0f : 1.0f;
+    cosine *= sign;
+    float weightA = 1.0f - t;
+    float weightB = t;
+    if (cosine < 0.9995f) {
+        float theta = std::acos(cosine);
+        float sinTheta = std::sin(theta);
+        weightA = std::sin(weightA * theta) / sinTheta;
+        weightB = std::sin(weightB * theta) / sinTheta;
+    }
+    weightB *= sign;
+    return Blend(a, weightA, b, weightB);
+}
+
+Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+
+Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
+    float weightB = Dot(a, b) < 0.0f ? -t : t;
+    float weightA = 1.0f - t;
+    return Blend(a, weightA, b, weightB);
+}
+
+Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {
+    float angle = Angle(from, to);
+    if (angle == 0.0f) {
+        return to;
+    }
+    return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
+}
+
+Quaternion Quaternion::Normalize(const Quaternion& q) {
+    float length = std::sqrt(Dot(q, q));
+    if (length < 1e-12f) {
+        return Identity();
+    }
+    return {q.x / length, q.y / length, q.z / length, q.w / length};
+}
+
+} // namespace engine
