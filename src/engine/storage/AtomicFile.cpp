@@ -1,0 +1,215 @@
+#include "engine/storage/AtomicFile.h"
+
+#include "engine/core/Log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t ChunkSize = 1 << 16;
+
+AtomicFile::FaultHook& CurrentHook() {
+    static AtomicFile::FaultHook hook;
+    return hook;
+}
+
+// Runs one step: the injected fault when there is one, else the call. Answers 0 or the errno of the failure.
+template <typename Call> int RunStep(WriteStep step, Call call) {
+    if (auto& hook = CurrentHook()) {
+        if (int injected = hook(step)) {
+            return injected;
+        }
+    }
+    errno = 0;
+    if (call()) {
+        return 0;
+    }
+    return errno != 0 ? errno : EIO;
+}
+
+const char* StepName(WriteStep step) {
+    switch (step) {
+    case WriteStep::Open:
+        return "create a temporary file for";
+    case WriteStep::Write:
+        return "write";
+    case WriteStep::Sync:
+        return "sync";
+    case WriteStep::Close:
+        return "close";
+    case WriteStep::Rename:
+        return "replace";
+    case WriteStep::SyncFolder:
+        return "sync the folder of";
+    }
+    return "write";
+}
+
+WriteResult Failure(WriteStep step, const std::filesystem::path& file, int error) {
+    if (error == ENOSPC || error == EDQUOT) {
+        return {WriteStatus::DiskFull, "Disk full"};
+    }
+    return {WriteStatus::Failed,
+            fmt::format("Could not {} {}: {}", StepName(step), file.string(), std::strerror(error))};
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t written = ::write(fd, bytes.data() + done, std::min(bytes.size() - done, ChunkSize));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool SyncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool synced = ::fsync(fd) == 0;
+    int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
+} // namespace
+
+WriteResult AtomicFile::Write(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+    std::filesystem::path folder = FolderOf(file);
+    std::string temporary = (folder / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
+    int fd = -1;
+    if (int error = RunStep(WriteStep::Open, [&] { return (fd = ::mkostemp(temporary.data(), O_CLOEXEC)) >= 0; })) {
+        return Failure(WriteStep::Open, file, error);
+    }
+    WriteStep step = WriteStep::Write;
+    int error = RunStep(step, [&] { return WriteAll(fd, bytes); });
+    if (error == 0) {
+        error = RunStep(step = WriteStep::Sync, [&] { return ::fsync(fd) == 0; });
+    }
+    // Closed whatever happened; a failed close means the data may not have reached the disk.
+    int closeError = ::close(fd) == 0 ? 0 : errno;
+    if (error == 0) {
+        error = RunStep(step = WriteStep::Close, [&] {
+            errno = closeError;
+            return closeError == 0;
+        });
+    }
+    if (error == 0) {
+        error = RunStep(step = WriteStep::Rename, [&] { return ::rename(temporary.c_str(), file.c_str()) == 0; });
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return Failure(step, file, error);
+    }
+    // The new content is in place; only its survival of a power cut is in doubt, so this is not a failed write.
+    if (int syncError = RunStep(WriteStep::SyncFolder, [&] { return SyncFolder(folder); })) {
+        Log::Warning("{}", Failure(WriteStep::SyncFolder, file, syncError).message);
+    }
+    return {};
+}
+
+std::optional<Bytes> AtomicFile::Read(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    Bytes data;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        data.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    std::uint8_t buffer[ChunkSize];
+    while (true) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        data.insert(data.end(), buffer, buffer + count);
+    }
+    ::close(fd);
+    return data;
+}
+
+std::optional<std::int64_t> AtomicFile::LastWriteTime(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec);
+}
+
+bool AtomicFile::Exists(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error);
+}
+
+WriteResult AtomicFile::Delete(const std::filesystem::path& file) {
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+        return {WriteStatus::Failed, fmt::format("Could not delete {}: {}", file.string(), std::strerror(errno))};
+    }
+    return {};
+}
+
+std::int64_t AtomicFile::FreeBytes(const std::filesystem::path& folder) {
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) != 0) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
+}
+
+std::optional<std::filesystem::path> AtomicFile::KeepAside(const std::filesystem::path& file, std::int64_t unixTime) {
+    std::string stem = file.filename().string() + ".corrupt-" + std::to_string(unixTime);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path aside = FolderOf(file) / (attempt == 0 ? stem : stem + "-" + std::to_string(attempt));
+        std::error_code taken;
+        if (std::filesystem::exists(aside, taken) || taken) {
+            continue;
+        }
+        if (::rename(file.c_str(), aside.c_str()) != 0) {
+            Log::Error("Could not keep {} aside: {}", file.string(), std::strerror(errno));
+            return std::nullopt;
+        }
+        Log::Warning("Kept the unreadable file {} aside as {}", file.string(), aside.filename().string());
+        return aside;
+    }
+    Log::Error("Could not keep {} aside: too many earlier copies", file.string());
+    return std::nullopt;
+}
+
+AtomicFile::FaultHook AtomicFile::SetFaultHook(FaultHook hook) {
+    std::swap(CurrentHook(), hook);
+    return hook;
+}
+
+} // namespace engine
