@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
@@ -28,6 +29,8 @@ Log::Sink& CurrentSink() {
 }
 
 LogLevel minimumLevel = LogLevel::Info;
+// Workers log too; one message at a time reaches the sink.
+std::recursive_mutex sinkMutex;
 
 } // namespace
 
@@ -35,12 +38,14 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (level < minimumLevel) {
         return;
     }
+    std::lock_guard lock(sinkMutex);
     if (auto& sink = CurrentSink()) {
         sink(level, message);
     }
 }
 
 Log::Sink Log::SetSink(Sink sink) {
+    std::lock_guard lock(sinkMutex);
     Sink previous = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
     return previous;

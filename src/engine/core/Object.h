@@ -20,7 +20,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     int GetInstanceID() const { return instanceId; }
-    const std::shared_ptr<const ObjectLife>& Life() const { return life; }
+    std::shared_ptr<const ObjectLife> Life() const { return life; }
     bool IsAlive() const { return life->alive; }
 
 protected:

@@ -1,0 +1,62 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectSystem.h"
+#include "engine/core/SceneManager.h"
+#include "engine/resources/Content.h"
+#include "engine/resources/Resources.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/tasks/Worker.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+bool booted = false;
+}
+
+void Engine::Boot() {
+    if (booted) {
+        Shutdown();
+    }
+    LoadProjectSettings();
+    ObjectSystem::Install();
+    SceneManager::Install();
+    TaskScheduler::Install();
+    booted = true;
+}
+
+void Engine::Shutdown() {
+    TaskScheduler::Shutdown();
+    Worker::WaitIdle();
+    // Tasks cancelled above may have started new waits while unwinding; those are gone with the scheduler.
+    TaskScheduler::Shutdown();
+    SceneManager::Reset();
+    ObjectSystem::Reset();
+    Resources::UnloadAll();
+    FrameLoop::Reset();
+    Time::Reset();
+    booted = false;
+}
+
+bool Engine::IsBooted() { return booted; }
+
+void Engine::LoadProjectSettings() {
+    LayerMask::ResetToBuiltins();
+    auto text = Content::ReadText(Content::Root() / "project.json");
+    if (!text) {
+        return;
+    }
+    auto data = ParseJson(*text);
+    if (!data) {
+        Log::Error("content/project.json is not valid JSON; only the built-in layers are named");
+        return;
+    }
+    for (const auto& [index, name] : JsonValue<std::map<std::string, std::string>>(*data, "layers", {})) {
+        LayerMask::SetLayerName(std::atoi(index.c_str()), name);
+    }
+}
+
+} // namespace engine

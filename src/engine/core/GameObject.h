@@ -1,0 +1,168 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+// An object of a scene: a name, tag, layer, active flag, a transform in the hierarchy and its components.
+class GameObject : public Object {
+public:
+    static constexpr const char* Untagged = "Untagged";
+
+    // A new active object at the root of the active scene (or of the given one).
+    static GameObject& Create(std::string name = "GameObject", Scene* scene = nullptr);
+    ~GameObject() override;
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    const std::string& Tag() const { return tag; }
+    void SetTag(std::string value) { tag = std::move(value); }
+    bool CompareTag(std::string_view value) const { return tag == value; }
+    int Layer() const { return layer; }
+    void SetLayer(int value) { layer = value; }
+
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool value);
+
+    Transform& GetTransform() { return transform; }
+    const Transform& GetTransform() const { return transform; }
+    Scene* GetScene() const { return scene; }
+
+    template <typename T, typename... Args> T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+
+    template <typename T> T* GetComponent() const {
+        for (const auto& component : components) {
+            if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroyPending) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+    template <typename T> std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        CollectComponents(found);
+        return found;
+    }
+    template <typename T> T& GetOrAddComponent() {
+        T* existing = GetComponent<T>();
+        return existing ? *existing : AddComponent<T>();
+    }
+    // Self first, then the children depth-first; inactive objects only when asked.
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
+        auto all = GetComponentsInChildren<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        VisitDepthFirst(includeInactive, [&](const GameObject& object) { object.CollectComponents(found); });
+        return found;
+    }
+    // Self first, then each parent up to the root.
+    template <typename T> T* GetComponentInParent(bool includeInactive = false) const {
+        for (const Transform* node = &transform; node; node = node->Parent()) {
+            const GameObject& object = node->GetGameObject();
+            if (includeInactive || object.ActiveInHierarchy()) {
+                if (T* match = object.GetComponent<T>()) {
+                    return match;
+                }
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    // Cancelled when this object is destroyed.
+    CancellationToken GetCancellationTokenOnDestroy();
+
+    // Visits this object and its descendants depth-first in sibling order.
+    template <typename Visitor> void VisitDepthFirst(bool includeInactive, Visitor&& visit) const {
+        if (!includeInactive && !ActiveInHierarchy()) {
+            return;
+        }
+        visit(*this);
+        for (const Transform* child : transform.Children()) {
+            child->GetGameObject().VisitDepthFirst(includeInactive, visit);
+        }
+    }
+
+    // Searches of the loaded scenes, in scene and hierarchy order.
+    static GameObject* Find(std::string_view name); // active objects only
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    template <typename T> static T* FindObjectOfType(bool includeInactive = false) {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    template <typename T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> found;
+        ForEachLoadedObject(includeInactive, [&](const GameObject& object) { object.CollectComponents(found); });
+        return found;
+    }
+    template <typename Visitor> static void ForEachLoadedObject(bool includeInactive, Visitor&& visit);
+
+private:
+    friend class ObjectSystem;
+    friend class Transform;
+    friend class Scene;
+    friend void DontDestroyOnLoad(GameObject* object);
+
+    GameObject(std::string name, Scene& scene);
+    Component& Attach(std::unique_ptr<Component> component);
+    void MoveToScene(Scene& target);
+    void OnHierarchyActivityMayHaveChanged(bool wasActive);
+    template <typename T> void CollectComponents(std::vector<T*>& found) const {
+        for (const auto& component : components) {
+            if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroyPending) {
+                found.push_back(match);
+            }
+        }
+    }
+
+    std::string name;
+    std::string tag = Untagged;
+    int layer = 0;
+    bool activeSelf = true;
+    bool destroyPending = false;
+    Scene* scene;
+    Transform transform{*this};
+    std::vector<std::unique_ptr<Component>> components;
+    std::unique_ptr<CancellationTokenSource> destroySource;
+};
+
+// Destroys at the end of the frame; the object stays usable until then. Safe on null or already destroyed objects.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+// Destroys at once (scene unloads, tools and tests).
+void DestroyImmediate(GameObject* object);
+// Moves a root object (and its children) to the scene that survives scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+} // namespace engine
+
+#include "engine/core/SceneManager.h"
+
+template <typename Visitor> void engine::GameObject::ForEachLoadedObject(bool includeInactive, Visitor&& visit) {
+    for (Scene* loaded : SceneManager::LoadedScenes()) {
+        for (const Transform* root : loaded->RootTransforms()) {
+            root->GetGameObject().VisitDepthFirst(includeInactive, visit);
+        }
+    }
+}

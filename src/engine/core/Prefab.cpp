@@ -1,0 +1,140 @@
+#include "engine/core/Prefab.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectSystem.h"
+#include "engine/resources/Resources.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr int MaxNesting = 16;
+
+Vector3 ReadVector(const Json& data, const char* key, Vector3 fallback) {
+    auto it = data.find(key);
+    if (it == data.end() || !it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+        !(*it)[2].is_number()) {
+        return fallback;
+    }
+    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+int ReadLayer(const Json& data) {
+    auto it = data.find("layer");
+    if (it == data.end()) {
+        return 0;
+    }
+    if (it->is_number_integer()) {
+        return std::clamp(it->get<int>(), 0, LayerCount - 1);
+    }
+    if (it->is_string()) {
+        const int layer = LayerMask::NameToLayer(it->get<std::string>());
+        if (layer < 0) {
+            Log::Warning("Unknown layer '{}' in object data; using Default", it->get<std::string>());
+        }
+        return std::max(layer, 0);
+    }
+    return 0;
+}
+
+void AddComponents(GameObject& object, const Json& data) {
+    auto it = data.find("components");
+    if (it == data.end() || !it->is_array()) {
+        return;
+    }
+    for (const Json& entry : *it) {
+        const std::string type = JsonValue<std::string>(entry, "type", "");
+        auto component = ComponentRegistry::Create(type);
+        if (!component) {
+            Log::Warning("Object '{}' names an unknown component type '{}'; skipped", object.Name(), type);
+            continue;
+        }
+        component->Deserialize(entry);
+        if (!JsonValue(entry, "enabled", true)) {
+            component->SetEnabled(false);
+        }
+        object.AddComponent(std::move(component));
+    }
+}
+
+GameObject& Build(const Json& data, Transform* parent, Scene* scene, int depth);
+
+GameObject& BuildNode(const Json& data, Transform* parent, Scene* scene, int depth) {
+    const std::string nested = JsonValue<std::string>(data, "prefab", "");
+    const Prefab* base = nested.empty() || depth >= MaxNesting ? nullptr : Prefab::Load(nested);
+    if (!nested.empty() && !base) {
+        Log::Warning("Object data names a missing template '{}'", nested);
+    }
+    GameObject& object = base ? Build(base->Data(), parent, scene, depth + 1)
+                              : GameObject::Create(JsonValue<std::string>(data, "name", "GameObject"), scene);
+    if (!base && parent) {
+        object.GetTransform().SetParent(parent, false);
+    }
+    if (data.contains("name")) {
+        object.SetName(JsonValue<std::string>(data, "name", object.Name()));
+    }
+    if (data.contains("tag")) {
+        object.SetTag(JsonValue<std::string>(data, "tag", GameObject::Untagged));
+    }
+    if (data.contains("layer")) {
+        object.SetLayer(ReadLayer(data));
+    }
+    Transform& transform = object.GetTransform();
+    transform.SetLocalPosition(ReadVector(data, "position", transform.LocalPosition()));
+    transform.SetLocalEulerAngles(ReadVector(data, "rotation", transform.LocalEulerAngles()));
+    transform.SetLocalScale(ReadVector(data, "scale", transform.LocalScale()));
+    object.SetActive(JsonValue(data, "active", object.ActiveSelf()));
+    AddComponents(object, data);
+    if (auto children = data.find("children"); children != data.end() && children->is_array()) {
+        for (const Json& child : *children) {
+            Build(child, &transform, scene, depth + 1);
+        }
+    }
+    return object;
+}
+
+GameObject& Build(const Json& data, Transform* parent, Scene* scene, int depth) {
+    return BuildNode(data.is_object() ? data : Json::object(), parent, scene, depth);
+}
+
+} // namespace
+
+bool Prefab::Deserialize(const Json& value) {
+    if (!value.is_object()) {
+        return false;
+    }
+    data = value;
+    return true;
+}
+
+Prefab* Prefab::Load(std::string_view name) { return Resources::Load<Prefab>(name); }
+
+GameObject& InstantiateData(const Json& data, Transform* parent, Scene* scene, bool worldPositionStays) {
+    ObjectSystem::SuspendLifecycle();
+    GameObject& root = Build(data, nullptr, parent ? parent->GetGameObject().GetScene() : scene, 0);
+    if (parent) {
+        root.GetTransform().SetParent(parent, worldPositionStays);
+    }
+    ObjectSystem::ResumeLifecycle();
+    if (!ObjectSystem::LifecycleSuspended()) {
+        ObjectSystem::RefreshTree(root);
+    }
+    return root;
+}
+
+GameObject& Instantiate(const Prefab& prefab, Transform* parent, bool worldPositionStays) {
+    return InstantiateData(prefab.Data(), parent, nullptr, worldPositionStays);
+}
+
+GameObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+    GameObject& object = Instantiate(prefab, parent, false);
+    object.GetTransform().SetPositionAndRotation(position, rotation);
+    return object;
+}
+
+} // namespace engine

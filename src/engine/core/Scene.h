@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// A loaded scene: it owns its objects and keeps its root objects in hierarchy order.
+class Scene {
+public:
+    Scene(std::string name, int buildIndex);
+    ~Scene();
+
+    const std::string& Name() const { return name; }
+    int BuildIndex() const { return buildIndex; }
+    const std::vector<Transform*>& RootTransforms() const { return roots; }
+    std::vector<GameObject*> GetRootGameObjects() const;
+    int ObjectCount() const { return static_cast<int>(objects.size()); }
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class ObjectSystem;
+    friend class SceneManager;
+    friend void DontDestroyOnLoad(GameObject* object);
+
+    std::string name;
+    int buildIndex;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Transform*> roots;
+};
+
+} // namespace engine

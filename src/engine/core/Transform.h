@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of a game object relative to its parent, and the hierarchy of objects.
+class Transform : public Object {
+public:
+    explicit Transform(GameObject& owner) : owner(&owner) {}
+
+    GameObject& GetGameObject() const { return *owner; }
+
+    Vector3 LocalPosition() const { return localPosition; }
+    void SetLocalPosition(const Vector3& value) { localPosition = value; }
+    Quaternion LocalRotation() const { return localRotation; }
+    void SetLocalRotation(const Quaternion& value) { localRotation = value; }
+    Vector3 LocalScale() const { return localScale; }
+    void SetLocalScale(const Vector3& value) { localScale = value; }
+    Vector3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& degrees) { localRotation = Quaternion::Euler(degrees); }
+
+    Vector3 Position() const;
+    void SetPosition(const Vector3& world);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& world);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    void SetForward(const Vector3& direction) { SetRotation(Quaternion::LookRotation(direction)); }
+
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+    Vector3 TransformPoint(const Vector3& local) const { return LocalToWorldMatrix().MultiplyPoint3x4(local); }
+    Vector3 InverseTransformPoint(const Vector3& world) const { return WorldToLocalMatrix().MultiplyPoint3x4(world); }
+    // Directions are rotated only; vectors are rotated and scaled.
+    Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(const Vector3& world) const { return Quaternion::Inverse(Rotation()) * world; }
+    Vector3 TransformVector(const Vector3& local) const { return LocalToWorldMatrix().MultiplyVector(local); }
+    Vector3 InverseTransformVector(const Vector3& world) const { return WorldToLocalMatrix().MultiplyVector(world); }
+
+    void Translate(const Vector3& offset, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    void LookAt(const Vector3& target, const Vector3& up = Vector3::Up());
+
+    Transform* Parent() const { return parent; }
+    Transform& Root();
+    // Keeps the world pose by default; with worldPositionStays false the local pose is kept instead.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    bool IsChildOf(const Transform& other) const;
+
+    int ChildCount() const { return static_cast<int>(children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return children; }
+    // A direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+private:
+    friend class GameObject;
+    friend class ObjectSystem;
+
+    void Detach();
+    std::vector<Transform*>& Siblings() const;
+
+    GameObject* owner;
+    Transform* parent = nullptr;
+    std::vector<Transform*> children;
+    Vector3 localPosition;
+    Quaternion localRotation = Quaternion::Identity();
+    Vector3 localScale = Vector3::One();
+};
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/resources/Resources.h"
+
+#include "engine/core/Log.h"
+#include "engine/resources/Content.h"
+
+namespace engine {
+
+namespace {
+std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>>& Cache() {
+    static std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> cache;
+    return cache;
+}
+} // namespace
+
+std::optional<Json> Resources::ReadAssetData(std::string_view name) {
+    auto path = Content::FindAsset(name);
+    if (!path) {
+        return std::nullopt;
+    }
+    auto text = Content::ReadText(*path);
+    auto data = text ? ParseJson(*text) : std::nullopt;
+    if (!data) {
+        Log::Error("Asset '{}' at {} could not be read as JSON", name, path->string());
+    }
+    return data;
+}
+
+Asset* Resources::Cached(const Key& key) {
+    auto it = Cache().find(key);
+    return it == Cache().end() ? nullptr : it->second.get();
+}
+
+Asset* Resources::Store(const Key& key, std::unique_ptr<Asset> asset, const Json& data) {
+    asset->SetName(key.second);
+    if (!asset->Deserialize(data)) {
+        Log::Error("Asset '{}' has data the game cannot use", key.second);
+        return nullptr;
+    }
+    Asset* stored = asset.get();
+    Cache()[key] = std::move(asset);
+    return stored;
+}
+
+void Resources::UnloadAsset(Asset* asset) {
+    if (!IsAlive(asset)) {
+        return;
+    }
+    asset->MarkUnloaded();
+    std::erase_if(Cache(), [&](const auto& entry) { return entry.second.get() == asset; });
+}
+
+void Resources::UnloadAll() {
+    for (auto& [key, asset] : Cache()) {
+        asset->MarkUnloaded();
+    }
+    Cache().clear();
+}
+
+int Resources::LoadedCount() { return static_cast<int>(Cache().size()); }
+
+} // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/time/FrameStage.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+// Runs one frame at a time: time update, the stages in FrameStage order, fixed steps from an accumulator.
+// Callbacks subscribe to a stage; within a stage they run by ascending order, then in subscription order.
+class FrameLoop {
+public:
+    using Callback = std::function<void()>;
+    using SubscriptionId = std::uint64_t;
+
+    static SubscriptionId Subscribe(FrameStage stage, Callback callback, int order = 0);
+    static void Unsubscribe(SubscriptionId id);
+
+    // Advances the game by one frame of the given real duration (0 is allowed and runs no fixed step).
+    static void RunFrame(float frameSeconds);
+    static void RunFrames(int count, float frameSeconds);
+    // Runs frames until the predicate holds; false when maxFrames ran out first.
+    static bool RunUntil(const std::function<bool()>& predicate, int maxFrames, float frameSeconds);
+
+    static bool IsRunningStage(FrameStage stage);
+    static int FixedStepsLastFrame();
+
+private:
+    friend class Engine;
+    static void Reset();
+    static void RunStage(FrameStage stage);
+};
+
+} // namespace engine
