@@ -1,0 +1,75 @@
+#include "engine/math/Random.h"
+
+#include "engine/math/Mathf.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// The shared generator starts from a fixed seed so that runs repeat unless something reseeds it.
+constexpr std::uint32_t sharedSeed = 0x5eed1234u;
+
+} // namespace
+
+Random& Random::Shared() {
+    static Random shared(sharedSeed);
+    return shared;
+}
+
+void Random::InitState(std::uint32_t seed) {
+    // Spreads one 32-bit seed over the four state words (the Mersenne Twister's initialisation step), which
+    // also keeps the state from ever being all zero.
+    state_[0] = seed;
+    for (int i = 1; i < 4; ++i) {
+        state_[i] = state_[i - 1] * 1812433253u + 1u;
+    }
+}
+
+std::uint32_t Random::NextUInt() {
+    std::uint32_t t = state_[0] ^ (state_[0] << 11);
+    state_[0] = state_[1];
+    state_[1] = state_[2];
+    state_[2] = state_[3];
+    state_[3] = state_[3] ^ (state_[3] >> 19) ^ t ^ (t >> 8);
+    return state_[3];
+}
+
+float Random::Value() {
+    return static_cast<float>(NextUInt() & 0x7fffffu) / 8388607.0f;
+}
+
+float Random::Range(float min, float max) {
+    // Clamped because the interpolation can round a hair past either end.
+    return Mathf::Clamp(Mathf::LerpUnclamped(min, max, Value()), Mathf::Min(min, max), Mathf::Max(min, max));
+}
+
+int Random::Range(int min, int max) {
+    if (max <= min) {
+        return min;
+    }
+    // Unsigned arithmetic so that spans wider than INT_MAX do not overflow.
+    std::uint32_t span = static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min);
+    return static_cast<int>(static_cast<std::uint32_t>(min) + NextUInt() % span);
+}
+
+Vector2 Random::InsideUnitCircle() {
+    // The square root spreads the points evenly over the area rather than bunching them at the centre.
+    float angle = Range(0.0f, 2.0f * Mathf::PI);
+    float radius = std::sqrt(Value());
+    return {std::cos(angle) * radius, std::sin(angle) * radius};
+}
+
+Vector3 Random::InsideUnitSphere() {
+    return OnUnitSphere() * std::cbrt(Value());
+}
+
+Vector3 Random::OnUnitSphere() {
+    float z = Range(-1.0f, 1.0f);
+    float angle = Range(0.0f, 2.0f * Mathf::PI);
+    float ring = std::sqrt(Mathf::Max(0.0f, 1.0f - z * z));
+    return {std::cos(angle) * ring, std::sin(angle) * ring, z};
+}
+
+} // namespace engine

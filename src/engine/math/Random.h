@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+#include <cstdint>
+
+namespace engine {
+
+// A deterministic xorshift128 generator: the same seed gives the same sequence on every build and platform.
+// Not for secrets (see engine/crypto for that).
+class Random {
+public:
+    explicit Random(std::uint32_t seed) { InitState(seed); }
+
+    // The generator game code shares by default. Single-threaded, like the rest of the game code; tests reseed it.
+    static Random& Shared();
+
+    void InitState(std::uint32_t seed);
+
+    std::uint32_t NextUInt();
+    // In [0, 1], both ends included.
+    float Value();
+    // In [min, max], both ends included.
+    float Range(float min, float max);
+    // In [min, max): max is excluded; min when max <= min.
+    int Range(int min, int max);
+
+    Vector2 InsideUnitCircle();
+    Vector3 InsideUnitSphere();
+    Vector3 OnUnitSphere();
+
+private:
+    std::uint32_t state_[4] = {};
+};
+
+} // namespace engine

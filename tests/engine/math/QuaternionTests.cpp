@@ -1,0 +1,133 @@
+#include "MathAssertions.h"
+
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+using engine::Mathf;
+using engine::Quaternion;
+using engine::Vector3;
+
+TEST(Quaternion, EulerRotatesZThenXThenY) {
+    const std::vector<std::tuple<Vector3, Vector3, Vector3>> cases = {
+        {{0, 90, 0}, Vector3::Forward(), Vector3::Right()}, {{0, -90, 0}, Vector3::Forward(), Vector3::Left()},
+        {{90, 0, 0}, Vector3::Forward(), Vector3::Down()},  {{0, 0, 90}, Vector3::Right(), Vector3::Up()},
+        {{0, 180, 0}, Vector3::Right(), Vector3::Left()},   {{90, 90, 0}, Vector3::Forward(), Vector3::Down()},
+        {{0, 90, 90}, Vector3::Up(), Vector3::Forward()}, // Z turns up to left, then Y turns left to forward
+        {{90, 0, 90}, Vector3::Up(), Vector3::Left()},
+    };
+    for (auto [euler, input, expected] : cases) {
+        EXPECT_TRUE(Near(Quaternion::Euler(euler) * input, expected)) << euler.x << " " << euler.y << " " << euler.z;
+    }
+    EXPECT_EQ(Quaternion(), Quaternion::Identity());
+    EXPECT_EQ(Quaternion::Identity() * Vector3(1, 2, 3), Vector3(1, 2, 3));
+}
+
+TEST(Quaternion, EulerAnglesRoundTripIntoZeroTo360) {
+    const std::vector<Vector3> cases = {{0, 0, 0},      {10, 20, 30},   {0, 90, 0},      {45, 180, 270},
+                                        {300, 10, 350}, {80, 200, 100}, {359, 359, 359}, {271, 0, 5}};
+    for (const Vector3& euler : cases) {
+        Vector3 back = Quaternion::Euler(euler).EulerAngles();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_GE(back[axis], 0.0f);
+            EXPECT_LT(back[axis], 360.0f);
+            EXPECT_NEAR(Mathf::DeltaAngle(back[axis], euler[axis]), 0.0f, 0.05f)
+                << euler.x << " " << euler.y << " " << euler.z << " axis " << axis;
+        }
+    }
+}
+
+TEST(Quaternion, EulerAnglesStraightUpOrDownStillGiveTheSameRotation) {
+    for (const Vector3& euler : {Vector3(90, 30, 40), Vector3(-90, 10, 0), Vector3(270, 200, 15)}) {
+        Quaternion q = Quaternion::Euler(euler);
+        EXPECT_TRUE(SameRotation(Quaternion::Euler(q.EulerAngles()), q)) << euler.x << " " << euler.y;
+    }
+}
+
+TEST(Quaternion, AngleAxisRoundTrips) {
+    Quaternion q = Quaternion::AngleAxis(120.0f, Vector3(1, 1, 0));
+    float angle = 0.0f;
+    Vector3 axis;
+    q.ToAngleAxis(angle, axis);
+    EXPECT_NEAR(angle, 120.0f, 1e-3f);
+    EXPECT_TRUE(Near(axis, Vector3(1, 1, 0).Normalized()));
+    Quaternion::Identity().ToAngleAxis(angle, axis);
+    EXPECT_EQ(angle, 0.0f);
+    EXPECT_EQ(axis, Vector3::Right());
+    EXPECT_EQ(Quaternion::AngleAxis(45.0f, Vector3::Zero()), Quaternion::Identity());
+}
+
+TEST(Quaternion, LookRotationFacesForwardWithUpUpwards) {
+    const std::vector<std::tuple<Vector3, Vector3, Vector3, Vector3>> cases = {
+        // forward, up hint, expected forward and up after rotation
+        {Vector3::Forward(), Vector3::Up(), Vector3::Forward(), Vector3::Up()},
+        {Vector3::Right(), Vector3::Up(), Vector3::Right(), Vector3::Up()},
+        {Vector3::Back() * 5.0f, Vector3::Up(), Vector3::Back(), Vector3::Up()},
+        {Vector3::Up(), Vector3::Back(), Vector3::Up(), Vector3::Back()},
+        {Vector3(1, 1, 0), Vector3::Up(), Vector3(1, 1, 0).Normalized(), Vector3(-1, 1, 0).Normalized()},
+        {Vector3::Forward(), Vector3(1, 1, 0), Vector3::Forward(), Vector3(1, 1, 0).Normalized()},
+    };
+    for (auto [forward, up, expectedForward, expectedUp] : cases) {
+        Quaternion q = Quaternion::LookRotation(forward, up);
+        EXPECT_TRUE(Near(q * Vector3::Forward(), expectedForward));
+        EXPECT_TRUE(Near(q * Vector3::Up(), expectedUp));
+    }
+}
+
+TEST(Quaternion, LookRotationDegenerateInputs) {
+    EXPECT_EQ(Quaternion::LookRotation(Vector3::Zero()), Quaternion::Identity());
+    // Up along forward: still faces forward, with no NaN.
+    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::Up()) * Vector3::Forward(), Vector3::Up()));
+}
+
+TEST(Quaternion, FromToRotationTurnsOneDirectionOntoTheOther) {
+    const std::vector<std::pair<Vector3, Vector3>> cases = {{Vector3::Forward(), Vector3::Right()},
+                                                            {Vector3::Forward(), Vector3::Back()},
+                                                            {Vector3::Right() * 2.0f, Vector3::Left()},
+                                                            {Vector3(1, 2, 3), Vector3(-3, 0.5f, 2)},
+                                                            {Vector3::Up(), Vector3::Up() * 4.0f}};
+    for (auto [from, to] : cases) {
+        EXPECT_TRUE(Near(Quaternion::FromToRotation(from, to) * from.Normalized(), to.Normalized()));
+    }
+}
+
+TEST(Quaternion, SlerpAndLerpHitTheirEndsAndClamp) {
+    Quaternion a = Quaternion::Euler(10, 20, 30);
+    Quaternion b = Quaternion::Euler(-40, 100, 5);
+    float angle = Quaternion::Angle(a, b);
+    for (auto interpolate : {&Quaternion::Slerp, &Quaternion::Lerp}) {
+        EXPECT_TRUE(SameRotation(interpolate(a, b, 0.0f), a));
+        EXPECT_TRUE(SameRotation(interpolate(a, b, 1.0f), b));
+        EXPECT_TRUE(SameRotation(interpolate(a, b, -1.0f), a));
+        EXPECT_TRUE(SameRotation(interpolate(a, b, 2.0f), b));
+        // q and -q are the same rotation: interpolating to either takes the short way.
+        Quaternion negated(-b.x, -b.y, -b.z, -b.w);
+        EXPECT_TRUE(SameRotation(interpolate(a, negated, 0.5f), interpolate(a, b, 0.5f)));
+    }
+    EXPECT_NEAR(Quaternion::Angle(a, Quaternion::Slerp(a, b, 0.25f)), angle * 0.25f, 0.05f);
+    EXPECT_NEAR(Quaternion::Angle(a, Quaternion::SlerpUnclamped(a, b, 1.5f)), angle * 1.5f, 0.05f);
+}
+
+TEST(Quaternion, RotateTowardsStepsAndArrives) {
+    Quaternion from = Quaternion::Identity();
+    Quaternion to = Quaternion::Euler(0, 90, 0);
+    EXPECT_NEAR(Quaternion::Angle(from, Quaternion::RotateTowards(from, to, 30.0f)), 30.0f, 0.05f);
+    EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(from, to, 500.0f), to));
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), to), 90.0f, 0.05f);
+}
+
+TEST(Quaternion, InverseUndoesTheRotation) {
+    Quaternion q = Quaternion::Euler(33, -71, 120);
+    Vector3 v(1, 2, 3);
+    EXPECT_TRUE(Near(Quaternion::Inverse(q) * (q * v), v));
+    EXPECT_TRUE(SameRotation(q * Quaternion::Inverse(q), Quaternion::Identity()));
+    // Composition applies the right-hand rotation first.
+    Quaternion yaw = Quaternion::Euler(0, 90, 0);
+    Quaternion pitch = Quaternion::Euler(90, 0, 0);
+    EXPECT_TRUE(Near((yaw * pitch) * Vector3::Forward(), yaw * (pitch * Vector3::Forward())));
+    EXPECT_TRUE(SameRotation(Quaternion::Normalize(Quaternion(0, 0, 0, 0)), Quaternion::Identity()));
+}
