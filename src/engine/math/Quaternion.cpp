@@ -46,22 +46,26 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
 }
 
 Vector3 Quaternion::EulerAngles() const {
-    // Entries of the rotation matrix R = Ry * Rx * Rz that the three angles can be read from.
-    float m12 = 2.0f * (y * z - w * x);
-    float sinX = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float angleX = std::asin(sinX);
-    float angleY;
-    float angleZ;
-    if (Mathf::Abs(sinX) < 0.99999f) {
-        angleY = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
-        angleZ = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
-    } else {
-        // Looking straight up or down, Y and Z turn about the same axis: put it all on Y.
-        angleY = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
-        angleZ = 0.0f;
-    }
-    return {WrapDegrees(angleX * Mathf::Rad2Deg), WrapDegrees(angleY * Mathf::Rad2Deg),
-            WrapDegrees(angleZ * Mathf::Rad2Deg)};
+    // Read off the rotation matrix R = Ry * Rx * Rz (in double, for precision near straight up or down).
+    double qx = x, qy = y, qz = z, qw = w;
+    double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
+    double m01 = 2.0 * (qx * qy - qw * qz);
+    double m02 = 2.0 * (qx * qz + qw * qy);
+    double m12 = 2.0 * (qy * qz - qw * qx);
+    double m20 = 2.0 * (qx * qz - qw * qy);
+    double m21 = 2.0 * (qy * qz + qw * qx);
+    double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
+    double cosX = std::hypot(m02, m22);
+    double angleX = std::atan2(-m12, cosX);
+    // Looking straight up or down, Y and Z turn about the same axis: then Y takes it all.
+    double angleY = cosX > 1e-5 ? std::atan2(m02, m22) : std::atan2(-m20, m00);
+    // Z from Ry^-1 * R = Rx * Rz, whose first row (cos z, -sin z, 0) does not fade as X nears 90 degrees.
+    double cosY = std::cos(angleY);
+    double sinY = std::sin(angleY);
+    double angleZ = std::atan2(sinY * m21 - cosY * m01, cosY * m00 - sinY * m20);
+    return {WrapDegrees(static_cast<float>(angleX) * Mathf::Rad2Deg),
+            WrapDegrees(static_cast<float>(angleY) * Mathf::Rad2Deg),
+            WrapDegrees(static_cast<float>(angleZ) * Mathf::Rad2Deg)};
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 
 namespace engine {
@@ -36,13 +37,15 @@ template <typename V> testing::AssertionResult Near(const V& actual, const V& ex
                                        << testing::PrintToString(expected);
 }
 
-// The same rotation (q and -q included), to within tolerance degrees.
+// The same rotation (q and -q included): both turn each axis to within tolerance of the same place.
 inline testing::AssertionResult SameRotation(const engine::Quaternion& actual, const engine::Quaternion& expected,
-                                             float toleranceDegrees = 0.05f) {
-    float angle = engine::Quaternion::Angle(actual, expected);
-    if (angle <= toleranceDegrees) {
-        return testing::AssertionSuccess();
+                                             float tolerance = 1e-4f) {
+    for (const engine::Vector3& axis : {engine::Vector3::Right(), engine::Vector3::Up(), engine::Vector3::Forward()}) {
+        if (!Near(actual * axis, expected * axis, tolerance)) {
+            return testing::AssertionFailure()
+                   << testing::PrintToString(actual) << " and " << testing::PrintToString(expected) << " turn "
+                   << testing::PrintToString(axis) << " differently";
+        }
     }
-    return testing::AssertionFailure() << testing::PrintToString(actual) << " is " << angle << " degrees from "
-                                       << testing::PrintToString(expected);
+    return testing::AssertionSuccess();
 }

@@ -42,7 +42,8 @@ TEST(Quaternion, EulerAnglesRoundTripIntoZeroTo360) {
 }
 
 TEST(Quaternion, EulerAnglesStraightUpOrDownStillGiveTheSameRotation) {
-    for (const Vector3& euler : {Vector3(90, 30, 40), Vector3(-90, 10, 0), Vector3(270, 200, 15)}) {
+    for (const Vector3& euler : {Vector3(90, 30, 40), Vector3(-90, 10, 0), Vector3(270, 200, 15),
+                                 Vector3(89.999f, 188, 177), Vector3(-89.99f, 45, 300)}) {
         Quaternion q = Quaternion::Euler(euler);
         EXPECT_TRUE(SameRotation(Quaternion::Euler(q.EulerAngles()), q)) << euler.x << " " << euler.y;
     }
