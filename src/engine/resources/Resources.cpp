@@ -37,8 +37,16 @@ Asset* Resources::Store(const Key& key, std::unique_ptr<Asset> asset, const Json
         return nullptr;
     }
     Asset* stored = asset.get();
-    Cache()[key] = std::move(asset);
+    StoreWithoutData(key, std::move(asset));
     return stored;
+}
+
+void Resources::StoreWithoutData(const Key& key, std::unique_ptr<Asset> asset) {
+    asset->SetName(key.second);
+    if (auto& slot = Cache()[key]) {
+        slot->MarkUnloaded();
+    }
+    Cache()[key] = std::move(asset);
 }
 
 void Resources::UnloadAsset(Asset* asset) {

@@ -27,6 +27,12 @@ public:
         auto asset = std::make_unique<T>();
         return static_cast<T*>(Store(key, std::move(asset), *data));
     }
+    // Keeps an asset made in code under the name, as if it had been loaded.
+    template <typename T> static T* Adopt(std::string_view name, std::unique_ptr<T> asset) {
+        T* adopted = asset.get();
+        StoreWithoutData({std::type_index(typeid(T)), std::string(name)}, std::move(asset));
+        return adopted;
+    }
     static std::optional<Json> ReadAssetData(std::string_view name);
     // Releases the asset: every reference to it turns null.
     static void UnloadAsset(Asset* asset);
@@ -37,6 +43,7 @@ private:
     using Key = std::pair<std::type_index, std::string>;
     static Asset* Cached(const Key& key);
     static Asset* Store(const Key& key, std::unique_ptr<Asset> asset, const Json& data);
+    static void StoreWithoutData(const Key& key, std::unique_ptr<Asset> asset);
 };
 
 } // namespace engine
