@@ -1,0 +1,234 @@
+#include "engine/net/HttpClient.h"
+
+#include "engine/net/UrlEncoding.h"
+
+#include <curl/curl.h>
+
+#include <exception>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+// How often a running transfer looks at its cancel flag.
+constexpr int PollIntervalMs = 20;
+
+CURLcode GlobalInit() {
+    static std::once_flag once;
+    static CURLcode result = CURLE_OK;
+    std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return result;
+}
+
+// A short count makes libcurl end the transfer with a write error; nothing may throw through its C frames.
+std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* body) noexcept {
+    try {
+        auto* bytes = static_cast<Bytes*>(body);
+        bytes->insert(bytes->end(), data, data + size * count);
+        return size * count;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+HttpTransportError ErrorKind(CURLcode code) {
+    switch (code) {
+    case CURLE_OK:
+        return HttpTransportError::None;
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpTransportError::Timeout;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return HttpTransportError::Cancelled;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return HttpTransportError::Connection;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:
+    case CURLE_USE_SSL_FAILED:
+        return HttpTransportError::Ssl;
+    default:
+        return HttpTransportError::Other;
+    }
+}
+
+void SetFailure(HttpResponse& response, CURLcode code, const char* detail) {
+    response.error = ErrorKind(code);
+    response.curlCode = static_cast<int>(code);
+    response.errorText = "Curl error " + std::to_string(code) + ": " + curl_easy_strerror(code);
+    if (detail != nullptr && *detail != '\0') {
+        response.errorText += std::string(" (") + detail + ")";
+    }
+}
+
+long Milliseconds(double seconds) {
+    return seconds > 0 ? static_cast<long>(seconds * 1000.0 + 0.5) : 0;
+}
+
+// One transfer: an easy handle driven by its own multi handle, so the caller's cancel flag is seen promptly
+// whatever state the transfer is in.
+class Transfer {
+public:
+    Transfer() : easy(curl_easy_init()), multi(curl_multi_init()) {}
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (added) {
+            curl_multi_remove_handle(multi, easy);
+        }
+        curl_easy_cleanup(easy);
+        curl_multi_cleanup(multi);
+        curl_mime_free(mime);
+        curl_slist_free_all(headerList);
+    }
+
+    HttpResponse Run(const HttpRequest& request, const std::atomic<bool>* cancelFlag) {
+        HttpResponse response;
+        CURLcode code = easy && multi ? Configure(request, response.body) : CURLE_OUT_OF_MEMORY;
+        if (code == CURLE_OK) {
+            code = Drive(cancelFlag);
+        }
+        if (easy != nullptr) {
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
+        }
+        if (code != CURLE_OK) {
+            SetFailure(response, code, errorBuffer);
+        }
+        return response;
+    }
+
+private:
+    template <typename T> void Set(CURLoption option, T value) {
+        CURLcode code = curl_easy_setopt(easy, option, value);
+        if (firstSetupError == CURLE_OK) {
+            firstSetupError = code;
+        }
+    }
+
+    CURLcode Configure(const HttpRequest& request, Bytes& body) {
+        errorBuffer[0] = '\0';
+        url = request.url;
+        bool isGet = request.method == "GET";
+        if (isGet && !request.fields.empty()) {
+            url += (url.find('?') == std::string::npos ? '?' : '&') + FormEncode(request.fields);
+        }
+        Set(CURLOPT_URL, url.c_str());
+        Set(CURLOPT_ERRORBUFFER, errorBuffer);
+        Set(CURLOPT_NOSIGNAL, 1L);
+        Set(CURLOPT_PROTOCOLS_STR, "http,https");
+        Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        Set(CURLOPT_FOLLOWLOCATION, 1L);
+        Set(CURLOPT_MAXREDIRS, HttpClient::MaxRedirects);
+        Set(CURLOPT_SSL_VERIFYPEER, 1L);
+        Set(CURLOPT_SSL_VERIFYHOST, 2L);
+        Set(CURLOPT_TIMEOUT_MS, Milliseconds(request.timeoutSeconds));
+        Set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(request.connectTimeoutSeconds));
+        Set(CURLOPT_WRITEFUNCTION, &AppendBody);
+        Set(CURLOPT_WRITEDATA, static_cast<void*>(&body));
+        // No "Expect: 100-continue": a server that ignores it would stall every larger upload by a second.
+        headerList = curl_slist_append(headerList, "Expect:");
+        for (const auto& [name, value] : request.headers) {
+            headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
+        }
+        Set(CURLOPT_HTTPHEADER, headerList);
+        if (isGet) {
+            Set(CURLOPT_HTTPGET, 1L);
+        } else {
+            SetBody(request);
+            if (request.method != "POST") {
+                Set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            }
+        }
+        return firstSetupError;
+    }
+
+    void SetBody(const HttpRequest& request) {
+        if (request.files.empty()) {
+            formBody = FormEncode(request.fields);
+            Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(formBody.size()));
+            Set(CURLOPT_POSTFIELDS, formBody.c_str());
+            return;
+        }
+        mime = curl_mime_init(easy);
+        for (const auto& [name, value] : request.fields) {
+            curl_mimepart* part = curl_mime_addpart(mime);
+            curl_mime_name(part, name.c_str());
+            curl_mime_data(part, value.data(), value.size());
+        }
+        for (const HttpFilePart& file : request.files) {
+            curl_mimepart* part = curl_mime_addpart(mime);
+            curl_mime_name(part, file.field.c_str());
+            curl_mime_filename(part, file.fileName.c_str());
+            curl_mime_type(part, file.mimeType.empty() ? "application/octet-stream" : file.mimeType.c_str());
+            curl_mime_data(part, reinterpret_cast<const char*>(file.data.data()), file.data.size());
+        }
+        Set(CURLOPT_MIMEPOST, mime);
+    }
+
+    CURLcode Drive(const std::atomic<bool>* cancelFlag) {
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+            return CURLE_FAILED_INIT;
+        }
+        added = true;
+        int running = 1;
+        while (running > 0) {
+            if (cancelFlag != nullptr && cancelFlag->load()) {
+                return CURLE_ABORTED_BY_CALLBACK;
+            }
+            if (curl_multi_perform(multi, &running) != CURLM_OK ||
+                (running > 0 && curl_multi_poll(multi, nullptr, 0, PollIntervalMs, nullptr) != CURLM_OK)) {
+                return CURLE_FAILED_INIT;
+            }
+        }
+        int queued = 0;
+        CURLMsg* message = curl_multi_info_read(multi, &queued);
+        return message != nullptr && message->msg == CURLMSG_DONE ? message->data.result : CURLE_FAILED_INIT;
+    }
+
+    CURL* easy;
+    CURLM* multi;
+    bool added = false;
+    curl_slist* headerList = nullptr;
+    curl_mime* mime = nullptr;
+    std::string url;
+    std::string formBody;
+    CURLcode firstSetupError = CURLE_OK;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+} // namespace
+
+HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<bool>* cancelFlag) {
+    try {
+        if (CURLcode init = GlobalInit(); init != CURLE_OK) {
+            HttpResponse response;
+            SetFailure(response, init, nullptr);
+            return response;
+        }
+        return Transfer().Run(request, cancelFlag);
+    } catch (const std::exception& e) {
+        // Only allocation can throw here (a body or form larger than memory).
+        HttpResponse response;
+        SetFailure(response, CURLE_OUT_OF_MEMORY, e.what());
+        return response;
+    }
+}
+
+} // namespace engine

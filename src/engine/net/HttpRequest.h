@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/crypto/Bytes.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// One file of a multipart form.
+struct HttpFilePart {
+    std::string field;
+    std::string fileName;
+    std::string mimeType; // empty: application/octet-stream
+    Bytes data;
+};
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    // Form fields in order. A GET appends them to the address as its query; any other method sends them as the
+    // body: multipart/form-data when a file part exists, else application/x-www-form-urlencoded.
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::vector<HttpFilePart> files; // sent after the fields
+    std::vector<std::pair<std::string, std::string>> headers;
+    double timeoutSeconds = 0;        // whole transfer; 0 = none
+    double connectTimeoutSeconds = 0; // name lookup and connect; 0 = libcurl's own
+};
+
+} // namespace engine
