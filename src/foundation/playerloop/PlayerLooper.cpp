@@ -130,6 +130,10 @@ template <typename Tick> void PlayerLooper::TickList<Tick>::Compact() {
     std::erase_if(entries, [](const Entry& e) { return !e.Live(); });
 }
 
+template class PlayerLooper::TickList<IUpdate>;
+template class PlayerLooper::TickList<IFixedUpdate>;
+template class PlayerLooper::TickList<ILateUpdate>;
+
 void PlayerLooper::AddUpdate(IUpdate* tick) { updates.Add(tick); }
 void PlayerLooper::AddFixedUpdate(IFixedUpdate* tick) { fixedUpdates.Add(tick); }
 void PlayerLooper::AddLateUpdate(ILateUpdate* tick) { lateUpdates.Add(tick); }

@@ -1,6 +1,6 @@
+#include "foundation/playerloop/PlayerLooper.h"
 #include "engine/core/GameObject.h"
 #include "foundation/playerloop/PlayerLoopMono.h"
-#include "foundation/playerloop/PlayerLooper.h"
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
 
@@ -18,6 +18,8 @@ std::vector<std::string> ticks;
 // A component ticked in all three lists, with a hook run from inside its update tick.
 class Ticked : public PlayerLoopMono, public IUpdate, public IFixedUpdate, public ILateUpdate {
 public:
+    // The triggers are data set before the hooks run, as a scene would set them.
+    explicit Ticked(RunTrigger trigger) { updateRun = fixedUpdateRun = lateUpdateRun = trigger; }
     std::string label;
     std::function<void()> duringUpdate;
 
@@ -33,6 +35,7 @@ public:
 
 class UpdateOnly : public PlayerLoopMono, public IUpdate {
 public:
+    explicit UpdateOnly(RunTrigger trigger = RunTrigger::Enabled) { updateRun = trigger; }
     int count = 0;
     void OnUpdate() override { ++count; }
 };
@@ -44,13 +47,8 @@ protected:
         ticks.clear();
     }
     Ticked& Make(const std::string& label, PlayerLoopMono::RunTrigger trigger = PlayerLoopMono::RunTrigger::Enabled) {
-        auto& component = GameObject::Create(label).AddComponent<Ticked>();
+        auto& component = GameObject::Create(label).AddComponent<Ticked>(trigger);
         component.label = label;
-        component.updateRun = component.fixedUpdateRun = component.lateUpdateRun = trigger;
-        // The trigger is data set before the hooks run; re-enable to register under it.
-        component.SetEnabled(false);
-        component.SetPaused(false);
-        component.SetEnabled(true);
         return component;
     }
     using Ticks = std::vector<std::string>;
@@ -139,10 +137,7 @@ TEST_F(PlayerLooperTest, TheLoopStopsWhenItsListEmptiesAndRestartsOnTheNextRegis
 }
 
 TEST_F(PlayerLooperTest, ADestroyedComponentLeavesItsListsAndManualTicksRegisterOnRequest) {
-    auto& manual = GameObject::Create("manual").AddComponent<UpdateOnly>();
-    manual.updateRun = PlayerLoopMono::RunTrigger::Manual;
-    manual.SetEnabled(false);
-    manual.SetEnabled(true);
+    auto& manual = GameObject::Create("manual").AddComponent<UpdateOnly>(PlayerLoopMono::RunTrigger::Manual);
     RunFrames(1);
     EXPECT_EQ(manual.count, 0);
     manual.RunUpdateManual();
