@@ -20,18 +20,19 @@ PlayerLoopMono::RunTrigger ReadTrigger(const engine::Json& data, const char* key
     return fallback;
 }
 
+void AddTo(PlayerLooper& looper, IUpdate* tick) { looper.AddUpdate(tick); }
+void AddTo(PlayerLooper& looper, IFixedUpdate* tick) { looper.AddFixedUpdate(tick); }
+void AddTo(PlayerLooper& looper, ILateUpdate* tick) { looper.AddLateUpdate(tick); }
+void RemoveFrom(PlayerLooper& looper, IUpdate* tick) { looper.RemoveUpdate(tick); }
+void RemoveFrom(PlayerLooper& looper, IFixedUpdate* tick) { looper.RemoveFixedUpdate(tick); }
+void RemoveFrom(PlayerLooper& looper, ILateUpdate* tick) { looper.RemoveLateUpdate(tick); }
+
 } // namespace
 
 bool PlayerLoopMono::Implements(TickKind kind) const {
-    switch (kind) {
-    case TickKind::Update:
-        return dynamic_cast<const IUpdate*>(this) != nullptr;
-    case TickKind::Fixed:
-        return dynamic_cast<const IFixedUpdate*>(this) != nullptr;
-    case TickKind::Late:
-        return dynamic_cast<const ILateUpdate*>(this) != nullptr;
-    }
-    return false;
+    bool implements = false;
+    const_cast<PlayerLoopMono*>(this)->WithTick(kind, [&](auto* tick) { implements = tick != nullptr; });
+    return implements;
 }
 
 bool PlayerLoopMono::IsUpdate() const { return Implements(TickKind::Update); }
@@ -46,19 +47,23 @@ bool& PlayerLoopMono::RunningOf(TickKind kind) {
     return kind == TickKind::Update ? updateRunning : kind == TickKind::Fixed ? fixedUpdateRunning : lateUpdateRunning;
 }
 
-void PlayerLoopMono::Register(TickKind kind) {
-    PlayerLooper& looper = PlayerLooper::Instance();
+template <typename Visit> void PlayerLoopMono::WithTick(TickKind kind, Visit&& visit) {
     switch (kind) {
     case TickKind::Update:
-        looper.AddUpdate(dynamic_cast<IUpdate*>(this));
+        visit(dynamic_cast<IUpdate*>(this));
         break;
     case TickKind::Fixed:
-        looper.AddFixedUpdate(dynamic_cast<IFixedUpdate*>(this));
+        visit(dynamic_cast<IFixedUpdate*>(this));
         break;
     case TickKind::Late:
-        looper.AddLateUpdate(dynamic_cast<ILateUpdate*>(this));
+        visit(dynamic_cast<ILateUpdate*>(this));
         break;
     }
+}
+
+void PlayerLoopMono::Register(TickKind kind) {
+    PlayerLooper& looper = PlayerLooper::Instance();
+    WithTick(kind, [&](auto* tick) { AddTo(looper, tick); });
 }
 
 void PlayerLoopMono::Unregister(TickKind kind, bool useLiveDispatcher) {
@@ -67,17 +72,7 @@ void PlayerLoopMono::Unregister(TickKind kind, bool useLiveDispatcher) {
         return;
     }
     PlayerLooper& looper = PlayerLooper::Instance();
-    switch (kind) {
-    case TickKind::Update:
-        looper.RemoveUpdate(dynamic_cast<IUpdate*>(this));
-        break;
-    case TickKind::Fixed:
-        looper.RemoveFixedUpdate(dynamic_cast<IFixedUpdate*>(this));
-        break;
-    case TickKind::Late:
-        looper.RemoveLateUpdate(dynamic_cast<ILateUpdate*>(this));
-        break;
-    }
+    WithTick(kind, [&](auto* tick) { RemoveFrom(looper, tick); });
 }
 
 void PlayerLoopMono::RegisterOn(RunTrigger trigger) {

@@ -53,6 +53,7 @@ private:
     bool Implements(TickKind kind) const;
     RunTrigger& TriggerOf(TickKind kind);
     bool& RunningOf(TickKind kind);
+    template <typename Visit> void WithTick(TickKind kind, Visit&& visit);
     void Register(TickKind kind);
     void Unregister(TickKind kind, bool useLiveDispatcher);
 
