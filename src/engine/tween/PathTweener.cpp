@@ -70,11 +70,12 @@ void PathTweener::ApplyPose(double, double to, Move move) {
         reached = now;
         return;
     }
+    std::uint32_t thisMove = CurrentMove();
     while (reached < now) {
         int index = ++reached;
         auto callback = onWaypointChange;
         Guarded([&] { callback(index); });
-        if (!IsActive()) {
+        if (Interrupted(thisMove)) {
             return;
         }
     }

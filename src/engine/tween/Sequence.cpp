@@ -98,6 +98,7 @@ void Sequence::Place(double at, std::shared_ptr<Tween> tween, TweenCallback call
 }
 
 void Sequence::ApplyPose(double from, double to, Move move) {
+    std::uint32_t thisMove = CurrentMove();
     LoopPoint first = At(from);
     LoopPoint last = At(to);
     bool forward = to >= from;
@@ -110,7 +111,10 @@ void Sequence::ApplyPose(double from, double to, Move move) {
         }
         bool reversed = GetLoopType() == LoopType::Yoyo && loop % 2 == 1;
         Sweep(VisibleTime(begin), VisibleTime(end), forward != reversed, move);
-        if (!IsActive() || loop == last.loop) {
+        if (Interrupted(thisMove)) {
+            return;
+        }
+        if (loop == last.loop) {
             break;
         }
     }
@@ -123,8 +127,9 @@ void Sequence::EnterLoop(bool forward) {
     if (GetLoopType() == LoopType::Yoyo) {
         return;
     }
+    std::uint32_t thisMove = CurrentMove();
     if (forward) {
-        for (auto item = items.rbegin(); item != items.rend() && IsActive(); ++item) {
+        for (auto item = items.rbegin(); item != items.rend() && !Interrupted(thisMove); ++item) {
             if (item->tween && item->tween->IsActive() && item->tween->IsStarted()) {
                 item->tween->MoveTo(0.0, Move::Jump);
             }
@@ -132,7 +137,7 @@ void Sequence::EnterLoop(bool forward) {
         startPending = true;
         return;
     }
-    for (auto item = items.begin(); item != items.end() && IsActive(); ++item) {
+    for (auto item = items.begin(); item != items.end() && !Interrupted(thisMove); ++item) {
         if (item->tween && item->tween->IsActive()) {
             item->tween->MoveTo(item->tween->FullDuration(), Move::Jump);
         }
@@ -140,6 +145,7 @@ void Sequence::EnterLoop(bool forward) {
 }
 
 void Sequence::Sweep(double from, double to, bool forward, Move move) {
+    std::uint32_t thisMove = CurrentMove();
     auto visit = [&](Item& item) {
         if (!item.tween) {
             bool passed = forward ? (item.start > from || (startPending && item.start == from)) && item.start <= to
@@ -150,19 +156,24 @@ void Sequence::Sweep(double from, double to, bool forward, Move move) {
             return;
         }
         Tween& child = *item.tween;
-        bool touched = forward ? item.start <= to && item.end >= from : item.start <= from && item.end >= to;
+        // Going back never starts a tween: one not started yet is already at its start.
+        bool touched =
+            forward ? item.start <= to && item.end >= from : child.IsStarted() && item.start <= from && item.end >= to;
         double target = std::clamp(to - item.start, 0.0, child.FullDuration());
-        if (touched && child.IsActive() && !(child.IsStarted() && child.position == target)) {
+        bool settled = child.IsStarted() && child.position == target && (child.playedOnce || move != Move::Playback);
+        if (touched && child.IsActive() && !settled) {
             child.MoveTo(target, move);
         }
     };
     if (forward) {
-        for (size_t i = 0; i < items.size() && IsActive(); ++i) {
+        for (size_t i = 0; i < items.size() && !Interrupted(thisMove); ++i) {
             visit(items[i]);
         }
-        startPending = false;
+        if (!Interrupted(thisMove)) {
+            startPending = false;
+        }
     } else {
-        for (size_t i = items.size(); i > 0 && IsActive(); --i) {
+        for (size_t i = items.size(); i > 0 && !Interrupted(thisMove); --i) {
             visit(items[i - 1]);
         }
     }

@@ -283,6 +283,9 @@ float Tween::Eased(double time, double duration) const {
 }
 
 void Tween::MoveTo(double to, Move move) {
+    std::uint32_t thisMove = ++moves;
+    // A callback may kill the tween or move it elsewhere (Restart, Goto, ...): then this move is over.
+    auto fire = [&](const TweenCallback& callback) { return Fire(callback) && !Interrupted(thisMove); };
     if (!TargetAlive()) {
         Terminate(false);
         return;
@@ -296,7 +299,7 @@ void Tween::MoveTo(double to, Move move) {
     }
     if (!playedOnce && move == Move::Playback) {
         playedOnce = true;
-        if (!Fire(onStart) || !Fire(onPlay)) {
+        if (!fire(onStart) || !fire(onPlay)) {
             return;
         }
     }
@@ -305,7 +308,7 @@ void Tween::MoveTo(double to, Move move) {
     position = std::clamp(to, 0.0, FullDuration());
     complete = loops >= 0 && position >= FullDuration();
     ApplyPose(from, position, move);
-    if (!active || !Fire(onUpdate)) {
+    if (Interrupted(thisMove) || !fire(onUpdate)) {
         return;
     }
     std::int64_t steps = complete && !wasComplete ? 1 : 0; // a jump to the end ends the last loop
@@ -316,11 +319,11 @@ void Tween::MoveTo(double to, Move move) {
                                 : LoopStartsBefore(from) - LoopStartsBefore(position);
     }
     for (std::int64_t i = 0; i < steps; ++i) {
-        if (!Fire(onStepComplete)) {
+        if (!fire(onStepComplete)) {
             return;
         }
     }
-    if (complete && !wasComplete && !Fire(onComplete)) {
+    if (complete && !wasComplete && !fire(onComplete)) {
         return;
     }
     if (move == Move::Playback && from > 0.0 && position <= 0.0) {
@@ -354,7 +357,8 @@ void Tween::Advance(float deltaTime) {
         Terminate(false);
         return;
     }
-    double delta = static_cast<double>(deltaTime) * timeScale;
+    // Time never runs backwards here, whatever the clock or the time scale says; a NaN counts as no time.
+    double delta = std::max(0.0, static_cast<double>(deltaTime) * timeScale);
     if (!delayComplete) {
         if (!backwards) {
             elapsedDelay += static_cast<float>(delta);

@@ -145,8 +145,11 @@ protected:
     LoopType GetLoopType() const { return loopType; }
     bool TargetAlive() const { return !targetLife || targetLife->alive; }
 
-    // Moves the tween to a position and fires what it passes; stops when a callback kills it.
+    // Moves the tween to a position and fires what it passes; stops when a callback kills or moves it.
     void MoveTo(double position, Move move);
+    // Which move is under way, and whether a move has ended early because the tween was killed or moved again.
+    std::uint32_t CurrentMove() const { return moves; }
+    bool Interrupted(std::uint32_t move) const { return !active || moves != move; }
     // Fires a callback if set; false once the tween is no longer active.
     bool Fire(const TweenCallback& callback);
     // Ends the tween; notify fires OnKill.
@@ -211,7 +214,8 @@ private:
     TweenCallback onKill;
     TweenCallback onPause;
 
-    double position = 0.0; // seconds played, loops included
+    double position = 0.0;   // seconds played, loops included
+    std::uint32_t moves = 0; // MoveTo calls so far
     bool active = true;
     bool playing = true;
     bool backwards = false;

@@ -62,7 +62,8 @@ void TweenManager::Add(std::shared_ptr<Tween> tween) {
 std::vector<std::shared_ptr<Tween>> TweenManager::Select(const TweenSelector* selector) {
     std::vector<std::shared_ptr<Tween>> selected;
     for (const std::shared_ptr<Tween>& tween : Instance().tweens) {
-        if (tween->active && tween->parent == nullptr && (selector == nullptr || selector->Matches(*tween))) {
+        bool live = tween->active && tween->parent == nullptr && tween->TargetAlive();
+        if (live && (selector == nullptr || selector->Matches(*tween))) {
             selected.push_back(tween);
         }
     }

@@ -27,7 +27,8 @@ private:
     friend class Tweens;
 
     static void Add(std::shared_ptr<Tween> tween);
-    // The active tweens outside sequences that the selector matches (all of them without one), oldest first.
+    // The active tweens outside sequences that the selector matches (all of them without one), oldest first;
+    // a tween whose target died counts as gone.
     static std::vector<std::shared_ptr<Tween>> Select(const TweenSelector* selector);
     static Random& ShakeRandom();
     static void Compact();

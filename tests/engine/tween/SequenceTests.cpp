@@ -216,3 +216,27 @@ TEST_F(SequenceTest, RefusesToHoldItselfOrAnotherSequencesTween) {
     EXPECT_EQ(first.Duration(), 1.0f);
     EXPECT_EQ(second.Duration(), 0.0f);
 }
+
+TEST_F(SequenceTest, ACallbackThatRestartsTheSequenceEndsThatUpdate) {
+    float a = 0.0f;
+    float b = 0.0f;
+    int calls = 0;
+    Sequence& sequence = Tweens::Sequence();
+    TweenRef self = sequence;
+    Tween& later = FloatTween(b, 1.0f, 1.0f);
+    Record(later, "b");
+    sequence.Append(FloatTween(a, 1.0f, 0.5f))
+        .AppendCallback([&] {
+            if (++calls == 1) {
+                self->Restart();
+            }
+        })
+        .Append(later);
+    Step(2);
+    EXPECT_EQ(a, 0.0f);
+    EXPECT_EQ(sequence.Elapsed(), 0.0f);
+    EXPECT_EQ(TakeEvents(), Events{});
+    Step(2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(TakeEvents(), (Events{"b start", "b play"}));
+}

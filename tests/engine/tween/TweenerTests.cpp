@@ -356,3 +356,35 @@ TEST_F(TweenerTest, CurveEase) {
     Step(2);
     EXPECT_FLOAT_EQ(value, 5.0f);
 }
+
+TEST_F(TweenerTest, RestartFromItsOwnCompletionEndsThatMove) {
+    float value = 0.0f;
+    int completions = 0;
+    Tween& tween = FloatTween(value, 1.0f, 0.5f).SetAutoKill(false);
+    TweenRef self = tween;
+    Record(tween, "t");
+    tween.OnComplete([&] {
+        events.push_back("t complete");
+        if (++completions == 1) {
+            self->Restart();
+        }
+    });
+    Step(2);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_TRUE(tween.IsPlaying());
+    EXPECT_EQ(TakeEvents(), (Events{"t start", "t play", "t step", "t complete", "t rewind"}));
+    Step(2);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(TakeEvents(), (Events{"t step", "t complete", "t pause"}));
+}
+
+TEST_F(TweenerTest, BadDeltasMoveNothing) {
+    float value = 0.0f;
+    Tween& tween = FloatTween(value, 1.0f, 1.0f);
+    Step(1, -1.0f);
+    Step(1, std::numeric_limits<float>::quiet_NaN());
+    tween.SetTimeScale(-2.0f);
+    Step(1);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_TRUE(tween.IsPlaying());
+}

@@ -128,7 +128,9 @@ TEST_F(TweensTest, DelayedCallOnUnscaledTimeWithIdAndTarget) {
     Tweens::DelayedCall(
         0.5f, [&] { calls += 1000; }, false);
     EXPECT_EQ(Tweens::Kill("net"), 1);
+    EXPECT_TRUE(Tweens::IsTweening(&owner));
     life->alive = false;
+    EXPECT_FALSE(Tweens::IsTweening(&owner));
     // Time scale 0: only real time passes.
     Step(1, 0.0f, UpdateType::Normal);
     Step(1, 0.25f, UpdateType::Unscaled);
