@@ -10,8 +10,9 @@ namespace engine {
 // Tweens and callbacks on one timeline, played as one tween: its loops (yoyo included), backwards play and controls
 // apply to the whole, and the tweens in it are driven by it alone. A nested tween's delay places it later; a nested
 // endless tween plays once. Build a sequence before it starts: once it has, additions are refused.
-// Incremental loops of a sequence restart like Restart ones. Inner callbacks fire whenever playback passes their time,
-// in either direction; jumps (Goto, Rewind, Complete) leave them out unless Complete is asked for them.
+// Incremental loops of a sequence restart like Restart ones, and a sequence's own ease is not used: its tweens carry
+// theirs. Inner callbacks fire whenever playback passes their time, in either direction; jumps (Goto, Rewind,
+// Complete) leave them out unless Complete is asked for them.
 class Sequence : public Tween {
 public:
     // At the end of the timeline.

@@ -59,11 +59,11 @@ public:
     // Scales the time this tween receives; may change while it plays.
     Tween& SetTimeScale(float timeScale);
 
-    // Callbacks. OnPlay fires when the tween first plays (after the delay) and each time it plays again after a
-    // pause, a rewind or a change of direction; OnPause when it stops playing (completion included, when it is
-    // kept); OnRewind when Rewind moves it or it reaches its start playing backwards; OnStepComplete at the end of
-    // every loop (a jump to the
-    // end counts for the last); OnKill when it is killed, except when its target died.
+    // Callbacks. OnPlay fires when the tween first plays (after the delay) and each time it starts playing again,
+    // either way (Play, Restart, PlayBackwards, SmoothRewind, ...); OnPause when it stops playing (completion
+    // included, when it is kept); OnRewind when Rewind moves it or it reaches its start playing backwards;
+    // OnStepComplete at the end of every loop (a jump to the end counts for the last); OnKill when it is killed,
+    // except when its target died.
     Tween& OnPlay(TweenCallback callback) { return Keep(onPlay, std::move(callback)); }
     Tween& OnStart(TweenCallback callback) { return Keep(onStart, std::move(callback)); }
     Tween& OnUpdate(TweenCallback callback) { return Keep(onUpdate, std::move(callback)); }
@@ -114,8 +114,8 @@ public:
 protected:
     Tween() = default;
 
-    // How a tween is moved: by playback, or by a jump (Goto, Rewind, Complete) that leaves out the start callbacks
-    // and the step ends, and a sequence's inner callbacks unless asked for.
+    // How a tween is moved: by playback, or by a jump (Goto, Rewind, Complete) that leaves out the start callbacks,
+    // the loop ends passed on the way and a sequence's inner callbacks (unless asked for).
     enum class Move { Playback, Jump, JumpWithCallbacks };
 
     // The position inside one loop: which loop, and the time within it.
