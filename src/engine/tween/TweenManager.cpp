@@ -1,6 +1,8 @@
 #include "engine/tween/TweenManager.h"
 
 #include "engine/math/Random.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSelector.h"
 
@@ -77,6 +79,14 @@ Random& TweenManager::ShakeRandom() {
 void TweenManager::Compact() {
     std::erase_if(Instance().tweens,
                   [](const std::shared_ptr<Tween>& tween) { return !tween->active || tween->parent != nullptr; });
+}
+
+void TweenManager::Install() {
+    FrameLoop::Subscribe(FrameStage::Tweens, [] {
+        Update(UpdateType::Normal, Time::DeltaTime());
+        Update(UpdateType::Unscaled, Time::UnscaledDeltaTime());
+    });
+    FrameLoop::Subscribe(FrameStage::FixedUpdate, [] { Update(UpdateType::Fixed, Time::FixedDeltaTime()); });
 }
 
 } // namespace engine

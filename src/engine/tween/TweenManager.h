@@ -25,6 +25,10 @@ public:
 
 private:
     friend class Tweens;
+    friend class Engine;
+
+    // Hooks the updates into the frame loop's tween stage and physics step.
+    static void Install();
 
     static void Add(std::shared_ptr<Tween> tween);
     // The active tweens outside sequences that the selector matches (all of them without one), oldest first;
