@@ -4,12 +4,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectSystem.h"
 #include "engine/core/SceneManager.h"
+#include "engine/device/Application.h"
+#include "engine/input/Input.h"
 #include "engine/resources/Content.h"
 #include "engine/resources/Resources.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tasks/Worker.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -22,9 +25,11 @@ void Engine::Boot() {
         Shutdown();
     }
     LoadProjectSettings();
+    Input::Install();
     ObjectSystem::Install();
     SceneManager::Install();
     TaskScheduler::Install();
+    TweenManager::Install();
     booted = true;
 }
 
@@ -35,9 +40,12 @@ void Engine::Shutdown() {
     TaskScheduler::Shutdown();
     SceneManager::Reset();
     ObjectSystem::Reset();
+    TweenManager::Reset();
     Resources::UnloadAll();
     FrameLoop::Reset();
     Time::Reset();
+    Input::Reset();
+    Application::Reset();
     booted = false;
 }
 
