@@ -1,0 +1,269 @@
+#include "cars/routes/WaypointRouteBase.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+
+#include <cmath>
+
+namespace Module::Cars {
+
+using engine::Mathf;
+using engine::Vector3;
+
+namespace {
+
+// Squared metres: a waypoint farther than this from a position is not near it.
+constexpr float NearestSearchLimit = 99999.0f;
+// The tangent is taken toward the point this far ahead.
+constexpr float TangentStep = 0.1f;
+// The waypoint reported with a route point is the one this far ahead.
+constexpr float IndexLookAhead = 3.0f;
+
+} // namespace
+
+void WaypointRouteBase::Initialize() {
+    if (!inited) {
+        Cache(false);
+    }
+    if (distances.empty()) {
+        engine::Log::Error("The route on '{}' has fewer than two waypoints; it answers no positions",
+                           GetGameObject().Name());
+        SetPathLength(0.0f);
+        return;
+    }
+    int finish = FinishWaypointIndex();
+    if (finish < -1 || finish >= EntryCount()) {
+        engine::Log::Warning("The route on '{}' names finish waypoint {} of {}; racing to the end of the line",
+                             GetGameObject().Name(), finish, EntryCount());
+        finish = -1;
+    }
+    SetPathLength(distances[finish == -1 ? EntryCount() - 1 : finish]);
+}
+
+void WaypointRouteBase::Cache(bool forceCache) {
+    CachePositionsAndDistances(forceCache);
+    inited = true;
+}
+
+void WaypointRouteBase::CachePositionsAndDistances(bool forceCache) {
+    // One waypoint makes no line: a closed table of it would have nothing to wrap around.
+    if ((Cached() && !forceCache) || waypoints.size() < 2) {
+        return;
+    }
+    const int n = static_cast<int>(waypoints.size());
+    const bool closed = IsClosedCircuit();
+    const int entries = closed ? n + 1 : n;
+    points.assign(entries, Vector3::Zero());
+    distances.assign(entries, 0.0f);
+    // A segment whose ends are not both there leaves its entry at zero and adds nothing to the running sum.
+    float sum = 0.0f;
+    const int segments = closed ? n + 1 : n - 1;
+    for (int i = 0; i < segments; ++i) {
+        const int a = i % n;
+        const int b = (i + 1) % n;
+        if (!HasWaypoint(a) || !HasWaypoint(b)) {
+            continue;
+        }
+        points[i] = WaypointPosition(a);
+        distances[i] = sum;
+        sum += Vector3::Distance(points[i], WaypointPosition(b));
+    }
+    if (!closed) {
+        points[n - 1] = WaypointPosition(n - 1);
+        distances[n - 1] = sum;
+    }
+    numPoints = n;
+    length = distances.back();
+    cached = true;
+}
+
+Vector3 WaypointRouteBase::GetRoutePosition(float dist) {
+    if (!Cached()) {
+        return Vector3::Zero();
+    }
+    const bool closed = IsClosedCircuit();
+    const float d = closed ? FoldIntoLength(dist) : Mathf::Clamp(std::isfinite(dist) ? dist : 0.0f, 0.0f, length);
+    const int entry = FirstEntryAtOrBeyond(d);
+    return closed ? ClosedPosition(entry, d) : OpenPosition(entry, d);
+}
+
+RoutePoint WaypointRouteBase::GetRoutePoint(float dist, bool getIndex) {
+    const Vector3 position = GetRoutePosition(dist);
+    const Vector3 ahead = GetRoutePosition(dist + TangentStep);
+    const Vector3 toAhead = ahead - position;
+    const float step = toAhead.Magnitude();
+    const Vector3 direction = step > 0.00001f ? toAhead / step : Vector3::Zero();
+    return {getIndex ? GetWaypointIndex(dist + IndexLookAhead) : 0, position, direction};
+}
+
+int WaypointRouteBase::GetWaypointIndex(float progressDistance) const {
+    if (!Cached() || (!IsClosedCircuit() && progressDistance < 0.0f)) {
+        return 0;
+    }
+    const int entry = FirstEntryAtOrBeyond(FoldIntoLength(progressDistance));
+    return IsClosedCircuit() ? (entry + numPoints - 1) % numPoints : entry;
+}
+
+int WaypointRouteBase::GetNearestWaypointInd(const Vector3& position) {
+    if (!Cached()) {
+        Cache(false);
+    }
+    float best = NearestSearchLimit;
+    int nearest = -1;
+    for (int k = 0; k < static_cast<int>(waypoints.size()); ++k) {
+        if (!HasWaypoint(k)) {
+            continue;
+        }
+        const float squared = (WaypointPosition(k) - position).SqrMagnitude();
+        if (squared < best) {
+            best = squared;
+            nearest = k;
+        }
+    }
+    return nearest;
+}
+
+float WaypointRouteBase::GetProgress(const Vector3& position, int& currentNearestNodeID, int prevNearestNodeId) {
+    if (!Cached()) {
+        Cache(false);
+    }
+    if (prevNearestNodeId == -1) {
+        prevNearestNodeId = GetNearestWaypointInd(position);
+    }
+    const int n = numPoints;
+    const bool closed = IsClosedCircuit();
+    // Nothing to continue from (no waypoint near, an index off the line, or no table): the caller searches again.
+    if (!Cached() || prevNearestNodeId < 0 || prevNearestNodeId > (closed ? n - 1 : n)) {
+        currentNearestNodeID = -1;
+        return -1.0f;
+    }
+    const int p = closed || prevNearestNodeId < n ? prevNearestNodeId : n - 1;
+    const int next = closed ? (p + 1) % n : Mathf::Min(p + 1, n - 1);
+    const Vector3 at = WaypointPosition(p);
+    float t = 0.0f;
+    if (Vector3::Dot(position - at, WaypointPosition(next) - at) > 0.0f) {
+        const float progress = ProgressOnSegment(position, p, next, t);
+        currentNearestNodeID = t > 0.5f ? next : prevNearestNodeId;
+        return progress;
+    }
+    currentNearestNodeID = prevNearestNodeId;
+    // Before the first waypoint of an open route the car has covered nothing yet.
+    if (!closed && p == 0) {
+        return 0.0f;
+    }
+    return ProgressOnSegment(position, (p + n - 1) % n, p, t);
+}
+
+float WaypointRouteBase::GetProgressDistanceOnNode(int nodeIndex) const {
+    if (!Cached()) {
+        return 0.0f;
+    }
+    const int entry = IsClosedCircuit() ? nodeIndex : nodeIndex - 1;
+    return distances[Mathf::Clamp(entry, 0, EntryCount() - 1)];
+}
+
+engine::Transform* WaypointRouteBase::GetWaypoint(int index) const {
+    const int count = static_cast<int>(waypoints.size());
+    if (count == 0) {
+        return nullptr;
+    }
+    if (IsClosedCircuit()) {
+        index = index < 0 ? count - 1 : index % count;
+    } else {
+        index = Mathf::Clamp(index, 0, count - 1);
+    }
+    return waypoints[index].Get();
+}
+
+engine::GameObject* WaypointRouteBase::GetLastWaypoint() const {
+    engine::Transform* last = waypoints.empty() ? nullptr : waypoints.back().Get();
+    return last ? &last->GetGameObject() : nullptr;
+}
+
+Vector3 WaypointRouteBase::CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
+                                      float t) {
+    const float t2 = t * t;
+    const float t3 = t2 * t;
+    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                   (-1.0f * p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
+}
+
+float WaypointRouteBase::FoldIntoLength(float distance) const {
+    if (!(length > 0.0f) || !std::isfinite(distance)) {
+        return 0.0f;
+    }
+    return Mathf::Clamp(distance - length * std::floor(distance / length), 0.0f, length);
+}
+
+int WaypointRouteBase::FirstEntryAtOrBeyond(float distance) const {
+    for (int i = 0; i < EntryCount(); ++i) {
+        if (distance <= distances[i]) {
+            return i;
+        }
+    }
+    return EntryCount() - 1;
+}
+
+Vector3 WaypointRouteBase::ClosedPosition(int entry, float distance) {
+    const int n = numPoints;
+    const int previous = (entry - 1 + n) % n;
+    const float ratio = Mathf::InverseLerp(distances[previous], distances[entry], distance);
+    if (!IsSmooth()) {
+        return Straight(previous, entry, ratio);
+    }
+    return Smoothed((entry - 2 + n) % n, previous, entry % n, (entry + 1) % n, ratio);
+}
+
+Vector3 WaypointRouteBase::OpenPosition(int entry, float distance) {
+    // The first two entries and the last have no neighbour on one side for the spline.
+    if (entry < 2 || entry == EntryCount() - 1) {
+        const int a = entry == 0 ? 0 : entry - 1;
+        const int b = entry == 0 ? 1 : entry;
+        return Straight(a, b, Mathf::InverseLerp(distances[a], distances[b], distance));
+    }
+    const float ratio = Mathf::InverseLerp(distances[entry - 1], distances[entry], distance);
+    if (!IsSmooth()) {
+        return Straight(entry - 1, entry, ratio);
+    }
+    return Smoothed(entry - 2, entry - 1, entry, entry + 1, ratio);
+}
+
+Vector3 WaypointRouteBase::Straight(int from, int to, float ratio) {
+    p0n = p1n = from;
+    p2n = p3n = to;
+    lerpRatio = ratio;
+    return Vector3::Lerp(points[from], points[to], ratio);
+}
+
+Vector3 WaypointRouteBase::Smoothed(int i0, int i1, int i2, int i3, float ratio) {
+    p0n = i0;
+    p1n = i1;
+    p2n = i2;
+    p3n = i3;
+    lerpRatio = ratio;
+    P0 = points[i0];
+    P1 = points[i1];
+    P2 = points[i2];
+    P3 = points[i3];
+    return CatmullRom(P0, P1, P2, P3, ratio);
+}
+
+bool WaypointRouteBase::HasWaypoint(int index) const {
+    return index >= 0 && index < static_cast<int>(waypoints.size()) && waypoints[index];
+}
+
+Vector3 WaypointRouteBase::WaypointPosition(int index) const {
+    return HasWaypoint(index) ? waypoints[index]->Position() : Vector3::Zero();
+}
+
+float WaypointRouteBase::ProgressOnSegment(const Vector3& position, int from, int to, float& t) const {
+    const Vector3 start = WaypointPosition(from);
+    const Vector3 segment = WaypointPosition(to) - start;
+    const float squared = segment.SqrMagnitude();
+    t = squared > 0.0f ? Vector3::Dot(position - start, segment) / squared : 0.0f;
+    const float end = distances[to] + (to == 0 ? length : 0.0f);
+    return distances[from] + Mathf::Clamp01(t) * (end - distances[from]);
+}
+
+} // namespace Module::Cars
