@@ -38,7 +38,10 @@ template <typename T> Task<T> RunOnWorker(std::function<T()> work) {
         }
         result->done.store(true, std::memory_order_release);
     });
-    co_await WaitUntil([result] { return result->done.load(std::memory_order_acquire); });
+    // Named, not a temporary of the co_await: g++ 12 destroys a temporary bound to a reference inside a co_await
+    // expression twice, which here would release `result` early (use after free).
+    WaitUntil finished([result] { return result->done.load(std::memory_order_acquire); });
+    co_await finished;
     if (result->error) {
         std::rethrow_exception(result->error);
     }
