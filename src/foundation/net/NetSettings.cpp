@@ -1,0 +1,13 @@
+#include "foundation/net/NetSettings.h"
+
+namespace OstrelLib::Utils {
+
+bool NetSettings::Deserialize(const engine::Json& data) {
+    backendUrl = engine::JsonValue(data, "backendUrl", backendUrl);
+    secret = engine::JsonValue(data, "secret", secret);
+    ntpHost = engine::JsonValue(data, "ntpHost", ntpHost);
+    ntpPort = engine::JsonValue(data, "ntpPort", ntpPort);
+    return true;
+}
+
+} // namespace OstrelLib::Utils
