@@ -160,6 +160,7 @@ void LocalBackend::Serve(const httplib::Request& request, httplib::Response& res
     RecordedRequest recorded;
     recorded.method = request.method;
     recorded.path = request.path;
+    recorded.target = request.target;
     std::size_t queryStart = request.target.find('?');
     if (queryStart != std::string::npos) {
         recorded.query = ParseUrlEncoded(request.target.substr(queryStart + 1));

@@ -37,6 +37,7 @@ struct RecordedFile {
 struct RecordedRequest {
     std::string method;
     std::string path;
+    std::string target; // path and query as sent, escapes and all
     NameValues query;
     NameValues form; // url-encoded body fields, or the text parts of a multipart body
     std::vector<RecordedFile> files;
