@@ -3,6 +3,7 @@
 #include "engine/tasks/Awaiters.h"
 #include "engine/tasks/Task.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/tween/Tweens.h"
 #include "foundation/playerloop/PlayerLoopMono.h"
 
 #include <benchmark/benchmark.h>
@@ -51,5 +52,19 @@ void FrameWithWaitingTasks(benchmark::State& state) {
     engine::Engine::Shutdown();
 }
 BENCHMARK(FrameWithWaitingTasks)->Arg(1000);
+
+// One frame with 1,000 endless float tweens running.
+void FrameWithTweens(benchmark::State& state) {
+    engine::Engine::Boot();
+    std::vector<float> values(static_cast<std::size_t>(state.range(0)));
+    for (float& value : values) {
+        engine::Tweens::To([&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 1.0f).SetLoops(-1);
+    }
+    for (auto _ : state) {
+        engine::FrameLoop::RunFrame(0.02f);
+    }
+    engine::Engine::Shutdown();
+}
+BENCHMARK(FrameWithTweens)->Arg(1000);
 
 } // namespace

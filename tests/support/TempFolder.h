@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-namespace storage_test {
+namespace testing_support {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end of the scope.
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "trelune-storage-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "trelune-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             ADD_FAILURE() << "mkdtemp failed";
         }
@@ -43,4 +43,4 @@ private:
     std::filesystem::path path;
 };
 
-} // namespace storage_test
+} // namespace testing_support

@@ -1,5 +1,5 @@
 #include "engine/device/Application.h"
-#include "../storage/TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Clipboard.h"
 #include "engine/resources/Content.h"
@@ -135,7 +135,7 @@ public:
     ~ScratchContent() { engine::Content::SetRoot(previous); }
 
 private:
-    storage_test::TempFolder folder;
+    testing_support::TempFolder folder;
     std::filesystem::path previous;
 };
 

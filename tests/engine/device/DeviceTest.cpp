@@ -1,5 +1,5 @@
 #include "engine/device/Device.h"
-#include "../storage/TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/storage/AtomicFile.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnvironment.h"
@@ -14,7 +14,7 @@
 namespace {
 
 using engine::Device;
-using storage_test::TempFolder;
+using testing_support::TempFolder;
 
 bool IsGuid(const std::string& id) {
     static const std::regex guid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");

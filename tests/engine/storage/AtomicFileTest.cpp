@@ -1,7 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
 #include "ScopedWriteFault.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ protected:
 
     void WriteOld() { ASSERT_TRUE(AtomicFile::Write(File(), oldContent).Succeeded()); }
 
-    storage_test::TempFolder temp;
+    testing_support::TempFolder temp;
     const Bytes oldContent = engine::ToBytes("old content");
     const Bytes newContent = engine::ToBytes("new content, longer than the old one");
 };

@@ -1,6 +1,6 @@
 #include "engine/storage/DataFolder.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST_P(FileNameTest, OnlyPlainNamesAreAllowed) {
     const NameCase& c = GetParam();
     std::string error = DataFolder::FileNameError(c.name);
     EXPECT_EQ(error.empty(), c.allowed) << error;
-    storage_test::TempFolder temp;
+    testing_support::TempFolder temp;
     DataFolder folder(temp.Path());
     std::optional<std::filesystem::path> path = folder.PathOf(c.name);
     EXPECT_EQ(path.has_value(), c.allowed);
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Names, FileNameTest,
                                          NameCase{std::string("a\0b", 3), false}));
 
 TEST(DataFolderTest, FolderIsCreatedOnFirstUse) {
-    storage_test::TempFolder temp;
+    testing_support::TempFolder temp;
     DataFolder folder(temp.Path() / "nested" / "trelune");
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "nested"));
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path()));

@@ -1,7 +1,7 @@
 #include "engine/storage/Preferences.h"
 
 #include "ScopedWriteFault.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ class PreferencesTest : public testing::Test {
 protected:
     std::filesystem::path File() const { return temp.Path() / "prefs.json"; }
 
-    storage_test::TempFolder temp;
+    testing_support::TempFolder temp;
     engine::DataFolder folder{temp.Path()};
 };
 

@@ -1,7 +1,7 @@
 #include "engine/storage/SaveFileStore.h"
 
 #include "ScopedWriteFault.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/storage/AtomicFile.h"
 #include "support/LogCapture.h"
 
@@ -30,7 +30,7 @@ protected:
     }
     Bytes Raw() const { return engine::AtomicFile::Read(temp.Path() / "data.es3").value_or(Bytes{}); }
 
-    storage_test::TempFolder temp;
+    testing_support::TempFolder temp;
     engine::DataFolder folder{temp.Path()};
 };
 
@@ -223,7 +223,7 @@ TEST_F(SaveFileStoreTest, RawBytesMoveASaveToAnotherDevice) {
     ASSERT_TRUE(raw.Succeeded());
     EXPECT_EQ(*raw.value, Raw());
 
-    storage_test::TempFolder otherDevice;
+    testing_support::TempFolder otherDevice;
     SaveFileStore other(engine::DataFolder(otherDevice.Path()), SaveFileSettings{"data.es3", true, Password});
     ASSERT_TRUE(other.SaveRawBytes(*raw.value).Succeeded());
     EXPECT_EQ(other.LoadRawBytes().value, raw.value);
@@ -271,7 +271,7 @@ TEST_F(SaveFileStoreTest, FullDiskIsReportedAsDiskFull) {
 }
 
 TEST_F(SaveFileStoreTest, RefusedSettingsFailEveryOperation) {
-    storage_test::TempFolder outside;
+    testing_support::TempFolder outside;
     for (const SaveFileSettings& settings :
          {SaveFileSettings{"../escape.es3", false, ""},
           SaveFileSettings{(outside.Path() / "x.es3").string(), false, ""}, SaveFileSettings{"data.es3", true, ""}}) {

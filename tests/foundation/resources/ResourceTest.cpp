@@ -1,6 +1,7 @@
 #include "foundation/resources/Resource.h"
 #include "engine/resources/Content.h"
 #include "support/EngineTest.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -34,7 +35,8 @@ public:
 
 class ResourceTest : public testing_support::EngineTest {
 protected:
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "trelune-resource-test";
+    testing_support::TempFolder temp;
+    std::filesystem::path folder = temp.Path();
     void SetUp() override {
         std::filesystem::create_directories(folder / "settings");
         std::ofstream(folder / "settings" / "SampleSettings.json") << R"({"speed": 9})";
@@ -44,7 +46,6 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         engine::Content::SetRoot(TRELUNE_DEFAULT_CONTENT_DIR);
-        std::filesystem::remove_all(folder);
     }
 };
 

@@ -1,0 +1,108 @@
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "engine/resources/Content.h"
+#include "support/EngineTest.h"
+#include "support/TempFolder.h"
+#include "support/LogCapture.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace engine;
+
+class Speed : public Component {
+public:
+    float value = 1;
+    bool createdWithChildren = false;
+    void Deserialize(const Json& data) override { value = JsonValue(data, "value", value); }
+
+protected:
+    void OnCreate() override { createdWithChildren = GetTransform().ChildCount() > 0; }
+};
+
+class SceneLoadTest : public testing_support::EngineTest {
+protected:
+    testing_support::TempFolder temp;
+    std::filesystem::path folder = temp.Path();
+
+    void Write(const std::string& relative, const std::string& text) {
+        std::filesystem::create_directories((folder / relative).parent_path());
+        std::ofstream(folder / relative) << text;
+    }
+    void SetUp() override {
+        Write("scenes/build.json", R"({"scenes": ["Boot", "Menu"]})");
+        Write("scenes/Boot.json", R"({"objects": [{"name": "Logo", "tag": "MainCamera"}]})");
+        Write("scenes/Menu.json", R"({"objects": [
+            {"name": "Garage", "position": [1, 2, 3], "layer": "UI",
+             "components": [{"type": "Speed", "value": 4}],
+             "children": [{"name": "Car", "prefab": "Car", "position": [0, 0, 5]}]}]})");
+        Write("prefabs/Car.json", R"({"name": "Car", "components": [{"type": "Speed", "value": 7}],
+            "children": [{"name": "FL"}, {"name": "FR", "active": false}]})");
+        Write("scenes/Broken.json", "{ not json");
+        Content::SetRoot(folder);
+        ComponentRegistry::Register<Speed>("Speed");
+        EngineTest::SetUp();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Content::SetRoot(TRELUNE_DEFAULT_CONTENT_DIR);
+    }
+};
+
+TEST_F(SceneLoadTest, ScenesLoadByNameOrIndexWithTheirObjectsAndTemplates) {
+    std::vector<std::string> loaded;
+    SceneManager::AddSceneLoaded([&](Scene& scene, LoadSceneMode) { loaded.push_back(scene.Name()); });
+    ASSERT_TRUE(SceneManager::LoadScene(1));
+    EXPECT_EQ(SceneManager::GetActiveScene()->BuildIndex(), 1);
+
+    GameObject* garage = GameObject::Find("Garage");
+    ASSERT_NE(garage, nullptr);
+    EXPECT_EQ(garage->Layer(), LayerMask::NameToLayer("UI"));
+    EXPECT_FLOAT_EQ(garage->GetComponent<Speed>()->value, 4);
+    Transform* car = garage->GetTransform().Find("Car");
+    ASSERT_NE(car, nullptr);
+    EXPECT_FLOAT_EQ(car->Position().z, 8); // local to its parent
+    auto* carSpeed = car->GetGameObject().GetComponent<Speed>();
+    EXPECT_FLOAT_EQ(carSpeed->value, 7);
+    EXPECT_TRUE(carSpeed->createdWithChildren); // hooks run once the whole tree exists
+    EXPECT_FALSE(car->Find("FR")->GetGameObject().ActiveSelf());
+    EXPECT_EQ(loaded, std::vector<std::string>{"Menu"});
+}
+
+TEST_F(SceneLoadTest, ASingleLoadReplacesScenesAndKeepsSurvivors) {
+    ASSERT_TRUE(SceneManager::LoadScene("Boot"));
+    GameObject& survivor = GameObject::Create("Manager");
+    DontDestroyOnLoad(&survivor);
+    Ref<GameObject> logo = GameObject::Find("Logo");
+
+    auto operation = SceneManager::LoadSceneAsync("Menu");
+    EXPECT_FALSE(operation.IsDone());
+    RunFrames(1);
+    EXPECT_TRUE(operation.IsDone());
+    EXPECT_TRUE(operation.Succeeded());
+    EXPECT_FALSE(logo);
+    EXPECT_EQ(GameObject::Find("Manager"), &survivor);
+
+    ASSERT_TRUE(SceneManager::LoadScene("Boot", LoadSceneMode::Additive));
+    EXPECT_EQ(SceneManager::LoadedScenes().size(), 3u); // Menu, Boot and the survivors' scene
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Menu");
+    EXPECT_TRUE(SceneManager::UnloadScene("Boot"));
+    EXPECT_EQ(GameObject::FindWithTag("MainCamera"), nullptr);
+}
+
+TEST_F(SceneLoadTest, MissingOrBrokenScenesFailWithAReason) {
+    testing_support::LogCapture log;
+    EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
+    EXPECT_FALSE(SceneManager::LoadScene("Broken"));
+    EXPECT_FALSE(SceneManager::LoadScene(7));
+    EXPECT_TRUE(log.Contains("Nowhere"));
+    EXPECT_TRUE(log.Contains("not a valid scene"));
+    EXPECT_TRUE(log.Contains("build index 7"));
+}
+
+} // namespace
