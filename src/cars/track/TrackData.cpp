@@ -1,0 +1,120 @@
+#include "cars/track/TrackData.h"
+
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/resources/Content.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Module::Cars {
+
+using engine::Json;
+using engine::JsonValue;
+using engine::Log;
+
+namespace {
+
+std::optional<engine::Vector3> ReadPoint(const Json& value) {
+    if (!value.is_array() || value.size() != 3 ||
+        !std::all_of(value.begin(), value.end(), [](const Json& n) { return n.is_number(); })) {
+        return std::nullopt;
+    }
+    return engine::Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+}
+
+// A line needs two or more well-formed points; anything wrong in it is reported and the line refused.
+std::optional<TrackData::Line> ReadLine(const Json& data, std::string_view origin, const char* which) {
+    TrackData::Line line;
+    const auto points = data.find("points");
+    if (!data.is_object() || points == data.end() || !points->is_array() || points->size() < 2) {
+        Log::Error("Track '{}': the {} needs a \"points\" list of two or more [x, y, z] points", origin, which);
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < points->size(); ++i) {
+        const auto point = ReadPoint((*points)[i]);
+        if (!point) {
+            Log::Error("Track '{}': point {} of the {} is not [x, y, z]", origin, i, which);
+            return std::nullopt;
+        }
+        line.points.push_back(*point);
+    }
+    line.closed = JsonValue(data, "closed", line.closed);
+    line.smooth = JsonValue(data, "smooth", line.smooth);
+    line.finishWaypoint = JsonValue(data, "finishWaypoint", line.finishWaypoint);
+    line.surface = JsonValue(data, "surface", line.surface);
+    const float width = JsonValue(data, "width", line.width);
+    if (width > 0.0f && std::isfinite(width)) {
+        line.width = width;
+    } else {
+        Log::Warning("Track '{}': the {} has no usable width; using {} m", origin, which, line.width);
+    }
+    return line;
+}
+
+std::optional<TrackData::Placement> ReadPlacement(const Json& data, std::string_view origin, std::size_t index) {
+    const std::string line = JsonValue<std::string>(data, "line", "main");
+    if (!data.is_object() || (line != "main" && line != "joker")) {
+        Log::Warning("Track '{}': placement {} is not object data on the \"main\" or \"joker\" line; skipped", origin,
+                     index);
+        return std::nullopt;
+    }
+    return TrackData::Placement{line == "joker", JsonValue(data, "distance", 0.0f), JsonValue(data, "side", 0.0f),
+                                data};
+}
+
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+} // namespace
+
+std::optional<TrackData> TrackData::Parse(std::string_view text, std::string_view origin) {
+    const auto data = engine::ParseJson(text);
+    if (!data || !data->is_object()) {
+        Log::Error("Track '{}' is not a JSON object", origin);
+        return std::nullopt;
+    }
+    TrackData track;
+    auto line = ReadLine(data->value("line", Json()), origin, "racing line");
+    if (!line) {
+        return std::nullopt;
+    }
+    track.line = std::move(*line);
+    if (const auto joker = data->find("joker"); joker != data->end()) {
+        track.joker = ReadLine(*joker, origin, "joker line");
+        if (!track.joker) {
+            return std::nullopt;
+        }
+        track.joker->closed = false;
+        track.joker->smooth = true;
+    }
+    const float spacing = JsonValue(*data, "spacing", DefaultSpacing);
+    track.spacing = std::isfinite(spacing) ? engine::Mathf::Clamp(spacing, MinSpacing, MaxSpacing) : DefaultSpacing;
+    if (const auto placements = data->find("placements"); placements != data->end() && placements->is_array()) {
+        for (std::size_t i = 0; i < placements->size(); ++i) {
+            if (auto placement = ReadPlacement((*placements)[i], origin, i)) {
+                track.placements.push_back(std::move(*placement));
+            }
+        }
+    }
+    return track;
+}
+
+std::optional<TrackData> TrackData::Load(std::string_view name) {
+    if (!IsPlainName(name)) {
+        Log::Error("'{}' is not a track name (letters, digits, '_' and '-' only)", name);
+        return std::nullopt;
+    }
+    const auto path = engine::Content::Root() / "tracks" / (std::string(name) + ".json");
+    const auto text = engine::Content::ReadText(path);
+    if (!text) {
+        Log::Error("Track '{}' does not exist under content/tracks", name);
+        return std::nullopt;
+    }
+    return Parse(*text, name);
+}
+
+} // namespace Module::Cars

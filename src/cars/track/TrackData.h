@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/Json.h"
+#include "engine/math/Vector3.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Module::Cars {
+
+// A track file, content/tracks/<name>.json: the racing line, an optional joker branch, and objects placed along them.
+//   {"line": {"points": [[x, y, z]...], "closed": true, "smooth": true, "finishWaypoint": -1, "width": 12,
+//             "surface": "<tag>"},
+//    "joker": {"points": [...], "width": 10, "surface": "<tag>"},
+//    "spacing": 2,
+//    "placements": [{"line": "main" or "joker", "distance": 0, "side": 0, ...object data}]}
+// Points are the waypoints in driving order, local to the generating object. A placement is ordinary object data
+// (name, tag, layer, components, children) put `distance` metres along its line and `side` metres to the right of
+// it, facing along it.
+struct TrackData {
+    struct Line {
+        std::vector<engine::Vector3> points;
+        bool closed = true;
+        bool smooth = true;
+        int finishWaypoint = -1;
+        float width = 12.0f;
+        // The road object's tag; the wheels tell "Road2", "RoadSide", "Offroad" and "Bump" apart from plain road.
+        std::string surface = "Untagged";
+    };
+
+    struct Placement {
+        bool onJoker = false;
+        float distance = 0.0f;
+        float side = 0.0f;
+        engine::Json object;
+    };
+
+    static constexpr float DefaultSpacing = 2.0f;
+    static constexpr float MinSpacing = 0.5f;
+    static constexpr float MaxSpacing = 50.0f;
+
+    Line line;
+    // Always open and smoothed: it runs from the branch-off to the rejoin point.
+    std::optional<Line> joker;
+    // The distance between the road's cross-sections, metres.
+    float spacing = DefaultSpacing;
+    std::vector<Placement> placements;
+
+    // Nothing, with a logged reason naming `origin`, when the text is not a usable track.
+    static std::optional<TrackData> Parse(std::string_view text, std::string_view origin);
+    // content/tracks/<name>.json; the name is a plain file name.
+    static std::optional<TrackData> Load(std::string_view name);
+};
+
+} // namespace Module::Cars

@@ -1,0 +1,122 @@
+#include "cars/track/TrackGenerator.h"
+
+#include "cars/routes/WaypointJokerRoute.h"
+#include "cars/routes/WaypointRoute.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "foundation/constants/Layers.h"
+
+#include <algorithm>
+
+namespace Module::Cars {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+// How far back the direction is read where a line ends (its own tangent is zero there).
+constexpr float EndTangentStep = 0.1f;
+
+} // namespace
+
+void TrackGenerator::Deserialize(const engine::Json& data) {
+    track = engine::JsonValue(data, "track", track);
+}
+
+void TrackGenerator::OnCreate() {
+    if (generated) {
+        return;
+    }
+    if (track.empty()) {
+        engine::Log::Error("The track generator on '{}' names no track", GetGameObject().Name());
+        return;
+    }
+    if (auto data = TrackData::Load(track)) {
+        Generate(*data);
+    }
+}
+
+bool TrackGenerator::Generate(const TrackData& data) {
+    if (generated) {
+        engine::Log::Warning("The track on '{}' is built already", GetGameObject().Name());
+        return false;
+    }
+    generated = true;
+    WaypointRoute& main = BuildRoute<WaypointRoute>("WaypointRoute", data.line);
+    main.routeType = data.line.closed ? WaypointRoute::RouteType::ClosedCircuit : WaypointRoute::RouteType::OpenRoute;
+    main.smoothRoute = data.line.smooth;
+    main.finishWaypointIndex = data.line.finishWaypoint;
+    main.Initialize();
+    route = &main;
+    road = BuildRoad("Road", main, data.line, data.spacing);
+    if (data.joker) {
+        WaypointJokerRoute& joker = BuildRoute<WaypointJokerRoute>("JokerWaypointRoute", *data.joker);
+        joker.Initialize();
+        jokerRoute = &joker;
+        jokerRoad = BuildRoad("JokerRoad", joker, *data.joker, data.spacing);
+    }
+    for (const TrackData::Placement& placement : data.placements) {
+        Place(placement);
+    }
+    return true;
+}
+
+template <typename Route> Route& TrackGenerator::BuildRoute(const char* name, const TrackData::Line& line) {
+    GameObject& object = Child(name);
+    object.SetTag(Route::Tag);
+    Route& added = object.AddComponent<Route>();
+    for (std::size_t i = 0; i < line.points.size(); ++i) {
+        GameObject& waypoint = GameObject::Create("WP_" + std::to_string(i), GetGameObject().GetScene());
+        waypoint.GetTransform().SetParent(&object.GetTransform(), false);
+        waypoint.GetTransform().SetLocalPosition(line.points[i]);
+        added.waypoints.emplace_back(&waypoint.GetTransform());
+    }
+    return added;
+}
+
+RoadGeometry TrackGenerator::BuildRoad(const char* name, WaypointRouteBase& line, const TrackData::Line& data,
+                                       float spacing) {
+    std::vector<Vector3> centre = RoadGeometry::Sample(line, spacing);
+    // The road object sits at this object's origin, so its mesh is in this object's space.
+    for (Vector3& point : centre) {
+        point = GetTransform().InverseTransformPoint(point);
+    }
+    GameObject& object = Child(name);
+    object.SetLayer(std::max(0, Module::Core::Layers::Road()));
+    object.SetTag(data.surface);
+    return RoadGeometry::Build(centre, data.width, line.IsClosed());
+}
+
+void TrackGenerator::Place(const TrackData::Placement& placement) {
+    WaypointRouteBase* line = placement.onJoker ? static_cast<WaypointRouteBase*>(jokerRoute.Get()) : route.Get();
+    if (!line) {
+        engine::Log::Warning("Track '{}' places an object on a joker line it does not have; skipped", track);
+        return;
+    }
+    const RoutePoint point = line->GetRoutePoint(placement.distance, false);
+    Vector3 direction = point.direction;
+    if (direction == Vector3::Zero()) {
+        direction = line->GetRoutePoint(std::min(placement.distance, line->length) - EndTangentStep, false).direction;
+    }
+    const Vector3 position = point.position + RoadGeometry::RightOf(direction) * placement.side;
+    const Quaternion rotation =
+        direction == Vector3::Zero() ? Quaternion::Identity() : Quaternion::LookRotation(direction);
+    // The pose goes in with the data, so the placed components see it from their first hook on.
+    engine::Json data = placement.object;
+    const Vector3 localPosition = GetTransform().InverseTransformPoint(position);
+    const Vector3 localAngles = (Quaternion::Inverse(GetTransform().Rotation()) * rotation).EulerAngles();
+    data["position"] = {localPosition.x, localPosition.y, localPosition.z};
+    data["rotation"] = {localAngles.x, localAngles.y, localAngles.z};
+    engine::InstantiateData(data, &GetTransform(), nullptr, false);
+}
+
+GameObject& TrackGenerator::Child(const char* name) {
+    GameObject& object = GameObject::Create(name, GetGameObject().GetScene());
+    object.GetTransform().SetParent(&GetTransform(), false);
+    return object;
+}
+
+} // namespace Module::Cars

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "cars/track/RoadGeometry.h"
+#include "cars/track/TrackData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace Module::Cars {
+
+class WaypointRouteBase;
+class WaypointRoute;
+class WaypointJokerRoute;
+
+// Builds a track under its object from a track file when the scene loads:
+// - "WaypointRoute" (tagged so) with the route and one waypoint child per point of the racing line;
+// - "JokerWaypointRoute" (tagged so) for the joker branch, when the track has one;
+// - "Road" and "JokerRoad" on the road layer, tagged with their surface, their mesh laid along the route's line;
+// - the placed objects (spawn points, checkpoints, lap and joker triggers) along the lines.
+// Data: {"track": "<name in content/tracks>"}.
+class TrackGenerator : public engine::Component {
+public:
+    static constexpr const char* TypeName = "TrackGenerator";
+
+    std::string track;
+
+    void Deserialize(const engine::Json& data) override;
+
+    // Builds the pieces once; false (with a logged reason) when they were built already.
+    bool Generate(const TrackData& data);
+
+    WaypointRoute* Route() const { return route.Get(); }
+    WaypointJokerRoute* JokerRoute() const { return jokerRoute.Get(); }
+    const RoadGeometry& Road() const { return road; }
+    const RoadGeometry& JokerRoad() const { return jokerRoad; }
+
+protected:
+    void OnCreate() override;
+
+private:
+    template <typename Route> Route& BuildRoute(const char* name, const TrackData::Line& line);
+    RoadGeometry BuildRoad(const char* name, WaypointRouteBase& line, const TrackData::Line& data, float spacing);
+    void Place(const TrackData::Placement& placement);
+    engine::GameObject& Child(const char* name);
+
+    engine::Ref<WaypointRoute> route;
+    engine::Ref<WaypointJokerRoute> jokerRoute;
+    RoadGeometry road;
+    RoadGeometry jokerRoad;
+    bool generated = false;
+};
+
+} // namespace Module::Cars

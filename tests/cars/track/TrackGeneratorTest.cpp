@@ -1,0 +1,157 @@
+#include "cars/track/TrackGenerator.h"
+
+#include "cars/routes/WaypointJokerRoute.h"
+#include "cars/routes/WaypointRoute.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/MathAssertions.h"
+#include "foundation/constants/Layers.h"
+#include "foundation/utils/SearchUtil.h"
+#include "support/EngineTest.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using engine::GameObject;
+using engine::Vector3;
+using Module::Cars::RoadGeometry;
+using Module::Cars::TrackData;
+using Module::Cars::TrackGenerator;
+using Module::Cars::WaypointJokerRoute;
+using Module::Cars::WaypointRoute;
+using OstrelLib::Utils::SearchUtil;
+
+namespace {
+
+// A 12-point circle of radius 40 with a joker cutting across it, a grid slot and a gate on the joker.
+constexpr const char* Ring = R"({
+    "line": {"points": [[40, 0, 0], [34.64, 0, 20], [20, 0, 34.64], [0, 0, 40], [-20, 0, 34.64], [-34.64, 0, 20],
+                        [-40, 0, 0], [-34.64, 0, -20], [-20, 0, -34.64], [0, 0, -40], [20, 0, -34.64],
+                        [34.64, 0, -20]],
+             "width": 10},
+    "joker": {"points": [[40, 0, 0], [20, 0, 10], [0, 0, 12], [-20, 0, 10], [-40, 0, 0]], "width": 8,
+              "surface": "Road2"},
+    "spacing": 2,
+    "placements": [{"name": "Slot", "distance": -6, "side": 2, "tag": "Respawn"},
+                   {"name": "Gate", "line": "joker", "distance": 30, "children": [{"name": "Sign"}]},
+                   {"name": "End", "line": "joker", "distance": 500}]
+})";
+
+class TrackGeneratorTest : public testing_support::EngineTest {
+protected:
+    TrackGenerator& Generate(const char* text, GameObject* parent = nullptr) {
+        // Built inactive, so the generator does not look for a track file of its own when it wakes.
+        GameObject& object = GameObject::Create("Track");
+        object.SetActive(false);
+        if (parent) {
+            object.GetTransform().SetParent(&parent->GetTransform(), false);
+        }
+        auto& generator = object.AddComponent<TrackGenerator>();
+        const auto data = TrackData::Parse(text, "test");
+        EXPECT_TRUE(data && generator.Generate(*data));
+        object.SetActive(true);
+        return generator;
+    }
+};
+
+TEST_F(TrackGeneratorTest, BuildsTheTaggedRoutesWithAWaypointChildPerPoint) {
+    TrackGenerator& generator = Generate(Ring);
+
+    auto* route = SearchUtil::FindWithTag<WaypointRoute>(WaypointRoute::Tag);
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route, generator.Route());
+    EXPECT_EQ(route->GetTransform().Parent(), &generator.GetTransform());
+    ASSERT_EQ(route->waypoints.size(), 12u);
+    EXPECT_EQ(route->GetTransform().ChildCount(), 12);
+    EXPECT_EQ(route->waypoints[3]->GetGameObject().Name(), "WP_3");
+    EXPECT_TRUE(Near(route->waypoints[3]->Position(), Vector3(0, 0, 40)));
+    EXPECT_TRUE(route->Cached());
+    EXPECT_EQ(route->routeType, WaypointRoute::RouteType::ClosedCircuit);
+    EXPECT_NEAR(route->PathLength(), 12 * 20.7f, 0.1f);
+
+    auto* joker = SearchUtil::FindWithTag<WaypointJokerRoute>(WaypointJokerRoute::Tag);
+    ASSERT_NE(joker, nullptr);
+    EXPECT_EQ(joker, generator.JokerRoute());
+    EXPECT_EQ(joker->waypoints.size(), 5u);
+    EXPECT_TRUE(joker->Cached());
+}
+
+TEST_F(TrackGeneratorTest, LaysARoadPerLineOnTheRoadLayer) {
+    TrackGenerator& generator = Generate(Ring);
+
+    GameObject* road = SearchUtil::FindGORecursive(&generator.GetTransform(), "Road", true);
+    GameObject* jokerRoad = SearchUtil::FindGORecursive(&generator.GetTransform(), "JokerRoad", true);
+    ASSERT_TRUE(road && jokerRoad);
+    EXPECT_EQ(road->Layer(), Module::Core::Layers::Road());
+    EXPECT_EQ(jokerRoad->Layer(), Module::Core::Layers::Road());
+    EXPECT_EQ(road->Tag(), "Untagged");
+    EXPECT_EQ(jokerRoad->Tag(), "Road2");
+
+    // The closed road samples the line every 2 m or so without repeating the start; the open one includes both ends.
+    const int loopSamples = static_cast<int>(std::ceil(generator.Route()->length / 2.0f));
+    EXPECT_EQ(generator.Road().vertices.size(), 2u * loopSamples);
+    EXPECT_EQ(generator.Road().triangles.size(), 6u * loopSamples);
+    const int jokerSamples = static_cast<int>(std::ceil(generator.JokerRoute()->length / 2.0f)) + 1;
+    EXPECT_EQ(generator.JokerRoad().vertices.size(), 2u * jokerSamples);
+    EXPECT_TRUE(Near(generator.Road().vertices[0], Vector3(35, 0, 0), 0.01f));
+    EXPECT_TRUE(Near(generator.Road().vertices[1], Vector3(45, 0, 0), 0.01f));
+    const Vector3 lastRight = RoadGeometry::RightOf({-2, 0, -1});
+    EXPECT_TRUE(Near(generator.JokerRoad().vertices.back(), Vector3(-40, 0, 0) + lastRight * 4.0f, 0.01f));
+}
+
+TEST_F(TrackGeneratorTest, PlacesObjectsAlongTheirLineFacingAlongIt) {
+    TrackGenerator& generator = Generate(Ring);
+    WaypointRoute& route = *generator.Route();
+
+    GameObject* slot = SearchUtil::FindGORecursive(&generator.GetTransform(), "Slot", true);
+    ASSERT_NE(slot, nullptr);
+    const auto point = route.GetRoutePoint(-6, false);
+    EXPECT_EQ(slot->Tag(), "Respawn");
+    EXPECT_TRUE(
+        Near(slot->GetTransform().Position(), point.position + RoadGeometry::RightOf(point.direction) * 2.0f, 1e-3f));
+    EXPECT_TRUE(Near(slot->GetTransform().Forward(), point.direction, 1e-3f));
+
+    GameObject* gate = SearchUtil::FindGORecursive(&generator.GetTransform(), "Gate", true);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(Near(gate->GetTransform().Position(), generator.JokerRoute()->GetRoutePosition(30), 1e-3f));
+    EXPECT_EQ(gate->GetTransform().ChildCount(), 1);
+
+    // Beyond the end of an open line: at its end, still facing the way it ran.
+    GameObject* end = SearchUtil::FindGORecursive(&generator.GetTransform(), "End", true);
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(Near(end->GetTransform().Position(), Vector3(-40, 0, 0), 1e-3f));
+    EXPECT_LT(end->GetTransform().Forward().x, -0.5f);
+}
+
+TEST_F(TrackGeneratorTest, AMovedTrackKeepsItsRoadInItsOwnSpace) {
+    const TrackGenerator& still = Generate(Ring);
+    const RoadGeometry reference = still.Road();
+    engine::DestroyImmediate(&still.GetGameObject());
+
+    GameObject& parent = GameObject::Create("Moved");
+    parent.GetTransform().SetPosition({100, 5, -30});
+    parent.GetTransform().SetEulerAngles({0, 90, 0});
+    TrackGenerator& moved = Generate(Ring, &parent);
+
+    ASSERT_EQ(moved.Road().vertices.size(), reference.vertices.size());
+    for (std::size_t i = 0; i < reference.vertices.size(); i += 17) {
+        EXPECT_TRUE(Near(moved.Road().vertices[i], reference.vertices[i], 1e-3f)) << "vertex " << i;
+    }
+    EXPECT_TRUE(Near(moved.Route()->waypoints[0]->Position(), parent.GetTransform().TransformPoint({40, 0, 0}), 1e-3f));
+}
+
+TEST_F(TrackGeneratorTest, BuildsOnceAndSkipsPlacementsOnAMissingJoker) {
+    testing_support::LogCapture log;
+    TrackGenerator& generator = Generate(R"({"line": {"points": [[0, 0, 0], [0, 0, 50], [50, 0, 50]]},
+                                             "placements": [{"name": "Lost", "line": "joker"}]})");
+
+    EXPECT_EQ(generator.JokerRoute(), nullptr);
+    EXPECT_TRUE(generator.JokerRoad().vertices.empty());
+    EXPECT_EQ(SearchUtil::FindGORecursive(&generator.GetTransform(), "Lost", true), nullptr);
+    EXPECT_TRUE(log.Contains("joker line it does not have"));
+    EXPECT_FALSE(generator.Generate(*TrackData::Parse(Ring, "again")));
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag(WaypointRoute::Tag).size(), 1u);
+}
+
+} // namespace
