@@ -6,6 +6,7 @@
 #include "support/EngineTest.h"
 #include "support/LocalBackend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -34,6 +35,11 @@ protected:
     static T Finish(engine::Task<T>& task, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         EXPECT_TRUE(RunUntilDone([&] { return task.IsCompleted(); }, limit));
         return task.Result();
+    }
+
+    int RequestsTo(const std::string& path) const {
+        const auto all = backend.Requests();
+        return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.path == path; }));
     }
 
     testing_support::LocalBackend backend;

@@ -64,10 +64,6 @@ protected:
     void Answer(const std::string& method, const std::string& path, BackendAnswer answer) {
         backend.On(method, path, [answer](const RecordedRequest&) { return answer; });
     }
-    int RequestsTo(const std::string& path) const {
-        const auto all = backend.Requests();
-        return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.path == path; }));
-    }
 };
 
 TEST_F(RequestUtilTest, PostsCarryTheStandardFieldsOnceBehindTheCallersFields) {
