@@ -1,0 +1,388 @@
+#include "data/PlayerDB.h"
+
+#include "data/services/CarCatalogueServices.h"
+#include "data/services/DeviceServices.h"
+#include "data/services/OnlineServices.h"
+#include "data/services/ProgressionServices.h"
+#include "data/settings/SaveFileDefaults.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/time/Time.h"
+#include "foundation/playerloop/PlayerLooper.h"
+#include "foundation/time/UTCTime.h"
+
+#include <memory>
+
+namespace {
+
+// The tag the database loads under when it creates itself or reloads.
+constexpr const char* LoadLocation = "user@example.com";
+
+// The stored form a downloaded file is checked in before it replaces the save.
+std::string IncomingFileName() {
+    return std::string(PlayerDB::DATA_FILE) + ".download";
+}
+
+} // namespace
+
+const engine::SaveFileSettings& PlayerDB::SETTINGS() {
+    static const engine::SaveFileSettings settings{DATA_FILE, true, SaveFileDefaults::Instance().encryptionPassword};
+    return settings;
+}
+
+const engine::SaveFileSettings& PlayerDB::SCHEME_SETTINGS() {
+    static const engine::SaveFileSettings settings{SCHEME_FILE, false, ""};
+    return settings;
+}
+
+PlayerDB& PlayerDB::Instance() {
+    if (PlayerDB* live = _instance.Get()) {
+        return *live;
+    }
+    PlayerDB* created = engine::Resources::Adopt<PlayerDB>("PlayerDB", std::make_unique<PlayerDB>());
+    _instance = created;
+    created->LoadData(LoadLocation);
+    return *created;
+}
+
+bool PlayerDB::Throttled(std::int64_t now) {
+    // A clock set back (a network time correction) does not hold saves back until it catches up.
+    const std::int64_t elapsed = now - lastFileSave;
+    return lastFileSave >= 1 && elapsed >= 0 && elapsed < SaveInterval;
+}
+
+engine::SaveFileValue<PlayerDataContainer> PlayerDB::ReadContainer(const std::string& fileName) {
+    engine::SaveFileStore file({fileName, SETTINGS().encrypt, SETTINGS().password});
+    return file.Load<PlayerDataContainer>(DATA_KEY);
+}
+
+void PlayerDB::Load(const std::string& location) {
+    Instance().LoadData(location);
+}
+
+void PlayerDB::LoadData(const std::string& location) {
+    _data = PlayerDataContainer();
+    _dataLoaded = false;
+    savePending = false;
+    engine::SaveFileValue<PlayerDataContainer> loaded = store.Load<PlayerDataContainer>(DATA_KEY);
+    if (loaded.value) {
+        _data = std::move(*loaded.value);
+        _dataLoaded = true;
+        return;
+    }
+    if (loaded.status == engine::SaveFileStatus::NotFound) {
+        _data.Init();
+        _dataLoaded = true;
+        return;
+    }
+    engine::Log::Error("The player data could not be loaded ({}): {}", location, loaded.message);
+    OnlineServices::Current().SendLog(location, loaded.message);
+    _dataLoaded = RecoverFromBackup(location);
+}
+
+bool PlayerDB::RecoverFromBackup(const std::string& location) {
+    engine::SaveFileValue<PlayerDataContainer> backup = ReadContainer(store.BackupPath().filename().string());
+    if (!backup.value) {
+        return false;
+    }
+    if (!KeepAsideUnloadedFile()) {
+        return false;
+    }
+    _data = std::move(*backup.value);
+    _dataLoaded = true;
+    engine::Log::Warning("The player data was taken from its backup ({})", location);
+    // Rewritten from the backup; should that fail, the data waits in memory for the next save.
+    Write(false, location);
+    return true;
+}
+
+bool PlayerDB::KeepAsideUnloadedFile() {
+    if (_dataLoaded || !store.FileExists()) {
+        return true;
+    }
+    if (std::optional<std::filesystem::path> aside = store.KeepAside()) {
+        engine::Log::Warning("The save file that did not load is kept as {}", aside->string());
+        return true;
+    }
+    engine::Log::Error("The save file that did not load could not be moved aside; it is left in place");
+    return false;
+}
+
+PlayerDB::Error PlayerDB::Save(bool refreshDate, const std::string& location) {
+    PlayerDB& db = Instance();
+    if (!db._dataLoaded) {
+        return Error::Unknown;
+    }
+    const std::int64_t now = UTCTime::Time();
+    if (!Throttled(now)) {
+        return db.Write(refreshDate, location);
+    }
+    if (refreshDate) {
+        db._data.Profile.lastModified = now;
+    }
+    db.HoldBack(location);
+    return Error::None;
+}
+
+PlayerDB::Error PlayerDB::Flush(const std::string& location) {
+    PlayerDB& db = Instance();
+    return db.savePending ? db.Write(false, location) : Error::None;
+}
+
+PlayerDB::Error PlayerDB::Write(bool refreshDate, const std::string& location) {
+    if (!_dataLoaded) {
+        return Error::Unknown;
+    }
+    const std::int64_t now = UTCTime::Time();
+    if (refreshDate) {
+        _data.Profile.lastModified = now;
+    }
+    engine::SaveFileResult result = store.Save(DATA_KEY, _data);
+    if (result.Succeeded()) {
+        lastFileSave = now;
+        savePending = false;
+        return Error::None;
+    }
+    // Still unsaved: the next save or Flush tries again.
+    savePending = true;
+    engine::Log::Error("The player data could not be saved ({}): {}", location, result.message);
+    if (result.message.find("Disk full") != std::string::npos) {
+        OnlineServices::Current().SendDiskFullWarning();
+        return Error::DiskFull;
+    }
+    OnlineServices::Current().SendLog(GetDeviceModel() + " => " + location, result.message);
+    return Error::Unknown;
+}
+
+void PlayerDB::HoldBack(const std::string& location) {
+    savePending = true;
+    pendingLocation = location;
+    if (!engine::Engine::IsBooted()) {
+        return;
+    }
+    auto& looper = OstrelLib::PlayerLoop::PlayerLooper::Instance();
+    if (!looper.IsListed(this)) {
+        looper.AddUpdate(this);
+    }
+}
+
+void PlayerDB::OnUpdate() {
+    if (savePending && Throttled(UTCTime::Time())) {
+        return;
+    }
+    if (savePending) {
+        Write(false, pendingLocation);
+    }
+    OstrelLib::PlayerLoop::PlayerLooper::Instance().RemoveUpdate(this);
+}
+
+void PlayerDB::Backup() {
+    PlayerDB& db = Instance();
+    if (!db._dataLoaded) {
+        return;
+    }
+    // At once, so the copy holds the data as it is now, not as of the last write.
+    db.Write(false, "Backup@PlayerDB");
+    if (!db.store.FileExists()) {
+        return;
+    }
+    engine::SaveFileResult copied = db.store.CreateBackup();
+    if (!copied.Succeeded()) {
+        engine::Log::Error("The save file could not be backed up: {}", copied.message);
+    }
+}
+
+bool PlayerDB::Restore() {
+    PlayerDB& db = Instance();
+    engine::SaveFileValue<PlayerDataContainer> backup = ReadContainer(db.store.BackupPath().filename().string());
+    if (backup.status == engine::SaveFileStatus::NotFound) {
+        return false;
+    }
+    if (!backup.value) {
+        engine::Log::Error("The backup of the save file cannot be restored: {}", backup.message);
+        return false;
+    }
+    if (!db.KeepAsideUnloadedFile()) {
+        return false;
+    }
+    engine::SaveFileResult restored = db.store.RestoreBackup();
+    if (!restored.Succeeded()) {
+        engine::Log::Error("The backup of the save file could not be restored: {}", restored.message);
+        return false;
+    }
+    ReloadData();
+    Save(false, "Restore@PlayerDB");
+    return true;
+}
+
+void PlayerDB::ReloadData() {
+    Load(LoadLocation);
+    CarCatalogueServices::Current().ResetCache();
+    ProgressionServices::Current().ResetModeCache();
+    ProgressionServices::Current().ResetCarPartCache();
+    InvokeOptionCallbacks();
+}
+
+void PlayerDB::InvokeOptionCallbacks() {
+    OnQualityChanged();
+    OnHandbrakeStateChanged();
+    OnControlSchemeChanged();
+    OnSensitivityChanged();
+    OnAssistStateChanged();
+    const int fps = Settings().ConvertToFPS();
+    engine::Time::SetTargetFrameRate(fps);
+    OnFPSChanged(fps);
+    OnFuelChanged();
+}
+
+void PlayerDB::ResetData() {
+    PlayerDB& db = Instance();
+    db._data.Reset();
+    // Never held back: a reload before the write would bring the old profile back.
+    const Error written = db.Write(true, "Reset@PlayerDataContainer");
+    ResetScheme();
+    if (written != Error::None) {
+        engine::Log::Error("The profile reset is kept in memory until it can be written");
+        return;
+    }
+    db._dataLoaded = false;
+    ReloadData();
+}
+
+std::optional<engine::Bytes> PlayerDB::LoadRawBytes() {
+    return Instance().store.LoadRawBytes().value;
+}
+
+engine::SaveFileResult PlayerDB::SaveRaw(const engine::Bytes& bytes) {
+    PlayerDB& db = Instance();
+    engine::SaveFileStore incoming({IncomingFileName(), SETTINGS().encrypt, SETTINGS().password});
+    engine::SaveFileResult checked = incoming.SaveRawBytes(bytes);
+    if (checked.Succeeded()) {
+        checked = incoming.Load<PlayerDataContainer>(DATA_KEY);
+    }
+    incoming.DeleteFile();
+    if (!checked.Succeeded()) {
+        engine::Log::Error("The downloaded save file is not used: {}", checked.message);
+        return checked;
+    }
+    if (!db.KeepAsideUnloadedFile()) {
+        return {engine::SaveFileStatus::Failed, "The save file that did not load could not be moved aside"};
+    }
+    return db.store.SaveRawBytes(bytes);
+}
+
+std::int64_t PlayerDB::GetFileTimestamp() {
+    return Instance().store.LastWriteTime().value.value_or(0);
+}
+
+bool PlayerDB::DiskSpaceAvailable() {
+    const std::int64_t available = GetAvailableDiskSpace();
+    engine::Log::Info("Available disk space: {} bytes", available);
+    return EnoughDiskSpace(available);
+}
+
+std::int64_t PlayerDB::GetAvailableDiskSpace() {
+    const std::filesystem::path& folder = engine::DataFolder::Shared().Path();
+    const std::int64_t available = engine::AtomicFile::FreeBytes(folder);
+    if (available < 0) {
+        engine::Log::Error("Error while checking disk space: the free space of {} cannot be read", folder.string());
+    }
+    return available;
+}
+
+void PlayerDB::ChangeCameraMode() {
+    PlayerSettingsData& settings = Settings();
+    const int current = static_cast<int>(settings.camAngle);
+    const int next = current == 0 || current == 1 ? current + 1 : 0;
+    settings.camAngle = static_cast<CameraAngle>(next);
+    OnCamAngleChanged(next);
+}
+
+std::string PlayerDB::GetDeviceModel() {
+    return DeviceServices::Current().DeviceModel();
+}
+
+std::string PlayerDB::GetDeviceId() {
+    return DeviceServices::Current().DeviceId();
+}
+
+const char* PlayerDB::SchemeKey(ControlScheme control, bool isDefault) {
+    switch (control) {
+    case ControlScheme::ButtonsAuto:
+        return isDefault ? "auto_def_sc" : "auto_sc";
+    case ControlScheme::ButtonsManual:
+        return isDefault ? "manual_def_sc_n" : "manual_sc_n";
+    case ControlScheme::TiltManual:
+        return isDefault ? "tiltManual_def_sc" : "tiltManual_sc";
+    case ControlScheme::TiltAuto:
+        return isDefault ? "tiltAuto_def_sc" : "tiltAuto_sc";
+    case ControlScheme::WheelAuto:
+        return isDefault ? "wheelAuto_def_sc" : "wheelAuto_sc";
+    case ControlScheme::WheelManual:
+        return isDefault ? "wheelManual_def_sc" : "wheelManual_sc";
+    case ControlScheme::Gamepad:
+        break;
+    }
+    return nullptr;
+}
+
+std::optional<std::vector<ButtonMap>> PlayerDB::LoadControlScheme(ControlScheme control, bool isDefault) {
+    const char* key = SchemeKey(control, isDefault);
+    if (key == nullptr) {
+        return std::nullopt;
+    }
+    return Instance().schemeStore.Load<std::vector<ButtonMap>>(key).value;
+}
+
+void PlayerDB::SetControlScheme(ControlScheme control, const std::vector<ButtonMap>& list, bool isDefault) {
+    const char* key = SchemeKey(control, isDefault);
+    if (key == nullptr || list.empty()) {
+        return;
+    }
+    engine::SaveFileResult saved = Instance().schemeStore.Save(key, list);
+    if (!saved.Succeeded()) {
+        engine::Log::Error("The control layout could not be saved: {}", saved.message);
+    }
+}
+
+bool PlayerDB::IsDefaultControlSchemeExists(ControlScheme control) {
+    const char* key = SchemeKey(control, true);
+    return key != nullptr && Instance().schemeStore.KeyExists(key).value.value_or(false);
+}
+
+std::uint8_t PlayerDB::GetSchemeOpacity() {
+    PlayerDB& db = Instance();
+    if (!db._buttonOpacityChecked) {
+        db._buttonOpacityChecked = true;
+        db._buttonOpacity = db.schemeStore.Load<std::uint8_t>(OpacityKey).value.value_or(db._buttonOpacity);
+    }
+    return db._buttonOpacity;
+}
+
+void PlayerDB::ChangeSchemeOpacity(std::uint8_t opacity) {
+    PlayerDB& db = Instance();
+    db._buttonOpacity = opacity;
+    db._buttonOpacityChecked = true;
+    engine::SaveFileResult saved = db.schemeStore.Save(OpacityKey, opacity);
+    if (!saved.Succeeded()) {
+        engine::Log::Error("The button opacity could not be saved: {}", saved.message);
+    }
+}
+
+void PlayerDB::ResetScheme() {
+    PlayerDB& db = Instance();
+    if (!db.schemeStore.FileExists()) {
+        return;
+    }
+    engine::SaveFileResult deleted = db.schemeStore.DeleteFile();
+    if (!deleted.Succeeded()) {
+        engine::Log::Error("The control layouts could not be deleted: {}", deleted.message);
+    }
+}
+
+std::optional<engine::Bytes> PlayerDB::LoadSchemeRawBytes() {
+    return Instance().schemeStore.LoadRawBytes().value;
+}

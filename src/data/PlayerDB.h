@@ -1,0 +1,181 @@
+#pragma once
+
+#include "data/ButtonMap.h"
+#include "data/records/AdView.h"
+#include "data/records/PlayerDataContainer.h"
+#include "engine/crypto/Bytes.h"
+#include "engine/math/Vector3.h"
+#include "engine/resources/Asset.h"
+#include "engine/storage/SaveFileResult.h"
+#include "engine/storage/SaveFileSettings.h"
+#include "engine/storage/SaveFileStore.h"
+#include "foundation/Callback.h"
+#include "foundation/playerloop/TickInterfaces.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The one object through which the game reads and writes the player's saved state. It owns the live container,
+// loads it from "data.es3" on first use, writes it back on request (at most one write per two seconds of the game
+// clock), backs it up and restores it around cloud downloads, and carries the change events of the records and
+// options. It also owns the control-layout file "scheme_new.es3".
+//
+// Saving is refused while the last load failed, so a file that could not be read is never overwritten by an empty
+// container. A save the throttle holds back is not lost: the data is marked unsaved and written as soon as the
+// throttle allows, and Flush writes it at once (the game calls it when it pauses or quits).
+class PlayerDB : public engine::Asset, public OstrelLib::PlayerLoop::IUpdate {
+public:
+    enum class Error { None = 0, DiskFull = 1, Unknown = 2 };
+    using AdView = ::AdView;
+
+    static constexpr const char* DATA_KEY = "data";
+    static constexpr const char* DATA_FILE = "data.es3";
+    static constexpr const char* SCHEME_FILE = "scheme_new.es3";
+    static constexpr const char* OpacityKey = "opa";
+    static constexpr std::uint8_t defaultButtonOpacity = 50;
+    // Whole game-clock seconds within which a second write is held back.
+    static constexpr std::int64_t SaveInterval = 2;
+    static constexpr std::uint64_t RequiredDiskSpace = 2097152;
+
+    // The main save file: encrypted under the configured secret (SaveFileDefaults), built once per run.
+    static const engine::SaveFileSettings& SETTINGS();
+    // The control-layout file: plain.
+    static const engine::SaveFileSettings& SCHEME_SETTINGS();
+
+    // The live database; the first access anywhere creates it and loads the save.
+    static PlayerDB& Instance();
+
+    static PlayerProfileData& User() { return Instance()._data.Profile; }
+    static PlayerInventoryData& Inventory() { return Instance()._data.Inventory; }
+    static PlayerCarsData& Cars() { return Instance()._data.Cars; }
+    static PlayerSettingsData& Settings() { return Instance()._data.Settings; }
+    static PlayerMiscData& Misc() { return Instance()._data.Misc; }
+    static PlayerMetricData& Metric() { return Instance()._data.Metric; }
+    static PlayerCollectionsData& Collection() { return Instance()._data.Collection; }
+    static PlayerAdData& Ad() { return Instance()._data.Ads; }
+    static PlayerGameData& Games() { return Instance()._data.Games; }
+    static PlayerRewardsData& Rewards() { return Instance()._data.Rewards; }
+    static PlayerDailyRewardsData& Obselete_DailyRewards() { return Instance()._data.Obselete_DailyRewards; }
+    static PlayerBugReports& Bugs() { return Instance()._data.Bugs; }
+    static PlayerMessages& Messages() { return Instance()._data.Messages; }
+    static PlayerLogData& Log() { return Instance()._data.Log; }
+    static PlayerDataContainer& Data() { return Instance()._data; }
+
+    // Replaces the live container by the saved one, or by a new initialised one when there is no save. A file
+    // that does not load is reported once under the caller's tag and left as it is; the backup is tried in its
+    // place, and without a usable backup the game runs on an empty container and saving stays refused.
+    static void Load(const std::string& location);
+    // Writes the whole container unless the last write was less than two seconds ago (then the change is written
+    // as soon as the throttle allows). Unknown while the data did not load.
+    static Error Save(bool refreshDate, const std::string& location);
+    // Writes a save the throttle held back, at once; None when nothing waits.
+    static Error Flush(const std::string& location);
+    // True when the last load succeeded.
+    static bool DataLoaded() { return Instance()._dataLoaded; }
+    // True while a change waits to be written.
+    static bool SavePending() { return Instance().savePending; }
+
+    // Writes the container at once and copies the save file to its backup.
+    static void Backup();
+    // Puts a usable backup in place of the save file and reloads it; works also when the save did not load (the
+    // file that failed is kept aside). False, with nothing changed, when there is no usable backup.
+    static bool Restore();
+    static void ReloadData();
+    static void InvokeOptionCallbacks();
+    // The profile reset: the container's reset is written at once, the control layouts are deleted and the data
+    // is loaded again. When the write fails the reset stays in memory (and waits to be written) instead of
+    // being undone by the reload.
+    static void ResetData();
+
+    // The save file exactly as stored (encrypted), for the backend.
+    static std::optional<engine::Bytes> LoadRawBytes();
+    // Replaces the save file by stored bytes from the backend, once they have been read back as a container; bytes
+    // that do not load change nothing. Does not reload.
+    static engine::SaveFileResult SaveRaw(const engine::Bytes& bytes);
+    // The save file's last write time in Unix seconds; 0 without a file.
+    static std::int64_t GetFileTimestamp();
+
+    // Logs the free space and answers whether at least 2 MiB are free; an unknown free space counts as enough.
+    static bool DiskSpaceAvailable();
+    static bool EnoughDiskSpace(std::int64_t availableBytes) {
+        return static_cast<std::uint64_t>(availableBytes) >= RequiredDiskSpace;
+    }
+    // Bytes available in the data folder's file system; -1 (logged) when unknown.
+    static std::int64_t GetAvailableDiskSpace();
+
+    // The race camera's next view: 0 -> 1 -> 2 -> 0; any other stored value gives 0.
+    static void ChangeCameraMode();
+    static std::string GetDeviceModel();
+    static std::string GetDeviceId();
+
+    // The control layouts, one per touch scheme; the gamepad scheme has none and never touches the file.
+    static std::optional<std::vector<ButtonMap>> LoadControlScheme(ControlScheme control, bool isDefault);
+    // An empty list is not stored.
+    static void SetControlScheme(ControlScheme control, const std::vector<ButtonMap>& list, bool isDefault);
+    static bool IsDefaultControlSchemeExists(ControlScheme control);
+    // Read from the file once per run; 50 when it holds none.
+    static std::uint8_t GetSchemeOpacity();
+    static void ChangeSchemeOpacity(std::uint8_t opacity);
+    // Deletes the control-layout file.
+    static void ResetScheme();
+    static std::optional<engine::Bytes> LoadSchemeRawBytes();
+    // The key of a scheme's user or default layout; null for the gamepad.
+    static const char* SchemeKey(ControlScheme control, bool isDefault);
+
+    static inline Callback<FundType, std::int32_t, engine::Vector3, float> OnEarnCurrency;
+    static inline Callback<FundType> OnFundChange;
+    static inline Callback<> OnQualityChanged;
+    static inline Callback<> OnHandbrakeStateChanged;
+    static inline Callback<> OnControlSchemeChanged;
+    static inline Callback<> OnLayoutChanged;
+    static inline Callback<bool> OnSoundtrackStateChanged;
+    static inline Callback<> OnSoundSfxStateChanged;
+    static inline Callback<float> OnVolumeChanged;
+    static inline Callback<> OnSensitivityChanged;
+    static inline Callback<> OnAssistStateChanged;
+    static inline Callback<> OnScreenFxStateChanged;
+    static inline Callback<> OnResolutionChanged;
+    static inline Callback<> OnAntiAliasingChanged;
+    static inline Callback<> OnTextureFilteringChanged;
+    static inline Callback<int> OnCamAngleChanged;
+    static inline Callback<std::string> OnUsernameChanged;
+    static inline Callback<int> OnAvatarChanged;
+    static inline Callback<> OnCountryChanged;
+    static inline Callback<int> OnFPSChanged;
+    static inline Callback<> OnFuelChanged;
+    static inline Callback<std::string> OnOfferAdded;
+    static inline Callback<std::string> OnOfferRemoved;
+    static inline Callback<> OnMessageReceived;
+
+    bool Paused() const override { return false; }
+    // Writes a held-back save once the throttle allows.
+    void OnUpdate() override;
+
+private:
+    static bool Throttled(std::int64_t now);
+    // The save file of that name, read with the main file's settings.
+    static engine::SaveFileValue<PlayerDataContainer> ReadContainer(const std::string& fileName);
+
+    void LoadData(const std::string& location);
+    bool RecoverFromBackup(const std::string& location);
+    // Writes now, whatever the throttle says.
+    Error Write(bool refreshDate, const std::string& location);
+    void HoldBack(const std::string& location);
+    // Keeps a save file that did not load out of the way of the file replacing it.
+    bool KeepAsideUnloadedFile();
+
+    // Game-clock second of the last successful write in this run; 0 before the first.
+    static inline std::int64_t lastFileSave = 0;
+    static inline engine::Ref<PlayerDB> _instance;
+
+    PlayerDataContainer _data;
+    bool _dataLoaded = false;
+    bool savePending = false;
+    std::string pendingLocation;
+    engine::SaveFileStore store{SETTINGS()};
+    engine::SaveFileStore schemeStore{SCHEME_SETTINGS()};
+    std::uint8_t _buttonOpacity = defaultButtonOpacity;
+    bool _buttonOpacityChecked = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "data/records/AdPlacement.h"
+#include "data/records/RecordIo.h"
+
+#include <cstdint>
+
+// The views of one ad placement and kind (PlayerDB::AdView).
+struct AdView {
+    AdPlacement placement = AdPlacement::Gold;
+    AdType type = AdType::Rewarded;
+    // Game-clock time of the last view; 0 when none.
+    std::int64_t lastView = 0;
+    // Views since the record was last cleared.
+    std::int32_t count = 0;
+
+    template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
+        visit("placement", self.placement);
+        visit("type", self.type);
+        visit("lastView", self.lastView);
+        visit("count", self.count);
+    }
+    friend void to_json(engine::Json& json, const AdView& record) { RecordIo::Write(json, record); }
+    friend void from_json(const engine::Json& json, AdView& record) { RecordIo::Read(json, record); }
+};

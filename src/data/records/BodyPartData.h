@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/records/RecordIo.h"
+
+#include <cstdint>
+
+// One damageable part of a car.
+struct BodyPartData {
+    // Condition in percent; 100 = intact.
+    std::uint8_t value = 0;
+    // Game-clock time at which the part's running repair ends; 0 = no repair.
+    std::int64_t repairEndTime = 0;
+
+    template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
+        visit("value", self.value);
+        visit("repairEndTime", self.repairEndTime);
+    }
+    friend void to_json(engine::Json& json, const BodyPartData& record) { RecordIo::Write(json, record); }
+    friend void from_json(const engine::Json& json, BodyPartData& record) { RecordIo::Read(json, record); }
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/records/RecordIo.h"
+
+#include <cstdint>
+
+// How a race's score is ranked.
+enum class ScoreType : std::int32_t { Rank = 0, Drift = 1, Time = 2 };
+
+// One career race result.
+struct CareerRaceData {
+    std::int32_t score = 0;
+    std::int32_t rank = 0;
+    // A ScoreType number.
+    std::int32_t scoreType = 0;
+
+    template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
+        visit("score", self.score);
+        visit("rank", self.rank);
+        visit("scoreType", self.scoreType);
+    }
+    friend void to_json(engine::Json& json, const CareerRaceData& record) { RecordIo::Write(json, record); }
+    friend void from_json(const engine::Json& json, CareerRaceData& record) { RecordIo::Read(json, record); }
+};

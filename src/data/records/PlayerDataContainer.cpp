@@ -1,0 +1,23 @@
+#include "data/records/PlayerDataContainer.h"
+
+#include "foundation/time/UTCTime.h"
+
+void PlayerDataContainer::Init() {
+    Inventory.Init();
+}
+
+void PlayerDataContainer::Reset() {
+    Profile.Reset(Log);
+    Inventory.Reset(Log);
+    Cars = PlayerCarsData();
+    Games = PlayerGameData();
+    Rewards = PlayerRewardsData();
+    Misc.Reset();
+    Settings.steeringControl = SteeringControl::Buttons;
+    Settings.autoThrottle = true;
+    Settings.autoHandbrake = true;
+    Settings.assists = true;
+    Metric = PlayerMetricData();
+    Collection = PlayerCollectionsData();
+    Profile.lastModified = UTCTime::Time();
+}

@@ -1,0 +1,15 @@
+#include "data/records/PlayerLogData.h"
+
+#include "foundation/time/UTCTime.h"
+
+void PlayerLogData::AddLog(const std::string& location, const std::string& msg) {
+    if (msg.empty()) {
+        return;
+    }
+    LogData entry{UTCTime::Time(), msg, location};
+    if (logs.size() >= MaxLogs) {
+        logs.back() = std::move(entry);
+    } else {
+        logs.push_back(std::move(entry));
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "data/records/PlayerMessageData.h"
+#include "data/records/RecordIo.h"
+
+#include <cstdint>
+#include <vector>
+
+// The player's inbox, in order of arrival.
+struct PlayerMessages {
+    std::int64_t lastMsgFetch = 0;
+    std::int64_t lastProfileMsgSent = 0;
+    std::vector<PlayerMessageData> messages;
+
+    template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
+        visit("lastMsgFetch", self.lastMsgFetch);
+        visit("lastProfileMsgSent", self.lastProfileMsgSent);
+        visit("messages", self.messages);
+    }
+    friend void to_json(engine::Json& json, const PlayerMessages& record) { RecordIo::Write(json, record); }
+    friend void from_json(const engine::Json& json, PlayerMessages& record) { RecordIo::Read(json, record); }
+};

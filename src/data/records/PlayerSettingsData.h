@@ -1,0 +1,109 @@
+#pragma once
+
+#include "data/records/GamepadButtonMap.h"
+#include "data/records/RecordIo.h"
+#include "data/settings/DefaultOptions.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+enum class AdConsent : std::uint8_t { NotReviewed = 0, Personalized = 1, NonPersonalized = 2 };
+enum class PolicyConsent : std::uint8_t { NotReviewed = 0, Accepted = 1, Updated = 2 };
+enum class CameraAngle : std::uint8_t { TPS = 0, TPS_FAR = 1, FPS = 2 };
+enum class SteeringControl : std::uint8_t { Buttons = 0, Tilt = 1, Wheel = 2, Gamepad = 3 };
+enum class ControlScheme : std::uint8_t {
+    ButtonsAuto = 0,
+    Gamepad = 1,
+    ButtonsManual = 2,
+    TiltManual = 3,
+    TiltAuto = 4,
+    WheelAuto = 5,
+    WheelManual = 6,
+};
+
+// The player's options: consents, graphics, sound, camera, frame rate, language, controls and sensitivities, and
+// the notification switches. A new record starts from the default options.
+class PlayerSettingsData {
+public:
+    AdConsent adsConsent = AdConsent::NotReviewed;
+    PolicyConsent policyConsent = PolicyConsent::NotReviewed;
+    std::int32_t policyVersion = 1;
+    std::optional<GamepadButtonMap> gamepadMap;
+    bool schemeSymmetric = true;
+    CameraAngle camAngle = CameraAngle::TPS;
+    std::uint8_t volume = 0;
+    // The quality switch of older files; only the save-data migration reads it.
+    bool gfxHigh = false;
+    RenderingQuality gfx = RenderingQuality::Normal;
+    bool assists = false;
+    bool music = false;
+    bool sfx = false;
+    bool screenFx = false;
+    bool fullReso = false;
+    bool antiAliasing = false;
+    bool textureFiltering = false;
+    TargetFPS targetFps = TargetFPS::FPS60;
+    std::string language;
+    std::uint8_t steeringSens = 0;
+    std::uint8_t tiltSens = 0;
+    std::uint8_t wheelSens = 0;
+    ControlScheme control = ControlScheme::ButtonsAuto;
+    SteeringControl steeringControl = SteeringControl::Buttons;
+    bool autoThrottle = false;
+    bool autoHandbrake = false;
+    bool notGeneric = true;
+    bool notEvents = true;
+    bool notVs = true;
+    bool notRepair = true;
+    bool notFuel = true;
+    bool notOffers = true;
+    // Not saved: whether the notification permissions were asked (the device preferences keep the answer).
+    std::optional<bool> notPermissionRequested;
+    std::optional<bool> notVsPermissionRequested;
+    std::optional<bool> notEventsPermissionRequested;
+    std::optional<bool> notFuelPermissionRequested;
+    std::optional<bool> notRepairPermissionRequested;
+
+    // A new record: the default options of the default settings.
+    PlayerSettingsData();
+
+    // The frame rate the choice stands for: 30, 60, or the display's own rate.
+    std::int32_t ConvertToFPS() const;
+
+    template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
+        visit("adsConsent", self.adsConsent);
+        visit("policyConsent", self.policyConsent);
+        visit("policyVersion", self.policyVersion);
+        visit("gamepadMap", self.gamepadMap);
+        visit("schemeSymmetric", self.schemeSymmetric);
+        visit("camAngle", self.camAngle);
+        visit("volume", self.volume);
+        visit("gfxHigh", self.gfxHigh);
+        visit("gfx", self.gfx);
+        visit("assists", self.assists);
+        visit("music", self.music);
+        visit("sfx", self.sfx);
+        visit("screenFx", self.screenFx);
+        visit("fullReso", self.fullReso);
+        visit("antiAliasing", self.antiAliasing);
+        visit("textureFiltering", self.textureFiltering);
+        visit("targetFps", self.targetFps);
+        visit("language", self.language);
+        visit("steeringSens", self.steeringSens);
+        visit("tiltSens", self.tiltSens);
+        visit("wheelSens", self.wheelSens);
+        visit("control", self.control);
+        visit("steeringControl", self.steeringControl);
+        visit("autoThrottle", self.autoThrottle);
+        visit("autoHandbrake", self.autoHandbrake);
+        visit("notGeneric", self.notGeneric);
+        visit("notEvents", self.notEvents);
+        visit("notVs", self.notVs);
+        visit("notRepair", self.notRepair);
+        visit("notFuel", self.notFuel);
+        visit("notOffers", self.notOffers);
+    }
+    friend void to_json(engine::Json& json, const PlayerSettingsData& record) { RecordIo::Write(json, record); }
+    friend void from_json(const engine::Json& json, PlayerSettingsData& record) { RecordIo::Read(json, record); }
+};

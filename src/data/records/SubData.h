@@ -1,0 +1,23 @@
+#pragma once
+
+#include "data/records/RecordIo.h"
+
+#include <cstdint>
+#include <string>
+
+// The premium subscription.
+struct SubData {
+    // The plan product's id; empty without a plan.
+    std::string id;
+    // End of the paid period (game-clock seconds); 0 = no plan.
+    std::int64_t expiryTime = 0;
+    std::int64_t startTime = 0;
+
+    template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
+        visit("id", self.id);
+        visit("expiryTime", self.expiryTime);
+        visit("startTime", self.startTime);
+    }
+    friend void to_json(engine::Json& json, const SubData& record) { RecordIo::Write(json, record); }
+    friend void from_json(const engine::Json& json, SubData& record) { RecordIo::Read(json, record); }
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+// Where the player data reaches a service of a subsystem built on top of it (or of the platform) without including
+// it: the service type declares virtual operations that do nothing, and the subsystem that provides them installs
+// its implementation at start-up. Tests install fakes the same way.
+template <typename Service> class ServiceSlot {
+public:
+    // The installed implementation, or the do-nothing one.
+    static Service& Current() { return installed ? *installed : fallback; }
+    // Installs an implementation the caller keeps alive (null restores the do-nothing one); returns the previous.
+    static Service* Install(Service* service) {
+        Service* previous = installed;
+        installed = service;
+        return previous;
+    }
+
+private:
+    static inline Service fallback;
+    static inline Service* installed = nullptr;
+};
