@@ -15,6 +15,8 @@
 // on. Main thread only.
 class UTCTime : public engine::Component {
 public:
+    // The clock's name in scene data.
+    static constexpr const char* TypeName = "UTCTime";
     static constexpr double RetryAfterSeconds = 30;
     static constexpr int BackendTimeoutSeconds = 20;
     static constexpr const char* BackendTimePath = "/Prod/get_utc_time.php";

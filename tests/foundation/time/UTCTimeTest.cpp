@@ -1,10 +1,12 @@
 #include "foundation/time/UTCTime.h"
 
 #include "../net/BackendTest.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Application.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/time/Time.h"
+#include "foundation/FoundationComponents.h"
 #include "foundation/net/ConnectivityCheck.h"
 #include "foundation/utils/TimeUtil.h"
 #include "support/LocalUdpResponder.h"
@@ -329,6 +331,12 @@ TEST_F(UTCTimeTest, OnlyTheFirstClockIsActiveAndARecreatedClockTicksAlone) {
     RunFrames(20, 0.25f);
     EXPECT_EQ(UTCTime::Time(), Base + 5) << "the destroyed clock's loop must not tick the new one";
     EXPECT_TRUE(UTCTime::IsTicking());
+}
+
+TEST_F(UTCTimeTest, SceneDataCanPlaceTheClock) {
+    OstrelLib::RegisterFoundationComponents();
+    auto made = engine::ComponentRegistry::Create(UTCTime::TypeName);
+    EXPECT_NE(dynamic_cast<UTCTime*>(made.get()), nullptr);
 }
 
 TEST_F(UTCTimeTest, WaitForSyncWaitsOnlyWhileTheActiveClockSynchronises) {

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace OstrelLib {
+
+// Makes the foundation library's scene components (the game clock) known to scene and prefab data by type name.
+void RegisterFoundationComponents();
+
+} // namespace OstrelLib
