@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/device/Application.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Content.h"
 #include "engine/resources/Resources.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -26,6 +27,7 @@ void Engine::Boot() {
     }
     LoadProjectSettings();
     Input::Install();
+    PhysicsWorld::Install();
     ObjectSystem::Install();
     SceneManager::Install();
     TaskScheduler::Install();
@@ -40,6 +42,7 @@ void Engine::Shutdown() {
     TaskScheduler::Shutdown();
     SceneManager::Reset();
     ObjectSystem::Reset();
+    PhysicsWorld::Reset();
     TweenManager::Reset();
     Resources::UnloadAll();
     FrameLoop::Reset();

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+// Makes the physics components known to scenes and prefabs by type name: "Rigidbody", "BoxCollider",
+// "SphereCollider", "CapsuleCollider", "MeshCollider". PhysicsWorld::Install calls it.
+void RegisterPhysicsComponents();
+
+} // namespace engine

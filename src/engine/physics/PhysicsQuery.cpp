@@ -1,0 +1,213 @@
+#include "engine/physics/PhysicsQuery.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/PhysicsHandle.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+using bullet::FromBt;
+using bullet::ToBt;
+
+namespace {
+
+const PhysicsHandle* HandleOf(const btCollisionObject* object) {
+    return object ? static_cast<const PhysicsHandle*>(object->getUserPointer()) : nullptr;
+}
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A triangle mesh reports the triangle; a compound reports the child, which is not the hit's business.
+int TriangleOf(const btCollisionObject& object, const btCollisionWorld::LocalShapeInfo* info) {
+    return info && object.getCollisionShape()->isConcave() ? info->m_triangleIndex : -1;
+}
+
+int ChildOf(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
+
+// A sweep hit whose normal is this close to square to the motion only grazes (about half a degree).
+constexpr float GrazingCosine = 0.01f;
+
+} // namespace
+
+QueryFilter QueryFilter::For(int layerMask, QueryTriggerInteraction triggers) {
+    QueryFilter filter;
+    filter.layerMask = layerMask;
+    const PhysicsWorld* world = PhysicsWorld::Instance();
+    filter.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                         (triggers == QueryTriggerInteraction::UseGlobal && world && world->QueriesHitTriggers());
+    return filter;
+}
+
+bool QueryFilter::AcceptsObject(const btCollisionObject* object) const {
+    const PhysicsHandle* handle = HandleOf(object);
+    return handle && (hitTriggers || !handle->trigger) && (!ignoreBody || handle->rigidbody != ignoreBody);
+}
+
+bool QueryFilter::Accepts(const Collider& collider) const {
+    const int layer = collider.GetGameObject().Layer();
+    if ((static_cast<std::uint32_t>(layerMask) & LayerCollisionMatrix::Bits(layer)) == 0) {
+        return false;
+    }
+    if (collider.IsTrigger() && !hitTriggers) {
+        return false;
+    }
+    if (ignoreBody && collider.AttachedRigidbody() == ignoreBody) {
+        return false;
+    }
+    return collidesWithLayers == 0 ||
+           PhysicsWorld::Instance()->LayerMatrix().AnyCollide(collidesWithLayers, LayerCollisionMatrix::Bits(layer));
+}
+
+std::optional<CastSetup> PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance) {
+    PhysicsWorld* world = PhysicsWorld::Instance();
+    const Vector3 unit = direction.Normalized();
+    if (!world || !Finite(origin) || !Finite(direction) || unit == Vector3::Zero() || !(maxDistance > 0.0f)) {
+        return std::nullopt;
+    }
+    world->PrepareQuery();
+    const float length = world->QueryLength(origin, maxDistance);
+    if (!(length > 0.0f)) {
+        return std::nullopt;
+    }
+    return CastSetup{ToBt(origin), ToBt(unit), length};
+}
+
+RayCallback::RayCallback(const QueryFilter& filter, bool keepAll) : filter(filter), keepAll(keepAll) {
+    // Meshes are one-sided; the exact convex test, not the faster approximate one.
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+}
+
+bool RayCallback::needsCollision(btBroadphaseProxy* proxy) const {
+    return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
+    const btCollisionObject& object = *result.m_collisionObject;
+    Collider* collider = PhysicsHandle::ColliderOf(object, ChildOf(result.m_localShapeInfo));
+    if (!collider || !filter.Accepts(*collider) || (!keepAll && result.m_hitFraction > m_closestHitFraction)) {
+        return m_closestHitFraction;
+    }
+    const btVector3 normal =
+        normalInWorldSpace ? result.m_hitNormalLocal : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    Found hit{collider, result.m_hitFraction, normal, TriangleOf(object, result.m_localShapeInfo)};
+    if (keepAll) {
+        found.push_back(hit);
+        return m_closestHitFraction;
+    }
+    found.assign(1, hit);
+    m_collisionObject = &object;
+    m_closestHitFraction = result.m_hitFraction;
+    return m_closestHitFraction;
+}
+
+std::vector<RayCallback::Found> RayCallback::Hits() const {
+    std::vector<Found> hits = found;
+    std::sort(hits.begin(), hits.end(), [](const Found& a, const Found& b) {
+        return a.fraction != b.fraction ? a.fraction < b.fraction
+                                        : a.collider->GetInstanceID() < b.collider->GetInstanceID();
+    });
+    // A mesh may be hit on several triangles: keep each collider's nearest.
+    std::vector<Found> unique;
+    for (const Found& hit : hits) {
+        if (std::none_of(unique.begin(), unique.end(), [&](const Found& u) { return u.collider == hit.collider; })) {
+            unique.push_back(hit);
+        }
+    }
+    return unique;
+}
+
+bool SweepCallback::needsCollision(btBroadphaseProxy* proxy) const {
+    return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+btScalar SweepCallback::addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) {
+    const btCollisionObject& object = *result.m_hitCollisionObject;
+    Collider* hit = PhysicsHandle::ColliderOf(object, ChildOf(result.m_localShapeInfo));
+    const btVector3 hitNormal =
+        normalInWorldSpace ? result.m_hitNormalLocal : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    if (!hit || !filter.Accepts(*hit) || result.m_hitFraction > m_closestHitFraction ||
+        hitNormal.dot(direction) > -GrazingCosine) {
+        return m_closestHitFraction;
+    }
+    collider = hit;
+    point = result.m_hitPointLocal;
+    normal = hitNormal;
+    triangle = TriangleOf(object, result.m_localShapeInfo);
+    m_closestHitFraction = result.m_hitFraction;
+    return m_closestHitFraction;
+}
+
+namespace {
+
+class OverlapCallback : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCallback(const QueryFilter& filter, const btCollisionObject& probe) : filter(filter), probe(probe) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int index0,
+                             const btCollisionObjectWrapper* wrapper1, int, int index1) override {
+        if (point.getDistance() > 0.0f) {
+            return 0.0f;
+        }
+        const bool probeFirst = wrapper0->getCollisionObject() == &probe;
+        const btCollisionObject& other = *(probeFirst ? wrapper1 : wrapper0)->getCollisionObject();
+        Collider* collider = PhysicsHandle::ColliderOf(other, probeFirst ? index1 : index0);
+        if (collider && filter.Accepts(*collider) && std::find(found.begin(), found.end(), collider) == found.end()) {
+            found.push_back(collider);
+        }
+        return 0.0f;
+    }
+
+    std::vector<Collider*> found;
+
+private:
+    QueryFilter filter;
+    const btCollisionObject& probe;
+};
+
+} // namespace
+
+std::vector<Collider*> Overlapping(const btCollisionShape& shape, const btTransform& where, const QueryFilter& filter) {
+    PhysicsWorld* world = PhysicsWorld::Instance();
+    if (!world) {
+        return {};
+    }
+    world->PrepareQuery();
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    probe.setWorldTransform(where);
+    OverlapCallback callback(filter, probe);
+    world->Bullet().contactTest(&probe, callback);
+    return callback.found;
+}
+
+RaycastHit MakeHit(Collider& collider, const btVector3& point, const btVector3& normal, float distance, int triangle) {
+    RaycastHit hit;
+    hit.point = FromBt(point);
+    hit.normal = FromBt(normal).Normalized();
+    hit.distance = distance;
+    hit.collider = &collider;
+    hit.rigidbody = collider.AttachedRigidbody();
+    hit.transform = hit.rigidbody ? &hit.rigidbody->GetTransform() : &collider.GetTransform();
+    hit.gameObject = &collider.GetGameObject();
+    hit.triangleIndex = triangle;
+    return hit;
+}
+
+} // namespace engine

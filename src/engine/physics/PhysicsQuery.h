@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/physics/Physics.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <optional>
+#include <vector>
+
+// The pieces the queries of Physics and Rigidbody::SweepTest are made of (physics sources only).
+namespace engine {
+
+class Rigidbody;
+
+// Which colliders a query may hit.
+struct QueryFilter {
+    int layerMask = Physics::AllLayers;
+    bool hitTriggers = true;
+    const Rigidbody* ignoreBody = nullptr; // a body does not hit itself
+    std::uint32_t collidesWithLayers = 0;  // when set, only layers the collision matrix lets one of these meet
+
+    static QueryFilter For(int layerMask, QueryTriggerInteraction triggers);
+    // The quick test on a broadphase candidate.
+    bool AcceptsObject(const btCollisionObject* object) const;
+    bool Accepts(const Collider& collider) const;
+};
+
+// A checked cast: a unit direction and the length to cast over; nothing when the cast cannot hit anything.
+struct CastSetup {
+    btVector3 from;
+    btVector3 direction;
+    float length = 0.0f;
+};
+std::optional<CastSetup> PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance);
+
+// Ray hits: the nearest, or every collider's nearest.
+class RayCallback : public btCollisionWorld::RayResultCallback {
+public:
+    struct Found {
+        Collider* collider = nullptr;
+        float fraction = 1.0f;
+        btVector3 normal;
+        int triangle = -1;
+    };
+
+    RayCallback(const QueryFilter& filter, bool keepAll);
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
+    // Nearest first (ties by collider instance id), one per collider.
+    std::vector<Found> Hits() const;
+
+private:
+    QueryFilter filter;
+    bool keepAll;
+    std::vector<Found> found;
+};
+
+// The nearest hit of a swept convex shape. Only surfaces the shape moves towards count: what it merely touches at
+// the start (the ground under a body sweeping sideways) does not stop it.
+class SweepCallback : public btCollisionWorld::ConvexResultCallback {
+public:
+    SweepCallback(const QueryFilter& filter, const btVector3& direction) : filter(filter), direction(direction) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override;
+
+    Collider* collider = nullptr;
+    btVector3 point;
+    btVector3 normal;
+    int triangle = -1;
+
+private:
+    QueryFilter filter;
+    btVector3 direction;
+};
+
+// The colliders a probe shape overlaps, each once, in the order Bullet finds them.
+std::vector<Collider*> Overlapping(const btCollisionShape& shape, const btTransform& where, const QueryFilter& filter);
+
+RaycastHit MakeHit(Collider& collider, const btVector3& point, const btVector3& normal, float distance, int triangle);
+
+} // namespace engine

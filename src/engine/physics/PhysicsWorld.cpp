@@ -1,0 +1,443 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/Time.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+namespace engine {
+
+using bullet::FromBt;
+using bullet::ToBt;
+
+namespace {
+
+std::unique_ptr<PhysicsWorld> current;
+std::vector<FrameLoop::SubscriptionId> subscriptions;
+
+const PhysicsHandle* HandleOf(const btCollisionObject* object) {
+    return object ? static_cast<const PhysicsHandle*>(object->getUserPointer()) : nullptr;
+}
+
+// Which broadphase pairs Bullet examines: something must move (a body, or a trigger touched by a body), a body's
+// own parts and triggers leave each other alone, and the layers must collide.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const LayerCollisionMatrix& layers) : layers(layers) {}
+
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        const PhysicsHandle* a = HandleOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+        const PhysicsHandle* b = HandleOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        if (!a || !b || (!a->rigidbody && !b->rigidbody) || a->rigidbody == b->rigidbody) {
+            return false;
+        }
+        if (!a->trigger && !b->trigger && !a->dynamic && !b->dynamic) {
+            return false;
+        }
+        return layers.AnyCollide(a->layers, b->layers);
+    }
+
+private:
+    const LayerCollisionMatrix& layers;
+};
+
+// Within a body, each collider keeps its own layer: Bullet asks about every child of a compound shape.
+bool ChildShapesCollide(const btCollisionShape* shape0, const btCollisionShape* shape1) {
+    const auto* a = static_cast<const Collider*>(shape0->getUserPointer());
+    const auto* b = static_cast<const Collider*>(shape1->getUserPointer());
+    if (!current || !a || !b) {
+        return true;
+    }
+    return current->LayerMatrix().Collides(a->GetGameObject().Layer(), b->GetGameObject().Layer());
+}
+
+bool InsideFrameStage() {
+    for (int stage = 0; stage < FrameStageCount; ++stage) {
+        if (FrameLoop::IsRunningStage(static_cast<FrameStage>(stage))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+struct PhysicsWorld::State {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    LayerCollisionMatrix layers;
+    PairFilter filter{layers};
+    int filteredGeneration = 0;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> standalone;
+    ContactTracker contacts;
+    bool queriesHitTriggers = true;
+    bool queryDirty = true;
+};
+
+Collider* PhysicsHandle::ColliderOf(const btCollisionObject& object, int childIndex) {
+    const PhysicsHandle* handle = HandleOf(&object);
+    if (!handle) {
+        return nullptr;
+    }
+    return handle->collider    ? handle->collider
+           : handle->rigidbody ? handle->rigidbody->ColliderAt(childIndex)
+                               : nullptr;
+}
+
+void PhysicsWorld::Install() {
+    Reset();
+    current.reset(new PhysicsWorld());
+    subscriptions.push_back(FrameLoop::Subscribe(
+        FrameStage::Physics, [] { current->Step(Time::FixedDeltaTime()); }, StepOrder));
+    // Transforms may have moved since the last stage: the first query of each stage syncs.
+    for (int stage = 0; stage < FrameStageCount; ++stage) {
+        subscriptions.push_back(FrameLoop::Subscribe(
+            static_cast<FrameStage>(stage), [] { current->state->queryDirty = true; }, INT_MIN));
+    }
+    RegisterPhysicsComponents();
+}
+
+void PhysicsWorld::Reset() {
+    for (FrameLoop::SubscriptionId id : subscriptions) {
+        FrameLoop::Unsubscribe(id);
+    }
+    subscriptions.clear();
+    current.reset();
+}
+
+PhysicsWorld* PhysicsWorld::Instance() {
+    return current.get();
+}
+
+PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {
+    state->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    state->world.setForceUpdateAllAabbs(false);
+    state->world.getPairCache()->setOverlapFilterCallback(&state->filter);
+    gCompoundChildShapePairCallback = ChildShapesCollide;
+    gCompoundCompoundChildShapePairCallback = ChildShapesCollide;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Whatever is still in the world leaves it without rebinding or events.
+    for (Collider* collider : std::vector(state->standalone)) {
+        Unbind(*collider);
+        collider->inWorld = false;
+    }
+    for (Rigidbody* body : std::vector(state->bodies)) {
+        for (Collider* part : body->parts) {
+            part->inWorld = false;
+        }
+        RemoveBody(*body);
+    }
+    gCompoundChildShapePairCallback = nullptr;
+    gCompoundCompoundChildShapePairCallback = nullptr;
+}
+
+Vector3 PhysicsWorld::Gravity() const {
+    return FromBt(state->world.getGravity());
+}
+
+void PhysicsWorld::SetGravity(const Vector3& value) {
+    state->world.setGravity(ToBt(value));
+    // Bullet skips sleeping bodies; they must fall the new way when they wake.
+    for (Rigidbody* body : state->bodies) {
+        body->ApplySettings();
+    }
+}
+
+LayerCollisionMatrix& PhysicsWorld::LayerMatrix() {
+    return state->layers;
+}
+bool PhysicsWorld::QueriesHitTriggers() const {
+    return state->queriesHitTriggers;
+}
+void PhysicsWorld::SetQueriesHitTriggers(bool value) {
+    state->queriesHitTriggers = value;
+}
+btDiscreteDynamicsWorld& PhysicsWorld::Bullet() {
+    return state->world;
+}
+int PhysicsWorld::ObjectCount() const {
+    return state->world.getNumCollisionObjects();
+}
+
+void PhysicsWorld::Step(float deltaTime) {
+    if (!(deltaTime > 0.0f)) {
+        return;
+    }
+    SyncTransforms();
+    for (Rigidbody* body : state->bodies) {
+        body->PrepareStep(deltaTime);
+    }
+    // One step of exactly deltaTime: no substeps, no interpolation.
+    state->world.stepSimulation(deltaTime, 0, deltaTime);
+    // Bullet leaves the bounds where the step began; queries until the next step need them where bodies are now.
+    state->world.updateAabbs();
+    for (Rigidbody* body : state->bodies) {
+        body->FinishStep();
+    }
+    FollowBodies();
+    state->contacts.Collect(state->dispatcher);
+    state->contacts.Dispatch();
+    state->queryDirty = true;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    state->queryDirty = false;
+    const bool refilter = state->filteredGeneration != state->layers.Generation();
+    state->filteredGeneration = state->layers.Generation();
+    for (Rigidbody* body : std::vector(state->bodies)) {
+        if (refilter) {
+            body->Rebuild();
+        } else {
+            body->SyncFromTransform();
+        }
+    }
+    for (Collider* collider : std::vector(state->standalone)) {
+        SyncStandalone(*collider, refilter);
+    }
+}
+
+void PhysicsWorld::PrepareQuery() {
+    if (state->queryDirty || !InsideFrameStage()) {
+        SyncTransforms();
+    }
+}
+
+float PhysicsWorld::QueryLength(const Vector3& origin, float maxDistance) const {
+    if (state->world.getNumCollisionObjects() == 0) {
+        return 0.0f;
+    }
+    btVector3 min, max;
+    state->broadphase.getBroadphaseAabb(min, max);
+    const Vector3 center = FromBt((min + max) * 0.5f);
+    const float reach = (origin - center).Magnitude() + FromBt(max - min).Magnitude() * 0.5f + 1.0f;
+    return std::min(maxDistance, reach);
+}
+
+Rigidbody* PhysicsWorld::FindBody(const Collider& collider) const {
+    for (const Transform* node = &collider.GetTransform(); node; node = node->Parent()) {
+        if (Rigidbody* body = node->GetGameObject().GetComponent<Rigidbody>(); body && body->inWorld) {
+            return body;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.inWorld) {
+        return;
+    }
+    collider.inWorld = true;
+    Bind(collider);
+    state->queryDirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    if (!collider.inWorld) {
+        return;
+    }
+    Unbind(collider);
+    collider.inWorld = false;
+    state->contacts.Forget(collider);
+}
+
+void PhysicsWorld::RefreshCollider(Collider& collider) {
+    if (collider.inWorld) {
+        Unbind(collider);
+        Bind(collider);
+    }
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    if (body.inWorld) {
+        return;
+    }
+    body.inWorld = true;
+    state->bodies.push_back(&body);
+    // Colliders already in the world below the body now belong to it.
+    for (Collider* collider : body.GetGameObject().GetComponentsInChildren<Collider>()) {
+        if (collider->inWorld && FindBody(*collider) == &body) {
+            Unbind(*collider);
+            Attach(*collider, &body);
+        }
+    }
+    body.Rebuild();
+    state->queryDirty = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    if (!body.inWorld) {
+        return;
+    }
+    body.velocity = body.Velocity();
+    body.angularVelocity = body.AngularVelocity();
+    std::vector<Collider*> colliders = body.parts;
+    colliders.insert(colliders.end(), body.triggers.begin(), body.triggers.end());
+    for (Collider* trigger : std::vector(body.triggers)) {
+        Unbind(*trigger);
+    }
+    RemoveBodyObject(*body.body);
+    body.body.reset();
+    body.compound.reset();
+    for (Collider* part : body.parts) {
+        part->shape.reset();
+        part->attachedRigidbody = nullptr;
+        part->childIndex = -1;
+    }
+    body.parts.clear();
+    body.children.clear();
+    body.inWorld = false;
+    std::erase(state->bodies, &body);
+    // Its colliders stay: they join a body further up, or become static.
+    for (Collider* collider : colliders) {
+        if (collider->inWorld) {
+            Bind(*collider);
+        }
+    }
+}
+
+void PhysicsWorld::AddBodyObject(btRigidBody& object) {
+    state->world.addRigidBody(&object, -1, -1);
+}
+
+void PhysicsWorld::RemoveBodyObject(btRigidBody& object) {
+    if (object.getBroadphaseHandle()) {
+        state->world.removeRigidBody(&object);
+    }
+}
+
+void PhysicsWorld::UpdateBounds(btCollisionObject& object) {
+    if (object.getBroadphaseHandle()) {
+        state->world.updateSingleAabb(&object);
+    }
+}
+
+void PhysicsWorld::Bind(Collider& collider) {
+    Rigidbody* body = FindBody(collider);
+    Attach(collider, body);
+    if (body && !collider.isTrigger) {
+        body->Rebuild();
+    }
+}
+
+void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
+    collider.attachedRigidbody = body;
+    if (body && !collider.isTrigger) {
+        body->parts.push_back(&collider); // its shape is made by the body's rebuild
+        return;
+    }
+    if (body) {
+        body->triggers.push_back(&collider);
+    }
+    PlaceStandalone(collider);
+}
+
+void PhysicsWorld::Unbind(Collider& collider) {
+    if (Rigidbody* body = collider.attachedRigidbody) {
+        std::erase(body->triggers, &collider);
+        if (std::erase(body->parts, &collider) > 0) {
+            body->Rebuild(); // the body lets go of the shape before it goes
+        }
+    }
+    if (collider.standalone) {
+        state->world.removeCollisionObject(collider.standalone.get());
+        collider.standalone.reset();
+        std::erase(state->standalone, &collider);
+    }
+    collider.shape.reset();
+    collider.attachedRigidbody = nullptr;
+    collider.childIndex = -1;
+}
+
+void PhysicsWorld::PlaceStandalone(Collider& collider) {
+    Rigidbody* body = collider.attachedRigidbody;
+    // A body's trigger keeps its placement relative to the body, a static collider its world placement.
+    collider.placed = collider.PlacementIn(body ? &body->GetTransform() : nullptr);
+    // A trigger moving with a body must be convex, like the body's own shapes.
+    collider.shape = collider.CreateShape(collider.placed.scale, body != nullptr);
+    if (!collider.shape) {
+        return;
+    }
+    collider.shape->setUserPointer(&collider);
+    collider.handle = {&collider, body, LayerCollisionMatrix::Bits(collider.placed.layer), collider.isTrigger, false};
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(collider.shape.get());
+    object->setUserPointer(&collider.handle);
+    object->setFriction(Friction);
+    int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.isTrigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    object->setCollisionFlags(flags);
+    if (body) {
+        object->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    collider.standalone = std::move(object);
+    state->standalone.push_back(&collider);
+    MoveStandalone(collider);
+    state->world.addCollisionObject(collider.standalone.get(), -1, -1);
+}
+
+void PhysicsWorld::MoveStandalone(Collider& collider) {
+    Vector3 position = collider.placed.position;
+    Quaternion rotation = collider.placed.rotation;
+    if (Rigidbody* body = collider.attachedRigidbody) {
+        const Placement pose = body->ObjectPose();
+        position = pose.position + pose.rotation * position;
+        rotation = pose.rotation * rotation;
+    }
+    collider.standalone->setWorldTransform(ToBt(position, rotation));
+    UpdateBounds(*collider.standalone);
+}
+
+void PhysicsWorld::Refilter(Collider& collider) {
+    collider.handle.layers = LayerCollisionMatrix::Bits(collider.placed.layer);
+    state->world.removeCollisionObject(collider.standalone.get());
+    state->world.addCollisionObject(collider.standalone.get(), -1, -1);
+}
+
+void PhysicsWorld::SyncStandalone(Collider& collider, bool refilter) {
+    Rigidbody* body = collider.attachedRigidbody;
+    const Placement now = collider.PlacementIn(body ? &body->GetTransform() : nullptr);
+    if (now.scale != collider.placed.scale) {
+        RefreshCollider(collider);
+        return;
+    }
+    const bool moved = !(now == collider.placed);
+    const bool layerChanged = now.layer != collider.placed.layer;
+    collider.placed = now;
+    if (refilter || layerChanged) {
+        Refilter(collider);
+    }
+    // A body's trigger follows the body every time; a static collider only when its transform moved.
+    if (moved || body) {
+        MoveStandalone(collider);
+    }
+}
+
+void PhysicsWorld::FollowBodies() {
+    for (Collider* collider : std::vector(state->standalone)) {
+        if (collider->attachedRigidbody) {
+            SyncStandalone(*collider, false);
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+
+#include <memory>
+
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace engine {
+
+class Collider;
+class LayerCollisionMatrix;
+class Rigidbody;
+
+// The running engine's physics world on Bullet. Engine::Boot installs a fresh one and Engine::Shutdown removes it.
+// It takes one Bullet step of exactly Time::FixedDeltaTime() per fixed step, in FrameStage::Physics, then writes
+// the bodies' poses to their transforms and delivers the step's contact and trigger events. The same scene built
+// the same way steps to the same state, bit for bit. Game code uses Physics, Rigidbody and the colliders.
+class PhysicsWorld {
+public:
+    static void Install();
+    static void Reset();
+    // Null while the engine is not booted.
+    static PhysicsWorld* Instance();
+
+    // Order of the step within FrameStage::Physics.
+    static constexpr int StepOrder = 0;
+    // Colliders closer than this count as touching.
+    static constexpr float ContactOffset = 0.01f;
+    // Every collider's Bullet friction; Bullet multiplies the two sides', which gives the engine's usual 0.6.
+    static constexpr float Friction = 0.7745967f;
+
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vector3 Gravity() const;
+    void SetGravity(const Vector3& value);
+    LayerCollisionMatrix& LayerMatrix();
+    bool QueriesHitTriggers() const;
+    void SetQueriesHitTriggers(bool value);
+
+    // One step of the given length (the frame loop calls it; tests may too).
+    void Step(float deltaTime);
+    // Pushes transforms moved by game code, layer changes and collision-matrix changes into Bullet.
+    void SyncTransforms();
+    // Called by every query: syncs once per frame stage, and always outside the frame loop.
+    void PrepareQuery();
+    // How far a query from the origin needs to reach to cover maxDistance (finite even for an infinite one); 0 when
+    // the world is empty.
+    float QueryLength(const Vector3& origin, float maxDistance) const;
+    // The number of Bullet collision objects: one per body and one per static collider or trigger.
+    int ObjectCount() const;
+    btDiscreteDynamicsWorld& Bullet();
+
+    // Component hooks.
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void RefreshCollider(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    // A body's Bullet object joins or leaves the world (Rigidbody::Rebuild).
+    void AddBodyObject(btRigidBody& object);
+    void RemoveBodyObject(btRigidBody& object);
+    void UpdateBounds(btCollisionObject& object);
+
+private:
+    struct State;
+
+    PhysicsWorld();
+    Rigidbody* FindBody(const Collider& collider) const;
+    void Bind(Collider& collider);
+    void Attach(Collider& collider, Rigidbody* body);
+    void Unbind(Collider& collider);
+    void PlaceStandalone(Collider& collider);
+    void MoveStandalone(Collider& collider);
+    void Refilter(Collider& collider);
+    // Pushes a standalone collider's transform, scale and layer changes into Bullet.
+    void SyncStandalone(Collider& collider, bool refilter);
+    void FollowBodies();
+
+    std::unique_ptr<State> state;
+};
+
+} // namespace engine

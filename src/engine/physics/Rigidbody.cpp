@@ -1,0 +1,578 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/JsonEnum.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/PhysicsQuery.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/JsonVectors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+using bullet::FromBt;
+using bullet::ToBt;
+
+namespace {
+
+constexpr float MinimumMass = 1e-7f;
+// Below these speeds (m/s, rad/s) for a while a body falls asleep.
+constexpr float SleepLinearSpeed = 0.1f;
+constexpr float SleepAngularSpeed = 0.1f;
+
+constexpr std::array<const char*, 3> InterpolationNames{"None", "Interpolate", "Extrapolate"};
+constexpr std::array<const char*, 4> DetectionNames{"Discrete", "Continuous", "ContinuousDynamic",
+                                                    "ContinuousSpeculative"};
+
+// The share of its velocity a body keeps over one step of drag.
+float DragKeeps(float drag, float deltaTime) {
+    return std::clamp(1.0f - drag * deltaTime, 0.0f, 1.0f);
+}
+
+// One collider's share of the mass properties, in the body's frame.
+struct Piece {
+    Vector3 center;
+    Quaternion rotation;
+    float volume = 0.0f;
+    btVector3 inertiaPerMass; // about its own centre, in its own axes
+};
+
+Piece Measure(const btCollisionShape& shape, const Placement& placement) {
+    btVector3 min, max;
+    shape.getAabb(btTransform::getIdentity(), min, max);
+    const btVector3 size = max - min;
+    Piece piece{placement.position, placement.rotation, std::max(size.x() * size.y() * size.z(), 1e-9f), {}};
+    shape.calculateLocalInertia(1.0f, piece.inertiaPerMass);
+    return piece;
+}
+
+// The inertia diagonal of the pieces about the centre of mass, per unit of total mass: each piece turned into the
+// body's axes (the off-diagonal terms dropped) and moved by the parallel-axis rule.
+Vector3 InertiaPerMass(const std::vector<Piece>& pieces, float totalVolume, const Vector3& centerOfMass) {
+    btVector3 sum(0.0f, 0.0f, 0.0f);
+    for (const Piece& piece : pieces) {
+        const float share = piece.volume / totalVolume;
+        const btMatrix3x3 turn(ToBt(piece.rotation));
+        const btMatrix3x3 inertia = turn.scaled(piece.inertiaPerMass * share) * turn.transpose();
+        const btVector3 offset = ToBt(piece.center - centerOfMass);
+        for (int axis = 0; axis < 3; ++axis) {
+            sum[axis] += inertia[axis][axis] + share * (offset.length2() - offset[axis] * offset[axis]);
+        }
+    }
+    return FromBt(sum);
+}
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+} // namespace
+
+Rigidbody::Rigidbody() {
+    handle.rigidbody = this;
+}
+
+Rigidbody::~Rigidbody() {
+    if (auto* world = PhysicsWorld::Instance(); world && inWorld) {
+        world->RemoveBody(*this);
+    }
+}
+
+void Rigidbody::OnEnable() {
+    if (auto* world = PhysicsWorld::Instance()) {
+        world->AddBody(*this);
+    }
+}
+
+void Rigidbody::OnDisable() {
+    if (auto* world = PhysicsWorld::Instance()) {
+        world->RemoveBody(*this);
+    }
+}
+
+void Rigidbody::SetMass(float value) {
+    mass = std::isfinite(value) ? std::max(value, MinimumMass) : mass;
+    if (!explicitInertiaTensor) {
+        inertiaTensor = inertiaPerMass * mass;
+    }
+    ApplyMassProperties();
+}
+
+void Rigidbody::SetDrag(float value) {
+    drag = std::max(value, 0.0f);
+}
+void Rigidbody::SetAngularDrag(float value) {
+    angularDrag = std::max(value, 0.0f);
+}
+void Rigidbody::SetMaxAngularVelocity(float value) {
+    maxAngularVelocity = std::max(value, 0.0f);
+}
+
+void Rigidbody::SetUseGravity(bool value) {
+    useGravity = value;
+    ApplySettings();
+}
+
+void Rigidbody::SetIsKinematic(bool value) {
+    if (isKinematic != value) {
+        isKinematic = value;
+        // Bullet wants a body out of the world while it changes between kinematic and dynamic.
+        Rebuild();
+    }
+}
+
+void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode value) {
+    detectionMode = value;
+    ApplySettings();
+}
+
+void Rigidbody::SetCenterOfMass(const Vector3& value) {
+    centerOfMass = value;
+    explicitCenterOfMass = true;
+    Rebuild();
+}
+
+void Rigidbody::ResetCenterOfMass() {
+    explicitCenterOfMass = false;
+    Rebuild();
+}
+
+Vector3 Rigidbody::WorldCenterOfMass() const {
+    if (body) {
+        return FromBt(body->getCenterOfMassPosition());
+    }
+    return GetTransform().Position() + GetTransform().Rotation() * centerOfMass;
+}
+
+void Rigidbody::SetInertiaTensor(const Vector3& value) {
+    inertiaTensor = {std::abs(value.x), std::abs(value.y), std::abs(value.z)};
+    explicitInertiaTensor = true;
+    ApplyMassProperties();
+}
+
+void Rigidbody::ResetInertiaTensor() {
+    explicitInertiaTensor = false;
+    inertiaTensor = inertiaPerMass * mass;
+    ApplyMassProperties();
+}
+
+Vector3 Rigidbody::Velocity() const {
+    return body ? FromBt(body->getLinearVelocity()) : velocity;
+}
+
+void Rigidbody::SetVelocity(const Vector3& value) {
+    SetMotion(value, velocity, &btRigidBody::setLinearVelocity, "velocity");
+}
+
+Vector3 Rigidbody::AngularVelocity() const {
+    return body ? FromBt(body->getAngularVelocity()) : angularVelocity;
+}
+
+void Rigidbody::SetAngularVelocity(const Vector3& value) {
+    SetMotion(value, angularVelocity, &btRigidBody::setAngularVelocity, "angular velocity");
+}
+
+void Rigidbody::SetMotion(const Vector3& value, Vector3& stored, void (btRigidBody::*set)(const btVector3&),
+                          const char* what) {
+    if (!Finite(value)) {
+        Log::Error("Rigidbody on '{}': {} is not finite; ignored", GetGameObject().Name(), what);
+    } else if (!body) {
+        stored = value;
+    } else if (!isKinematic) {
+        ((*body).*set)(ToBt(value));
+        body->activate();
+    }
+}
+
+Placement Rigidbody::ObjectPose() const {
+    Placement pose;
+    if (body) {
+        const btTransform& where = body->getWorldTransform();
+        pose.rotation = FromBt(where.getRotation());
+        pose.position = FromBt(where.getOrigin()) - pose.rotation * centerOfMass;
+    } else {
+        pose.position = GetTransform().Position();
+        pose.rotation = GetTransform().Rotation();
+    }
+    return pose;
+}
+
+Vector3 Rigidbody::Position() const {
+    return ObjectPose().position;
+}
+Quaternion Rigidbody::Rotation() const {
+    return ObjectPose().rotation;
+}
+
+void Rigidbody::SetPosition(const Vector3& value) {
+    GetTransform().SetPosition(value);
+    if (body) {
+        PlaceBody(value, Rotation());
+        RememberPlacement();
+    }
+}
+
+void Rigidbody::SetRotation(const Quaternion& value) {
+    const Quaternion rotation = value.Normalized();
+    GetTransform().SetRotation(rotation);
+    if (body) {
+        PlaceBody(Position(), rotation);
+        RememberPlacement();
+    }
+}
+
+void Rigidbody::MovePosition(const Vector3& value) {
+    movePosition = value;
+}
+void Rigidbody::MoveRotation(const Quaternion& value) {
+    moveRotation = value.Normalized();
+}
+
+void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    ApplyForce(force, nullptr, mode);
+}
+
+void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+    ApplyForce(Rotation() * force, nullptr, mode);
+}
+
+void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
+    ApplyForce(force, &position, mode);
+}
+
+void Rigidbody::ApplyForce(const Vector3& force, const Vector3* position, ForceMode mode) {
+    if (!body || isKinematic) {
+        return;
+    }
+    if (!Finite(force) || (position && !Finite(*position))) {
+        Log::Error("Rigidbody on '{}': a force that is not finite; ignored", GetGameObject().Name());
+        return;
+    }
+    const bool massIgnored = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
+    const btVector3 applied = ToBt(massIgnored ? force * mass : force);
+    const btVector3 arm = position ? ToBt(*position) - body->getCenterOfMassPosition() : btVector3(0, 0, 0);
+    if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange) {
+        body->applyImpulse(applied, arm);
+    } else {
+        body->applyForce(applied, arm);
+    }
+    body->activate();
+}
+
+void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (!body || isKinematic) {
+        return;
+    }
+    if (!Finite(torque)) {
+        Log::Error("Rigidbody on '{}': a torque that is not finite; ignored", GetGameObject().Name());
+        return;
+    }
+    btVector3 applied = ToBt(torque);
+    if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) {
+        // Inertia ignored: the torque that gives this angular acceleration or change.
+        const btMatrix3x3& turn = body->getWorldTransform().getBasis();
+        applied = turn.scaled(ToBt(inertiaTensor)) * turn.transpose() * applied;
+    }
+    if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange) {
+        body->applyTorqueImpulse(applied);
+    } else {
+        body->applyTorque(applied);
+    }
+    body->activate();
+}
+
+Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
+    return Velocity() + Vector3::Cross(AngularVelocity(), worldPoint - WorldCenterOfMass());
+}
+
+bool Rigidbody::SweepTest(const Vector3& direction, RaycastHit& hit, float maxDistance,
+                          QueryTriggerInteraction triggers) {
+    auto* world = PhysicsWorld::Instance();
+    if (!world || !body) {
+        return false;
+    }
+    auto cast = PrepareCast(WorldCenterOfMass(), direction, maxDistance);
+    if (!cast) {
+        return false;
+    }
+    QueryFilter filter = QueryFilter::For(Physics::AllLayers, triggers);
+    filter.ignoreBody = this;
+    std::optional<SweepCallback> nearest;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btCollisionShape* shape = compound->getChildShape(i);
+        if (!shape->isConvex()) {
+            continue;
+        }
+        filter.collidesWithLayers =
+            LayerCollisionMatrix::Bits(children[static_cast<std::size_t>(i)]->GetGameObject().Layer());
+        const btTransform from = body->getWorldTransform() * compound->getChildTransform(i);
+        btTransform to = from;
+        to.setOrigin(from.getOrigin() + cast->direction * cast->length);
+        SweepCallback callback(filter, cast->direction);
+        world->Bullet().convexSweepTest(static_cast<const btConvexShape*>(shape), from, to, callback);
+        if (callback.collider && (!nearest || callback.m_closestHitFraction < nearest->m_closestHitFraction)) {
+            nearest = callback;
+        }
+    }
+    if (!nearest) {
+        return false;
+    }
+    hit = MakeHit(*nearest->collider, nearest->point, nearest->normal, nearest->m_closestHitFraction * cast->length,
+                  nearest->triangle);
+    return true;
+}
+
+void Rigidbody::Sleep() {
+    if (body && !isKinematic) {
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
+void Rigidbody::WakeUp() {
+    if (body) {
+        body->activate(true);
+    }
+}
+
+bool Rigidbody::IsSleeping() const {
+    return body && body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Rigidbody::Deserialize(const Json& data) {
+    mass = std::max(JsonValue(data, "mass", mass), MinimumMass);
+    drag = std::max(JsonValue(data, "drag", drag), 0.0f);
+    angularDrag = std::max(JsonValue(data, "angularDrag", angularDrag), 0.0f);
+    maxAngularVelocity = std::max(JsonValue(data, "maxAngularVelocity", maxAngularVelocity), 0.0f);
+    useGravity = JsonValue(data, "useGravity", useGravity);
+    isKinematic = JsonValue(data, "isKinematic", isKinematic);
+    interpolation = ReadEnum(data, "interpolation", InterpolationNames, interpolation);
+    detectionMode = ReadEnum(data, "collisionDetectionMode", DetectionNames, detectionMode);
+    if (auto center = data.contains("centerOfMass") ? JsonToVector3(data["centerOfMass"]) : std::nullopt) {
+        centerOfMass = *center;
+        explicitCenterOfMass = true;
+    }
+    if (auto inertia = data.contains("inertiaTensor") ? JsonToVector3(data["inertiaTensor"]) : std::nullopt) {
+        inertiaTensor = {std::abs(inertia->x), std::abs(inertia->y), std::abs(inertia->z)};
+        explicitInertiaTensor = true;
+    }
+}
+
+void Rigidbody::Rebuild() {
+    auto* world = PhysicsWorld::Instance();
+    if (!world || !inWorld) {
+        return;
+    }
+    if (body) {
+        world->RemoveBodyObject(*body);
+    }
+    // The old shapes stay alive until the body holds the new compound.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    std::vector<Piece> pieces;
+    std::uint32_t layers = 0;
+    float totalVolume = 0.0f;
+    children.clear();
+    for (Collider* part : parts) {
+        retired.push_back(std::move(part->shape));
+        part->placed = part->PlacementIn(&GetTransform());
+        part->shape = part->CreateShape(part->placed.scale, true);
+        part->childIndex = -1;
+        if (part->shape) {
+            part->shape->setUserPointer(part);
+            part->childIndex = static_cast<int>(children.size());
+            children.push_back(part);
+            pieces.push_back(Measure(*part->shape, part->placed));
+            totalVolume += pieces.back().volume;
+            layers |= LayerCollisionMatrix::Bits(part->placed.layer);
+        }
+    }
+    if (!explicitCenterOfMass) {
+        Vector3 weighted;
+        for (const Piece& piece : pieces) {
+            weighted += piece.center * (piece.volume / totalVolume);
+        }
+        centerOfMass = weighted;
+    }
+    inertiaPerMass = pieces.empty() ? Vector3::One() / 6.0f : InertiaPerMass(pieces, totalVolume, centerOfMass);
+    if (!explicitInertiaTensor) {
+        inertiaTensor = inertiaPerMass * mass;
+    }
+    auto shapes = std::make_unique<btCompoundShape>(false, static_cast<int>(children.size()));
+    for (Collider* child : children) {
+        shapes->addChildShape(ToBt(child->placed.position - centerOfMass, child->placed.rotation), child->shape.get());
+    }
+    if (body) {
+        body->setCollisionShape(shapes.get());
+    } else {
+        body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shapes.get()));
+        body->setUserPointer(&handle);
+        body->setLinearVelocity(ToBt(velocity));
+        body->setAngularVelocity(ToBt(angularVelocity));
+    }
+    compound = std::move(shapes);
+    handle.layers = layers;
+    handle.dynamic = !isKinematic;
+    RememberPlacement();
+    PlaceBody(placed.position, placed.rotation);
+    ApplySettings();
+    world->AddBodyObject(*body);
+}
+
+void Rigidbody::ApplyMassProperties() {
+    if (!body) {
+        return;
+    }
+    body->setMassProps(isKinematic ? 0.0f : mass, isKinematic ? btVector3(0, 0, 0) : ToBt(inertiaTensor));
+    body->updateInertiaTensor();
+}
+
+void Rigidbody::ApplySettings() {
+    auto* world = PhysicsWorld::Instance();
+    if (!body || !world) {
+        return;
+    }
+    ApplyMassProperties();
+    int flags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    body->setCollisionFlags(isKinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
+    // No gyroscopic term: the engine's bodies do not precess on their own.
+    body->setFlags(useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    body->setGravity(useGravity && !isKinematic ? ToBt(world->Gravity()) : btVector3(0, 0, 0));
+    body->setFriction(PhysicsWorld::Friction);
+    body->setRestitution(0.0f);
+    body->setSleepingThresholds(SleepLinearSpeed, SleepAngularSpeed);
+    if (isKinematic) {
+        body->forceActivationState(DISABLE_DEACTIVATION);
+    } else if (body->getActivationState() == DISABLE_DEACTIVATION) {
+        body->forceActivationState(ACTIVE_TAG);
+    }
+    ccdRadius = 0.0f;
+    if (detectionMode != CollisionDetectionMode::Discrete && compound->getNumChildShapes() > 0) {
+        btVector3 min, max;
+        compound->getAabb(btTransform::getIdentity(), min, max);
+        const btVector3 half = (max - min) * 0.5f;
+        ccdRadius = std::min({half.x(), half.y(), half.z()});
+    }
+}
+
+void Rigidbody::PlaceBody(const Vector3& position, const Quaternion& rotation) {
+    body->setCenterOfMassTransform(ToBt(position + rotation * centerOfMass, rotation));
+    body->activate(true);
+    if (auto* world = PhysicsWorld::Instance()) {
+        world->UpdateBounds(*body);
+    }
+}
+
+void Rigidbody::RememberPlacement() {
+    placed.position = GetTransform().Position();
+    placed.rotation = GetTransform().Rotation();
+}
+
+bool Rigidbody::ChildWorldTransform(int childIndex, btTransform& where) const {
+    if (!body || childIndex < 0 || childIndex >= compound->getNumChildShapes()) {
+        return false;
+    }
+    where = body->getWorldTransform() * compound->getChildTransform(childIndex);
+    return true;
+}
+
+Collider* Rigidbody::ColliderAt(int childIndex) const {
+    return childIndex >= 0 && childIndex < static_cast<int>(children.size())
+               ? children[static_cast<std::size_t>(childIndex)]
+               : nullptr;
+}
+
+void Rigidbody::SyncFromTransform() {
+    if (!body) {
+        return;
+    }
+    const Vector3 position = GetTransform().Position();
+    const Quaternion rotation = GetTransform().Rotation();
+    Placement now = placed;
+    now.position = position;
+    now.rotation = rotation;
+    if (!(now == placed)) {
+        PlaceBody(position, rotation);
+        placed = now;
+    }
+    const bool partsMoved = std::any_of(parts.begin(), parts.end(), [&](const Collider* part) {
+        return !(part->PlacementIn(&GetTransform()) == part->placed);
+    });
+    if (partsMoved) {
+        Rebuild();
+    }
+}
+
+void Rigidbody::PrepareStep(float deltaTime) {
+    if (!body) {
+        return;
+    }
+    if (movePosition || moveRotation) {
+        const Placement pose = ObjectPose();
+        const Vector3 position = movePosition.value_or(pose.position);
+        const Quaternion rotation = moveRotation.value_or(pose.rotation);
+        movePosition.reset();
+        moveRotation.reset();
+        if (isKinematic) {
+            // Only the target is set: Bullet turns the way there into the kinematic body's velocity.
+            body->setWorldTransform(ToBt(position + rotation * centerOfMass, rotation));
+            PhysicsWorld::Instance()->UpdateBounds(*body);
+        } else {
+            PlaceBody(position, rotation);
+        }
+    }
+    // Drag is the engine's own (Bullet's damping cannot hold a strong drag over a short step). It acts where
+    // Bullet's would: on the velocity the step starts from, before forces, gravity and contacts.
+    if (!isKinematic && !IsSleeping()) {
+        body->setLinearVelocity(body->getLinearVelocity() * DragKeeps(drag, deltaTime));
+        body->setAngularVelocity(body->getAngularVelocity() * DragKeeps(angularDrag, deltaTime));
+    }
+    stepStartVelocity = FromBt(body->getLinearVelocity());
+    stepStartCenter = FromBt(body->getCenterOfMassPosition());
+}
+
+void Rigidbody::StopAtFirstHit() {
+    // Bullet's own swept motion skips compound shapes, which every body has; so the engine sweeps a ball of the
+    // body's inner size along the step and puts the body back where it would first have hit, to be stopped by the
+    // contact the next step finds.
+    const btVector3 start = ToBt(stepStartCenter);
+    const btVector3 end = body->getCenterOfMassPosition();
+    const btVector3 motion = end - start;
+    if (isKinematic || ccdRadius <= 0.0f || motion.length() <= ccdRadius) {
+        return;
+    }
+    QueryFilter filter = QueryFilter::For(Physics::AllLayers, QueryTriggerInteraction::Ignore);
+    filter.ignoreBody = this;
+    filter.collidesWithLayers = handle.layers;
+    SweepCallback callback(filter, motion.normalized());
+    const btSphereShape ball(ccdRadius * 0.9f);
+    PhysicsWorld::Instance()->Bullet().convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), start),
+                                                       btTransform(btQuaternion::getIdentity(), end), callback);
+    if (callback.collider) {
+        btTransform where = body->getWorldTransform();
+        where.setOrigin(start + motion * callback.m_closestHitFraction);
+        body->setWorldTransform(where);
+        PhysicsWorld::Instance()->UpdateBounds(*body);
+    }
+}
+
+void Rigidbody::FinishStep() {
+    if (!body) {
+        return;
+    }
+    const btVector3 spin = body->getAngularVelocity();
+    if (!isKinematic && spin.length() > maxAngularVelocity) {
+        body->setAngularVelocity(spin * (maxAngularVelocity / spin.length()));
+    }
+    StopAtFirstHit();
+    const Placement pose = ObjectPose();
+    GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
+    RememberPlacement();
+}
+
+} // namespace engine

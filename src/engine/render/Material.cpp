@@ -1,0 +1,120 @@
+#include "engine/render/Material.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/JsonVectors.h"
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+namespace {
+
+template <typename T> T ValueOr(const std::map<int, T>& values, int id, T fallback) {
+    auto it = values.find(id);
+    return it == values.end() ? fallback : it->second;
+}
+
+// Calls read(id, value) for each entry of an object field; reports entries it cannot use.
+template <typename Read> void ReadEntries(const Json& data, const char* key, const std::string& material, Read read) {
+    auto field = data.find(key);
+    if (field == data.end()) {
+        return;
+    }
+    if (!field->is_object()) {
+        Log::Warning("Material '{}': \"{}\" is not an object; ignored", material, key);
+        return;
+    }
+    for (const auto& [name, value] : field->items()) {
+        if (!read(Shader::PropertyToID(name), value)) {
+            Log::Warning("Material '{}': property '{}' has an unusable value; ignored", material, name);
+        }
+    }
+}
+
+} // namespace
+
+Material::Material(const Material& source)
+    : floats(source.floats), colors(source.colors), textures(source.textures), matrices(source.matrices) {
+    SetName(source.Name());
+}
+
+bool Material::HasProperty(int id) const {
+    return floats.contains(id) || colors.contains(id) || textures.contains(id) || matrices.contains(id);
+}
+bool Material::HasProperty(std::string_view name) const {
+    return HasProperty(Shader::PropertyToID(name));
+}
+
+float Material::GetFloat(int id) const {
+    return ValueOr(floats, id, 0.0f);
+}
+float Material::GetFloat(std::string_view name) const {
+    return GetFloat(Shader::PropertyToID(name));
+}
+void Material::SetFloat(int id, float value) {
+    floats[id] = value;
+}
+void Material::SetFloat(std::string_view name, float value) {
+    SetFloat(Shader::PropertyToID(name), value);
+}
+
+Color Material::GetColor(int id) const {
+    return ValueOr(colors, id, Color::Black());
+}
+Color Material::GetColor(std::string_view name) const {
+    return GetColor(Shader::PropertyToID(name));
+}
+void Material::SetColor(int id, const Color& value) {
+    colors[id] = value;
+}
+void Material::SetColor(std::string_view name, const Color& value) {
+    SetColor(Shader::PropertyToID(name), value);
+}
+
+Texture* Material::GetTexture(int id) const {
+    return ValueOr(textures, id, Ref<Texture>{}).Get();
+}
+Texture* Material::GetTexture(std::string_view name) const {
+    return GetTexture(Shader::PropertyToID(name));
+}
+void Material::SetTexture(int id, Texture* value) {
+    textures[id] = value;
+}
+void Material::SetTexture(std::string_view name, Texture* value) {
+    SetTexture(Shader::PropertyToID(name), value);
+}
+
+Matrix4x4 Material::GetMatrix(int id) const {
+    return ValueOr(matrices, id, Matrix4x4::Identity());
+}
+Matrix4x4 Material::GetMatrix(std::string_view name) const {
+    return GetMatrix(Shader::PropertyToID(name));
+}
+void Material::SetMatrix(int id, const Matrix4x4& value) {
+    matrices[id] = value;
+}
+void Material::SetMatrix(std::string_view name, const Matrix4x4& value) {
+    SetMatrix(Shader::PropertyToID(name), value);
+}
+
+bool Material::Deserialize(const Json& data) {
+    if (!data.is_object()) {
+        return false;
+    }
+    ReadEntries(data, "floats", Name(), [this](int id, const Json& value) {
+        if (!value.is_number()) {
+            return false;
+        }
+        SetFloat(id, value.get<float>());
+        return true;
+    });
+    ReadEntries(data, "colors", Name(), [this](int id, const Json& value) {
+        auto color = JsonToColor(value);
+        if (color) {
+            SetColor(id, *color);
+        }
+        return color.has_value();
+    });
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Renderer::~Renderer() = default;
+
+Bounds Renderer::GetBounds() const {
+    const Transform& transform = GetTransform();
+    auto local = LocalBounds();
+    if (!local) {
+        return Bounds(transform.Position(), Vector3::Zero());
+    }
+    const Matrix4x4 toWorld = transform.LocalToWorldMatrix();
+    const Vector3 min = local->Min();
+    const Vector3 max = local->Max();
+    Bounds world(toWorld.MultiplyPoint3x4(min), Vector3::Zero());
+    for (int corner = 1; corner < 8; ++corner) {
+        world.Encapsulate(toWorld.MultiplyPoint3x4(
+            {(corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z}));
+    }
+    return world;
+}
+
+std::vector<Material*> Renderer::SharedMaterials() const {
+    std::vector<Material*> result;
+    result.reserve(materials.size());
+    for (const auto& material : materials) {
+        result.push_back(material.Get());
+    }
+    return result;
+}
+
+void Renderer::SetSharedMaterials(const std::vector<Material*>& values) {
+    materials.assign(values.begin(), values.end());
+}
+
+Material* Renderer::SharedMaterial() const {
+    return materials.empty() ? nullptr : materials.front().Get();
+}
+
+void Renderer::SetSharedMaterial(Material* value) {
+    if (materials.empty()) {
+        materials.emplace_back(value);
+    } else {
+        materials.front() = value;
+    }
+}
+
+Material* Renderer::InstanceAt(std::size_t index) {
+    Material* shared = materials[index].Get();
+    if (!shared) {
+        return nullptr;
+    }
+    const bool ownsIt = std::any_of(instances.begin(), instances.end(),
+                                    [&](const std::unique_ptr<Material>& owned) { return owned.get() == shared; });
+    if (ownsIt) {
+        return shared;
+    }
+    auto& copy = instances.emplace_back(std::make_unique<Material>(*shared));
+    copy->SetName(shared->Name() + " (Instance)");
+    materials[index] = copy.get();
+    return copy.get();
+}
+
+Material* Renderer::GetMaterial() {
+    return materials.empty() ? nullptr : InstanceAt(0);
+}
+
+std::vector<Material*> Renderer::GetMaterials() {
+    std::vector<Material*> result;
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        result.push_back(InstanceAt(i));
+    }
+    return result;
+}
+
+void Renderer::Deserialize(const Json& data) {
+    for (const auto& name : JsonValue<std::vector<std::string>>(data, "materials", {})) {
+        Material* material = Resources::Load<Material>(name);
+        if (!material) {
+            Log::Warning("A renderer names a missing material '{}'", name);
+        }
+        materials.emplace_back(material);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,336 @@
+#include "PhysicsFixture.h"
+
+#include "engine/core/Layers.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace physics_test {
+namespace {
+
+using engine::ForceMode;
+using engine::Physics;
+using engine::PhysicsWorld;
+using engine::Quaternion;
+using engine::RaycastHit;
+using engine::Rigidbody;
+
+constexpr float Step = engine::Time::DefaultFixedDeltaTime;
+
+TEST_F(PhysicsTest, ABodyFallsUnderGravityAndRestsOnABox) {
+    Ground();
+    Rigidbody& box = DynamicBox("crate", {0, 3, 0});
+    Steps(10);
+    EXPECT_LT(box.GetTransform().Position().y, 3.0f);
+    EXPECT_LT(box.Velocity().y, -1.0f);
+    Steps(150);
+    // Resting with its bottom face on the ground's top face.
+    EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(box.Velocity().Magnitude(), 0.0f, 0.05f);
+    EXPECT_NEAR(box.GetTransform().Position().x, 0.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, OneStepOfFallIsOneFixedStepOfGravity) {
+    Rigidbody& box = DynamicBox("crate", {0, 10, 0});
+    box.SetAngularDrag(0);
+    Steps(1);
+    EXPECT_FLOAT_EQ(box.Velocity().y, -9.81f * Step);
+    EXPECT_FLOAT_EQ(box.GetTransform().Position().y, 10.0f - 9.81f * Step * Step);
+    EXPECT_EQ(engine::FrameLoop::FixedStepsLastFrame(), 1);
+}
+
+TEST_F(PhysicsTest, GravityIsTheWorldsAndABodyMayOptOut) {
+    EXPECT_EQ(Physics::Gravity(), Vector3(0, -9.81f, 0));
+    Rigidbody& floating = DynamicBox("balloon", {0, 5, 0});
+    floating.SetUseGravity(false);
+    Rigidbody& sideways = DynamicBox("crate", {5, 5, 0});
+    Physics::SetGravity({2, 0, 0});
+    Steps(10);
+    EXPECT_EQ(floating.Velocity(), Vector3::Zero());
+    EXPECT_NEAR(sideways.Velocity().x, 2 * 10 * Step, 1e-4f);
+    EXPECT_NEAR(sideways.Velocity().y, 0.0f, 1e-6f);
+}
+
+struct ForceModeCase {
+    ForceMode mode;
+    float linear;  // velocity after one step from AddForce(4, 0, 0) on a 2 kg body
+    float angular; // spin after one step from AddTorque(0, 4, 0) with inertia 2
+    bool atOnce;   // the velocity changes before the step
+};
+
+class ForceModeTest : public PhysicsTest, public testing::WithParamInterface<ForceModeCase> {};
+
+TEST_P(ForceModeTest, ScalesByMassAndStepAsTheModeSays) {
+    const ForceModeCase& c = GetParam();
+    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    body.SetMass(2);
+    body.SetInertiaTensor({2, 2, 2});
+    body.AddForce({4, 0, 0}, c.mode);
+    body.AddTorque({0, 4, 0}, c.mode);
+    EXPECT_NEAR(body.Velocity().x, c.atOnce ? c.linear : 0.0f, 1e-5f);
+    Steps(1);
+    EXPECT_NEAR(body.Velocity().x, c.linear, 1e-5f);
+    EXPECT_NEAR(body.AngularVelocity().y, c.angular, 1e-5f);
+    // The next step has no force left over.
+    Steps(1);
+    EXPECT_NEAR(body.Velocity().x, c.linear, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
+                         testing::Values(ForceModeCase{ForceMode::Force, 4.0f / 2 * Step, 4.0f / 2 * Step, false},
+                                         ForceModeCase{ForceMode::Acceleration, 4 * Step, 4 * Step, false},
+                                         ForceModeCase{ForceMode::Impulse, 2.0f, 2.0f, true},
+                                         ForceModeCase{ForceMode::VelocityChange, 4.0f, 4.0f, true}));
+
+TEST_F(PhysicsTest, AForceOffTheCentreOfMassTurnsTheBody) {
+    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    // A unit cube of 1 kg: inertia 1/6 about each axis.
+    ExpectNear(body.InertiaTensor(), Vector3::One() / 6.0f, 1e-6f);
+    body.AddForceAtPosition({0, 10, 0}, {1, 0, 0});
+    Steps(1);
+    // Torque r x F = (0, 0, 10); one step gives 10 / (1/6) * dt.
+    ExpectNear(body.AngularVelocity(), {0, 0, 10 * 6 * Step}, 1e-4f);
+    ExpectNear(body.Velocity(), {0, 10 * Step, 0}, 1e-5f);
+}
+
+TEST_F(PhysicsTest, AForceThroughTheCentreOfMassDoesNotTurnIt) {
+    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    body.SetCenterOfMass({0.25f, 0, 0});
+    ExpectNear(body.WorldCenterOfMass(), {0.25f, 0, 0}, 1e-6f);
+    body.AddForceAtPosition({0, 10, 0}, {0.25f, 0, 0});
+    Steps(1);
+    ExpectNear(body.AngularVelocity(), Vector3::Zero(), 1e-6f);
+    // The object's origin, off the centre of mass, now turns the other way round it.
+    body.AddForceAtPosition({0, 10, 0}, {0, 0, 0});
+    Steps(1);
+    EXPECT_LT(body.AngularVelocity().z, 0.0f);
+}
+
+TEST_F(PhysicsTest, PointVelocityAddsTheSpin) {
+    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    body.SetVelocity({1, 0, 0});
+    body.SetAngularVelocity({0, 0, 2});
+    ExpectNear(body.GetPointVelocity({1, 0, 0}), {1, 2, 0}, 1e-6f);
+    ExpectNear(body.GetPointVelocity({0, 0, 0}), {1, 0, 0}, 1e-6f);
+}
+
+TEST_F(PhysicsTest, RelativeForceActsInTheBodysAxes) {
+    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    body.SetRotation(Quaternion::Euler(0, 90, 0));
+    body.AddRelativeForce({0, 0, 1}, ForceMode::VelocityChange);
+    ExpectNear(body.Velocity(), {1, 0, 0}, 1e-5f);
+}
+
+struct DragCase {
+    float drag;
+    float speedAfterStep; // from 10 m/s
+};
+
+class DragTest : public PhysicsTest, public testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragTest, ScalesVelocityByOneMinusDragTimesStep) {
+    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    body.SetDrag(GetParam().drag);
+    body.SetAngularDrag(GetParam().drag);
+    body.SetVelocity({10, 0, 0});
+    body.SetAngularVelocity({0, 5, 0});
+    Steps(1);
+    EXPECT_NEAR(body.Velocity().x, GetParam().speedAfterStep, 1e-4f);
+    EXPECT_NEAR(body.AngularVelocity().y, GetParam().speedAfterStep / 2, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drag, DragTest,
+                         testing::Values(DragCase{0.0f, 10.0f}, DragCase{5.0f, 9.0f}, DragCase{25.0f, 5.0f},
+                                         DragCase{100.0f, 0.0f}));
+
+TEST_F(PhysicsTest, SpinIsCappedAtTheMaximumAngularVelocity) {
+    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    EXPECT_FLOAT_EQ(body.MaxAngularVelocity(), 7.0f);
+    body.SetAngularVelocity({0, 20, 0});
+    Steps(1);
+    EXPECT_NEAR(body.AngularVelocity().Magnitude(), 7.0f, 1e-4f);
+    body.SetMaxAngularVelocity(50);
+    body.SetAngularVelocity({0, 20, 0});
+    Steps(1);
+    EXPECT_NEAR(body.AngularVelocity().y, 20.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, MassPropertiesComeFromTheCollidersUnlessSet) {
+    GameObject& object = GameObject::Create("plank");
+    object.AddComponent<engine::BoxCollider>().SetSize({2, 1, 1});
+    auto& body = object.AddComponent<Rigidbody>();
+    body.SetMass(3);
+    // A solid box: m / 12 * (b² + c²) about each axis.
+    ExpectNear(body.InertiaTensor(), {3.0f / 12 * 2, 3.0f / 12 * 5, 3.0f / 12 * 5}, 1e-5f);
+    body.SetMass(6); // the colliders' inertia follows the mass
+    ExpectNear(body.InertiaTensor(), {1.0f, 2.5f, 2.5f}, 1e-5f);
+    body.SetInertiaTensor({1, 1, 1});
+    body.SetMass(12); // a set tensor stays
+    ExpectNear(body.InertiaTensor(), {1, 1, 1}, 0.0f);
+    body.ResetInertiaTensor();
+    ExpectNear(body.InertiaTensor(), {2.0f, 5.0f, 5.0f}, 1e-5f);
+    EXPECT_FLOAT_EQ(body.Mass(), 12.0f);
+    body.SetMass(-1);
+    EXPECT_GT(body.Mass(), 0.0f);
+}
+
+TEST_F(PhysicsTest, ChildCollidersJoinTheBodyAndShareItsCentreOfMass) {
+    GameObject& root = GameObject::Create("car");
+    root.GetTransform().SetPosition({0, 3, 0});
+    for (float x : {-1.0f, 1.0f}) {
+        GameObject& part = GameObject::Create("part");
+        part.GetTransform().SetParent(&root.GetTransform());
+        part.GetTransform().SetLocalPosition({x, 0, 0});
+        part.AddComponent<engine::BoxCollider>().SetSize({1, 1, 1 + (x > 0 ? 1.0f : 0.0f)});
+    }
+    auto& body = root.AddComponent<Rigidbody>();
+    for (auto* collider : root.GetComponentsInChildren<engine::Collider>()) {
+        EXPECT_EQ(collider->AttachedRigidbody(), &body);
+    }
+    // The bigger part on the right holds two thirds of the volume.
+    ExpectNear(body.CenterOfMass(), {1.0f / 3, 0, 0}, 1e-5f);
+    // One body object for both colliders.
+    EXPECT_EQ(PhysicsWorld::Instance()->ObjectCount(), 1);
+    Ground();
+    Steps(150);
+    EXPECT_NEAR(root.GetTransform().Position().y, 0.5f, 0.02f);
+    ExpectNear(root.GetTransform().Up(), Vector3::Up(), 0.01f);
+}
+
+TEST_F(PhysicsTest, AKinematicBodyMovesWhereToldAndPushesWithoutBeingPushed) {
+    Ground();
+    Rigidbody& pusher = DynamicBox("pusher", {-3, 0.5f, 0});
+    pusher.SetIsKinematic(true);
+    Rigidbody& crate = DynamicBox("crate", {0, 0.5f, 0});
+    Rigidbody& dropped = DynamicBox("dropped", {-3, 3, 0});
+    Steps(80);
+    ExpectNear(pusher.GetTransform().Position(), {-3, 0.5f, 0}, 0.0f); // a box landed on it: it did not budge
+    EXPECT_NEAR(dropped.GetTransform().Position().y, 1.5f, 0.05f);
+    for (int i = 1; i <= 100; ++i) {
+        pusher.MovePosition({-3 + i * 0.05f, 0.5f, 0});
+        Steps(1);
+        EXPECT_NEAR(pusher.GetTransform().Position().x, -3 + i * 0.05f, 1e-5f);
+    }
+    EXPECT_GT(crate.GetTransform().Position().x, 1.5f);
+    EXPECT_NEAR(pusher.GetTransform().Position().y, 0.5f, 1e-6f);
+    // Forces do not move a kinematic body.
+    pusher.AddForce({1000, 0, 0}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(pusher.GetTransform().Position().x, 2.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, AMovedTransformTeleportsTheBodyKeepingItsVelocity) {
+    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    body.SetVelocity({1, 0, 0});
+    body.GetTransform().SetPosition({10, 0, 0});
+    Steps(1);
+    ExpectNear(body.GetTransform().Position(), {10 + Step, 0, 0}, 1e-5f);
+    ExpectNear(body.Velocity(), {1, 0, 0}, 1e-6f);
+    body.SetPosition({-5, 2, 0});
+    ExpectNear(body.Position(), {-5, 2, 0}, 1e-6f);
+    ExpectNear(body.GetTransform().Position(), {-5, 2, 0}, 1e-6f);
+}
+
+TEST_F(PhysicsTest, SleepStopsABodyUntilAForceWakesIt) {
+    Rigidbody& body = DynamicBox("crate", {0, 5, 0});
+    body.Sleep();
+    EXPECT_TRUE(body.IsSleeping());
+    Steps(5);
+    EXPECT_EQ(body.GetTransform().Position(), Vector3(0, 5, 0));
+    body.AddForce({0, 1, 0});
+    EXPECT_FALSE(body.IsSleeping());
+    Steps(5);
+    EXPECT_LT(body.GetTransform().Position().y, 5.0f);
+}
+
+TEST_F(PhysicsTest, ABodyAtRestFallsAsleep) {
+    Ground();
+    Rigidbody& body = DynamicBox("crate", {0, 0.5f, 0});
+    Steps(200);
+    EXPECT_TRUE(body.IsSleeping());
+    body.WakeUp();
+    EXPECT_FALSE(body.IsSleeping());
+}
+
+struct DetectionCase {
+    engine::CollisionDetectionMode mode;
+    bool stopped;
+};
+
+class DetectionTest : public PhysicsTest, public testing::WithParamInterface<DetectionCase> {};
+
+TEST_P(DetectionTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
+    StaticBox("wall", {5, 0, 0}, {0.1f, 4, 4});
+    Rigidbody& bullet = FreeBody("bullet", {0, 0, 0});
+    bullet.GetGameObject().GetComponent<engine::BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+    bullet.SetCollisionDetectionMode(GetParam().mode);
+    bullet.SetVelocity({300, 0, 0});
+    Steps(3);
+    EXPECT_EQ(bullet.GetTransform().Position().x < 5.0f, GetParam().stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DetectionTest,
+                         testing::Values(DetectionCase{engine::CollisionDetectionMode::Discrete, false},
+                                         DetectionCase{engine::CollisionDetectionMode::Continuous, true},
+                                         DetectionCase{engine::CollisionDetectionMode::ContinuousSpeculative, true}));
+
+TEST_F(PhysicsTest, SweepTestFindsWhatTheBodyWouldHitAndItsLayer) {
+    const int barrier = engine::LayerMask::NameToLayer("Barrier");
+    ASSERT_GE(barrier, 0);
+    Ground();
+    StaticBox("wall", {5, 1, 0}, {1, 2, 4}, barrier);
+    Rigidbody& car = DynamicBox("car", {0, 0.5f, 0});
+    Steps(5);
+    RaycastHit hit;
+    ASSERT_TRUE(car.SweepTest({1, 0, 0}, hit, 10));
+    EXPECT_NEAR(hit.distance, 4.0f, 0.01f);
+    EXPECT_EQ(hit.gameObject->Name(), "wall");
+    EXPECT_EQ(hit.gameObject->Layer(), barrier);
+    ExpectNear(hit.normal, {-1, 0, 0}, 0.01f);
+    // The ground it rests on is not in the way, nor is anything beyond the distance or behind.
+    EXPECT_FALSE(car.SweepTest({1, 0, 0}, hit, 3.9f));
+    EXPECT_FALSE(car.SweepTest({-1, 0, 0}, hit, 10));
+    // Nor is a layer the body does not collide with.
+    Physics::IgnoreLayerCollision(0, barrier);
+    EXPECT_FALSE(car.SweepTest({1, 0, 0}, hit, 10));
+}
+
+TEST_F(PhysicsTest, ADestroyedBodyLeavesTheWorld) {
+    Rigidbody& body = DynamicBox("crate", {0, 0, 5});
+    const int objects = PhysicsWorld::Instance()->ObjectCount();
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10));
+    engine::Destroy(&body.GetGameObject());
+    RunFrames(1);
+    EXPECT_EQ(PhysicsWorld::Instance()->ObjectCount(), objects - 1);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10));
+}
+
+TEST_F(PhysicsTest, RemovingTheBodyLeavesItsCollidersStatic) {
+    Rigidbody& body = DynamicBox("crate", {0, 3, 0});
+    auto* collider = body.GetGameObject().GetComponent<engine::BoxCollider>();
+    body.SetEnabled(false);
+    EXPECT_EQ(collider->AttachedRigidbody(), nullptr);
+    Steps(10);
+    EXPECT_EQ(body.GetTransform().Position(), Vector3(0, 3, 0));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, 10));
+    body.SetEnabled(true);
+    EXPECT_EQ(collider->AttachedRigidbody(), &body);
+    Steps(10);
+    EXPECT_LT(body.GetTransform().Position().y, 3.0f);
+}
+
+TEST_F(PhysicsTest, SettingsAreKeptAsGiven) {
+    Rigidbody& body = DynamicBox("crate", {0, 0, 0});
+    body.SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
+    body.SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
+    body.SetDrag(0.03f);
+    EXPECT_EQ(body.Interpolation(), engine::RigidbodyInterpolation::Interpolate);
+    EXPECT_EQ(body.GetCollisionDetectionMode(), engine::CollisionDetectionMode::ContinuousSpeculative);
+    EXPECT_FLOAT_EQ(body.Drag(), 0.03f);
+    EXPECT_FLOAT_EQ(body.AngularDrag(), 0.05f);
+    EXPECT_TRUE(body.UseGravity());
+    EXPECT_FALSE(body.IsKinematic());
+}
+
+} // namespace
+} // namespace physics_test
