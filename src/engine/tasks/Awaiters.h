@@ -12,6 +12,12 @@
 
 namespace engine {
 
+// With g++ 12, a lambda written inside a co_await expression is destroyed twice, so one that captures by value
+// (a shared_ptr, a string) frees its captures early. Name such a lambda, or the wait built from it, first:
+//     WaitUntil finished([result] { return result->done; });
+//     co_await finished;
+// Lambdas that capture nothing or only by reference are safe inline.
+
 namespace detail {
 
 // A wait polled once per pass of its stage until Poll() holds or its token is cancelled.
