@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/JsonVectors.h"
 #include "engine/resources/Content.h"
 
 #include <algorithm>
@@ -15,14 +16,6 @@ using engine::Log;
 
 namespace {
 
-std::optional<engine::Vector3> ReadPoint(const Json& value) {
-    if (!value.is_array() || value.size() != 3 ||
-        !std::all_of(value.begin(), value.end(), [](const Json& n) { return n.is_number(); })) {
-        return std::nullopt;
-    }
-    return engine::Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
-}
-
 // A line needs two or more well-formed points; anything wrong in it is reported and the line refused.
 std::optional<TrackData::Line> ReadLine(const Json& data, std::string_view origin, const char* which) {
     TrackData::Line line;
@@ -32,7 +25,7 @@ std::optional<TrackData::Line> ReadLine(const Json& data, std::string_view origi
         return std::nullopt;
     }
     for (std::size_t i = 0; i < points->size(); ++i) {
-        const auto point = ReadPoint((*points)[i]);
+        const auto point = engine::JsonToVector3((*points)[i]);
         if (!point) {
             Log::Error("Track '{}': point {} of the {} is not [x, y, z]", origin, i, which);
             return std::nullopt;

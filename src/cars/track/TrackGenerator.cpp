@@ -5,6 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "foundation/constants/Layers.h"
 
 #include <algorithm>
@@ -87,13 +91,24 @@ RoadGeometry TrackGenerator::BuildRoad(const char* name, WaypointRouteBase& line
     GameObject& object = Child(name);
     object.SetLayer(std::max(0, Module::Core::Layers::Road()));
     object.SetTag(data.surface);
-    return RoadGeometry::Build(centre, data.width, line.IsClosed());
+    RoadGeometry geometry = RoadGeometry::Build(centre, data.width, line.IsClosed());
+    if (!geometry.vertices.empty()) {
+        engine::Mesh& mesh = *object.AddComponent<engine::MeshFilter>().GetMesh();
+        mesh.SetName(name);
+        mesh.SetVertices(geometry.vertices);
+        mesh.SetNormals(geometry.normals);
+        mesh.SetTriangles(geometry.triangles);
+        object.AddComponent<engine::MeshRenderer>();
+        object.AddComponent<engine::MeshCollider>().SetMesh(geometry.vertices, geometry.triangles);
+    }
+    return geometry;
 }
 
 void TrackGenerator::Place(const TrackData::Placement& placement) {
     WaypointRouteBase* line = placement.onJoker ? static_cast<WaypointRouteBase*>(jokerRoute.Get()) : route.Get();
     if (!line) {
-        engine::Log::Warning("Track '{}' places an object on a joker line it does not have; skipped", track);
+        engine::Log::Warning("The track on '{}' places an object on a joker line it does not have; skipped",
+                             GetGameObject().Name());
         return;
     }
     const RoutePoint point = line->GetRoutePoint(placement.distance, false);

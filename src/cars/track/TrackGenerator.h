@@ -20,7 +20,8 @@ class WaypointJokerRoute;
 // Builds a track under its object from a track file when the scene loads:
 // - "WaypointRoute" (tagged so) with the route and one waypoint child per point of the racing line;
 // - "JokerWaypointRoute" (tagged so) for the joker branch, when the track has one;
-// - "Road" and "JokerRoad" on the road layer, tagged with their surface, their mesh laid along the route's line;
+// - "Road" and "JokerRoad" on the road layer, tagged with their surface, with a mesh laid along the route's line
+//   and a collider of the same triangles;
 // - the placed objects (spawn points, checkpoints, lap and joker triggers) along the lines.
 // Data: {"track": "<name in content/tracks>"}.
 class TrackGenerator : public engine::Component {

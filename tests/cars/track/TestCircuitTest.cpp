@@ -4,9 +4,11 @@
 #include "cars/track/RoadGeometry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "foundation/constants/Layers.h"
 #include "foundation/utils/SearchUtil.h"
 #include "support/EngineTest.h"
-#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +46,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Module::Cars::RegisterCarsComponents();
-        testing_support::LogCapture log; // the trigger boxes' collider type may not be known to these tests
         ASSERT_TRUE(engine::SceneManager::LoadScene("TestCircuit"));
         route = SearchUtil::FindWithTag<WaypointRoute>(WaypointRoute::Tag);
         joker = SearchUtil::FindWithTag<WaypointJokerRoute>(WaypointJokerRoute::Tag);
@@ -114,6 +115,16 @@ TEST_F(TestCircuitTest, TheJokerBranchesOffAndRejoinsTheCircuit) {
     }
 }
 
+TEST_F(TestCircuitTest, BothLinesRunOnSolidRoad) {
+    const int roadMask = engine::LayerMask::Bit(Module::Core::Layers::Road());
+    for (const auto* line : {&mainLine, &jokerLine}) {
+        for (std::size_t k = 0; k < line->size(); k += 5) {
+            ASSERT_TRUE(engine::Physics::Raycast((*line)[k] + Vector3(0, 5, 0), Vector3::Down(), 10, roadMask))
+                << (line == &mainLine ? "main sample " : "joker sample ") << k;
+        }
+    }
+}
+
 TEST_F(TestCircuitTest, HasAStartingGridOnTheRoadFacingTheRaceDirection) {
     for (const char* name : {"Spawnpoint_0", "Spawnpoint_1", "Spawnpoint_2", "Spawnpoint_3"}) {
         engine::GameObject* spawn = Placed(name);
@@ -133,6 +144,10 @@ TEST_F(TestCircuitTest, JokerGatesStandOnTheJokerRoadOnly) {
     for (const char* name : {"JokerEnter", "JokerExit"}) {
         engine::GameObject* gate = Placed(name);
         ASSERT_NE(gate, nullptr) << name;
+        const auto* box = gate->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_TRUE(box->IsTrigger());
+        EXPECT_FLOAT_EQ(box->Size().x, 12.0f);
         const Vector3 position = gate->GetTransform().Position();
         EXPECT_LT(DistanceToLine(jokerLine, position), 0.5f);
         // Its 12 m box misses a car on the circuit.

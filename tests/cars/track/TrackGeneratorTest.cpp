@@ -4,6 +4,10 @@
 #include "cars/routes/WaypointRoute.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/MathAssertions.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "foundation/constants/Layers.h"
 #include "foundation/utils/SearchUtil.h"
 #include "support/EngineTest.h"
@@ -41,6 +45,11 @@ constexpr const char* Ring = R"({
 class TrackGeneratorTest : public testing_support::EngineTest {
 protected:
     TrackGenerator& Generate(const char* text, GameObject* parent = nullptr) {
+        const auto data = TrackData::Parse(text, "test");
+        EXPECT_TRUE(data);
+        return Generate(data.value_or(TrackData{}), parent);
+    }
+    TrackGenerator& Generate(const TrackData& data, GameObject* parent = nullptr) {
         // Built inactive, so the generator does not look for a track file of its own when it wakes.
         GameObject& object = GameObject::Create("Track");
         object.SetActive(false);
@@ -48,8 +57,7 @@ protected:
             object.GetTransform().SetParent(&parent->GetTransform(), false);
         }
         auto& generator = object.AddComponent<TrackGenerator>();
-        const auto data = TrackData::Parse(text, "test");
-        EXPECT_TRUE(data && generator.Generate(*data));
+        EXPECT_TRUE(generator.Generate(data));
         object.SetActive(true);
         return generator;
     }
@@ -98,6 +106,44 @@ TEST_F(TrackGeneratorTest, LaysARoadPerLineOnTheRoadLayer) {
     EXPECT_TRUE(Near(generator.Road().vertices[1], Vector3(45, 0, 0), 0.01f));
     const Vector3 lastRight = RoadGeometry::RightOf({-2, 0, -1});
     EXPECT_TRUE(Near(generator.JokerRoad().vertices.back(), Vector3(-40, 0, 0) + lastRight * 4.0f, 0.01f));
+}
+
+TEST_F(TrackGeneratorTest, TheRoadIsDrawnAndSolidFromAbove) {
+    // Without the joker, whose road crosses the ring's where it branches off and rejoins.
+    auto ring = TrackData::Parse(Ring, "ring");
+    ring->joker.reset();
+    ring->placements.clear();
+    TrackGenerator& generator = Generate(*ring);
+    GameObject* road = SearchUtil::FindGORecursive(&generator.GetTransform(), "Road", true);
+    ASSERT_NE(road, nullptr);
+    ASSERT_NE(road->GetComponent<engine::MeshRenderer>(), nullptr);
+    const engine::Mesh* mesh = road->GetComponent<engine::MeshFilter>()->SharedMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->Vertices(), generator.Road().vertices);
+    EXPECT_EQ(mesh->Triangles(), generator.Road().triangles);
+    const auto* collider = road->GetComponent<engine::MeshCollider>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_FALSE(collider->Convex());
+    EXPECT_EQ(collider->Triangles(), generator.Road().triangles);
+
+    const int roadMask = engine::LayerMask::Bit(Module::Core::Layers::Road());
+    WaypointRoute& route = *generator.Route();
+    const Vector3 up{0, 10, 0};
+    for (float distance = 0; distance < route.length; distance += 7.0f) {
+        const auto point = route.GetRoutePoint(distance, false);
+        const Vector3 edge = RoadGeometry::RightOf(point.direction) * 4.5f;
+        for (const Vector3& across : {Vector3::Zero(), edge, edge * -1.0f}) {
+            engine::RaycastHit hit;
+            ASSERT_TRUE(engine::Physics::Raycast(point.position + across + up, Vector3::Down(), hit, 20, roadMask))
+                << "distance " << distance;
+            EXPECT_EQ(hit.gameObject, road);
+            EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);
+            EXPECT_GT(hit.normal.y, 0.99f);
+        }
+        // Beside the road, and from below, there is nothing to stand on.
+        EXPECT_FALSE(engine::Physics::Raycast(point.position + edge * 1.5f + up, Vector3::Down(), 20, roadMask));
+        EXPECT_FALSE(engine::Physics::Raycast(point.position - up, Vector3::Up(), 20, roadMask));
+    }
 }
 
 TEST_F(TrackGeneratorTest, PlacesObjectsAlongTheirLineFacingAlongIt) {
