@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
+#include "foundation/FoundationComponents.h"
 
 #include <cstdio>
 #include <string>
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Engine::Boot();
+    OstrelLib::RegisterFoundationComponents();
     const int status = RunHeadless(line.frames.value_or(DefaultHeadlessFrames));
     engine::Engine::Shutdown();
     return status;
