@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
+#include "cars/CarsComponents.h"
 #include "foundation/FoundationComponents.h"
 
 #include <cstdio>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     }
     engine::Engine::Boot();
     OstrelLib::RegisterFoundationComponents();
+    Module::Cars::RegisterCarsComponents();
     const int status = RunHeadless(line.frames.value_or(DefaultHeadlessFrames));
     engine::Engine::Shutdown();
     return status;
