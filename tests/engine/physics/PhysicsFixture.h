@@ -12,6 +12,7 @@
 namespace physics_test {
 
 using engine::GameObject;
+using engine::Rigidbody;
 using engine::Vector3;
 
 // A booted engine with helpers for small physics scenes.

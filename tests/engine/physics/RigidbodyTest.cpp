@@ -13,7 +13,6 @@ using engine::Physics;
 using engine::PhysicsWorld;
 using engine::Quaternion;
 using engine::RaycastHit;
-using engine::Rigidbody;
 
 constexpr float Step = engine::Time::DefaultFixedDeltaTime;
 

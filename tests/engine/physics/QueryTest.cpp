@@ -1,0 +1,339 @@
+#include "PhysicsFixture.h"
+
+#include "engine/core/Layers.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <string>
+
+namespace physics_test {
+namespace {
+
+using engine::Collider;
+using engine::LayerMask;
+using engine::Physics;
+using engine::QueryTriggerInteraction;
+using engine::Ray;
+using engine::RaycastHit;
+
+constexpr int LayerA = 8;
+constexpr int LayerB = 9;
+constexpr int LayerC = 10;
+
+// Three unit boxes ahead along +z, their near faces at 1.5, 3.5 and 5.5, on layers A, B and C.
+class RayTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        StaticBox("a", {0, 0, 2}, Vector3::One(), LayerA).SetTag("Wall");
+        StaticBox("b", {0, 0, 4}, Vector3::One(), LayerB).SetTag("Road");
+        StaticBox("c", {0, 0, 6}, Vector3::One(), LayerC);
+    }
+};
+
+struct MaskCase {
+    int mask;
+    const char* expected; // null: no hit
+    float distance;
+};
+
+class RayMaskTest : public RayTest, public testing::WithParamInterface<MaskCase> {};
+
+TEST_P(RayMaskTest, HitsOnlyTheMasksLayersAndReportsTheHit) {
+    const MaskCase& c = GetParam();
+    RaycastHit hit;
+    const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, c.mask);
+    ASSERT_EQ(found, c.expected != nullptr);
+    if (!found) {
+        return;
+    }
+    EXPECT_EQ(hit.gameObject->Name(), c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    ExpectNear(hit.point, {0, 0, c.distance}, 1e-4f);
+    ExpectNear(hit.normal, {0, 0, -1}, 1e-4f);
+    EXPECT_EQ(hit.collider->GetGameObject().Layer(), hit.gameObject->Layer());
+    EXPECT_TRUE(LayerMask::Contains(c.mask, hit.gameObject->Layer()));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.transform, &hit.gameObject->GetTransform());
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, RayMaskTest,
+                         testing::Values(MaskCase{Physics::AllLayers, "a", 1.5f},
+                                         MaskCase{LayerMask::Bit(LayerB), "b", 3.5f},
+                                         MaskCase{LayerMask::Bit(LayerB) | LayerMask::Bit(LayerC), "b", 3.5f},
+                                         MaskCase{LayerMask::Bit(LayerC), "c", 5.5f},
+                                         MaskCase{LayerMask::Nothing, nullptr, 0},
+                                         MaskCase{LayerMask::Bit(0), nullptr, 0}));
+
+TEST_F(RayTest, TheHitCarriesTheObjectsTag) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_TRUE(hit.gameObject->CompareTag("Wall"));
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 2}), hit, 10, LayerMask::Bit(LayerB)));
+    EXPECT_TRUE(hit.gameObject->CompareTag("Road"));
+}
+
+TEST_F(RayTest, TheDefaultMaskSkipsIgnoreRaycast) {
+    StaticBox("ghost", {0, 0, 1}, {1, 1, 0.2f}, Physics::IgnoreRaycastLayer);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject->Name(), "a");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, Physics::AllLayers));
+    EXPECT_EQ(hit.gameObject->Name(), "ghost");
+    EXPECT_EQ(Physics::DefaultRaycastLayers, ~LayerMask::Bit(2));
+}
+
+TEST_F(RayTest, TheDistanceLimitsTheRay) {
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 1.49f));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 1.51f));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}));
+}
+
+TEST_F(RayTest, UnusableRaysHitNothing) {
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::Zero(), hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, -1));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 0));
+    EXPECT_FALSE(Physics::Raycast({0, 0, std::nanf("")}, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, Physics::Infinity}, hit));
+}
+
+TEST_F(RayTest, NonAllocatingRaysGiveTheNearestHitsFirst) {
+    RaycastHit hits[5];
+    ASSERT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), hits, 2), 2);
+    EXPECT_EQ(hits[0].gameObject->Name(), "a");
+    EXPECT_EQ(hits[1].gameObject->Name(), "b");
+    ASSERT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), hits, 5), 3);
+    EXPECT_EQ(hits[2].gameObject->Name(), "c");
+    EXPECT_NEAR(hits[2].distance, 5.5f, 1e-4f);
+    EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), hits, 5, 4.0f), 2);
+    EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), hits, 5, 10, LayerMask::Bit(LayerC)), 1);
+    EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), hits, 0), 0);
+    EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), nullptr, 3), 0);
+}
+
+TEST_F(RayTest, QueriesSeeTransformsMovedBetweenThem) {
+    GameObject* a = GameObject::Find("a");
+    a->GetTransform().SetPosition({0, 0, 10});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject->Name(), "b");
+    a->GetTransform().SetLocalScale({1, 1, 4});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, LayerMask::Bit(LayerA)));
+    EXPECT_NEAR(hit.distance, 8.0f, 1e-4f);
+    a->GetComponent<engine::BoxCollider>()->SetSize({1, 1, 2});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, LayerMask::Bit(LayerA)));
+    EXPECT_NEAR(hit.distance, 6.0f, 1e-4f);
+    a->SetLayer(LayerC);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, LayerMask::Bit(LayerA)));
+}
+
+struct TriggerCase {
+    bool global;
+    QueryTriggerInteraction interaction;
+    bool hitsTrigger;
+};
+
+class QueryTriggerTest : public PhysicsTest, public testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(QueryTriggerTest, TriggersAreHitAsTheQuerySays) {
+    StaticBox("trigger", {0, 0, 2}, Vector3::One()).GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    StaticBox("wall", {0, 0, 4}, Vector3::One());
+    Physics::SetQueriesHitTriggers(GetParam().global);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10, Physics::AllLayers, GetParam().interaction));
+    EXPECT_EQ(hit.gameObject->Name(), GetParam().hitsTrigger ? "trigger" : "wall");
+    EXPECT_EQ(Physics::CheckSphere({0, 0, 2}, 0.1f, Physics::AllLayers, GetParam().interaction),
+              GetParam().hitsTrigger);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interactions, QueryTriggerTest,
+                         testing::Values(TriggerCase{true, QueryTriggerInteraction::UseGlobal, true},
+                                         TriggerCase{false, QueryTriggerInteraction::UseGlobal, false},
+                                         TriggerCase{true, QueryTriggerInteraction::Ignore, false},
+                                         TriggerCase{false, QueryTriggerInteraction::Collide, true}));
+
+struct ShapeCase {
+    const char* name;
+    float distance; // of a ray along +z from the origin to the shape placed at z = 5
+};
+
+class ShapeRayTest : public PhysicsTest, public testing::WithParamInterface<ShapeCase> {
+protected:
+    static void AddShape(GameObject& object, const std::string& name) {
+        if (name == "sphere") {
+            object.AddComponent<engine::SphereCollider>().SetRadius(1);
+        } else if (name == "capsule") {
+            auto& capsule = object.AddComponent<engine::CapsuleCollider>();
+            capsule.SetDirection(2);
+            capsule.SetHeight(4);
+            capsule.SetRadius(0.5f);
+        } else if (name == "scaled box") {
+            object.GetTransform().SetLocalScale({1, 1, 3});
+            object.AddComponent<engine::BoxCollider>();
+        } else if (name == "offset box") {
+            object.AddComponent<engine::BoxCollider>().SetCenter({0, 0, -1});
+        } else if (name == "convex mesh") {
+            auto& mesh = object.AddComponent<engine::MeshCollider>();
+            mesh.SetConvex(true);
+            mesh.SetMesh(
+                {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
+                {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6});
+        }
+    }
+};
+
+TEST_P(ShapeRayTest, EachShapeIsHitAtItsSurface) {
+    GameObject& object = GameObject::Create(GetParam().name);
+    object.GetTransform().SetPosition({0, 0, 5});
+    AddShape(object, GetParam().name);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, GetParam().distance, 2e-3f);
+    ExpectNear(hit.normal, {0, 0, -1}, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeRayTest,
+                         testing::Values(ShapeCase{"sphere", 4.0f}, ShapeCase{"capsule", 3.0f},
+                                         ShapeCase{"scaled box", 3.5f}, ShapeCase{"offset box", 3.5f},
+                                         ShapeCase{"convex mesh", 4.0f}));
+
+// A 10 x 10 triangle-mesh floor at y = 0, its triangles clockwise seen from above.
+GameObject& MeshFloor(const char* name) {
+    GameObject& floor = GameObject::Create(name);
+    floor.AddComponent<engine::MeshCollider>().SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}},
+                                                       {0, 1, 2, 0, 2, 3});
+    return floor;
+}
+
+TEST_F(PhysicsTest, ATriangleMeshIsHitFromItsFrontOnly) {
+    GameObject& floor = MeshFloor("road");
+    auto* collider = floor.GetComponent<engine::MeshCollider>();
+    EXPECT_EQ(collider->Kind(), engine::ColliderKind::Mesh);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 5, 2}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+    ExpectNear(hit.point, {1, 0, 2}, 1e-4f);
+    ExpectNear(hit.normal, {0, 1, 0}, 1e-5f);
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_EQ(hit.triangleIndex, 0);
+    ASSERT_TRUE(Physics::Raycast({2, 5, -1}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.triangleIndex, 1);
+    EXPECT_FALSE(Physics::Raycast({1, -5, 2}, {0, 1, 0}, hit));
+    EXPECT_FALSE(Physics::Raycast({6, 5, 0}, {0, -1, 0}, hit));
+}
+
+TEST_F(PhysicsTest, ABodyRestsOnATriangleMesh) {
+    MeshFloor("road");
+    Rigidbody& box = DynamicBox("crate", {0, 2, 0});
+    Steps(120);
+    EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, BrokenMeshDataIsRefused) {
+    auto& mesh = GameObject::Create("road").AddComponent<engine::MeshCollider>();
+    EXPECT_FALSE(mesh.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}));
+    EXPECT_FALSE(mesh.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}));
+    EXPECT_FALSE(mesh.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, Physics::Infinity}}, {0, 1, 2}));
+    EXPECT_TRUE(mesh.Triangles().empty());
+    EXPECT_FALSE(Physics::Raycast({0.2f, 1, 0.2f}, {0, -1, 0}));
+    EXPECT_TRUE(mesh.SetMesh({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2}));
+    EXPECT_TRUE(Physics::Raycast({0.2f, 1, 0.2f}, {0, -1, 0}));
+}
+
+TEST_F(PhysicsTest, AChildColliderHitReportsItsBody) {
+    GameObject& car = GameObject::Create("car");
+    car.GetTransform().SetPosition({0, 0, 5});
+    GameObject& bumper = GameObject::Create("bumper");
+    bumper.SetTag("Player");
+    bumper.GetTransform().SetParent(&car.GetTransform());
+    bumper.GetTransform().SetLocalPosition({0, 0, -1});
+    auto& collider = bumper.AddComponent<engine::BoxCollider>();
+    auto& body = car.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &collider);
+    EXPECT_EQ(hit.rigidbody, &body);
+    EXPECT_EQ(hit.transform, &car.GetTransform());
+    EXPECT_EQ(hit.gameObject, &bumper);
+    EXPECT_TRUE(hit.gameObject->CompareTag("Player"));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ASphereCastStopsWhereTheBallFirstTouches) {
+    StaticBox("wall", {0, 0, 4}, {4, 4, 1}, LayerA);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 3.0f, 2e-3f);
+    ExpectNear(hit.point, {0, 0, 3.5f}, 2e-3f);
+    ExpectNear(hit.normal, {0, 0, -1}, 1e-3f);
+    EXPECT_EQ(hit.gameObject->Name(), "wall");
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 2.9f));
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 10, LayerMask::Bit(LayerB)));
+    // A ball passing beside a ray's line still touches the edge.
+    ASSERT_TRUE(Physics::SphereCast({2.3f, 0, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::Raycast({2.3f, 0, 0}, {0, 0, 1}));
+}
+
+TEST_F(PhysicsTest, ChecksAndOverlapsFindWhatIsInsideTheShape) {
+    StaticBox("a", {0, 0, 0}, Vector3::One(), LayerA);
+    StaticBox("b", {3, 0, 0}, Vector3::One(), LayerB);
+    EXPECT_TRUE(Physics::CheckSphere({0, 0.9f, 0}, 0.5f));
+    EXPECT_FALSE(Physics::CheckSphere({0, 1.1f, 0}, 0.5f));
+    EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.5f, LayerMask::Bit(LayerB)));
+    EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, -1));
+    EXPECT_TRUE(Physics::CheckCapsule({0, 2, 0}, {3, 2, 0}, 1.6f));
+    EXPECT_FALSE(Physics::CheckCapsule({0, 2, 0}, {3, 2, 0}, 1.4f));
+    EXPECT_FALSE(Physics::CheckCapsule({1, 0, 0}, {2, 0, 0}, 0.4f));
+    EXPECT_TRUE(Physics::CheckCapsule({1, 0, 0}, {2, 0, 0}, 0.6f, LayerMask::Bit(LayerB)));
+
+    auto names = [](const std::vector<Collider*>& colliders) {
+        std::vector<std::string> found;
+        for (Collider* collider : colliders) {
+            found.push_back(collider->GetGameObject().Name());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(Physics::OverlapSphere({1.5f, 0, 0}, 2)), (Names{"a", "b"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({1.5f, 0, 0}, 2, LayerMask::Bit(LayerA))), (Names{"a"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({1.5f, 0, 0}, 0.9f)), Names{});
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 0.1f)), (Names{"a"})); // inside counts
+}
+
+TEST_F(PhysicsTest, OverlapsListEveryColliderOfABodyOnce) {
+    Rigidbody& body = DynamicBox("car", {0, 0, 0});
+    body.SetUseGravity(false);
+    GameObject& roof = GameObject::Create("roof");
+    roof.GetTransform().SetParent(&body.GetTransform());
+    roof.GetTransform().SetLocalPosition({0, 1, 0});
+    roof.AddComponent<engine::SphereCollider>();
+    const auto found = Physics::OverlapSphere({0, 0.5f, 0}, 1);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_NE(found[0], found[1]);
+    for (Collider* collider : found) {
+        EXPECT_EQ(collider->AttachedRigidbody(), &body);
+    }
+}
+
+TEST_F(PhysicsTest, BoundsAreTheColliderInTheWorld) {
+    GameObject& object = GameObject::Create("crate");
+    object.GetTransform().SetPosition({0, 5, 0});
+    object.GetTransform().SetLocalScale({2, 2, 2});
+    auto& box = object.AddComponent<engine::BoxCollider>();
+    box.SetCenter({1, 0, 0});
+    box.SetSize({2, 2, 2});
+    const engine::Bounds bounds = box.GetBounds();
+    ExpectNear(bounds.center, {2, 5, 0}, 1e-4f);
+    ExpectNear(bounds.extents, {2, 2, 2}, 1e-4f);
+    box.SetEnabled(false);
+    EXPECT_EQ(box.GetBounds().extents, Vector3::Zero());
+    EXPECT_FALSE(Physics::CheckSphere({2, 5, 0}, 0.5f));
+}
+
+} // namespace
+} // namespace physics_test
