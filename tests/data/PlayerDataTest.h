@@ -2,6 +2,7 @@
 
 #include "data/PlayerDB.h"
 #include "data/services/OnlineServices.h"
+#include "engine/core/Engine.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SaveFileStore.h"
@@ -59,6 +60,14 @@ protected:
     static engine::Bytes RawSave() { return engine::AtomicFile::Read(SaveFile()).value_or(engine::Bytes{}); }
     // The container as stored in the save file; null when it does not read.
     static engine::Json Stored() { return MainStore().Load(PlayerDB::DATA_KEY).value.value_or(engine::Json()); }
+    // A new run: the engine and with it the database start again; the files and the game clock stay.
+    static void RestartEngine() {
+        const std::int64_t now = UTCTime::Time();
+        engine::Engine::Shutdown();
+        engine::Engine::Boot();
+        UTCTime::SetTime(now);
+    }
+
     // Sets the game clock to this many seconds after the test's start.
     void At(std::int64_t seconds) const { UTCTime::SetTime(start + seconds); }
 

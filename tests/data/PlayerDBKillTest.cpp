@@ -1,0 +1,59 @@
+#include "PlayerDataTest.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using data_test::PlayerDataTest;
+using engine::WriteStep;
+
+struct KillCase {
+    const char* name;
+    WriteStep step;
+    // Whether the new content is in place when the process dies just before this step.
+    bool newContent;
+};
+
+class KilledSaveTest : public PlayerDataTest, public testing::WithParamInterface<KillCase> {};
+
+// A child process saves and is killed just before one step of the write; the file it leaves behind holds the old
+// save or the new one, and loads.
+TEST_P(KilledSaveTest, LeavesTheOldOrTheNewSave) {
+    const KillCase& c = GetParam();
+    PlayerDB::User().xp = 1;
+    ASSERT_EQ(PlayerDB::Save(false, "test@Kill"), PlayerDB::Error::None);
+    At(10);
+    PlayerDB::User().xp = 2;
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        engine::AtomicFile::SetFaultHook([step = c.step](WriteStep s) {
+            if (s == step) {
+                ::raise(SIGKILL);
+            }
+            return 0;
+        });
+        PlayerDB::Save(false, "test@Kill");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed mid-save";
+
+    PlayerDB::Load("test@Kill");
+    EXPECT_TRUE(PlayerDB::DataLoaded());
+    EXPECT_EQ(PlayerDB::User().xp, c.newContent ? 2 : 1);
+    EXPECT_TRUE(online.logs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerDB, KilledSaveTest,
+    testing::Values(KillCase{"Open", WriteStep::Open, false}, KillCase{"Write", WriteStep::Write, false},
+                    KillCase{"Sync", WriteStep::Sync, false}, KillCase{"Close", WriteStep::Close, false},
+                    KillCase{"Rename", WriteStep::Rename, false}, KillCase{"SyncFolder", WriteStep::SyncFolder, true}),
+    [](const testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+
+} // namespace
