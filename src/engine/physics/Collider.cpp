@@ -16,7 +16,7 @@ Collider::Collider() = default;
 Collider::~Collider() {
     // Normally gone at OnDisable; a collider destroyed without its hooks must not stay in the world.
     if (auto* world = PhysicsWorld::Instance(); world && inWorld) {
-        world->RemoveCollider(*this);
+        world->RemoveCollider(*this, false);
     }
 }
 

@@ -174,7 +174,7 @@ void ContactTracker::Dispatch() {
     }
 }
 
-void ContactTracker::Forget(Collider& collider) {
+void ContactTracker::Forget(Collider& collider, bool tellOthers) {
     std::vector<Event> exits;
     for (auto it = touching.begin(); it != touching.end();) {
         if (it->second.a == &collider || it->second.b == &collider) {
@@ -186,8 +186,18 @@ void ContactTracker::Forget(Collider& collider) {
     }
     for (const Event& exit : exits) {
         // The leaving side is being disabled or destroyed; only the other side is told.
-        if (StillValid(exit)) {
+        if (tellOthers && StillValid(exit)) {
             Deliver(exit, exit.touch.b == &collider);
+        }
+    }
+}
+
+void ContactTracker::WakeTouching(const Collider& collider) const {
+    for (const auto& [key, touch] : touching) {
+        for (const Ref<Collider>& side : {touch.a, touch.b}) {
+            if (Rigidbody* body = side ? side->AttachedRigidbody() : nullptr; body && side.Get() != &collider) {
+                body->WakeUp();
+            }
         }
     }
 }

@@ -23,8 +23,11 @@ public:
     // Delivers the collected events. Listeners may change or destroy anything: an event whose pair has changed in
     // the meantime (a collider left, the pair ended or began again) is dropped.
     void Dispatch();
-    // The collider leaves the world: the other side of each of its contacts hears the exit at once.
-    void Forget(Collider& collider);
+    // The collider leaves the world: the other side of each of its contacts hears the exit at once, unless the
+    // collider is already being torn down.
+    void Forget(Collider& collider, bool tellOthers);
+    // Wakes the bodies touching the collider: it changed, and Bullet would leave a sleeping body resting on it.
+    void WakeTouching(const Collider& collider) const;
 
 private:
     using Key = std::pair<int, int>;

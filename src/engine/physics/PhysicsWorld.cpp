@@ -249,13 +249,13 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     state->queryDirty = true;
 }
 
-void PhysicsWorld::RemoveCollider(Collider& collider) {
+void PhysicsWorld::RemoveCollider(Collider& collider, bool tellOthers) {
     if (!collider.inWorld) {
         return;
     }
     Unbind(collider);
     collider.inWorld = false;
-    state->contacts.Forget(collider);
+    state->contacts.Forget(collider, tellOthers);
 }
 
 void PhysicsWorld::RefreshCollider(Collider& collider) {
@@ -329,6 +329,10 @@ void PhysicsWorld::UpdateBounds(btCollisionObject& object) {
     }
 }
 
+void PhysicsWorld::WakeTouching(const Collider& collider) const {
+    state->contacts.WakeTouching(collider);
+}
+
 void PhysicsWorld::Bind(Collider& collider) {
     Rigidbody* body = FindBody(collider);
     Attach(collider, body);
@@ -350,6 +354,7 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
 }
 
 void PhysicsWorld::Unbind(Collider& collider) {
+    WakeTouching(collider);
     if (Rigidbody* body = collider.attachedRigidbody) {
         std::erase(body->triggers, &collider);
         if (std::erase(body->parts, &collider) > 0) {
@@ -408,6 +413,7 @@ void PhysicsWorld::MoveStandalone(Collider& collider) {
 }
 
 void PhysicsWorld::Refilter(Collider& collider) {
+    WakeTouching(collider);
     collider.handle.layers = LayerCollisionMatrix::Bits(collider.placed.layer);
     state->world.removeCollisionObject(collider.standalone.get());
     state->world.addCollisionObject(collider.standalone.get(), -1, -1);

@@ -57,7 +57,8 @@ public:
 
     // Component hooks.
     void AddCollider(Collider& collider);
-    void RemoveCollider(Collider& collider);
+    // tellOthers: the colliders it touched hear the exit (not while it is being destroyed).
+    void RemoveCollider(Collider& collider, bool tellOthers = true);
     void RefreshCollider(Collider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
@@ -65,6 +66,7 @@ public:
     void AddBodyObject(btRigidBody& object);
     void RemoveBodyObject(btRigidBody& object);
     void UpdateBounds(btCollisionObject& object);
+    void WakeTouching(const Collider& collider) const;
 
 private:
     struct State;

@@ -379,6 +379,7 @@ void Rigidbody::Rebuild() {
     float totalVolume = 0.0f;
     children.clear();
     for (Collider* part : parts) {
+        world->WakeTouching(*part);
         retired.push_back(std::move(part->shape));
         part->placed = part->PlacementIn(&GetTransform());
         part->shape = part->CreateShape(part->placed.scale, true);

@@ -251,6 +251,21 @@ TEST_F(PhysicsTest, ABodyAtRestFallsAsleep) {
     EXPECT_FALSE(body.IsSleeping());
 }
 
+TEST_F(PhysicsTest, ASleepingBodyWakesWhenWhatHoldsItUpChanges) {
+    GameObject& ground = Ground();
+    Rigidbody& body = DynamicBox("crate", {0, 0.5f, 0});
+    Steps(200);
+    ASSERT_TRUE(body.IsSleeping());
+    ground.GetComponent<engine::BoxCollider>()->SetSize({40, 0.2f, 40});
+    Steps(30);
+    EXPECT_NEAR(body.GetTransform().Position().y, -0.4f + 0.5f, 0.02f);
+    Steps(200);
+    ASSERT_TRUE(body.IsSleeping());
+    ground.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    Steps(30);
+    EXPECT_LT(body.GetTransform().Position().y, -1.0f);
+}
+
 struct DetectionCase {
     engine::CollisionDetectionMode mode;
     bool stopped;
