@@ -246,7 +246,6 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     }
     collider.inWorld = true;
     Bind(collider);
-    state->queryDirty = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider, bool tellOthers) {
@@ -279,7 +278,6 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
         }
     }
     body.Rebuild();
-    state->queryDirty = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
