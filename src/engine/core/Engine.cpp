@@ -7,6 +7,7 @@
 #include "engine/device/Application.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/resources/Content.h"
 #include "engine/resources/Resources.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -28,6 +29,7 @@ void Engine::Boot() {
     LoadProjectSettings();
     Input::Install();
     PhysicsWorld::Install();
+    RegisterRenderComponents();
     ObjectSystem::Install();
     SceneManager::Install();
     TaskScheduler::Install();

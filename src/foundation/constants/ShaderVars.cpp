@@ -1,44 +1,32 @@
 #include "foundation/constants/ShaderVars.h"
 
-#include <map>
-#include <string>
-#include <string_view>
+#include "engine/render/Shader.h"
 
 namespace Module::Core {
 
 namespace {
 
-// Numbers each property name once. The renderer is to hand out these handles when it exists; this lookup is then
-// replaced by its own, with no change for the callers.
-int PropertyToID(std::string_view name) {
-    static std::map<std::string, int, std::less<>> ids;
-    if (auto it = ids.find(name); it != ids.end()) {
-        return it->second;
-    }
-    const int id = static_cast<int>(ids.size()) + 1;
-    ids.emplace(std::string(name), id);
-    return id;
-}
+using engine::Shader;
 
 struct PropertyIds {
-    int color = PropertyToID("_Color");
-    int roadShadowTex = PropertyToID("_RoadShadowTex");
-    int dirtValue = PropertyToID("_DirtValue");
-    int dustColor = PropertyToID("_DustColor");
-    int wetness = PropertyToID("_Wetness");
-    int dirtColor = PropertyToID("_DustColor");
-    int cubemap = PropertyToID("_Cubemap");
-    int stopLight = PropertyToID("_StopLight");
-    int frontLight = PropertyToID("_FrontLight");
-    int mainTex = PropertyToID("_MainTex");
-    int alpha = PropertyToID("_Alpha");
-    int diffuseTex = PropertyToID("_Diffuse");
-    int reflectionMaskTex = PropertyToID("_ReflectionMask");
-    int nearDistance = PropertyToID("_Near");
-    int farDistance = PropertyToID("_Far");
-    int emisColor = PropertyToID("_EmisColor");
-    int zoomVal = PropertyToID("_ZoomVal");
-    int mainTexBlur = PropertyToID("_MainTexBlur");
+    int color = Shader::PropertyToID("_Color");
+    int roadShadowTex = Shader::PropertyToID("_RoadShadowTex");
+    int dirtValue = Shader::PropertyToID("_DirtValue");
+    int dustColor = Shader::PropertyToID("_DustColor");
+    int wetness = Shader::PropertyToID("_Wetness");
+    int dirtColor = Shader::PropertyToID("_DustColor");
+    int cubemap = Shader::PropertyToID("_Cubemap");
+    int stopLight = Shader::PropertyToID("_StopLight");
+    int frontLight = Shader::PropertyToID("_FrontLight");
+    int mainTex = Shader::PropertyToID("_MainTex");
+    int alpha = Shader::PropertyToID("_Alpha");
+    int diffuseTex = Shader::PropertyToID("_Diffuse");
+    int reflectionMaskTex = Shader::PropertyToID("_ReflectionMask");
+    int nearDistance = Shader::PropertyToID("_Near");
+    int farDistance = Shader::PropertyToID("_Far");
+    int emisColor = Shader::PropertyToID("_EmisColor");
+    int zoomVal = Shader::PropertyToID("_ZoomVal");
+    int mainTexBlur = Shader::PropertyToID("_MainTexBlur");
 };
 
 const PropertyIds& Ids() {
