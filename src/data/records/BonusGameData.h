@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-// The bonus game of one car: stars per race index and the race indices shown as new.
+// The bonus game of one car: stars per race index and the race indices shown as new. Its races are counted by
+// their stars; the summaries are not used.
 struct BonusGameData : GameData {
     std::vector<std::int32_t> stars;
     std::vector<std::int32_t> highlightGames;
+
+    int RaceInd() const override { return static_cast<int>(stars.size()); }
 
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         GameData::Fields(self, visit);

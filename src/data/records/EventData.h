@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/records/CareerRaceData.h"
 #include "data/records/Currency.h"
+#include "data/records/IEvent.h"
 #include "data/records/Leaderboard.h"
 #include "data/records/RecordIo.h"
 
@@ -21,6 +23,18 @@ struct EventData {
     Currency gold;
     Currency cash;
     std::optional<Leaderboard> board;
+
+    // The number of races with a score.
+    int RaceInd() const { return static_cast<int>(scores.size()); }
+    // The score of a race; 0 for a race without one.
+    std::int32_t GetScore(int raceIndex) const;
+    // Replaces the score of a race that has one; any other score is added after the last, whatever its index.
+    void SetScore(int raceIndex, std::int32_t newScore, ScoreType type);
+    void AddRank(std::int32_t rank) { ranks.push_back(rank); }
+    // The player leaves the event: scores, board and car go; ranks and prizes stay.
+    void Clear();
+    // The saved board while it still fits the event (see Leaderboard::Fits), else a new one.
+    Leaderboard& GetOrCreateLeaderboard(const IEvent& event);
 
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("carId", self.carId);

@@ -45,6 +45,12 @@ struct Leaderboard {
     std::int32_t requiredCarLevel = 0;
     std::vector<Participant> participants;
 
+    // A saved board serves the event again while a car is chosen for it, else only while the event still asks
+    // for the car level the board was made for.
+    bool Fits(std::int32_t chosenCarId, std::int32_t eventCarLevel) const {
+        return chosenCarId > 0 || requiredCarLevel == eventCarLevel;
+    }
+
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("scoreType", self.scoreType);
         visit("eventId", self.eventId);
