@@ -256,6 +256,20 @@ TEST_F(PlayerDataTest, TheDownloadRoadReplacesTheSaveAndRestoresItOnFailure) {
     EXPECT_EQ(StoredXp(), 1);
 }
 
+TEST_F(PlayerDataTest, ADownloadReplacesASaveThatDidNotLoadAndKeepsItAside) {
+    const Bytes downloaded = SavedFileWithXp(31);
+    engine::AtomicFile::Write(SaveFile(), engine::ToBytes("damaged"));
+    PlayerDB::Load("test@Download");
+    ASSERT_FALSE(PlayerDB::DataLoaded());
+
+    ASSERT_TRUE(PlayerDB::SaveRaw(downloaded).Succeeded());
+    EXPECT_EQ(RawSave(), downloaded);
+    EXPECT_EQ(FolderEntries().size(), 2u); // the save and the file that failed, kept aside
+    PlayerDB::ReloadData();
+    EXPECT_TRUE(PlayerDB::DataLoaded());
+    EXPECT_EQ(PlayerDB::User().xp, 31);
+}
+
 TEST_F(PlayerDataTest, DownloadedBytesThatDoNotLoadChangeNothing) {
     SavedFileWithXp(4);
     const Bytes before = RawSave();
