@@ -2,7 +2,8 @@
 
 namespace OstrelLib {
 
-// Makes the foundation library's scene components (the game clock) known to scene and prefab data by type name.
+// Makes the foundation library's scene components (the game clock, the swipe detector) known to scene and prefab data
+// by type name.
 void RegisterFoundationComponents();
 
 } // namespace OstrelLib

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "data/records/GamepadButtonMap.h"
 #include "data/records/RecordIo.h"
 #include "data/settings/DefaultOptions.h"
+#include "foundation/input/GamepadButtonMap.h"
+#include "foundation/input/SteeringControl.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +12,6 @@
 enum class AdConsent : std::uint8_t { NotReviewed = 0, Personalized = 1, NonPersonalized = 2 };
 enum class PolicyConsent : std::uint8_t { NotReviewed = 0, Accepted = 1, Updated = 2 };
 enum class CameraAngle : std::uint8_t { TPS = 0, TPS_FAR = 1, FPS = 2 };
-enum class SteeringControl : std::uint8_t { Buttons = 0, Tilt = 1, Wheel = 2, Gamepad = 3 };
 enum class ControlScheme : std::uint8_t {
     ButtonsAuto = 0,
     Gamepad = 1,

@@ -1,0 +1,24 @@
+#include "foundation/input/InputSettings.h"
+
+#include "foundation/input/JoystickInputs.h"
+
+namespace {
+
+InputSettings fallback;
+InputSettings* installed = nullptr;
+
+} // namespace
+
+GamepadButtonMap InputSettings::GetGamepadButtonMap() {
+    return JoystickInputs::defaultMap;
+}
+
+InputSettings& InputSettings::Current() {
+    return installed ? *installed : fallback;
+}
+
+InputSettings* InputSettings::Install(InputSettings* settings) {
+    InputSettings* previous = installed;
+    installed = settings;
+    return previous;
+}
