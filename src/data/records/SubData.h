@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/records/IPremiumPlan.h"
 #include "data/records/RecordIo.h"
 
 #include <cstdint>
@@ -12,6 +13,11 @@ struct SubData {
     // End of the paid period (game-clock seconds); 0 = no plan.
     std::int64_t expiryTime = 0;
     std::int64_t startTime = 0;
+
+    // A plan is set and the game clock is at most 120 s past its end.
+    bool WasPremium() const;
+    // The store catalogue's plan of the record's id; null when the catalogue has none.
+    const IPremiumPlan* GetPlan() const;
 
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("id", self.id);

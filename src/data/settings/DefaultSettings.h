@@ -52,6 +52,12 @@ public:
     float turboDistanceXP = 0.5f;
     float hiSpeedTimeXP = 1.0f;
 
+    // The fuel refill interval in seconds for the player's tank.
+    std::int32_t GetFuelInterval() const;
+    // The same for a tank of that bought size (the premium extra does not count): level 1 at the smallest size,
+    // level 2 at two units more, level 3 at four more, level 1 at any other size.
+    std::int32_t GetFuelInterval(std::uint8_t fuelCapacity) const;
+
     // "Roruz Urera {0}" with a random number from 1 to 998: the name of a new profile.
     static std::string GenerateDefaultUsername();
 

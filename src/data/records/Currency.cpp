@@ -1,0 +1,20 @@
+#include "data/records/Currency.h"
+
+#include "data/services/LocalizationServices.h"
+#include "engine/math/Mathf.h"
+
+std::int32_t Currency::GetPremiumPercent() const {
+    if (premiumValue <= 0 || value == 0) {
+        return 0;
+    }
+    const std::int64_t extra = static_cast<std::int64_t>(premiumValue) - value;
+    if (extra <= 0) {
+        return 0;
+    }
+    return engine::Mathf::RoundToInt(static_cast<float>(extra) * 100.0f / static_cast<float>(value));
+}
+
+std::string Currency::ToString() const {
+    const char* key = type == FundType::Credits ? "Credits" : type == FundType::Gold ? "Gold" : "Cash";
+    return std::to_string(GetValue()) + " " + LocalizationServices::Current().Localize(key);
+}
