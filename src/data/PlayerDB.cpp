@@ -7,6 +7,7 @@
 #include "data/settings/SaveFileDefaults.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/device/Application.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
@@ -45,7 +46,23 @@ PlayerDB& PlayerDB::Instance() {
     PlayerDB* created = engine::Resources::Adopt<PlayerDB>("PlayerDB", std::make_unique<PlayerDB>());
     _instance = created;
     created->LoadData(LoadLocation);
+    FlushWhenTheAppStops();
     return *created;
+}
+
+void PlayerDB::FlushWhenTheAppStops() {
+    // A save held back by the throttle is written before the app can be killed in the background or ends.
+    auto flushLive = [](const char* location) {
+        if (_instance) {
+            Flush(location);
+        }
+    };
+    engine::Application::AddPauseHandler([flushLive](bool paused) {
+        if (paused) {
+            flushLive("OnApplicationPause@PlayerDB");
+        }
+    });
+    engine::Application::AddQuitHandler([flushLive] { flushLive("OnApplicationQuit@PlayerDB"); });
 }
 
 bool PlayerDB::Throttled(std::int64_t now) {

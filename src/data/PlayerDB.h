@@ -154,6 +154,7 @@ public:
     void OnUpdate() override;
 
 private:
+    static void FlushWhenTheAppStops();
     static bool Throttled(std::int64_t now);
     // The save file of that name, read with the main file's settings.
     static engine::SaveFileValue<PlayerDataContainer> ReadContainer(const std::string& fileName);

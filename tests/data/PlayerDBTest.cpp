@@ -3,6 +3,7 @@
 #include "data/services/CarCatalogueServices.h"
 #include "data/services/ProgressionServices.h"
 #include "data/settings/SaveFileDefaults.h"
+#include "engine/device/Application.h"
 #include "engine/storage/ScopedWriteFault.h"
 #include "engine/time/Time.h"
 #include "support/LogCapture.h"
@@ -113,6 +114,19 @@ TEST_F(PlayerDataTest, FlushWritesAHeldBackSaveAtOnce) {
     EXPECT_EQ(PlayerDB::Flush("Pause@Test"), Error::None);
     EXPECT_EQ(StoredXp(), 7);
     EXPECT_FALSE(PlayerDB::SavePending());
+}
+
+TEST_F(PlayerDataTest, AHeldBackSaveIsWrittenWhenTheAppPausesOrQuits) {
+    ASSERT_EQ(PlayerDB::Save(false, "test@Pause"), Error::None);
+    PlayerDB::User().xp = 5;
+    ASSERT_EQ(PlayerDB::Save(false, "test@Pause"), Error::None);
+    engine::Application::RaisePause(true);
+    EXPECT_EQ(StoredXp(), 5);
+
+    PlayerDB::User().xp = 6;
+    ASSERT_EQ(PlayerDB::Save(false, "test@Quit"), Error::None);
+    engine::Application::Quit();
+    EXPECT_EQ(StoredXp(), 6);
 }
 
 struct BrokenFileCase {
