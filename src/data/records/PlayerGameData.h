@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/BonusGameData.h"
+#include "data/records/CarGroup.h"
 #include "data/records/CareerEventData.h"
 #include "data/records/EventData.h"
 #include "data/records/JackpotReward.h"
@@ -56,6 +57,18 @@ public:
     // Car id -> versus races played.
     OrderedMap<std::int32_t, std::int32_t> vsRaces;
     std::vector<std::int32_t> completedVSGames;
+
+    // The versus races of the car group are unlocked.
+    bool IsCarGroupUnlocked(Module::Cars::CarGroup group) const {
+        return unlVsGrps.contains(static_cast<std::uint8_t>(group));
+    }
+    // The saved events of a career season; null for a season out of range.
+    const std::vector<CareerEventData>* GetCareerSeasonData(int season) const {
+        if (season < 0 || season >= static_cast<int>(careerGames.size())) {
+            return nullptr;
+        }
+        return &careerGames[season];
+    }
 
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("bonusGames", self.bonusGames);

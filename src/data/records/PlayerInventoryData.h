@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/records/CarGroup.h"
 #include "data/records/Currency.h"
+#include "data/records/IPurchasable.h"
 #include "data/records/OrderedMap.h"
 #include "data/records/PurchasingData.h"
 #include "data/records/RecordIo.h"
@@ -66,6 +68,21 @@ public:
     // offers are dropped, the tank is the smallest and full; the purchased totals and the subscription stay.
     void Reset(PlayerLogData& log);
 
+    // The player has the item's price (its magnitude) in the item's currency; false for bundles.
+    bool HasCurrency(const IPurchasable& item) const;
+    // Lowers the balance by the magnitude and books it under the location; the caller tested the balance.
+    void SpendCash(std::int32_t amount, const std::string& location, bool sendAnalytics, bool fireCallback);
+    void SpendGold(std::int32_t amount, const std::string& location, bool sendAnalytics, bool fireCallback);
+    void SpendCredits(std::int32_t amount, const std::string& location, bool sendAnalytics, bool fireCallback);
+    // Spends the item's price in its currency.
+    void SpendCurrency(const IPurchasable& item, const std::string& location, bool sendAnalytics, bool fireCallback);
+    // Books a spending of cash, gold or credits under the location ("unknown" when empty).
+    void TrackSpendCurrency(FundType currency, std::int32_t amount, const std::string& location);
+    // A car of the group was bought in the store.
+    bool HasPurchasedPremiumCar(Module::Cars::CarGroup group) const;
+    // Shortens a repair time by the premium plan's factor; unchanged without a plan.
+    void SetPremiumMemberRepairDuration(std::int32_t& totalTime) const;
+
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("cash", self.cash);
         visit("loanCash", self.loanCash);
@@ -106,6 +123,10 @@ public:
     friend void from_json(const engine::Json& json, PlayerInventoryData& record) { RecordIo::Read(json, record); }
 
 private:
+    // The balance of cash, gold or credits; null for other kinds.
+    template <typename Self> static auto BalanceOf(Self& self, FundType currency) -> decltype(&self.cash);
+    void Spend(FundType currency, std::int32_t amount, const std::string& location, bool fireCallback);
+
     // Units in the tank, reached through the fuel-tank rules.
     std::uint8_t fuel = 0;
 };

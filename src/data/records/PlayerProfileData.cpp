@@ -8,6 +8,11 @@
 PlayerProfileData::PlayerProfileData()
     : username(DefaultSettings::GenerateDefaultUsername()), deviceModel(DeviceServices::Current().DeviceModel()) {}
 
+bool PlayerProfileData::IsPremium() const {
+    // Plans are looked up through the store's plan products; without them no plan runs.
+    return false;
+}
+
 void PlayerProfileData::Reset(PlayerLogData& log) {
     lastBackup = 0;
     underAge = 0;

@@ -48,6 +48,9 @@ public:
     // A new profile: a generated name and the running device's model.
     PlayerProfileData();
 
+    // The player has a running premium plan.
+    bool IsPremium() const;
+
     const std::string& GmsId() const { return gmsId; }
     void SetGmsId(std::string id) { gmsId = std::move(id); }
 

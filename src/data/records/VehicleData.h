@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/BodyPartData.h"
+#include "data/records/CarRepairState.h"
 #include "data/records/Currency.h"
 #include "data/records/RecordIo.h"
 #include "engine/math/Color.h"
@@ -8,9 +9,17 @@
 #include <cstdint>
 #include <vector>
 
+namespace Module::Cars {
+class Car;
+}
+
 // The saved state of one owned car.
 struct VehicleData {
     static constexpr int PartCount = 4;
+    // Race credits a car can claim in all.
+    static constexpr std::int32_t MaxRaceCredits = 15;
+    // A part at or below it, without a timer, puts the car in repair mode.
+    static constexpr int RepairRequiredCondition = 35;
 
     // The catalogue id; 0 marks an empty record.
     std::int32_t id = 0;
@@ -52,6 +61,39 @@ struct VehicleData {
     VehicleData() = default;
     // A newly owned car: stage 0, its one livery chosen, all parts intact.
     VehicleData(std::int32_t id, std::uint8_t livery);
+    static VehicleData Create(std::int32_t id, std::uint8_t livery) { return VehicleData(id, livery); }
+    // The record of a car the player does not own.
+    static VehicleData Empty() { return VehicleData(); }
+
+    bool IsValid() const { return id > 0; }
+    // The catalogue car of the record; null without one.
+    Module::Cars::Car* GetDBData() const;
+    std::int32_t GetRemainingRaceCredits() const { return MaxRaceCredits - raceCr; }
+    // The seven win counters to 0 (counted from now on).
+    void ResetWins();
+
+    // Starts a part's repair after the repairs already running (or now); an index out of range is ignored. The
+    // part keeps its value until the repair is finished.
+    void StartRepair(int part, std::int64_t duration);
+    // The latest repair end of all parts; 0 when none has one.
+    std::int64_t GetRepairEndTime() const;
+    // 0 for an index out of range.
+    std::int64_t GetRepairEndTime(int part) const;
+    // Finishes the part's repair (an index out of range finishes none); the race counter restarts either way.
+    void Repair(int part);
+    void Repair();
+    void RepairAllParts();
+    // Dirt and wetness off; the dirt colour stays.
+    void WashCar() {
+        wetness = 0;
+        dirt = 0;
+    }
+    // The mean of the parts, counted over four parts, truncated.
+    std::uint8_t GetCondition() const;
+    // 0 for an index out of range.
+    std::uint8_t GetCondition(int part) const;
+    // A part without a timer at 35 or below, or a repair still running.
+    bool IsInRepairMode() const;
 
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("id", self.id);

@@ -1,12 +1,46 @@
 #pragma once
 
+#include "data/records/CarGroup.h"
 #include "data/services/ServiceSlot.h"
 
-// What the player database asks of the car catalogue.
+#include <cstdint>
+#include <optional>
+
+namespace Module::Cars {
+class Car;
+}
+
+// What the player data asks of the car catalogue.
 class CarCatalogueServices : public ServiceSlot<CarCatalogueServices> {
 public:
     virtual ~CarCatalogueServices() = default;
 
     // Drops the catalogue's per-car caches of the player's records, after the records were replaced.
     virtual void ResetCache() {}
+
+    // The catalogue car of an id; null when there is none.
+    virtual Module::Cars::Car* GetCar(std::int32_t carId) {
+        (void)carId;
+        return nullptr;
+    }
+    // The group of the catalogue car of an id; none when there is no such car.
+    virtual std::optional<Module::Cars::CarGroup> GetCarGroup(std::int32_t carId) {
+        (void)carId;
+        return std::nullopt;
+    }
+    // The catalogue car exists and counts as owned by the player (unlocked and earned).
+    virtual bool IsOwned(std::int32_t carId) {
+        (void)carId;
+        return false;
+    }
+    // The catalogue car exists and has a versus series.
+    virtual bool IsVSCar(std::int32_t carId) {
+        (void)carId;
+        return false;
+    }
+    // The catalogue car exists and was bought, not only unlocked.
+    virtual bool IsPurchased(std::int32_t carId) {
+        (void)carId;
+        return false;
+    }
 };

@@ -16,4 +16,6 @@ public:
     }
     // Puts the "disk full" message into the player's inbox.
     virtual void SendDiskFullWarning() {}
+    // Makes the backend client's next availability check treat the server as reachable.
+    virtual void ClearCache() {}
 };
