@@ -1,0 +1,40 @@
+#include "cars/catalogue/CarCatalogueService.h"
+
+#include "cars/catalogue/CarDB.h"
+
+namespace Module::Cars {
+
+void CarCatalogueService::Install() {
+    static CarCatalogueService service;
+    CarCatalogueServices::Install(&service);
+}
+
+void CarCatalogueService::ResetCache() {
+    CarDB::ResetCache();
+}
+
+Car* CarCatalogueService::GetCar(std::int32_t carId) {
+    return CarDB::GetCar(carId);
+}
+
+std::optional<CarGroup> CarCatalogueService::GetCarGroup(std::int32_t carId) {
+    const Car* car = CarDB::GetCar(carId);
+    return car != nullptr ? std::optional(car->group) : std::nullopt;
+}
+
+bool CarCatalogueService::IsOwned(std::int32_t carId) {
+    const Car* car = CarDB::GetCar(carId);
+    return car != nullptr && car->IsOwned();
+}
+
+bool CarCatalogueService::IsVSCar(std::int32_t carId) {
+    const Car* car = CarDB::GetCar(carId);
+    return car != nullptr && car->IsVSCar();
+}
+
+bool CarCatalogueService::IsPurchased(std::int32_t carId) {
+    const Car* car = CarDB::GetCar(carId);
+    return car != nullptr && car->IsPurchased();
+}
+
+} // namespace Module::Cars
