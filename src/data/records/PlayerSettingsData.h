@@ -65,11 +65,59 @@ public:
     std::optional<bool> notFuelPermissionRequested;
     std::optional<bool> notRepairPermissionRequested;
 
+    // The device preferences that remember the notification permission was asked (1 = asked), apart from the save
+    // file so they survive a profile reset and a cloud download.
+    static constexpr const char* notPermissionPrefsKey = "notGlobal";
+    static constexpr const char* notVsPermissionPrefsKey = "notVs";
+    static constexpr const char* notEventsPermissionPrefsKey = "notEvents";
+    static constexpr const char* notFuelPermissionPrefsKey = "notFuel";
+    static constexpr const char* notRepairPermissionPrefsKey = "notRepair";
+
     // A new record: the default options of the default settings.
     PlayerSettingsData();
 
+    // Full resolution is for the Ultra quality only; anti-aliasing and texture filtering from High up.
+    bool FullResolutionEnabled() const;
+    bool AntiAliasingEnabled() const;
+    bool TextureFilteringEnabled() const;
+
     // The frame rate the choice stands for: 30, 60, or the display's own rate.
     std::int32_t ConvertToFPS() const;
+    std::int32_t GetTargetFPS() const { return ConvertToFPS(); }
+    // A new choice goes to the engine's target frame rate and is announced with the rate (OnFPSChanged).
+    void SetTargetFPS(TargetFPS fps);
+
+    bool IsTiltActive() const { return steeringControl == SteeringControl::Tilt; }
+    // The gamepad never drives on automatic throttle.
+    bool IsAutoThrottleActive() const { return steeringControl != SteeringControl::Gamepad && autoThrottle; }
+
+    // The player's map when it is complete; otherwise the default map, which is kept from then on.
+    const GamepadButtonMap& GetGamepadButtonMap();
+    void SetGamepadButtonMap(const GamepadButtonMap& map) { gamepadMap = map; }
+
+    bool HasPersonalizedAdConsent() const { return adsConsent == AdConsent::Personalized; }
+    void SetPesonalizedAdConsent(AdConsent state) { adsConsent = state; }
+    PolicyConsent GetPolicyConsent() const { return policyConsent; }
+    void SetPolicyConsent(PolicyConsent state) { policyConsent = state; }
+
+    // Whether the notification permission was asked on this device; the first query of a run reads the
+    // preferences, later ones the cache.
+    bool GetNotificationPermissionRequested();
+    void SetNotificationPermissionRequested();
+    // Per category: asked once the general permission was asked, else by the category's own preference.
+    bool GetVsNotificationPermissionRequested();
+    void SetVsNotificationPermissionRequested();
+    // Marks the category as asked and keeps the player's answer in its switch.
+    void OnVsNotificationPermission(bool allowed);
+    bool GetEventsNotificationPermissionRequested();
+    void SetEventsNotificationPermissionRequested();
+    void OnEventsNotificationPermission(bool allowed);
+    bool GetFuelNotificationPermissionRequested();
+    void SetFuelNotificationPermissionRequested();
+    void OnFuelNotificationPermission(bool allowed);
+    bool GetRepairNotificationPermissionRequested();
+    void SetRepairNotificationPermissionRequested();
+    void OnRepairNotificationPermission(bool allowed);
 
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("adsConsent", self.adsConsent);
@@ -106,4 +154,9 @@ public:
     }
     friend void to_json(engine::Json& json, const PlayerSettingsData& record) { RecordIo::Write(json, record); }
     friend void from_json(const engine::Json& json, PlayerSettingsData& record) { RecordIo::Read(json, record); }
+
+private:
+    // One category's bookkeeping: its cache and its preference.
+    bool GetPermissionRequested(std::optional<bool>& requested, const char* prefsKey);
+    static void SetPermissionRequested(std::optional<bool>& requested, const char* prefsKey);
 };

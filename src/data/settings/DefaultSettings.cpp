@@ -1,7 +1,11 @@
 #include "data/settings/DefaultSettings.h"
 
 #include "data/PlayerDB.h"
+#include "engine/math/Mathf.h"
 #include "foundation/utils/ThreadSafeRandom.h"
+
+#include <algorithm>
+#include <limits>
 
 std::int32_t DefaultSettings::GetFuelInterval() const {
     return GetFuelInterval(PlayerDB::Inventory().fuelCapacity);
@@ -19,6 +23,45 @@ std::int32_t DefaultSettings::GetFuelInterval(std::uint8_t fuelCapacity) const {
 
 std::string DefaultSettings::GenerateDefaultUsername() {
     return "Roruz Urera " + std::to_string(OstrelLib::Utils::ThreadSafeRandom::Next(1, 999));
+}
+
+std::int32_t DefaultSettings::GetXpRamp(std::int32_t level) {
+    if (level <= 0) {
+        return 0;
+    }
+    const float ramp = static_cast<float>(xpRamp) * engine::Mathf::Pow(static_cast<float>(level - 1), 1.43f);
+    return static_cast<std::int32_t>(engine::Mathf::Floor(ramp));
+}
+
+std::int32_t DefaultSettings::CalculateLevel(std::int64_t xp) {
+    if (xp == std::numeric_limits<std::int64_t>::max()) {
+        return MaxLevel;
+    }
+    std::int32_t level = 1;
+    while (level < MaxLevel && GetXpRamp(level + 1) <= xp) {
+        ++level;
+    }
+    return level;
+}
+
+float DefaultSettings::ComputeXpProgress(std::int32_t level, std::int64_t totalXp) {
+    if (totalXp == 0) {
+        return 0.0f;
+    }
+    const std::int32_t current = level == 0 ? 1 : level;
+    const auto start = static_cast<float>(GetXpRamp(current));
+    const auto next = static_cast<float>(GetXpRamp(current + 1));
+    // A negative level from damaged data has no span to measure against.
+    if (next <= start) {
+        return 0.0f;
+    }
+    return 1.0f - (next - static_cast<float>(totalXp)) / (next - start);
+}
+
+const RequiredAction* DefaultSettings::GetRequiredAction(RequiredAction::Action action) const {
+    auto it = std::find_if(requiredActions.begin(), requiredActions.end(),
+                           [&](const RequiredAction& hint) { return hint.action == action; });
+    return it != requiredActions.end() ? &*it : nullptr;
 }
 
 bool DefaultSettings::Deserialize(const engine::Json& data) {

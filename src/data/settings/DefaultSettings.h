@@ -43,7 +43,7 @@ public:
     std::int32_t giftBoxGold = 5;
     std::int32_t goldVideoAd = 3;
     DefaultOptions Options;
-    bool developmentModeEditor = true;
+    bool developmentModeEditor = false;
     bool developmentModeDevice = false;
     bool unlockAllCars = false;
     std::int32_t timeTrial3StarXP = 500;
@@ -60,6 +60,23 @@ public:
 
     // "Roruz Urera {0}" with a random number from 1 to 998: the name of a new profile.
     static std::string GenerateDefaultUsername();
+
+    static constexpr std::int32_t MaxLevel = 999;
+    // The experience at which a level starts: floor(2000 x (level - 1)^1.43) in single precision; 0 up to level 1.
+    static std::int32_t GetXpRamp(std::int32_t level);
+    static std::int32_t Level2XP(std::int32_t level) { return GetXpRamp(level); }
+    // The level of an experience total, 1 to 999.
+    static std::int32_t CalculateLevel(std::int64_t xp);
+    // How far the total has come from the level's start to the next level's, 0 for no experience.
+    static float ComputeXpProgress(std::int32_t level, std::int64_t totalXp);
+
+    // The first tutorial hint for the action; null when there is none.
+    const RequiredAction* GetRequiredAction(RequiredAction::Action action) const;
+
+    // The developer tools are on. This build counts as a device, so the setting alone decides (off unless the
+    // asset turns it on).
+    bool IsDevelopmentMode() const { return developmentModeEditor; }
+    static bool IsIPhone() { return false; }
 
     bool Deserialize(const engine::Json& data) override;
 
