@@ -6,6 +6,7 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "cars/CarsComponents.h"
+#include "cars/catalogue/CarCatalogueService.h"
 #include "foundation/FoundationComponents.h"
 
 #include <cstdio>
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     engine::Engine::Boot();
     OstrelLib::RegisterFoundationComponents();
     Module::Cars::RegisterCarsComponents();
+    Module::Cars::CarCatalogueService::Install();
     const int status = RunHeadless(line.frames.value_or(DefaultHeadlessFrames));
     engine::Engine::Shutdown();
     return status;
