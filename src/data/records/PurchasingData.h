@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/RecordIo.h"
+#include "data/services/StoreServices.h"
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,10 @@ struct PurchasingData {
     std::int64_t date = 0;
     // The player's service id at purchase time.
     std::string sid_enc;
+
+    SkuType Type() const { return static_cast<SkuType>(t); }
+    // The catalogue product of the record's id and kind; null when there is none.
+    Sku* GetSku() const { return StoreServices::Current().GetSku(id, Type()); }
 
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("t", self.t);

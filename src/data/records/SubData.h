@@ -18,6 +18,8 @@ struct SubData {
     bool WasPremium() const;
     // The store catalogue's plan of the record's id; null when the catalogue has none.
     const IPremiumPlan* GetPlan() const;
+    // The plan while the record is active; null otherwise.
+    const IPremiumPlan* GetActivePlan() const { return WasPremium() ? GetPlan() : nullptr; }
 
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("id", self.id);
