@@ -12,6 +12,8 @@ struct PlayerDailyRewardsData {
 
     std::vector<ClaimedDailyReward> claimedDailyRewards;
 
+    void Reset() { claimedDailyRewards.clear(); }
+
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("claimedDailyRewards", self.claimedDailyRewards);
     }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/records/ClaimedDailyReward.h"
+#include "data/records/Currency.h"
+#include "engine/core/Json.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Module::DailyRewards {
+
+// One day of the daily-rewards table.
+class DailyReward {
+public:
+    // The day number of the table's author; nothing reads it.
+    std::int32_t day = 0;
+    DailyRewardType type = DailyRewardType::Currency;
+    Currency currencyReward;
+    // The prizes of a gift box; their premium amounts are what the box gives in its premium form.
+    std::vector<Currency> giftBoxRewards;
+    // The catalogue car id of a car reward; 0 = none.
+    std::int32_t carReward = 0;
+    std::int32_t avatarReward = 0;
+
+    DailyReward() = default;
+    DailyReward(DailyRewardType type, const Currency& currency);
+    DailyReward(DailyRewardType type, const std::vector<Currency>& gifts);
+
+    // Adjusts the entry to the player before it is shown: an avatar the player lacks (else 1,000 cash), a car the
+    // player lacks (else the standard gift box), credits only while they are for sale and no credits loan is open.
+    void CheckCanClaim();
+    // Turns the entry into the standard gift box: 10 gold and 2,000 cash, each raised by a video ad's amount in its
+    // premium form.
+    void CreateGiftBoxRewards();
+
+    friend void from_json(const engine::Json& json, DailyReward& reward);
+};
+
+} // namespace Module::DailyRewards

@@ -1,0 +1,115 @@
+#include "data/PlayerDataTest.h"
+#include "data/dailyrewards/DB.h"
+#include "data/records/PlayerRewardsData.h"
+#include "data/services/AvatarServices.h"
+#include "data/services/CarCatalogueServices.h"
+#include "data/settings/DefaultSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Module::DailyRewards::DailyReward;
+using Module::DailyRewards::DB;
+
+class DailyRewardsTest : public data_test::PlayerDataTest {};
+
+TEST_F(DailyRewardsTest, ADayLessFiveSecondsAfterAClaimTheNextIsDue) {
+    PlayerRewardsData record;
+    EXPECT_TRUE(record.IsDailyRewardTimeExpired());
+    EXPECT_EQ(record.GetNextDailyRewardTime(), start + 86395);
+    const DailyReward cash(DailyRewardType::Currency, Currency(FundType::Cash, 500));
+    record.ClaimDailyReward(cash, true);
+    At(86394);
+    EXPECT_FALSE(record.IsDailyRewardTimeExpired());
+    EXPECT_EQ(record.GetNextDailyRewardTime(), start + 86395);
+    At(86395);
+    EXPECT_TRUE(record.IsDailyRewardTimeExpired());
+    At(2 * 86400);
+    record.ClaimDailyReward(cash, true);
+    EXPECT_EQ(record.CurrentDay(), 2);
+    EXPECT_EQ(record.LastRewardClaimTime(), start + 2 * 86400);
+    ASSERT_NE(record.GetClaimedDailyReward(1), nullptr);
+    EXPECT_EQ(record.GetClaimedDailyReward(1)->currencies, std::vector<Currency>{Currency(FundType::Cash, 500)});
+    EXPECT_EQ(record.GetClaimedDailyReward(2), nullptr);
+}
+
+TEST_F(DailyRewardsTest, AGiftBoxNotOpenedInItsPremiumFormKeepsOnlyThePlainAmounts) {
+    PlayerRewardsData record;
+    const DailyReward box(DailyRewardType::GiftBox, {Currency(FundType::Gold, 10, 13), Currency(FundType::Cash, 20)});
+    record.ClaimDailyReward(box, false);
+    record.ClaimDailyReward(box, true);
+    EXPECT_EQ(record.claimedDailyRewards[0].currencies,
+              (std::vector<Currency>{Currency(FundType::Gold, 10), Currency(FundType::Cash, 20)}));
+    EXPECT_EQ(record.claimedDailyRewards[1].currencies, box.giftBoxRewards);
+}
+
+class Catalogue : public CarCatalogueServices, public AvatarServices {
+public:
+    bool IsOwned(std::int32_t carId) override { return carId == 7; }
+    std::int32_t GetNextLockedAvatarId() override { return nextAvatar; }
+    std::int32_t nextAvatar = 0;
+};
+
+TEST_F(DailyRewardsTest, OwnedCarsAndAvatarsGiveWayToGiftBoxAndCash) {
+    Catalogue catalogue;
+    CarCatalogueServices* previousCars = CarCatalogueServices::Install(&catalogue);
+    AvatarServices* previousAvatars = AvatarServices::Install(&catalogue);
+    const DefaultSettings& settings = DefaultSettings::Instance();
+
+    DailyReward owned;
+    owned.type = DailyRewardType::Car;
+    owned.carReward = 7;
+    owned.CheckCanClaim();
+    EXPECT_EQ(owned.type, DailyRewardType::GiftBox);
+    EXPECT_EQ(owned.carReward, 0);
+    EXPECT_EQ(owned.giftBoxRewards,
+              (std::vector<Currency>{Currency(FundType::Gold, 10, 10 + settings.goldVideoAd),
+                                     Currency(FundType::Cash, 2000, 2000 + settings.cashVideoAd)}));
+    DailyReward lacking = owned;
+    lacking.type = DailyRewardType::Car;
+    lacking.carReward = 8;
+    lacking.CheckCanClaim();
+    EXPECT_EQ(lacking.type, DailyRewardType::Car);
+
+    DailyReward avatar;
+    avatar.type = DailyRewardType::Avatar;
+    catalogue.nextAvatar = 12;
+    avatar.CheckCanClaim();
+    EXPECT_EQ(avatar.avatarReward, 12);
+    catalogue.nextAvatar = 0;
+    avatar.CheckCanClaim();
+    EXPECT_EQ(avatar.type, DailyRewardType::Currency);
+    EXPECT_EQ(avatar.currencyReward, Currency(FundType::Cash, 1000));
+
+    CarCatalogueServices::Install(previousCars);
+    AvatarServices::Install(previousAvatars);
+}
+
+TEST_F(DailyRewardsTest, UnderACreditsLoanCreditsShowAsCashAndGiftBoxCreditsAsNothing) {
+    DB db;
+    db.rewards = {
+        DailyReward(DailyRewardType::Currency, Currency(FundType::Credits, 2)),
+        DailyReward(DailyRewardType::GiftBox, {Currency(FundType::Credits, 1, 2), Currency(FundType::Gold, 5)}),
+        DailyReward(DailyRewardType::Currency, Currency(FundType::Gold, 15))};
+    EXPECT_EQ(db.GetRewards(0).size(), 3u);
+    EXPECT_EQ(db.GetRewards(0)[0].currencyReward, Currency(FundType::Credits, 2));
+
+    PlayerDB::Inventory().loanCredits = 3;
+    const std::vector<DailyReward> shown = db.GetRewards(0);
+    EXPECT_EQ(shown[0].currencyReward, Currency(FundType::Cash, 1000));
+    EXPECT_EQ(shown[1].giftBoxRewards,
+              (std::vector<Currency>{Currency(FundType::Credits, 0), Currency(FundType::Gold, 5)}));
+    EXPECT_EQ(shown[2].currencyReward, Currency(FundType::Gold, 15));
+
+    DailyReward credits = db.rewards[0];
+    credits.CheckCanClaim();
+    EXPECT_EQ(credits.currencyReward, Currency(FundType::Cash, 1000));
+}
+
+TEST_F(DailyRewardsTest, TheAuthoredTableHoldsAMonth) {
+    const DB& db = DB::Instance();
+    EXPECT_GE(db.rewards.size(), 28u);
+}
+
+} // namespace
