@@ -1,0 +1,43 @@
+#include "data/migration/LegacyLeaderboards.h"
+
+#include "data/settings/SaveFileDefaults.h"
+#include "engine/core/Log.h"
+#include "engine/storage/SaveFileStore.h"
+
+#include <exception>
+
+namespace {
+
+std::optional<Leaderboard> Read(const engine::SaveFileSettings& settings) {
+    try {
+        engine::SaveFileStore file(settings);
+        if (!file.FileExists()) {
+            return std::nullopt;
+        }
+        return file.Load<Leaderboard>(LegacyLeaderboards::BoardKey).value;
+    } catch (const std::exception& error) {
+        engine::Log::Warning("The old leaderboard {} did not read: {}", settings.fileName, error.what());
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::string LegacyLeaderboards::FileName(std::int32_t eventId) {
+    return "scrs_" + std::to_string(eventId) + ".es3";
+}
+
+std::optional<Leaderboard> LegacyLeaderboards::Get(std::int32_t eventId) {
+    const std::string name = FileName(eventId);
+    if (std::optional<Leaderboard> plain = Read({name, false, ""})) {
+        return plain;
+    }
+    return Read({name, true, SaveFileDefaults::Instance().encryptionPassword});
+}
+
+void LegacyLeaderboards::DeletePlain(std::int32_t eventId) {
+    engine::SaveFileStore file({FileName(eventId), false, ""});
+    if (file.FileExists()) {
+        file.DeleteFile();
+    }
+}
