@@ -1,6 +1,7 @@
 #include "data/settings/DefaultSettings.h"
 
 #include "data/PlayerDB.h"
+#include "data/services/ProfileCatalogueServices.h"
 #include "engine/math/Mathf.h"
 #include "foundation/utils/ThreadSafeRandom.h"
 
@@ -56,6 +57,10 @@ float DefaultSettings::ComputeXpProgress(std::int32_t level, std::int64_t totalX
         return 0.0f;
     }
     return 1.0f - (next - static_cast<float>(totalXp)) / (next - start);
+}
+
+std::shared_ptr<const ICountry> DefaultSettings::GetDefaultCountry() {
+    return ProfileCatalogueServices::Current().GetCountry(DefaultCountryCode);
 }
 
 const RequiredAction* DefaultSettings::GetRequiredAction(RequiredAction::Action action) const {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/records/ICountry.h"
 #include "data/settings/DefaultOptions.h"
 #include "data/settings/RequiredAction.h"
 #include "foundation/resources/Resource.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,10 @@ public:
     static std::int32_t CalculateLevel(std::int64_t xp);
     // How far the total has come from the level's start to the next level's, 0 for no experience.
     static float ComputeXpProgress(std::int32_t level, std::int64_t totalXp);
+
+    static constexpr const char* DefaultCountryCode = "AL";
+    // The country of a player who chose none; null when the catalogue lacks it.
+    static std::shared_ptr<const ICountry> GetDefaultCountry();
 
     // The first tutorial hint for the action; null when there is none.
     const RequiredAction* GetRequiredAction(RequiredAction::Action action) const;
