@@ -37,4 +37,18 @@ bool CarCatalogueService::IsPurchased(std::int32_t carId) {
     return car != nullptr && car->IsPurchased();
 }
 
+int CarCatalogueService::GetVSCarsNum() {
+    return CarDB::GetVSCarsNum();
+}
+
+std::optional<std::int32_t> CarCatalogueService::GetBonusSpins(std::int32_t carId) {
+    const Car* car = CarDB::GetCar(carId);
+    return car != nullptr ? std::optional(car->GetBonusSpins()) : std::nullopt;
+}
+
+std::string CarCatalogueService::GetModelName(std::int32_t carId) {
+    const Car* car = CarDB::GetCar(carId);
+    return car != nullptr ? car->model : std::string();
+}
+
 } // namespace Module::Cars

@@ -21,6 +21,23 @@ void PlayerCarsData::Reset() {
     currentCareerCarId = 0;
 }
 
+std::int32_t PlayerCarsData::GetTotalLuckyTimeSpins() {
+    std::int32_t total = 0;
+    for (auto& [carId, spins] : luckyTimeData) {
+        total += spins.GetSpins();
+    }
+    return total;
+}
+
+Module::Cars::Car* PlayerCarsData::GetLatestLuckyTimeCar() {
+    const auto latest = std::find_if(luckyTimeData.begin(), luckyTimeData.end(),
+                                     [](auto& entry) { return entry.second.GetSpins() > 0; });
+    if (latest == luckyTimeData.end() || latest->first == 0) {
+        return nullptr;
+    }
+    return CarCatalogueServices::Current().GetCar(latest->first);
+}
+
 void PlayerCarsData::SetCarPurchased(const IPurchasable& purchasable) {
     satildi[purchasable.ID()] = Currency(purchasable.Currency(), purchasable.Price());
 }

@@ -75,6 +75,13 @@ public:
     // The car's bonus-spin records, created when missing.
     JackpotData& GetJackpotData(std::int32_t carId) { return jackpotData[carId]; }
     LuckyTimeData& GetLuckyTimeData(std::int32_t carId) { return luckyTimeData[carId]; }
+    // Grants bonus spins to the car (see LuckyTimeData::AddSpins).
+    void AddSpins(std::int32_t carId, std::int32_t spins) { GetLuckyTimeData(carId).AddSpins(spins, carId); }
+    // The spins the player can play now, over all cars.
+    std::int32_t GetTotalLuckyTimeSpins();
+    std::int32_t GetLuckyTimeSpins() { return GetTotalLuckyTimeSpins(); }
+    // The catalogue car of the first record with spins to play; null for none.
+    Module::Cars::Car* GetLatestLuckyTimeCar();
 
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("satildi", self.satildi);

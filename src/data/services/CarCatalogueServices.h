@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace Module::Cars {
 class Car;
@@ -42,5 +43,17 @@ public:
     virtual bool IsPurchased(std::int32_t carId) {
         (void)carId;
         return false;
+    }
+    // The number of catalogue cars with a versus series.
+    virtual int GetVSCarsNum() { return 0; }
+    // The bonus-race prizes of the catalogue car's spins; none when there is no such car.
+    virtual std::optional<std::int32_t> GetBonusSpins(std::int32_t carId) {
+        (void)carId;
+        return std::nullopt;
+    }
+    // The catalogue car's model name; empty when there is no such car.
+    virtual std::string GetModelName(std::int32_t carId) {
+        (void)carId;
+        return {};
     }
 };
