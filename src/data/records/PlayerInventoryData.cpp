@@ -51,6 +51,13 @@ void PlayerInventoryData::Reset(PlayerLogData& log) {
     Init();
 }
 
+void PlayerInventoryData::RemoveCarOffers() {
+    lastCarOfferId = 0;
+    lastCarOfferTime = 0;
+    offers.erase(static_cast<std::int32_t>(SkuType::Car));
+    offers.erase(static_cast<std::int32_t>(SkuType::CarBundle));
+}
+
 template <typename Self> auto PlayerInventoryData::BalanceOf(Self& self, FundType currency) -> decltype(&self.cash) {
     switch (currency) {
     case FundType::Cash:

@@ -6,6 +6,7 @@
 #include "data/records/OrderedMap.h"
 #include "data/records/PurchasingData.h"
 #include "data/records/RecordIo.h"
+#include "data/records/SkuType.h"
 #include "data/records/SubData.h"
 #include "data/records/TimedOffer.h"
 
@@ -67,6 +68,9 @@ public:
     // The wallet part of a profile reset: purchase records move to the log record, balances, loans, ledger and
     // offers are dropped, the tank is the smallest and full; the purchased totals and the subscription stay.
     void Reset(PlayerLogData& log);
+
+    // Forgets the car offers: the last one made and every open car and car-bundle offer.
+    void RemoveCarOffers();
 
     // The player has the item's price (its magnitude) in the item's currency; false for bundles.
     bool HasCurrency(const IPurchasable& item) const;

@@ -18,4 +18,12 @@ public:
     virtual void SendDiskFullWarning() {}
     // Makes the backend client's next availability check treat the server as reachable.
     virtual void ClearCache() {}
+    // Puts the "purchase verified" message for the product into the player's inbox; the bonus text, when not
+    // empty, names what came with it.
+    virtual void SendPurchaseVerifiedMessage(const std::string& productName, const std::string& bonus) {
+        (void)productName;
+        (void)bonus;
+    }
+    // Puts the "try-car order expired" message into the player's inbox.
+    virtual void SendTryCarOrderExpiredMessage() {}
 };

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "data/records/IEventLayout.h"
 #include "data/services/ServiceSlot.h"
 
-// What the player database asks of the game modes and collections.
+// What the player data asks of the game modes and collections.
 class ProgressionServices : public ServiceSlot<ProgressionServices> {
 public:
     virtual ~ProgressionServices() = default;
@@ -11,4 +12,12 @@ public:
     virtual void ResetModeCache() {}
     // Drops the car-part collection set's cache of uncollected items.
     virtual void ResetCarPartCache() {}
+    // The number of career seasons.
+    virtual int GetCareerSeasonsNum() { return 0; }
+    // The event layout active at the game clock's time, null without one. A layout other than the player's
+    // current one first replaces the player's event records and highlights (isNew is then true).
+    virtual const IEventLayout* GetActiveEventLayout(bool& isNew) {
+        isNew = false;
+        return nullptr;
+    }
 };
