@@ -1,0 +1,20 @@
+#include "foundation/tools/CurveCopy.h"
+
+#include "engine/core/GameObject.h"
+#include "foundation/tools/EngineSoundCurves.h"
+
+bool CurveCopy::CopyTo(engine::GameObject& target) const {
+    EngineSoundCurves* sounds = target.GetComponent<EngineSoundCurves>();
+    if (sounds == nullptr) {
+        return false;
+    }
+    sounds->idleVolCurve = idleVol;
+    sounds->idlePitchCurve = idlePitch;
+    sounds->lowVolCurve = lowVol;
+    sounds->lowPitchCurve = lowPitch;
+    sounds->medVolCurve = medVol;
+    sounds->medPitchCurve = medPitch;
+    sounds->highVolCurve = highVol;
+    sounds->highPitchCurve = highPitch;
+    return true;
+}
