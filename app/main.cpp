@@ -7,6 +7,8 @@
 #include "engine/time/Time.h"
 #include "cars/CarsComponents.h"
 #include "cars/catalogue/CarCatalogueService.h"
+#include "data/services/EngineDeviceServices.h"
+#include "data/settings/PlayerInputSettings.h"
 #include "foundation/FoundationComponents.h"
 
 #include <cstdio>
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
     OstrelLib::RegisterFoundationComponents();
     Module::Cars::RegisterCarsComponents();
     Module::Cars::CarCatalogueService::Install();
+    EngineDeviceServices::Install();
+    PlayerInputSettings::Install();
     const int status = RunHeadless(line.frames.value_or(DefaultHeadlessFrames));
     engine::Engine::Shutdown();
     return status;
