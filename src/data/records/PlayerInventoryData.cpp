@@ -122,14 +122,3 @@ void PlayerInventoryData::TrackSpendCurrency(FundType currency, std::int32_t amo
     }
     spent[currency][location.empty() ? "unknown" : location] += magnitude;
 }
-
-bool PlayerInventoryData::HasPurchasedPremiumCar(Module::Cars::CarGroup group) const {
-    // Store purchases resolve to store products, which the store installs; none resolves before it does.
-    (void)group;
-    return false;
-}
-
-void PlayerInventoryData::SetPremiumMemberRepairDuration(std::int32_t& totalTime) const {
-    // The premium plan is looked up through the store's plan products; without them there is no plan.
-    (void)totalTime;
-}

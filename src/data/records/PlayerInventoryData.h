@@ -6,6 +6,7 @@
 #include "data/records/OrderedMap.h"
 #include "data/records/PurchasingData.h"
 #include "data/records/RecordIo.h"
+#include "data/records/Sku.h"
 #include "data/records/SkuType.h"
 #include "data/records/SubData.h"
 #include "data/records/TimedOffer.h"
@@ -86,6 +87,49 @@ public:
     bool HasPurchasedPremiumCar(Module::Cars::CarGroup group) const;
     // Shortens a repair time by the premium plan's factor; unchanged without a plan.
     void SetPremiumMemberRepairDuration(std::int32_t& totalTime) const;
+    // Opens an offer of the product unless one of its id is open; `unique` first drops the kind's other offers.
+    void CreateOffer(Sku& product, bool unique);
+    // The first offer of the product's kind with its id and its position; the empty offer and -1 when none.
+    TimedOffer GetOffer(const Sku& product, int& index) const;
+    // The kind has offers; an empty list of it is dropped.
+    bool CheckOfferSkuTypeExist(SkuType kind);
+    // The valid offer of the kind that ends first (a tie goes to the later one); expired and invalid offers are
+    // dropped, and the ids of expired limited offers remembered once.
+    TimedOffer GetActiveOfferFor(SkuType kind);
+    // The product was offered and ran out at least `limit` times; false for a limit of 0.
+    bool IsOffered(const std::string& productId, int limit) const;
+    // Which car offer to make for the group: Bundle (none), CarBundle or Car.
+    SkuType DetermineCarOfferType(Module::Cars::CarGroup group);
+    // An open car or car-bundle offer concerns the group; drops the ended ones on the way.
+    bool CarGroupOfferExists(Module::Cars::CarGroup group);
+    // Drops the product's offers (of its kind, with its id).
+    void RemoveOffer(const Sku& product);
+
+    // Appends the purchase's record; products other than currency packs are recorded once.
+    void SavePurchaseData(const Sku& product);
+    bool IsPurchased(const std::string& productId) const;
+    // Drops every record of the product (a refund).
+    void RemovePurchase(const Sku& product);
+    // The product's pack stays within the currency's purchase cap.
+    bool CanPurchaseCurrency(const Sku& product) const;
+
+    // The running plan; null without one.
+    const IPremiumPlan* GetPremiumPlanData() const { return currentSubscription.GetActivePlan(); }
+    bool WasPremium() const { return currentSubscription.WasPremium(); }
+    // Raises cash by the running plan's cash share; unchanged without a plan.
+    void SetPremiumMemberCash(std::int32_t& cash) const;
+    // Each amount raised by the running plan's share of its kind; unchanged without a plan.
+    Currency SetPremiumMemberCurrency(const Currency& currency) const;
+    // Remembers a purchase waiting for payment under its token; a token already known only updates its product.
+    void SaveDeferredPurchase(const Sku* product);
+    bool IsDeferredPurchase(const std::string& orderId) const;
+    bool IsDeferredPurchaseProduct(const std::string& productId) const;
+    // The token of the first deferred purchase of the product; empty when none.
+    std::string GetDeferredPurchaseId(const std::string& productId) const;
+    // The store dropped the deferred purchase: its entry and its pending try-car order go.
+    void CancelDeferredPurchase(const std::string& orderId);
+    // The store reports the deferred purchase paid: a pending try-car order completes, else the inbox is told.
+    void VerifyDeferredPurchase(Sku& product);
 
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("cash", self.cash);

@@ -1,0 +1,331 @@
+// The inventory's store side: offers, purchase records, the premium plan's scaling and deferred purchases.
+#include "data/records/PlayerInventoryData.h"
+
+#include "data/PlayerDB.h"
+#include "data/records/CarBundleProduct.h"
+#include "data/records/CarProduct.h"
+#include "data/records/LuckyTimeSettings.h"
+#include "data/services/CarCatalogueServices.h"
+#include "data/services/OnlineServices.h"
+#include "data/services/StoreServices.h"
+#include "engine/core/Log.h"
+#include "engine/device/Application.h"
+#include "engine/math/Mathf.h"
+#include "foundation/time/UTCTime.h"
+#include "foundation/utils/ParseUtil.h"
+
+#include <algorithm>
+
+namespace {
+
+std::int32_t Scale(std::int32_t amount, float factor) {
+    return engine::Mathf::RoundToInt(static_cast<float>(amount) * factor);
+}
+
+// Store tokens may arrive with surrounding white space.
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::int32_t Key(SkuType kind) {
+    return static_cast<std::int32_t>(kind);
+}
+
+} // namespace
+
+void PlayerInventoryData::CreateOffer(Sku& product, bool unique) {
+    const std::int32_t kind = Key(product.GetSkuType());
+    std::vector<TimedOffer>* list = offers.Find(kind);
+    if (list != nullptr && !list->empty()) {
+        int index = -1;
+        GetOffer(product, index);
+        if (index >= 0) {
+            return;
+        }
+        if (unique) {
+            list->clear();
+        }
+    }
+    offers[kind].push_back(TimedOffer::Create(product));
+    const std::int64_t now = UTCTime::Time();
+    if (product.GetSkuType() == SkuType::Bundle) {
+        lastBundleOfferTime = now;
+    } else if (const auto* car = dynamic_cast<const CarProduct*>(&product)) {
+        lastCarOfferId = car->carId;
+        lastCarOfferTime = now;
+    } else if (dynamic_cast<const CarBundleProduct*>(&product) != nullptr) {
+        lastCarBundleOfferId = product.ID;
+        lastCarBundleOfferTime = now;
+    }
+    if (product.offer && PlayerDB::OnOfferAdded) {
+        PlayerDB::OnOfferAdded(product.id);
+    }
+}
+
+TimedOffer PlayerInventoryData::GetOffer(const Sku& product, int& index) const {
+    index = -1;
+    const std::vector<TimedOffer>* list = offers.Find(Key(product.GetSkuType()));
+    if (list != nullptr) {
+        const auto found = std::find_if(list->begin(), list->end(),
+                                        [&product](const TimedOffer& offer) { return offer.id == product.id; });
+        if (found != list->end()) {
+            index = static_cast<int>(found - list->begin());
+            return *found;
+        }
+    }
+    return TimedOffer::Empty();
+}
+
+bool PlayerInventoryData::CheckOfferSkuTypeExist(SkuType kind) {
+    const std::vector<TimedOffer>* list = offers.Find(Key(kind));
+    if (list != nullptr && list->empty()) {
+        offers.erase(Key(kind));
+        return false;
+    }
+    return list != nullptr;
+}
+
+TimedOffer PlayerInventoryData::GetActiveOfferFor(SkuType kind) {
+    if (!CheckOfferSkuTypeExist(kind)) {
+        return TimedOffer::Empty();
+    }
+    std::vector<TimedOffer>& list = offers[Key(kind)];
+    TimedOffer best = TimedOffer::Empty();
+    for (auto it = list.rbegin(); it != list.rend();) {
+        const TimedOffer& offer = *it;
+        bool keep = false;
+        if (offer.IsExpired()) {
+            const Sku* product = offer.GetSku();
+            const bool limited = product != nullptr && product->offerNum > 0;
+            if (limited &&
+                std::find(displayedOffers.begin(), displayedOffers.end(), offer.id) == displayedOffers.end()) {
+                displayedOffers.push_back(offer.id);
+            }
+        } else if (offer.IsValid()) {
+            keep = true;
+            if (best.expires <= 0 || offer.expires < best.expires) {
+                best = offer;
+            }
+        }
+        it = keep ? std::next(it) : std::make_reverse_iterator(list.erase(std::next(it).base()));
+    }
+    if (list.empty()) {
+        offers.erase(Key(kind));
+    }
+    return best;
+}
+
+bool PlayerInventoryData::IsOffered(const std::string& productId, int limit) const {
+    if (limit == 0) {
+        return false;
+    }
+    return std::count(displayedOffers.begin(), displayedOffers.end(), productId) >= limit;
+}
+
+bool PlayerInventoryData::CarGroupOfferExists(Module::Cars::CarGroup group) {
+    if (std::vector<TimedOffer>* cars = offers.Find(Key(SkuType::Car))) {
+        std::erase_if(*cars, [](const TimedOffer& offer) { return offer.IsExpired() || !offer.IsValid(); });
+        for (auto it = cars->rbegin(); it != cars->rend(); ++it) {
+            if (CarCatalogueServices::Current().GetCarGroup(it->dataId) == group) {
+                return true;
+            }
+        }
+    }
+    if (std::vector<TimedOffer>* bundles = offers.Find(Key(SkuType::CarBundle))) {
+        std::erase_if(*bundles, [](const TimedOffer& offer) { return offer.IsExpired(); });
+        for (auto it = bundles->rbegin(); it != bundles->rend(); ++it) {
+            const auto* bundle = dynamic_cast<const CarBundleProduct*>(it->GetSku(SkuType::CarBundle));
+            if (bundle != nullptr && bundle->GetCarGroup() == group) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+SkuType PlayerInventoryData::DetermineCarOfferType(Module::Cars::CarGroup group) {
+    constexpr std::int64_t recentBundlePurchaseSeconds = 172800;
+    if (CarGroupOfferExists(group)) {
+        return SkuType::Bundle;
+    }
+    const std::vector<TimedOffer>* bundles = offers.Find(Key(SkuType::CarBundle));
+    if (lastCarBundleOfferTime == 0 || bundles == nullptr || bundles->size() < 2) {
+        return SkuType::CarBundle;
+    }
+    if (carBundlePurchaseTime > 0 && !UTCTime::IsPassTime(carBundlePurchaseTime, recentBundlePurchaseSeconds)) {
+        return SkuType::CarBundle;
+    }
+    if (carBundlePurchaseTime > carPurchaseTime || lastCarBundleOfferTime < lastCarOfferTime) {
+        return SkuType::CarBundle;
+    }
+    return SkuType::Car;
+}
+
+void PlayerInventoryData::RemoveOffer(const Sku& product) {
+    const std::int32_t kind = Key(product.GetSkuType());
+    if (std::vector<TimedOffer>* list = offers.Find(kind)) {
+        std::erase_if(*list, [&product](const TimedOffer& offer) { return offer.id == product.id; });
+        if (list->empty()) {
+            offers.erase(kind);
+        }
+    }
+}
+
+void PlayerInventoryData::SavePurchaseData(const Sku& product) {
+    if (!product.IsCurrency() && IsPurchased(product.id)) {
+        return;
+    }
+    PurchasingData record;
+    record.t = static_cast<std::uint8_t>(product.GetSkuType());
+    record.id = product.id;
+    record.orderId = product.lastOrderId;
+    record.purchaseToken = product.lastPurchaseToken;
+    record.version = OstrelLib::Utils::ParseUtil::ParseInt(engine::Application::Version());
+    record.date = product.lastPurchaseDate != 0 ? product.lastPurchaseDate : UTCTime::Time();
+    record.sid_enc = PlayerDB::User().ServiceID();
+    purchaseData.push_back(record);
+}
+
+bool PlayerInventoryData::IsPurchased(const std::string& productId) const {
+    return std::any_of(purchaseData.begin(), purchaseData.end(),
+                       [&productId](const PurchasingData& record) { return record.id == productId; });
+}
+
+void PlayerInventoryData::RemovePurchase(const Sku& product) {
+    std::erase_if(purchaseData, [&product](const PurchasingData& record) { return record.id == product.id; });
+}
+
+bool PlayerInventoryData::CanPurchaseCurrency(const Sku& product) const {
+    std::int64_t cap = 0;
+    std::int64_t bought = 0;
+    switch (product.GetCurrency()) {
+    case FundType::Credits:
+        cap = LuckyTimeSettings::GetCreditsForSale();
+        bought = purchasedCredits;
+        break;
+    case FundType::Gold:
+        cap = StoreServices::Current().GoldPurchaseLimit();
+        bought = purchasedGold;
+        break;
+    case FundType::Cash:
+        cap = StoreServices::Current().CashPurchaseLimit();
+        bought = purchasedCash;
+        break;
+    default:
+        return true;
+    }
+    return cap <= 0 || bought + product.amount <= cap;
+}
+
+void PlayerInventoryData::SetPremiumMemberCash(std::int32_t& cash) const {
+    if (const IPremiumPlan* plan = GetPremiumPlanData()) {
+        cash = Scale(cash, plan->CashFactor());
+    }
+}
+
+void PlayerInventoryData::SetPremiumMemberRepairDuration(std::int32_t& totalTime) const {
+    if (const IPremiumPlan* plan = GetPremiumPlanData()) {
+        totalTime = Scale(totalTime, plan->RepairFactor());
+    }
+}
+
+Currency PlayerInventoryData::SetPremiumMemberCurrency(const Currency& currency) const {
+    const IPremiumPlan* plan = GetPremiumPlanData();
+    if (plan == nullptr) {
+        return currency;
+    }
+    float factor = 1.0f;
+    switch (currency.type) {
+    case FundType::Cash:
+        factor = plan->CashFactor();
+        break;
+    case FundType::Gold:
+        factor = plan->GoldFactor();
+        break;
+    case FundType::Credits:
+        factor = plan->CreditFactor();
+        break;
+    default:
+        break;
+    }
+    Currency scaled = currency;
+    scaled.value = Scale(currency.value, factor);
+    scaled.premiumValue = Scale(currency.premiumValue, factor);
+    return scaled;
+}
+
+void PlayerInventoryData::SaveDeferredPurchase(const Sku* product) {
+    if (product == nullptr || product->lastPurchaseToken.empty()) {
+        return;
+    }
+    const std::string& token = product->lastPurchaseToken;
+    PlayerDB::Games().RemovePendingTryCarOrder(Trimmed(token));
+    const bool known = deferredPurchases.contains(token);
+    deferredPurchases[token] = product->id;
+    if (!known) {
+        lastDeferredPurchase = UTCTime::Time();
+        StoreServices::Current().SendDeferredPurchaseMessage(*product);
+    }
+}
+
+bool PlayerInventoryData::IsDeferredPurchase(const std::string& orderId) const {
+    return !orderId.empty() && deferredPurchases.contains(orderId);
+}
+
+bool PlayerInventoryData::IsDeferredPurchaseProduct(const std::string& productId) const {
+    return !productId.empty() && std::any_of(deferredPurchases.begin(), deferredPurchases.end(),
+                                             [&productId](const auto& entry) { return entry.second == productId; });
+}
+
+bool PlayerInventoryData::HasPurchasedPremiumCar(Module::Cars::CarGroup group) const {
+    return std::any_of(purchaseData.begin(), purchaseData.end(), [group](const PurchasingData& record) {
+        if (record.Type() != SkuType::Car && record.Type() != SkuType::CarBundle) {
+            return false;
+        }
+        const auto* car = dynamic_cast<const CarProduct*>(StoreServices::Current().GetSku(record.id));
+        return car != nullptr && CarCatalogueServices::Current().GetCarGroup(car->carId) == group;
+    });
+}
+
+std::string PlayerInventoryData::GetDeferredPurchaseId(const std::string& productId) const {
+    const auto found = std::find_if(deferredPurchases.begin(), deferredPurchases.end(),
+                                    [&productId](const auto& entry) { return entry.second == productId; });
+    return found == deferredPurchases.end() ? std::string() : found->first;
+}
+
+void PlayerInventoryData::CancelDeferredPurchase(const std::string& orderId) {
+    if (orderId.empty()) {
+        return;
+    }
+    const std::string token = Trimmed(orderId);
+    deferredPurchases.erase(token);
+    PlayerDB::Games().RemovePendingTryCarOrder(token);
+}
+
+void PlayerInventoryData::VerifyDeferredPurchase(Sku& product) {
+    if (deferredPurchases.empty()) {
+        return;
+    }
+    if (product.lastPurchaseToken.empty()) {
+        engine::Log::Info("order id yok => {}", product.id);
+        return;
+    }
+    product.lastPurchaseToken = Trimmed(product.lastPurchaseToken);
+    const std::string& token = product.lastPurchaseToken;
+    if (!deferredPurchases.erase(token)) {
+        return;
+    }
+    if (PlayerDB::Games().IsPendingTryCarOrder(token)) {
+        PlayerDB::Games().CompletePendingTryCarOrder(token, true);
+        return;
+    }
+    std::string giftText;
+    for (const Currency& gift : product.gifts) {
+        giftText += gift.ToString();
+    }
+    OnlineServices::Current().SendPurchaseVerifiedMessage(product.DisplayName(), giftText);
+}
