@@ -1,0 +1,187 @@
+// The car's frame tick and physics step: the only place its submodules are ticked, in the order a car thinks (the
+// AI and the tracker decide where to go, the assists and inputs turn that into pedals and steering, the skid and
+// arcade modules shape the handling, the engine drives the wheels, the sound follows).
+
+#include "cars/controller/CarController.h"
+#include "cars/modules/AI.h"
+#include "cars/modules/Arcade.h"
+#include "cars/modules/Assists.h"
+#include "cars/modules/DriftModule.h"
+#include "cars/modules/Engine.h"
+#include "cars/modules/HiSpeedModule.h"
+#include "cars/modules/Inputs.h"
+#include "cars/modules/SkidCalculus.h"
+#include "cars/modules/TurboModule.h"
+#include "cars/presentation/Sound.h"
+#include "cars/presentation/Visuals.h"
+#include "cars/race/GameManagerServices.h"
+#include "cars/race/GameModeServices.h"
+#include "cars/race/RacerPlayer.h"
+#include "cars/tracker/WaypointTracker.h"
+#include "cars/wheels/Wheels.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
+#include "foundation/constants/Layers.h"
+#include "foundation/input/InputManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Module::Cars {
+
+using engine::Mathf;
+using engine::Vector3;
+
+namespace {
+
+// The share of the race after which the last lap reveals the finish line.
+constexpr float LastLapRevealRate = 0.81f;
+
+// Eases a waiting car's motion toward rest.
+Vector3 Settle(const Vector3& value, float deltaTime) {
+    return Vector3::Lerp(value, Vector3::Zero(), Mathf::Clamp01(deltaTime * 4.0f));
+}
+
+} // namespace
+
+float CarController::PathLength() const {
+    return _racerData ? static_cast<float>(_racerData->targetLaps) * WP_Tracker->PathLength : WP_Tracker->PathLength;
+}
+
+float CarController::GetPathRate() const {
+    const float length = PathLength();
+    // A car without a route has no race to measure.
+    if (length == 0.0f) {
+        return 0.0f;
+    }
+    return std::min(std::abs(WP_Tracker->baseProgressDistance / length), 1.0f);
+}
+
+void CarController::UpdateSpeedFactor() {
+    const float v = localForwardVelocity;
+    const float top = v < -0.12f ? engine->ReverseTopSpeed() : engine->TopSpeed() * 1.02f;
+    if (top == 0.0f) {
+        SpeedFactor = 0.0f;
+        return;
+    }
+    const float rate = std::abs(v) / top;
+    SpeedFactor = rate < 0.0f ? 0.0f : std::min(rate, 1.0f);
+}
+
+void CarController::CheckLastLap() {
+    if (!checkHalfPathRate || !_racerData) {
+        return;
+    }
+    if (_racerData->laps == _racerData->targetLaps - 1 && GetPathRate() > LastLapRevealRate) {
+        const Callback<> reveal = OnHalfPathComplete;
+        OnHalfPathComplete.Clear();
+        reveal.Invoke();
+        checkHalfPathRate = false;
+    }
+}
+
+void CarController::OnUpdate() {
+    deltaTime = engine::Time::DeltaTime();
+    UpdateSpeedFactor();
+    const auto phase = Core::GameManagerServices::Current().GamePhase();
+    if (!Active()) {
+        if (phase == Core::Phase::LEVEL_LOADED) {
+            // The plain top speed, reversing too.
+            const float top = engine->TopSpeed();
+            ParticleFactor = top == 0.0f ? 0.0f : Mathf::Clamp01(std::abs(localForwardVelocity) / top);
+        }
+        visuals->Update(deltaTime);
+        sound->IntroUpdate(deltaTime);
+        if (IsPlayer()) {
+            WP_Tracker->Update(deltaTime);
+            assists->Update(deltaTime);
+            inputs->Update(deltaTime);
+        }
+        if (phase == Core::Phase::COUNT_DOWN && Rigid && !Rigid->IsKinematic()) {
+            Rigid->SetAngularVelocity(Settle(Rigid->AngularVelocity(), deltaTime));
+        }
+        return;
+    }
+    if (!visualsManipulating) {
+        ParticleFactor = std::max(SpeedFactor, wheels ? wheels->GetSkidIntensity(45.0f) : 0.0f);
+    }
+    if (!IsPlayer() && State() != RaceState::Tutorial) {
+        ai->Update(deltaTime);
+    }
+    visuals->Update(deltaTime);
+    WP_Tracker->Update(deltaTime);
+    assists->Update(deltaTime);
+    inputs->Update(deltaTime);
+    skidCalculus->Update(deltaTime);
+    arcade->Update(deltaTime);
+    engine->Update(deltaTime);
+    sound->Update(deltaTime);
+    if (State() == RaceState::Started) {
+        if (_racerData) {
+            _racerData->lapTimer = Core::GameModeServices::Current().LapTimer() - _racerData->totalTime;
+        }
+        if (IsPlayer()) {
+            if (auto* player = dynamic_cast<Core::RacerPlayer*>(_racerData)) {
+                player->UpdateCondition();
+            }
+            InputManager::GamepadUpdate();
+            CheckLastLap();
+            if (IsTurboRunning() && inputs->brakePressed && SpeedFactor < 0.2f && turbo) {
+                turbo->Interrupt(true);
+            }
+            if (hiSpeed) {
+                hiSpeed->OnUpdate(deltaTime);
+            }
+        }
+    }
+    if (phase == Core::Phase::START) {
+        CheckRecovery();
+        if (turboModuleEnabled && turbo && turbo->Active()) {
+            turbo->OnUpdate(deltaTime);
+        }
+    }
+}
+
+void CarController::OnFixedUpdate() {
+    fixedDeltaTime = engine::Time::FixedDeltaTime();
+    sound->FixedUpdate(fixedDeltaTime);
+    if (Rigid) {
+        velocity = Rigid->Velocity();
+        angularVelocity = Rigid->AngularVelocity();
+    }
+    angularVelocityY = angularVelocity.y;
+    _prevLocalVelocity = localVelocity;
+    localVelocity = GetTransform().InverseTransformDirection(velocity);
+    localForwardVelocity = localVelocity.z;
+    localAcceleration = (localVelocity - _prevLocalVelocity) / fixedDeltaTime;
+    localForwardAcceleration = localAcceleration.z;
+    velocityMagnitude = velocity.Magnitude();
+    if (!Active()) {
+        if (State() == RaceState::None && introComplete && Rigid && !Rigid->IsKinematic()) {
+            Rigid->SetAngularVelocity(Settle(Rigid->AngularVelocity(), fixedDeltaTime));
+            Rigid->SetVelocity(Settle(Rigid->Velocity(), fixedDeltaTime));
+        }
+        return;
+    }
+    engine->FixedUpdate(fixedDeltaTime);
+    assists->FixedUpdate(fixedDeltaTime);
+    CheckIgnoreCollision();
+    if (State() != RaceState::Started) {
+        return;
+    }
+    const Vector3 level(velocity.x, 0.0f, velocity.z);
+    const float speed = level.Magnitude();
+    const Vector3 direction = speed > 1e-5f ? level / speed : Vector3::Zero();
+    engine::RaycastHit hit;
+    willCollide = Rigid && Rigid->SweepTest(direction, hit, speed * 1.5f * fixedDeltaTime) && hit.gameObject &&
+                  hit.gameObject->Layer() != Core::Layers::Road();
+    if (!IsPlayer()) {
+        ai->FixedUpdate(fixedDeltaTime);
+    } else if (drift) {
+        drift->OnFixedUpdate(fixedDeltaTime);
+    }
+}
+
+} // namespace Module::Cars

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "cars/presentation/AudioController.h"
+#include "cars/presentation/SkidmarkRenderer.h"
+#include "cars/presentation/Sound.h"
+#include "cars/presentation/Visuals.h"
+#include "data/services/ServiceSlot.h"
+
+#include <memory>
+
+namespace Module::Cars {
+
+// What a car asks of the race presentation: its visual and sound modules, the skid-mark renderer, the audio
+// controller and the race camera. The race presentation installs its implementation; without one a car has
+// modules that show and play nothing, and there is no renderer, controller or camera.
+class CarPresentationServices : public ServiceSlot<CarPresentationServices> {
+public:
+    virtual ~CarPresentationServices() = default;
+
+    virtual std::unique_ptr<Visuals> CreateVisuals() { return std::make_unique<Visuals>(); }
+    virtual std::unique_ptr<Sound> CreateSound() { return std::make_unique<Sound>(); }
+    virtual SkidmarkRenderer* Skidmarks() { return nullptr; }
+    virtual AudioController* Audio() { return nullptr; }
+    // The race camera shows the first-person angle.
+    virtual bool IsFPS() { return false; }
+};
+
+} // namespace Module::Cars

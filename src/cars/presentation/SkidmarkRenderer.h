@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+
+namespace Module::Core {
+class RoadSettings;
+}
+
+namespace Module::Cars {
+
+// The scene's skid-mark renderer (race presentation).
+class SkidmarkRenderer {
+public:
+    virtual ~SkidmarkRenderer() = default;
+
+    // Takes the road's skid-mark colour and run-on-skid flag when the road has skid marks.
+    virtual void ChangeRoad(const Core::RoadSettings& settings) = 0;
+    // Adds a mark point joined to lastIndex (-1 starts a strip) and answers its index; -1 when nothing was added,
+    // lastIndex when the point is too close to the previous one.
+    virtual int AddMark(const engine::Vector3& pos, const engine::Vector3& normal, float pressureRatio, float skidRatio,
+                        float width, int lastIndex) = 0;
+};
+
+} // namespace Module::Cars

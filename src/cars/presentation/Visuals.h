@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cars/modules/SubModule.h"
+#include "engine/physics/Collision.h"
+
+#include <span>
+
+namespace Module::Cars {
+
+// The car's visual module (race presentation): livery, dirt, lights, shadows and the car's particle effects. The
+// race presentation installs its own through CarPresentationServices; this one shows nothing.
+class Visuals : public SubModule {
+public:
+    // The manual-rev start screen drives the car before the count-down.
+    bool manualRevRunning = false;
+
+    // Race visuals.
+    virtual void DOIngameSettings(CarController& owner) { (void)owner; }
+    // Livery, dirt, cube map and lights for menus or races.
+    virtual void DOCommonSettings(CarController& owner, bool isMainMenu) {
+        (void)owner;
+        (void)isMainMenu;
+    }
+    // Shadows, lights, exhaust and turbo effects off for the podium.
+    virtual void SetForPodium() {}
+    // Pauses or resumes every particle effect of the car.
+    virtual void SetPaused(bool paused) { (void)paused; }
+    // Frees a rival's own light material.
+    virtual void Release() {}
+    // Sparks at the contact points near the car's height.
+    virtual void CollisionEnter(std::span<const engine::ContactPoint> contacts) { (void)contacts; }
+    virtual void ChangeTurboState(bool state) { (void)state; }
+    // The raised or normal height of the car's shadow meshes.
+    virtual void SetShadowsOffset(bool high) { (void)high; }
+    // Shows or hides shadows, lights and particles of a car coming into or leaving play.
+    virtual void SetActive(bool active, bool visualsHidden, float snapInterval) {
+        (void)active;
+        (void)visualsHidden;
+        (void)snapInterval;
+    }
+    // A rival's cheaper body and glass materials, or its own.
+    virtual void SetOptimization(bool optimize) { (void)optimize; }
+};
+
+} // namespace Module::Cars

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "cars/race/GamePhase.h"
+#include "data/services/ServiceSlot.h"
+#include "foundation/Callback.h"
+
+#include <optional>
+
+namespace engine {
+class Transform;
+}
+
+namespace Module::Core {
+
+// What a car asks of the race core's game manager. The race core installs its implementation; without one there
+// is no game manager.
+class GameManagerServices : public ServiceSlot<GameManagerServices> {
+public:
+    // Raised by the game manager when a paused game is about to resume.
+    static inline Callback<> OnGameWillResume;
+
+    virtual ~GameManagerServices() = default;
+
+    // The game manager's phase; empty while there is no game manager.
+    virtual std::optional<Phase> GamePhase() { return std::nullopt; }
+    // Where the current race type's scene objects stop the intro drive; null when they have no stop line.
+    virtual engine::Transform* IntroStopLine() { return nullptr; }
+};
+
+} // namespace Module::Core

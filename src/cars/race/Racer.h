@@ -1,0 +1,53 @@
+#pragma once
+
+#include "cars/catalogue/BodyPart.h"
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Module::Cars {
+class Car;
+class CarController;
+} // namespace Module::Cars
+
+namespace Module::Core {
+
+// A participant of a race, as its car sees it. The race core derives its racers from this and keeps these fields;
+// the car reads them and writes the lap timer and, at the tutorial's end, the rank.
+class Racer {
+public:
+    enum class JokerState : std::uint8_t { None = 0, Enter = 1, Determine = 2, Complete = 3 };
+
+    virtual ~Racer() = default;
+
+    // Laps completed, counted by the race core's lap trigger.
+    int laps = 0;
+    int targetLaps = 1;
+    // Time of the current lap.
+    float lapTimer = 0.0f;
+    // Summed time of the completed laps.
+    float totalTime = 0.0f;
+    JokerState jokerState = JokerState::None;
+    int rank = 0;
+    const Cars::Car* car = nullptr;
+    int carUpgradeLevel = 0;
+    // The turbo charge the race starts with.
+    float turboFill = 0.0f;
+    // Shares its car model with another racer.
+    bool duplicated = false;
+    // The rival may switch to cheaper materials.
+    bool OptimizationEnabled = false;
+    // Absent until the racer's car exists.
+    engine::Ref<Cars::CarController> controller;
+    // The condition of each part (0..1, 1 = new), by BodyPart.
+    std::vector<float> condition = {1.0f, 1.0f, 1.0f, 1.0f};
+
+    // 0 for a part outside the condition list.
+    float GetCondition(Cars::BodyPart part) const;
+    // No car, or its intro has ended.
+    bool IsIntroComplete() const;
+    bool IsInScene() const { return static_cast<bool>(controller); }
+};
+
+} // namespace Module::Core

@@ -1,0 +1,26 @@
+#include "cars/race/RoadSettings.h"
+
+#include "engine/physics/JsonEnum.h"
+
+namespace Module::Core {
+
+void RoadSettings::Read(const engine::Json& data) {
+    if (data.contains("ground")) {
+        ground = engine::ReadEnum(data, "ground", GroundTypeNames, GroundType::Gravel);
+    }
+    if (data.contains("roughness")) {
+        roughness = engine::JsonValue(data, "roughness", 0.8f);
+    }
+    rollingFrictionCurve = engine::JsonValue(data, "rollingFrictionCurve", rollingFrictionCurve);
+    handbrakeDuration = engine::JsonValue(data, "handbrakeDuration", handbrakeDuration);
+    sideSlideEffect = engine::JsonValue(data, "sideSlideEffect", sideSlideEffect);
+    spinoutEffect = engine::JsonValue(data, "spinoutEffect", spinoutEffect);
+    handbrakeSideSlide = engine::JsonValue(data, "handbrakeSideSlide", handbrakeSideSlide);
+    handbrakeSpinoutSlip = engine::JsonValue(data, "handbrakeSpinoutSlip", handbrakeSpinoutSlip);
+    autoDriftStartLimit = engine::JsonValue(data, "autoDriftStartLimit", autoDriftStartLimit);
+    skidmarksEnabled = engine::JsonValue(data, "skidmarksEnabled", skidmarksEnabled);
+    skidmarkRunOnSkid = engine::JsonValue(data, "skidmarkRunOnSkid", skidmarkRunOnSkid);
+    skidmarkSkidThreshold = engine::JsonValue(data, "skidmarkSkidThreshold", skidmarkSkidThreshold);
+}
+
+} // namespace Module::Core

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "cars/CarsComponents.h"
+#include "cars/controller/CarController.h"
+#include "cars/race/GameManagerServices.h"
+#include "cars/race/GameModeServices.h"
+#include "cars/race/RacerPlayer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "foundation/input/InputManager.h"
+#include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace cars_test {
+
+// The game manager's phase as a race would set it; no phase means no game manager.
+class FakeGameManager : public Module::Core::GameManagerServices {
+public:
+    std::optional<Module::Core::Phase> phase;
+    std::optional<Module::Core::Phase> GamePhase() override { return phase; }
+};
+
+// The current game mode's answers, set by each test.
+class FakeGameMode : public Module::Core::GameModeServices {
+public:
+    bool exists = true;
+    bool tutorial = false;
+    bool rallycross = false;
+    bool driftType = false;
+    bool driftModule = false;
+    bool hiSpeedModule = false;
+    bool turboModule = false;
+    float lapTimer = 0.0f;
+    Module::Cars::IntroMode introMode = Module::Cars::IntroMode::StartLine;
+
+    bool Exists() override { return exists; }
+    float LapTimer() override { return lapTimer; }
+    bool IsTutorial() override { return tutorial; }
+    bool IsRallycrossGameType() override { return rallycross; }
+    bool IsDriftType() override { return driftType; }
+    bool DriftModuleEnabled() override { return driftModule; }
+    bool HiSpeedModuleEnabled() override { return hiSpeedModule; }
+    bool TurboModuleEnabled() override { return turboModule; }
+    Module::Cars::IntroMode CarIntroMode() override { return introMode; }
+};
+
+// A booted engine on the flat test ground, with the race core's and the game modes' answers under the test's
+// control and the input layer fresh.
+class CarTest : public testing_support::EngineTest {
+protected:
+    static constexpr const char* Template = "prefab_Car_Template";
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        Module::Cars::RegisterCarsComponents();
+        InputManager::ResetState();
+        ASSERT_TRUE(engine::SceneManager::LoadScene("TestGround"));
+        previousManager = Module::Core::GameManagerServices::Install(&gameManager);
+        previousMode = Module::Core::GameModeServices::Install(&gameMode);
+    }
+
+    void TearDown() override {
+        Module::Core::GameManagerServices::Install(previousManager);
+        Module::Core::GameModeServices::Install(previousMode);
+        Module::Cars::CarController::OnHalfPathComplete.Clear();
+        Module::Core::RacerPlayer::Current = nullptr;
+        InputManager::ResetState();
+        EngineTest::TearDown();
+    }
+
+    // The car template, built at the pose given.
+    static Module::Cars::CarController& SpawnCar(const engine::Vector3& position = {0, 0.6f, 0},
+                                                 const engine::Quaternion& rotation = engine::Quaternion::Identity()) {
+        const engine::Prefab* prefab = engine::Prefab::Load(Template);
+        EXPECT_NE(prefab, nullptr);
+        engine::GameObject& car = engine::Instantiate(*prefab, position, rotation);
+        return *car.GetComponent<Module::Cars::CarController>();
+    }
+
+    // A car model from data, for models that lack parts.
+    static Module::Cars::CarController& SpawnModel(const char* data) {
+        auto parsed = engine::ParseJson(data);
+        EXPECT_TRUE(parsed);
+        engine::GameObject& car = engine::InstantiateData(*parsed, nullptr, nullptr);
+        return *car.GetComponent<Module::Cars::CarController>();
+    }
+
+    FakeGameManager gameManager;
+    FakeGameMode gameMode;
+
+private:
+    Module::Core::GameManagerServices* previousManager = nullptr;
+    Module::Core::GameModeServices* previousMode = nullptr;
+};
+
+} // namespace cars_test
