@@ -142,8 +142,8 @@ bool PlayerAdData::IsInterstitialsEnabled() {
     const PlayerMetricData& metric = PlayerDB::Metric();
     const PlayerInventoryData& inventory = PlayerDB::Inventory();
     if (metric.GetPlayedToday() <= 2 || metric.totalPlayedNum < AdServices::Current().InterstitialGameLimit() ||
-        !UTCTime::IsPassTime(PlayerDB::Ad().lastAdView, gapAfterAdSeconds) ||
-        inventory.currentSubscription.GetActivePlan() != nullptr || PlayerDB::Games().completedSeasons == 0) {
+        !UTCTime::IsPassTime(PlayerDB::Ad().lastAdView, gapAfterAdSeconds) || PlayerDB::User().IsPremium() ||
+        PlayerDB::Games().completedSeasons == 0) {
         return false;
     }
     if (inventory.purchaseData.empty()) {

@@ -104,6 +104,15 @@ public:
     bool CarGroupOfferExists(Module::Cars::CarGroup group);
     // Drops the product's offers (of its kind, with its id).
     void RemoveOffer(const Sku& product);
+    void RemoveOffer(SkuType kind) { offers.erase(static_cast<std::int32_t>(kind)); }
+    // Offers of the kind, ended ones included.
+    int GetOfferCountFor(SkuType kind) const;
+    // Offers of all kinds that have not ended.
+    int GetActiveOffers() const;
+    // A bundle offer is open, or the player turned down five offers and a day has passed since the last bundle one.
+    bool CanOfferBundle();
+    // A new car offer may be made, given the open car offers and the offers and car purchases of the last `time` s.
+    bool CanOfferPremiumCar(std::int64_t time) const;
 
     // Appends the purchase's record; products other than currency packs are recorded once.
     void SavePurchaseData(const Sku& product);

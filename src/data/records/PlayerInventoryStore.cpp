@@ -329,3 +329,45 @@ void PlayerInventoryData::VerifyDeferredPurchase(Sku& product) {
     }
     OnlineServices::Current().SendPurchaseVerifiedMessage(product.DisplayName(), giftText);
 }
+
+int PlayerInventoryData::GetOfferCountFor(SkuType kind) const {
+    const std::vector<TimedOffer>* list = offers.Find(Key(kind));
+    return list == nullptr ? 0 : static_cast<int>(list->size());
+}
+
+int PlayerInventoryData::GetActiveOffers() const {
+    int active = 0;
+    for (const auto& entry : offers) {
+        active += static_cast<int>(std::count_if(entry.second.begin(), entry.second.end(),
+                                                 [](const TimedOffer& offer) { return !offer.IsExpired(); }));
+    }
+    return active;
+}
+
+bool PlayerInventoryData::CanOfferBundle() {
+    constexpr int rejectsBeforeBundle = 5;
+    constexpr int secondsBetweenBundles = 86399;
+    if (GetActiveOfferFor(SkuType::Bundle).IsValid()) {
+        return true;
+    }
+    return offerRejectNum >= rejectsBeforeBundle && UTCTime::Time() - lastBundleOfferTime > secondsBetweenBundles;
+}
+
+bool PlayerInventoryData::CanOfferPremiumCar(std::int64_t time) const {
+    constexpr int maxCarOffers = 4;
+    const int carOffers = GetOfferCountFor(SkuType::CarBundle) + GetOfferCountFor(SkuType::Car);
+    if (carOffers == 0) {
+        return true;
+    }
+    if (carOffers > maxCarOffers) {
+        return false;
+    }
+    const std::int64_t now = UTCTime::Time();
+    const auto longAgo = [now, time](std::int64_t stamp) { return stamp == 0 || now - stamp >= time; };
+    if (longAgo(lastCarBundleOfferTime) || longAgo(lastCarOfferTime) || purchaseData.empty()) {
+        return true;
+    }
+    return std::none_of(purchaseData.begin(), purchaseData.end(), [now, time](const PurchasingData& record) {
+        return record.Type() == SkuType::Car && now - record.date < time;
+    });
+}

@@ -30,8 +30,7 @@ PlayerProfileData::PlayerProfileData()
     : username(DefaultSettings::GenerateDefaultUsername()), deviceModel(DeviceServices::Current().DeviceModel()) {}
 
 bool PlayerProfileData::IsPremium() const {
-    // Plans are looked up through the store's plan products; without them no plan runs.
-    return false;
+    return PlayerDB::Inventory().GetPremiumPlanData() != nullptr;
 }
 
 void PlayerProfileData::Reset(PlayerLogData& log) {

@@ -141,6 +141,21 @@ INSTANTIATE_TEST_SUITE_P(PlayerInventoryData, CarOfferTest,
                                          CarOfferCase{"TwoDays", 172800, SkuType::Car}),
                          [](const testing::TestParamInfo<CarOfferCase>& info) { return std::string(info.param.name); });
 
+TEST_F(StoreTest, ABundleOfferNeedsFiveRejectionsAndADay) {
+    Inventory().lastBundleOfferTime = start - 86399;
+    Inventory().offerRejectNum = 5;
+    EXPECT_FALSE(Inventory().CanOfferBundle());
+    At(1);
+    EXPECT_TRUE(Inventory().CanOfferBundle());
+    Inventory().offerRejectNum = 4;
+    EXPECT_FALSE(Inventory().CanOfferBundle());
+    Pack& bundle = Add("bundle", SkuType::Bundle, FundType::Bundle);
+    Inventory().CreateOffer(bundle, false);
+    EXPECT_TRUE(Inventory().CanOfferBundle());
+    EXPECT_EQ(Inventory().GetActiveOffers(), 1);
+    EXPECT_EQ(Inventory().GetOfferCountFor(SkuType::Bundle), 1);
+}
+
 TEST_F(StoreTest, PurchasesAreRecordedOnceForItemsAndEveryTimeForPacks) {
     Pack& car = Add("car", SkuType::Car, FundType::Cash);
     Pack& cash = Add("cash", SkuType::Cash, FundType::Cash);
