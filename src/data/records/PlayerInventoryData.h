@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/records/CarBundleProduct.h"
 #include "data/records/CarGroup.h"
 #include "data/records/Currency.h"
 #include "data/records/IPurchasable.h"
@@ -105,6 +106,14 @@ public:
     // Drops the product's offers (of its kind, with its id).
     void RemoveOffer(const Sku& product);
     void RemoveOffer(SkuType kind) { offers.erase(static_cast<std::int32_t>(kind)); }
+    // Drops the kind's ended and invalid offers, and its live ones of the car (single-car or bundle holding it).
+    void RemoveOffer(SkuType kind, std::int32_t carId);
+    // Drops the car and car-bundle offers of the car.
+    void RemoveCarOffer(std::int32_t carId);
+    // Drops the car offers of the bundle's cars, then the bundle's offers.
+    void RemoveCarBundleOffer(const CarBundleProduct& bundle);
+    // Over all kinds, the valid offer that ends first (the first found on a tie); the empty offer when none.
+    TimedOffer GetLatestOffer() const;
     // Offers of the kind, ended ones included.
     int GetOfferCountFor(SkuType kind) const;
     // Offers of all kinds that have not ended.

@@ -371,3 +371,53 @@ bool PlayerInventoryData::CanOfferPremiumCar(std::int64_t time) const {
         return record.Type() == SkuType::Car && now - record.date < time;
     });
 }
+
+void PlayerInventoryData::RemoveOffer(SkuType kind, std::int32_t carId) {
+    std::vector<TimedOffer>* list = offers.Find(Key(kind));
+    if (list == nullptr) {
+        return;
+    }
+    std::erase_if(*list, [kind, carId](const TimedOffer& offer) {
+        if (offer.IsExpired() || !offer.IsValid()) {
+            return true;
+        }
+        if (kind == SkuType::Car) {
+            return offer.dataId == carId;
+        }
+        if (kind == SkuType::CarBundle) {
+            const auto* bundle = dynamic_cast<const CarBundleProduct*>(offer.GetSku(SkuType::CarBundle));
+            return bundle != nullptr && bundle->Contains(carId);
+        }
+        return false;
+    });
+}
+
+void PlayerInventoryData::RemoveCarOffer(std::int32_t carId) {
+    for (const SkuType kind : {SkuType::Car, SkuType::CarBundle}) {
+        if (offers.contains(Key(kind))) {
+            RemoveOffer(kind, carId);
+        }
+    }
+}
+
+void PlayerInventoryData::RemoveCarBundleOffer(const CarBundleProduct& bundle) {
+    if (!offers.contains(Key(SkuType::CarBundle))) {
+        return;
+    }
+    for (const std::int32_t carId : bundle.cars) {
+        RemoveOffer(SkuType::Car, carId);
+    }
+    RemoveOffer(bundle);
+}
+
+TimedOffer PlayerInventoryData::GetLatestOffer() const {
+    TimedOffer latest = TimedOffer::Empty();
+    for (const auto& entry : offers) {
+        for (const TimedOffer& offer : entry.second) {
+            if (offer.IsValid() && (latest.id.empty() || offer.expires < latest.expires)) {
+                latest = offer;
+            }
+        }
+    }
+    return latest;
+}

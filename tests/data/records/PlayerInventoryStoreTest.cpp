@@ -156,6 +156,27 @@ TEST_F(StoreTest, ABundleOfferNeedsFiveRejectionsAndADay) {
     EXPECT_EQ(Inventory().GetOfferCountFor(SkuType::Bundle), 1);
 }
 
+TEST_F(StoreTest, ACarsOffersGoWithItAndTheLatestOfferEndsFirst) {
+    auto car = std::make_unique<CarProduct>();
+    car->id = "car.7";
+    car->carId = 7;
+    car->timeLimit = 500;
+    auto bundle = std::make_unique<CarBundleProduct>();
+    bundle->id = "bundle.7";
+    bundle->cars = {6, 7};
+    bundle->timeLimit = 400;
+    catalogue.products[car->id] = car.get();
+    catalogue.products[bundle->id] = bundle.get();
+    Inventory().CreateOffer(*car, false);
+    Inventory().CreateOffer(*bundle, false);
+    EXPECT_EQ(Inventory().GetLatestOffer().id, "bundle.7");
+    Inventory().RemoveCarOffer(8);
+    EXPECT_EQ(Inventory().GetActiveOffers(), 2);
+    Inventory().RemoveCarOffer(7);
+    EXPECT_EQ(Inventory().GetActiveOffers(), 0);
+    EXPECT_TRUE(Inventory().GetLatestOffer().id.empty());
+}
+
 TEST_F(StoreTest, PurchasesAreRecordedOnceForItemsAndEveryTimeForPacks) {
     Pack& car = Add("car", SkuType::Car, FundType::Cash);
     Pack& cash = Add("cash", SkuType::Cash, FundType::Cash);
