@@ -1,7 +1,14 @@
 #include "data/records/Currency.h"
 
+#include "data/PlayerDB.h"
 #include "data/services/LocalizationServices.h"
 #include "engine/math/Mathf.h"
+
+Currency Currency::Create(FundType type, std::int32_t val, std::int32_t premium) {
+    const Currency reward(type, val, premium);
+    PlayerInventoryData& inventory = PlayerDB::Inventory();
+    return inventory.HasDebtFor(type) ? inventory.PrepareDebt(reward) : reward;
+}
 
 std::int32_t Currency::GetPremiumPercent() const {
     if (premiumValue <= 0 || value == 0) {

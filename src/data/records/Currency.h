@@ -25,6 +25,9 @@ struct Currency {
              std::int32_t powe = 0)
         : type(type), value(value), premiumValue(premiumValue), debt(owe > 0 ? owe : 0), pdebt(powe > 0 ? powe : 0) {}
 
+    // A reward: split into the part the player receives and the part withheld while a loan of the kind is open.
+    static Currency Create(FundType type, std::int32_t val, std::int32_t premium = 0);
+
     // The amount that counts: the premium amount when set, else the plain one.
     std::int32_t GetValue() const { return IsPremium() ? premiumValue : value; }
     // The debt of the amount that counts.

@@ -3,6 +3,7 @@
 #include "data/records/CarBundleProduct.h"
 #include "data/records/CarGroup.h"
 #include "data/records/Currency.h"
+#include "data/records/IPremiumPlan.h"
 #include "data/records/IPurchasable.h"
 #include "data/records/OrderedMap.h"
 #include "data/records/PurchasingData.h"
@@ -11,9 +12,11 @@
 #include "data/records/SkuType.h"
 #include "data/records/SubData.h"
 #include "data/records/TimedOffer.h"
+#include "engine/math/Vector3.h"
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 struct PlayerLogData;
@@ -74,16 +77,99 @@ public:
     // Forgets the car offers: the last one made and every open car and car-bundle offer.
     void RemoveCarOffers();
 
-    // The player has the item's price (its magnitude) in the item's currency; false for bundles.
-    bool HasCurrency(const IPurchasable& item) const;
-    // Lowers the balance by the magnitude and books it under the location; the caller tested the balance.
+    // Balances. Bundles have none; fuel is the tank's content.
+    std::int32_t GetCurrency(FundType type);
+    // What the player lacks of a price in cash, gold or credits (negative when there is more); 0 for other kinds.
+    std::int32_t GetInsufficient(FundType type, std::int32_t price) const;
+    // The same for the magnitude of the item's price.
+    std::int32_t GetInsufficient(const IPurchasable& item) const;
+    // The balance is at least the amount's magnitude.
+    bool OwnCash(std::int32_t amount) const { return Owns(FundType::Cash, amount); }
+    bool OwnGold(std::int32_t amount) const { return Owns(FundType::Gold, amount); }
+    bool OwnCredits(std::int32_t amount) const { return Owns(FundType::Credits, amount); }
+    // The player has the item's price (its magnitude) in the item's currency or fuel; false for bundles.
+    bool HasCurrency(const IPurchasable& item);
+
+    // Lowers the balance by the magnitude and books it under the location; the caller tested the balance, so a
+    // balance may go below 0 until the next Init. The analytics flag has no effect.
     void SpendCash(std::int32_t amount, const std::string& location, bool sendAnalytics, bool fireCallback);
     void SpendGold(std::int32_t amount, const std::string& location, bool sendAnalytics, bool fireCallback);
     void SpendCredits(std::int32_t amount, const std::string& location, bool sendAnalytics, bool fireCallback);
-    // Spends the item's price in its currency.
+    // Spends the item's price in its currency, or takes it from the tank; nothing for bundles.
     void SpendCurrency(const IPurchasable& item, const std::string& location, bool sendAnalytics, bool fireCallback);
+    // Adds to the balance of cash, gold or credits without booking (the store books its own); nothing when
+    // negative. The earn event carries the balance before (0 for other kinds).
+    void EarnWithoutTrack(FundType type, std::int32_t value, bool fireCallback, engine::Vector3 fromPos = {},
+                          float delay = 0.0f);
+    // Adds to the balance and books the earning under the location, which may open or grow a loan.
+    void Earn(FundType type, std::int32_t value, const std::string& location, bool fireCallback,
+              engine::Vector3 fromPos = {});
+    // The same with the currency's kind and plain value.
+    void Earn(const Currency& currency, const std::string& location, bool fireCallback, engine::Vector3 fromPos = {});
+    // Books an earning of cash, gold or credits under the location ("unknown" when empty), then applies the loan
+    // rule to it.
+    void TrackEarnCurrency(FundType currency, std::int32_t amount, const std::string& location);
     // Books a spending of cash, gold or credits under the location ("unknown" when empty).
     void TrackSpendCurrency(FundType currency, std::int32_t amount, const std::string& location);
+    // Counts credits claimed from gift boxes and daily rewards and stamps the claim in the metrics record.
+    void ClaimExtraGiftCredits(std::int32_t amount);
+
+    // The earned ledger of the kind has an entry under any of the tags; false for an empty list.
+    bool HasEarned(FundType type, const std::vector<std::string>& locations) const;
+    // The spent ledger of some currency has an entry under the tag.
+    bool HasSpentFor(const std::string& location) const;
+
+    // Loans. An ordinary earning of cash or gold adds a share of itself to the loan while the balance is high;
+    // rewards made while a loan is open withhold a debt, which the claim books against the loan. Never shown.
+    void SaveLoan(FundType type, std::int32_t amount, const std::string& location);
+    bool HasDebt() const;
+    // The loan of cash, gold or credits is open; false for other kinds.
+    bool HasDebtFor(FundType type) const;
+    // The share of a reward the player keeps, by balance, premium plan and whether the kind was ever bought; 0
+    // for other kinds.
+    float GetDebtPercent(FundType type) const;
+    // The reward split into the amounts kept and the debts withheld; changes no field.
+    Currency PrepareDebt(const Currency& currency) const;
+    // The split of one amount: `payment` becomes the part kept, `debt` the part withheld.
+    void PrepareDebtCash(std::int32_t& payment, std::int32_t& debt) const;
+    void PrepareDebtGold(std::int32_t& payment, std::int32_t& debt) const;
+    void PrepareDebtCredits(std::int32_t& payment, std::int32_t& debt) const;
+    // Books the reward's effective debt against the loan of its kind.
+    void PayDebt(const Currency& currency);
+    void PayCash(std::int32_t amount) { Pay(FundType::Cash, amount); }
+    void PayGold(std::int32_t amount) { Pay(FundType::Gold, amount); }
+    void PayCredits(std::int32_t amount) { Pay(FundType::Credits, amount); }
+
+    // The fuel tank: whole units, refilled one per refill interval by the game clock, larger with bought
+    // upgrades and with a running premium plan. Reading the content lowers it to the usable size.
+    std::uint8_t Fuel();
+    // Stores the content, lowered to the usable size (and raised to 0).
+    void SetFuel(std::int32_t value);
+    // The usable size: the bought size, plus the plan's extra units while a plan runs.
+    std::uint8_t FullFuelCapacity();
+    // Sets the bought size, kept within the smallest and largest tank.
+    void SetFullFuelCapacity(std::int32_t value);
+    bool OwnFuel(std::int32_t amount) { return Fuel() >= amount; }
+    bool IsFuelFull() { return Fuel() == FullFuelCapacity(); }
+    bool IsTankFullUpgraded() const;
+    // The game clock reached the next refill time (always, while none is pending).
+    bool IsNextFuelTimeExpired() const;
+    // One refill interval of the player's tank from now.
+    static std::int64_t GetNextFuelTime();
+    void SetNewFuelTime();
+    // Takes units for a race; a full tank (or a due refill) starts a fresh refill interval. Nothing when the
+    // tank holds less, or for a negative amount.
+    void SpendFuel(std::int32_t amount);
+    // Adds units up to the usable size; a full tank stops the refill clock.
+    void Refuel(std::int32_t amount);
+    // The refill tick: adds the units that came due and moves the refill time on by one interval. True when
+    // units were added.
+    bool CheckFuelTimeUp();
+    // Grants a larger tank; the new room of a full tank starts refilling. Nothing when the tank is as large.
+    void UpgradeFuelTank(std::int32_t capacity);
+    // Takes back a refunded tank upgrade of that many extra units.
+    void RemoveFuelUpgrade(std::int32_t productAmount);
+
     // A car of the group was bought in the store.
     bool HasPurchasedPremiumCar(Module::Cars::CarGroup group) const;
     // Shortens a repair time by the premium plan's factor; unchanged without a plan.
@@ -189,9 +275,24 @@ public:
     friend void from_json(const engine::Json& json, PlayerInventoryData& record) { RecordIo::Read(json, record); }
 
 private:
-    // The balance of cash, gold or credits; null for other kinds.
-    template <typename Self> static auto BalanceOf(Self& self, FundType currency) -> decltype(&self.cash);
+    // The balance, loan and repaid total of cash, gold or credits; all null for other kinds.
+    template <typename Int> struct Account {
+        Int* balance = nullptr;
+        Int* loan = nullptr;
+        Int* payed = nullptr;
+    };
+    template <typename Self>
+    static auto AccountOf(Self& self, FundType currency) -> Account<std::remove_pointer_t<decltype(&self.cash)>>;
+
+    bool Owns(FundType type, std::int32_t amount) const;
     void Spend(FundType currency, std::int32_t amount, const std::string& location, bool fireCallback);
+    void PrepareDebtOf(FundType type, std::int32_t& payment, std::int32_t& debt) const;
+    void Pay(FundType type, std::int32_t amount);
+    // The bought size raised to the smallest tank, then lowered to the largest.
+    static std::uint8_t ClampedCapacity(std::int32_t value);
+    // The refill interval of the bought size.
+    std::int32_t RefillInterval() const;
+    static void RaiseFuelChanged();
 
     // Units in the tank, reached through the fuel-tank rules.
     std::uint8_t fuel = 0;
