@@ -75,9 +75,8 @@ void CarController::CheckLastLap() {
         return;
     }
     if (_racerData->laps == _racerData->targetLaps - 1 && GetPathRate() > LastLapRevealRate) {
-        const Callback<> reveal = OnHalfPathComplete;
+        OnHalfPathComplete.Invoke();
         OnHalfPathComplete.Clear();
-        reveal.Invoke();
         checkHalfPathRate = false;
     }
 }
