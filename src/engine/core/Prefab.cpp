@@ -132,8 +132,14 @@ GameObject& Instantiate(const Prefab& prefab, Transform* parent, bool worldPosit
 }
 
 GameObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+    // The pose is set before any hook runs, so creation code sees where the object was placed.
+    ObjectSystem::SuspendLifecycle();
     GameObject& object = Instantiate(prefab, parent, false);
     object.GetTransform().SetPositionAndRotation(position, rotation);
+    ObjectSystem::ResumeLifecycle();
+    if (!ObjectSystem::LifecycleSuspended()) {
+        ObjectSystem::RefreshTree(object);
+    }
     return object;
 }
 

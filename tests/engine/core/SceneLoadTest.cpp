@@ -19,10 +19,14 @@ class Speed : public Component {
 public:
     float value = 1;
     bool createdWithChildren = false;
+    Vector3 positionAtCreation;
     void Deserialize(const Json& data) override { value = JsonValue(data, "value", value); }
 
 protected:
-    void OnCreate() override { createdWithChildren = GetTransform().ChildCount() > 0; }
+    void OnCreate() override {
+        createdWithChildren = GetTransform().ChildCount() > 0;
+        positionAtCreation = GetTransform().Position();
+    }
 };
 
 class SceneLoadTest : public testing_support::EngineTest {
@@ -72,6 +76,15 @@ TEST_F(SceneLoadTest, ScenesLoadByNameOrIndexWithTheirObjectsAndTemplates) {
     EXPECT_TRUE(carSpeed->createdWithChildren); // hooks run once the whole tree exists
     EXPECT_FALSE(car->Find("FR")->GetGameObject().ActiveSelf());
     EXPECT_EQ(loaded, std::vector<std::string>{"Menu"});
+}
+
+TEST_F(SceneLoadTest, ATemplatePlacedAtAPoseIsThereWhenItsHooksRun) {
+    Prefab* car = Prefab::Load("Car");
+    ASSERT_NE(car, nullptr);
+    GameObject& placed = Instantiate(*car, Vector3{5, 1, -3}, Quaternion::Euler(0, 90, 0));
+    const Vector3 seen = placed.GetComponent<Speed>()->positionAtCreation;
+    EXPECT_FLOAT_EQ(seen.x, 5);
+    EXPECT_FLOAT_EQ(seen.z, -3);
 }
 
 TEST_F(SceneLoadTest, ASingleLoadReplacesScenesAndKeepsSurvivors) {
