@@ -1,5 +1,6 @@
 #include "engine/storage/DataFolder.h"
 
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -48,22 +49,7 @@ TEST(DataFolderTest, FolderIsCreatedOnFirstUse) {
 }
 
 // Sets or clears the variables for the life of the scope and then puts the old values back.
-class ScopedEnvironment {
-public:
-    void Set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-            it->second ? ::setenv(it->first.c_str(), it->second->c_str(), 1) : ::unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-};
+using testing_support::ScopedEnvironment;
 
 struct EnvironmentCase {
     const char* dataDir;
