@@ -9,8 +9,7 @@ namespace Module::DailyRewards {
 std::vector<DailyReward> DB::GetRewards(std::int32_t currentDay) const {
     (void)currentDay;
     const PlayerInventoryData& inventory = PlayerDB::Inventory();
-    const bool hasDebt = inventory.loanCash > 0 || inventory.loanGold > 0 || inventory.loanCredits > 0;
-    if (!hasDebt) {
+    if (!inventory.HasDebt()) {
         return rewards;
     }
     std::vector<DailyReward> shown;
@@ -47,7 +46,11 @@ DailyReward DB::UnderLoan(const DailyReward& reward, std::int32_t loanCredits) {
 }
 
 DailyReward DB::CreateDummyReward() {
-    return DailyReward(DailyRewardType::Currency, Currency(FundType::Cash, 1000));
+    // Built directly: the stand-in keeps its whole amount even while a cash loan is open.
+    DailyReward reward;
+    reward.type = DailyRewardType::Currency;
+    reward.currencyReward = Currency(FundType::Cash, 1000);
+    return reward;
 }
 
 bool DB::HasCar(std::int32_t id) const {

@@ -1,9 +1,11 @@
 #include "data/dailyrewards/DailyReward.h"
 
 #include "data/PlayerDB.h"
+#include "data/dailyrewards/DB.h"
 #include "data/records/LuckyTimeSettings.h"
 #include "data/services/AvatarServices.h"
 #include "data/services/CarCatalogueServices.h"
+#include "data/services/ProfileCatalogueServices.h"
 #include "data/settings/DefaultSettings.h"
 
 #include <algorithm>
@@ -14,18 +16,27 @@ namespace {
 
 // What a reward the player cannot use turns into.
 Currency ThousandCash() {
-    return Currency(FundType::Cash, 1000);
+    return DB::CreateDummyReward().currencyReward;
+}
+
+// The table's amount as a reward now: while a loan of its kind is open, part of it is withheld.
+Currency AsReward(const Currency& amount) {
+    return Currency::Create(amount.type, amount.value, amount.premiumValue);
 }
 
 } // namespace
 
 DailyReward::DailyReward(DailyRewardType type, const Currency& currency)
-    : type(type), currencyReward(currency.type, currency.value, currency.premiumValue) {}
+    : type(type), currencyReward(AsReward(currency)) {}
 
 DailyReward::DailyReward(DailyRewardType type, const std::vector<Currency>& gifts) : type(type) {
     for (const Currency& gift : gifts) {
-        giftBoxRewards.emplace_back(gift.type, gift.value, gift.premiumValue);
+        giftBoxRewards.push_back(AsReward(gift));
     }
+}
+
+std::shared_ptr<const IAvatar> DailyReward::GetAvatarReward() const {
+    return ProfileCatalogueServices::Current().GetAvatar(avatarReward);
 }
 
 void DailyReward::CheckCanClaim() {

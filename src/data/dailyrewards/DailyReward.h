@@ -2,9 +2,11 @@
 
 #include "data/records/ClaimedDailyReward.h"
 #include "data/records/Currency.h"
+#include "data/records/IAvatar.h"
 #include "engine/core/Json.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Module::DailyRewards {
@@ -23,6 +25,8 @@ public:
     std::int32_t avatarReward = 0;
 
     DailyReward() = default;
+    // An entry of the amount, or of the gifts, as rewards made now: while a loan of a kind is open, the part withheld
+    // to repay it is split off at once.
     DailyReward(DailyRewardType type, const Currency& currency);
     DailyReward(DailyRewardType type, const std::vector<Currency>& gifts);
 
@@ -32,6 +36,8 @@ public:
     // Turns the entry into the standard gift box: 10 gold and 2,000 cash, each raised by a video ad's amount in its
     // premium form.
     void CreateGiftBoxRewards();
+    // The catalogue avatar of `avatarReward` (0: the catalogue's first); null when there is none.
+    std::shared_ptr<const IAvatar> GetAvatarReward() const;
 
     friend void from_json(const engine::Json& json, DailyReward& reward);
 };

@@ -3,9 +3,12 @@
 #include "data/records/PlayerRewardsData.h"
 #include "data/services/AvatarServices.h"
 #include "data/services/CarCatalogueServices.h"
+#include "data/services/ProfileCatalogueServices.h"
 #include "data/settings/DefaultSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -105,6 +108,66 @@ TEST_F(DailyRewardsTest, UnderACreditsLoanCreditsShowAsCashAndGiftBoxCreditsAsNo
     DailyReward credits = db.rewards[0];
     credits.CheckCanClaim();
     EXPECT_EQ(credits.currencyReward, Currency(FundType::Cash, 1000));
+}
+
+// 120,000 cash, nothing bought, no plan: a cash loan keeps 70 % of a cash reward.
+TEST_F(DailyRewardsTest, WithALoanOpenCurrencyEntriesShowTheirAmountsAfterTheSplit) {
+    DB db;
+    DailyReward car;
+    car.type = DailyRewardType::Car;
+    car.carReward = 9;
+    db.rewards = {DailyReward(DailyRewardType::Currency, Currency(FundType::Cash, 10000)),
+                  DailyReward(DailyRewardType::GiftBox, std::vector<Currency>{Currency(FundType::Cash, 10000, 20000)}),
+                  DailyReward(DailyRewardType::Currency, Currency(FundType::Credits, 2)), car};
+    PlayerInventoryData& inventory = PlayerDB::Inventory();
+    inventory.cash = 120000;
+    inventory.loanCash = 40000;
+    inventory.loanCredits = 1;
+
+    const std::vector<DailyReward> shown = db.GetRewards(0);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].currencyReward, Currency(FundType::Cash, 7000, 0, 3000));
+    EXPECT_EQ(shown[1].giftBoxRewards, std::vector<Currency>{Currency(FundType::Cash, 7000, 14000, 3000, 6000)});
+    // The stand-in for credits is not split.
+    EXPECT_EQ(shown[2].currencyReward, Currency(FundType::Cash, 1000));
+    EXPECT_EQ(shown[3].carReward, 9);
+    // The table itself holds the authored amounts.
+    EXPECT_EQ(db.rewards[0].currencyReward, Currency(FundType::Cash, 10000));
+
+    PlayerRewardsData record;
+    record.ClaimDailyReward(shown[1], false);
+    EXPECT_EQ(record.claimedDailyRewards[0].currencies[0].GetValue(), 7000);
+    EXPECT_EQ(record.claimedDailyRewards[0].currencies[0].GetDebt(), 3000);
+}
+
+class FakeAvatar : public IAvatar {
+public:
+    explicit FakeAvatar(std::int32_t id) : id(id) {}
+    std::int32_t ID() const override { return id; }
+    FundType Currency() const override { return FundType::Gold; }
+    std::int32_t Price() const override { return 0; }
+
+    std::int32_t id;
+};
+
+class Avatars : public ProfileCatalogueServices {
+public:
+    std::shared_ptr<const IAvatar> GetAvatar(std::int32_t id) override {
+        return id == 3 ? std::make_shared<FakeAvatar>(3) : nullptr;
+    }
+};
+
+TEST_F(DailyRewardsTest, AnAvatarEntryNamesItsCatalogueAvatar) {
+    Avatars avatars;
+    ProfileCatalogueServices* previous = ProfileCatalogueServices::Install(&avatars);
+    DailyReward reward;
+    reward.type = DailyRewardType::Avatar;
+    reward.avatarReward = 3;
+    ASSERT_NE(reward.GetAvatarReward(), nullptr);
+    EXPECT_EQ(reward.GetAvatarReward()->ID(), 3);
+    reward.avatarReward = 4;
+    EXPECT_EQ(reward.GetAvatarReward(), nullptr);
+    ProfileCatalogueServices::Install(previous);
 }
 
 TEST_F(DailyRewardsTest, TheAuthoredTableHoldsAMonth) {
