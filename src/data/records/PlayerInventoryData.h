@@ -15,6 +15,7 @@
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -183,6 +184,14 @@ public:
     // The valid offer of the kind that ends first (a tie goes to the later one); expired and invalid offers are
     // dropped, and the ids of expired limited offers remembered once.
     TimedOffer GetActiveOfferFor(SkuType kind);
+    // The same among the kind's car and car-bundle offers of the groups; the kind's other offers are left alone.
+    TimedOffer GetActiveOfferFor(const std::vector<Module::Cars::CarGroup>& carGroups, SkuType kind);
+    // The first live offer of the product among the kind's, after its expired ones are dropped; the empty offer
+    // when none.
+    TimedOffer GetActiveOffer(SkuType kind, const std::string& productId);
+    // The first live offer of the kind about that car (or car group, for bundles), after its expired and invalid
+    // ones are dropped; the empty offer when none.
+    TimedOffer GetActiveOffer(SkuType kind, std::int32_t dataId);
     // The product was offered and ran out at least `limit` times; false for a limit of 0.
     bool IsOffered(const std::string& productId, int limit) const;
     // Which car offer to make for the group: Bundle (none), CarBundle or Car.
@@ -209,6 +218,10 @@ public:
     // A new car offer may be made, given the open car offers and the offers and car purchases of the last `time` s.
     bool CanOfferPremiumCar(std::int64_t time) const;
 
+    // Books a completed real-money purchase: a currency pack's amounts count as bought and are booked (the store
+    // raises the balances), its offers end and the save is written; a car's or bundle's offers end; the purchase
+    // is recorded.
+    void SetPurchased(const Sku& product);
     // Appends the purchase's record; products other than currency packs are recorded once.
     void SavePurchaseData(const Sku& product);
     bool IsPurchased(const std::string& productId) const;
@@ -220,6 +233,9 @@ public:
     // The running plan; null without one.
     const IPremiumPlan* GetPremiumPlanData() const { return currentSubscription.GetActivePlan(); }
     bool WasPremium() const { return currentSubscription.WasPremium(); }
+    // Starts the plan from now, in place of any running one. A tank full at its plain size starts filling the
+    // plan's extra room; a renewal over a full tank keeps the refill clock off.
+    void SubscribeToPremiumPlan(const IPremiumPlan& plan);
     // Raises cash by the running plan's cash share; unchanged without a plan.
     void SetPremiumMemberCash(std::int32_t& cash) const;
     // Each amount raised by the running plan's share of its kind; unchanged without a plan.
@@ -285,6 +301,10 @@ private:
     static auto AccountOf(Self& self, FundType currency) -> Account<std::remove_pointer_t<decltype(&self.cash)>>;
 
     bool Owns(FundType type, std::int32_t amount) const;
+    // The walk of GetActiveOfferFor over the kind's offers that `concerns` accepts.
+    TimedOffer ActiveOfferAmong(SkuType kind, const std::function<bool(const TimedOffer&)>& concerns);
+    // Counts a bought pack of cash, gold or credits and books it under the tag; nothing for other kinds.
+    void AddPurchased(FundType currency, std::int32_t amount, const std::string& tag);
     void Spend(FundType currency, std::int32_t amount, const std::string& location, bool fireCallback);
     void PrepareDebtOf(FundType type, std::int32_t& payment, std::int32_t& debt) const;
     void Pay(FundType type, std::int32_t amount);

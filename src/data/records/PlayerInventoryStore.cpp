@@ -2,6 +2,7 @@
 #include "data/records/PlayerInventoryData.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/BundleProduct.h"
 #include "data/records/CarBundleProduct.h"
 #include "data/records/CarProduct.h"
 #include "data/records/LuckyTimeSettings.h"
@@ -15,6 +16,7 @@
 #include "foundation/utils/ParseUtil.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -33,6 +35,28 @@ std::string Trimmed(const std::string& text) {
 
 std::int32_t Key(SkuType kind) {
     return static_cast<std::int32_t>(kind);
+}
+
+// An offer that can no longer be taken up.
+bool Ended(const TimedOffer& offer) {
+    return offer.IsExpired() || !offer.IsValid();
+}
+
+// The first offer in list order that `match` accepts; the empty offer when none.
+template <typename Match> TimedOffer FirstOf(const std::vector<TimedOffer>& list, Match match) {
+    const auto found = std::find_if(list.begin(), list.end(), match);
+    return found == list.end() ? TimedOffer::Empty() : *found;
+}
+
+// The car group a car or car-bundle product sells; none for other products and for a car not in the catalogue.
+std::optional<Module::Cars::CarGroup> CarGroupOf(const Sku* product) {
+    if (const auto* car = dynamic_cast<const CarProduct*>(product)) {
+        return CarCatalogueServices::Current().GetCarGroup(car->carId);
+    }
+    if (const auto* bundle = dynamic_cast<const CarBundleProduct*>(product)) {
+        return bundle->GetCarGroup();
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -90,6 +114,17 @@ bool PlayerInventoryData::CheckOfferSkuTypeExist(SkuType kind) {
 }
 
 TimedOffer PlayerInventoryData::GetActiveOfferFor(SkuType kind) {
+    return ActiveOfferAmong(kind, [](const TimedOffer&) { return true; });
+}
+
+TimedOffer PlayerInventoryData::GetActiveOfferFor(const std::vector<Module::Cars::CarGroup>& carGroups, SkuType kind) {
+    return ActiveOfferAmong(kind, [&carGroups, kind](const TimedOffer& offer) {
+        const std::optional<Module::Cars::CarGroup> group = CarGroupOf(offer.GetSku(kind));
+        return group.has_value() && std::find(carGroups.begin(), carGroups.end(), *group) != carGroups.end();
+    });
+}
+
+TimedOffer PlayerInventoryData::ActiveOfferAmong(SkuType kind, const std::function<bool(const TimedOffer&)>& concerns) {
     if (!CheckOfferSkuTypeExist(kind)) {
         return TimedOffer::Empty();
     }
@@ -98,7 +133,9 @@ TimedOffer PlayerInventoryData::GetActiveOfferFor(SkuType kind) {
     for (auto it = list.rbegin(); it != list.rend();) {
         const TimedOffer& offer = *it;
         bool keep = false;
-        if (offer.IsExpired()) {
+        if (!concerns(offer)) {
+            keep = true;
+        } else if (offer.IsExpired()) {
             const Sku* product = offer.GetSku();
             const bool limited = product != nullptr && product->offerNum > 0;
             if (limited &&
@@ -119,6 +156,28 @@ TimedOffer PlayerInventoryData::GetActiveOfferFor(SkuType kind) {
     return best;
 }
 
+TimedOffer PlayerInventoryData::GetActiveOffer(SkuType kind, const std::string& productId) {
+    std::vector<TimedOffer>* list = offers.Find(Key(kind));
+    if (list == nullptr) {
+        return TimedOffer::Empty();
+    }
+    std::erase_if(*list, [](const TimedOffer& offer) { return offer.IsExpired(); });
+    const TimedOffer found = FirstOf(*list, [&productId](const TimedOffer& offer) { return offer.id == productId; });
+    if (list->empty()) {
+        offers.erase(Key(kind));
+    }
+    return found;
+}
+
+TimedOffer PlayerInventoryData::GetActiveOffer(SkuType kind, std::int32_t dataId) {
+    std::vector<TimedOffer>* list = offers.Find(Key(kind));
+    if (list == nullptr) {
+        return TimedOffer::Empty();
+    }
+    std::erase_if(*list, Ended);
+    return FirstOf(*list, [dataId](const TimedOffer& offer) { return offer.dataId == dataId; });
+}
+
 bool PlayerInventoryData::IsOffered(const std::string& productId, int limit) const {
     if (limit == 0) {
         return false;
@@ -128,7 +187,7 @@ bool PlayerInventoryData::IsOffered(const std::string& productId, int limit) con
 
 bool PlayerInventoryData::CarGroupOfferExists(Module::Cars::CarGroup group) {
     if (std::vector<TimedOffer>* cars = offers.Find(Key(SkuType::Car))) {
-        std::erase_if(*cars, [](const TimedOffer& offer) { return offer.IsExpired() || !offer.IsValid(); });
+        std::erase_if(*cars, Ended);
         for (auto it = cars->rbegin(); it != cars->rend(); ++it) {
             if (CarCatalogueServices::Current().GetCarGroup(it->dataId) == group) {
                 return true;
@@ -175,6 +234,57 @@ void PlayerInventoryData::RemoveOffer(const Sku& product) {
     }
 }
 
+void PlayerInventoryData::SetPurchased(const Sku& product) {
+    const bool currency = product.IsCurrency();
+    if (currency) {
+        if (const auto* bundle = dynamic_cast<const BundleProduct*>(&product)) {
+            const std::string tag = product.offer ? "bundle_offer" : "shop_bundle";
+            for (const Sku* pack : {bundle->cashProduct, bundle->goldProduct, bundle->creditProduct}) {
+                if (pack != nullptr) {
+                    AddPurchased(pack->GetCurrency(), pack->amount, tag);
+                }
+            }
+        } else if (product.GetCurrency() != FundType::Bundle) {
+            AddPurchased(product.GetCurrency(), product.amount, product.offer ? "purchase_offer" : "shop_screen");
+        }
+        offerRejectNum = 0;
+        RemoveOffer(product);
+        OnlineServices::Current().ClearCache();
+        if (product.offer && PlayerDB::OnOfferRemoved) {
+            PlayerDB::OnOfferRemoved(product.id);
+        }
+    }
+    if (const auto* car = dynamic_cast<const CarProduct*>(&product)) {
+        carPurchaseTime = UTCTime::Time();
+        RemoveCarOffer(car->carId);
+    } else if (const auto* bundle = dynamic_cast<const CarBundleProduct*>(&product)) {
+        carBundlePurchaseTime = UTCTime::Time();
+        RemoveCarBundleOffer(*bundle);
+    }
+    SavePurchaseData(product);
+    // Written once the purchase is recorded, so a bought pack is never saved without its record.
+    if (currency) {
+        PlayerDB::Save(true, "SetPurchased@PlayerInvetoryData");
+    }
+}
+
+void PlayerInventoryData::AddPurchased(FundType currency, std::int32_t amount, const std::string& tag) {
+    switch (currency) {
+    case FundType::Cash:
+        purchasedCash += amount;
+        break;
+    case FundType::Gold:
+        purchasedGold += amount;
+        break;
+    case FundType::Credits:
+        purchasedCredits += amount;
+        break;
+    default:
+        return;
+    }
+    TrackEarnCurrency(currency, amount, tag);
+}
+
 void PlayerInventoryData::SavePurchaseData(const Sku& product) {
     if (!product.IsCurrency() && IsPurchased(product.id)) {
         return;
@@ -219,6 +329,22 @@ bool PlayerInventoryData::CanPurchaseCurrency(const Sku& product) const {
         return true;
     }
     return cap <= 0 || bought + product.amount <= cap;
+}
+
+void PlayerInventoryData::SubscribeToPremiumPlan(const IPremiumPlan& plan) {
+    const bool wasActive = currentSubscription.WasPremium();
+    currentSubscription = SubData{plan.Id(), plan.GetValidity(), UTCTime::Time()};
+    ++subscriptionNum;
+    const std::uint8_t fuelNow = Fuel();
+    if (wasActive) {
+        if (fuelNow >= FullFuelCapacity()) {
+            SetFuel(FullFuelCapacity());
+            nextFuelTime = 0;
+        }
+    } else if (fuelNow == fuelCapacity) {
+        SetNewFuelTime();
+    }
+    RaiseFuelChanged();
 }
 
 void PlayerInventoryData::SetPremiumMemberCash(std::int32_t& cash) const {
@@ -378,7 +504,7 @@ void PlayerInventoryData::RemoveOffer(SkuType kind, std::int32_t carId) {
         return;
     }
     std::erase_if(*list, [kind, carId](const TimedOffer& offer) {
-        if (offer.IsExpired() || !offer.IsValid()) {
+        if (Ended(offer)) {
             return true;
         }
         if (kind == SkuType::Car) {

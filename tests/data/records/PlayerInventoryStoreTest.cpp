@@ -1,12 +1,15 @@
 #include "data/PlayerDataTest.h"
+#include "data/records/BundleProduct.h"
 #include "data/records/CarBundleProduct.h"
 #include "data/records/CarProduct.h"
+#include "data/services/CarCatalogueServices.h"
 #include "data/services/StoreServices.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace data_test {
 namespace {
@@ -15,7 +18,9 @@ class Pack : public Sku {
 public:
     Pack(SkuType kind, FundType currency) : kind(kind), currency(currency) {}
     SkuType GetSkuType() const override { return kind; }
-    bool IsCurrency() const override { return kind == SkuType::Cash || kind == SkuType::Gold; }
+    bool IsCurrency() const override {
+        return kind == SkuType::Cash || kind == SkuType::Gold || kind == SkuType::Credit || kind == SkuType::FuelTank;
+    }
     FundType GetCurrency() const override { return currency; }
 
     SkuType kind;
@@ -41,13 +46,34 @@ public:
     int deferredMessages = 0;
 };
 
+// Counts how often the backend client's cache is cleared.
+class CacheCountingOnline : public RecordingOnline {
+public:
+    void ClearCache() override { ++cacheClears; }
+    int cacheClears = 0;
+};
+
+// The groups of the catalogue cars a test names.
+class CarGroups : public CarCatalogueServices {
+public:
+    std::optional<Module::Cars::CarGroup> GetCarGroup(std::int32_t carId) override {
+        const auto found = groups.find(carId);
+        return found == groups.end() ? std::nullopt : std::optional(found->second);
+    }
+    std::map<std::int32_t, Module::Cars::CarGroup> groups;
+};
+
 class StoreTest : public PlayerDataTest {
 protected:
     void SetUp() override {
         PlayerDataTest::SetUp();
         previousStore = StoreServices::Install(&catalogue);
+        previousOnline = OnlineServices::Install(&countingOnline);
+        previousCars = CarCatalogueServices::Install(&carGroups);
     }
     void TearDown() override {
+        CarCatalogueServices::Install(previousCars);
+        OnlineServices::Install(previousOnline);
         StoreServices::Install(previousStore);
         PlayerDataTest::TearDown();
     }
@@ -63,9 +89,39 @@ protected:
         return *pack;
     }
 
+    // A catalogue product of the store that the test keeps alive.
+    template <typename Product> Product& AddProduct(const std::string& id, std::int32_t timeLimit = 0) {
+        auto product = std::make_unique<Product>();
+        product->id = id;
+        product->timeLimit = timeLimit;
+        Product& added = *product;
+        catalogue.products[id] = product.get();
+        products.push_back(std::move(product));
+        return added;
+    }
+    CarProduct& AddCar(const std::string& id, std::int32_t carId, std::int32_t timeLimit = 0) {
+        CarProduct& car = AddProduct<CarProduct>(id, timeLimit);
+        car.carId = carId;
+        return car;
+    }
+    static std::vector<std::string> OfferIds(SkuType kind) {
+        std::vector<std::string> ids;
+        if (const std::vector<TimedOffer>* list = Inventory().offers.Find(static_cast<std::int32_t>(kind))) {
+            for (const TimedOffer& offer : *list) {
+                ids.push_back(offer.id);
+            }
+        }
+        return ids;
+    }
+
     Catalogue catalogue;
+    CacheCountingOnline countingOnline;
+    CarGroups carGroups;
     std::vector<std::unique_ptr<Pack>> packs;
+    std::vector<std::unique_ptr<Sku>> products;
     StoreServices* previousStore = nullptr;
+    OnlineServices* previousOnline = nullptr;
+    CarCatalogueServices* previousCars = nullptr;
 };
 
 TEST_F(StoreTest, ASecondOfferOfTheSameProductChangesNothing) {
@@ -245,6 +301,176 @@ TEST_F(StoreTest, ADeferredTokenIsKeptOnce) {
     EXPECT_EQ(Inventory().deferredPurchases.size(), 1u);
     Inventory().CancelDeferredPurchase(" token ");
     EXPECT_TRUE(Inventory().deferredPurchases.empty());
+}
+
+// Only the offers of the groups asked for are weighed or pruned; the rest stay as they are.
+TEST_F(StoreTest, TheActiveCarOfferOfSomeGroupsLeavesTheOtherGroupsAlone) {
+    using Module::Cars::CarGroup;
+    carGroups.groups = {{1, CarGroup::GRC}, {2, CarGroup::LEGEND}, {3, CarGroup::LEGEND}};
+    Inventory().CreateOffer(AddCar("car.1", 1, 1000), false);
+    Inventory().CreateOffer(AddCar("car.2", 2, 500), false);
+    Inventory().CreateOffer(AddCar("car.3", 3, 50), false);
+    // Not a catalogue car, and not a catalogue product at all.
+    Inventory().CreateOffer(AddCar("car.9", 9, 100), false);
+    Inventory().offers[static_cast<std::int32_t>(SkuType::Car)].push_back(TimedOffer{"gone", 0, start + 10, false});
+    At(60);
+
+    EXPECT_EQ(Inventory().GetActiveOfferFor({CarGroup::GRC}, SkuType::Car).id, "car.1");
+    EXPECT_EQ(OfferIds(SkuType::Car), (std::vector<std::string>{"car.1", "car.2", "car.3", "car.9", "gone"}));
+    EXPECT_EQ(Inventory().GetActiveOfferFor({CarGroup::GRC, CarGroup::LEGEND}, SkuType::Car).id, "car.2");
+    EXPECT_EQ(OfferIds(SkuType::Car), (std::vector<std::string>{"car.1", "car.2", "car.9", "gone"}));
+    EXPECT_TRUE(Inventory().GetActiveOfferFor({CarGroup::RX}, SkuType::Car).id.empty());
+
+    auto& bundle = AddProduct<CarBundleProduct>("bundle.rx", 300);
+    bundle.carGroup = CarGroup::RX;
+    Inventory().CreateOffer(bundle, false);
+    EXPECT_EQ(Inventory().GetActiveOfferFor({CarGroup::RX}, SkuType::CarBundle).id, "bundle.rx");
+    EXPECT_TRUE(Inventory().GetActiveOfferFor({CarGroup::GRC}, SkuType::CarBundle).id.empty());
+}
+
+TEST_F(StoreTest, AnOfferLookedUpByProductDropsTheKindsEndedOffers) {
+    Pack& a = Add("a");
+    Pack& b = Add("b");
+    a.timeLimit = 10;
+    b.timeLimit = 100;
+    Inventory().CreateOffer(a, false);
+    Inventory().CreateOffer(b, false);
+    At(10);
+    EXPECT_TRUE(Inventory().GetActiveOffer(SkuType::Gold, "a").id.empty());
+    EXPECT_EQ(Inventory().GetActiveOffer(SkuType::Gold, "b").expires, start + 100);
+    EXPECT_EQ(OfferIds(SkuType::Gold), std::vector<std::string>{"b"});
+    At(100);
+    EXPECT_EQ(Inventory().GetActiveOffer(SkuType::Gold, "b").expires, -1);
+    EXPECT_FALSE(Inventory().offers.contains(static_cast<std::int32_t>(SkuType::Gold)));
+}
+
+TEST_F(StoreTest, AnOfferLookedUpByCarDropsTheKindsEndedAndInvalidOffers) {
+    Inventory().CreateOffer(AddCar("car.1", 1, 100), false);
+    Inventory().CreateOffer(AddCar("car.2", 2, 200), false);
+    // No catalogue product: never valid.
+    Inventory().offers[static_cast<std::int32_t>(SkuType::Car)].push_back(TimedOffer{"gone", 5, start + 500, false});
+    EXPECT_TRUE(Inventory().GetActiveOffer(SkuType::Car, 5).id.empty());
+    EXPECT_EQ(Inventory().GetActiveOffer(SkuType::Car, 2).id, "car.2");
+    EXPECT_EQ(OfferIds(SkuType::Car), (std::vector<std::string>{"car.1", "car.2"}));
+    At(200);
+    EXPECT_TRUE(Inventory().GetActiveOffer(SkuType::Car, 1).id.empty());
+    // The emptied list stays until the kind is next asked for.
+    EXPECT_TRUE(Inventory().offers.contains(static_cast<std::int32_t>(SkuType::Car)));
+    EXPECT_EQ(Inventory().GetOfferCountFor(SkuType::Car), 0);
+    EXPECT_FALSE(Inventory().CheckOfferSkuTypeExist(SkuType::Car));
+}
+
+struct PackCase {
+    const char* name;
+    SkuType kind;
+    FundType currency;
+    bool offer;
+    const char* tag;
+};
+
+class PurchasedPackTest : public StoreTest, public testing::WithParamInterface<PackCase> {};
+
+// The store raises the balance itself; here the pack counts as bought, is booked under its tag (never opening a
+// loan), ends its offers and is saved together with its purchase record.
+TEST_P(PurchasedPackTest, ABoughtPackIsBookedUnderItsTagAndSavedWithItsRecord) {
+    const PackCase& c = GetParam();
+    Pack& pack = Add("pack", c.kind, c.currency);
+    pack.amount = 500;
+    pack.offer = c.offer;
+    Inventory().CreateOffer(pack, false);
+    Inventory().cash = 600000;
+    Inventory().gold = 2000;
+    Inventory().offerRejectNum = 3;
+    std::vector<std::string> removed;
+    PlayerDB::OnOfferRemoved.Add(this, [&removed](std::string id) { removed.push_back(id); });
+
+    Inventory().SetPurchased(pack);
+    PlayerDB::OnOfferRemoved.Remove(this);
+
+    PlayerInventoryData& inventory = Inventory();
+    EXPECT_EQ(inventory.purchasedCash + inventory.purchasedGold + inventory.purchasedCredits, 500);
+    EXPECT_EQ(inventory.earned[c.currency][c.tag], 500);
+    EXPECT_EQ(inventory.cash, 600000);
+    EXPECT_EQ(inventory.loanCash + inventory.loanGold + inventory.loanCredits, 0);
+    EXPECT_EQ(inventory.offerRejectNum, 0);
+    EXPECT_EQ(inventory.GetOfferCountFor(c.kind), 0);
+    EXPECT_EQ(countingOnline.cacheClears, 1);
+    EXPECT_EQ(removed, c.offer ? std::vector<std::string>{"pack"} : std::vector<std::string>{});
+    ASSERT_EQ(inventory.purchaseData.size(), 1u);
+    EXPECT_EQ(Stored()["Inventory"]["purchaseData"].size(), 1u);
+    EXPECT_EQ(Stored()["Inventory"]["offerRejectNum"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerInventoryData, PurchasedPackTest,
+    testing::Values(PackCase{"CashFromTheShop", SkuType::Cash, FundType::Cash, false, "shop_screen"},
+                    PackCase{"GoldOnOffer", SkuType::Gold, FundType::Gold, true, "purchase_offer"},
+                    PackCase{"CreditsFromTheShop", SkuType::Credit, FundType::Credits, false, "shop_screen"}),
+    [](const testing::TestParamInfo<PackCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, ABoughtBundleCountsEachOfItsPacks) {
+    Pack& cash = Add("cash", SkuType::Cash, FundType::Cash);
+    Pack& gold = Add("gold", SkuType::Gold, FundType::Gold);
+    cash.amount = 1000;
+    gold.amount = 20;
+    auto& bundle = AddProduct<BundleProduct>("bundle");
+    bundle.offer = true;
+    bundle.cashProduct = &cash;
+    bundle.goldProduct = &gold;
+    Inventory().SetPurchased(bundle);
+    EXPECT_EQ(Inventory().purchasedCash, 1000);
+    EXPECT_EQ(Inventory().purchasedGold, 20);
+    EXPECT_EQ(Inventory().purchasedCredits, 0);
+    EXPECT_EQ(Inventory().earned[FundType::Cash]["bundle_offer"], 1000);
+    EXPECT_EQ(Inventory().earned[FundType::Gold]["bundle_offer"], 20);
+    EXPECT_FALSE(Inventory().earned.contains(FundType::Credits));
+
+    bundle.offer = false;
+    Inventory().SetPurchased(bundle);
+    EXPECT_EQ(Inventory().earned[FundType::Cash]["shop_bundle"], 1000);
+    EXPECT_EQ(Inventory().purchaseData.size(), 2u);
+}
+
+TEST_F(StoreTest, ABoughtFuelTankBooksNothingButIsRecorded) {
+    Pack& tank = Add("tank", SkuType::FuelTank, FundType::Fuel);
+    tank.amount = 2;
+    Inventory().offerRejectNum = 2;
+    Inventory().SetPurchased(tank);
+    EXPECT_TRUE(Inventory().earned.empty());
+    EXPECT_EQ(Inventory().purchasedCash + Inventory().purchasedGold + Inventory().purchasedCredits, 0);
+    EXPECT_EQ(Inventory().offerRejectNum, 0);
+    EXPECT_TRUE(Inventory().IsPurchased("tank"));
+}
+
+TEST_F(StoreTest, ABoughtCarEndsItsOffersAndABoughtBundleThoseOfItsCars) {
+    CarProduct& car = AddCar("car.7", 7, 500);
+    CarProduct& other = AddCar("car.8", 8, 500);
+    auto& bundle = AddProduct<CarBundleProduct>("bundle.7", 500);
+    bundle.cars = {7, 8};
+    auto& otherBundle = AddProduct<CarBundleProduct>("bundle.9", 500);
+    otherBundle.cars = {9};
+    for (Sku* product : std::initializer_list<Sku*>{&car, &other, &bundle, &otherBundle}) {
+        Inventory().CreateOffer(*product, false);
+    }
+    Inventory().offerRejectNum = 2;
+    At(10);
+    Inventory().SetPurchased(car);
+    EXPECT_EQ(Inventory().carPurchaseTime, start + 10);
+    EXPECT_EQ(OfferIds(SkuType::Car), std::vector<std::string>{"car.8"});
+    EXPECT_EQ(OfferIds(SkuType::CarBundle), std::vector<std::string>{"bundle.9"});
+    // Only currency packs reset the rejections and clear the backend cache.
+    EXPECT_EQ(Inventory().offerRejectNum, 2);
+    EXPECT_EQ(countingOnline.cacheClears, 0);
+
+    At(20);
+    Inventory().CreateOffer(bundle, false);
+    Inventory().SetPurchased(bundle);
+    EXPECT_EQ(Inventory().carBundlePurchaseTime, start + 20);
+    EXPECT_TRUE(OfferIds(SkuType::Car).empty());
+    EXPECT_EQ(OfferIds(SkuType::CarBundle), std::vector<std::string>{"bundle.9"});
+    EXPECT_EQ(Inventory().purchaseData.size(), 2u);
+    Inventory().SetPurchased(car);
+    EXPECT_EQ(Inventory().purchaseData.size(), 2u);
 }
 
 } // namespace
