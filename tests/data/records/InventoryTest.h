@@ -16,6 +16,8 @@ public:
 
     const IPremiumPlan* GetSubscription(const std::string& id) override { return id == PlanId ? this : nullptr; }
     std::int16_t FuelCapacity() const override { return fuelCapacity; }
+    std::string Id() const override { return PlanId; }
+    Period Validity() const override { return Period::Week; }
 
     std::int16_t fuelCapacity = 4;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 
 namespace data_test {
@@ -195,6 +196,64 @@ TEST_F(FuelTest, ARunningPlanAddsItsUnitsUntilItLapses) {
     EXPECT_EQ(Inventory().Fuel(), 6);
     EXPECT_TRUE(Inventory().IsFuelFull());
 }
+
+TEST_F(FuelTest, StartingAPlanOnATankFullAtItsPlainSizeStartsFillingTheExtraRoom) {
+    Tank(6, 6, 0);
+    Inventory().SubscribeToPremiumPlan(store);
+    const SubData& plan = Inventory().currentSubscription;
+    EXPECT_EQ(plan.id, OnePlanStore::PlanId);
+    EXPECT_EQ(plan.expiryTime, start + 7 * 86400);
+    EXPECT_EQ(plan.startTime, start);
+    EXPECT_EQ(Inventory().subscriptionNum, 1);
+    EXPECT_EQ(Inventory().FullFuelCapacity(), 10);
+    EXPECT_EQ(Inventory().Fuel(), 6);
+    EXPECT_EQ(Inventory().nextFuelTime, start + Lv1);
+    EXPECT_EQ(fuelEvents, 1);
+}
+
+TEST_F(FuelTest, RenewingARunningPlanOverAFullTankKeepsTheClockOff) {
+    StartPlan();
+    Tank(6, 10, 0);
+    At(100);
+    Inventory().SubscribeToPremiumPlan(store);
+    EXPECT_EQ(Inventory().currentSubscription.expiryTime, start + 100 + 7 * 86400);
+    EXPECT_EQ(Inventory().Fuel(), 10);
+    EXPECT_EQ(Inventory().nextFuelTime, 0);
+    EXPECT_EQ(fuelEvents, 1);
+}
+
+struct PlanStartCase {
+    const char* name;
+    // Seconds past the end of the previous plan; none when there was none.
+    std::optional<std::int64_t> sincePreviousEnd;
+    std::uint8_t fuel;
+    std::int64_t nextFuelTime;
+    std::int64_t expectedNextFuelTime;
+};
+
+class PlanStartTest : public FuelTest, public testing::WithParamInterface<PlanStartCase> {};
+
+// A fresh start on a tank full at its plain size starts the clock, a renewal over a full tank (the two minutes of
+// grace count as running) stops it; otherwise the clock runs on as it was.
+TEST_P(PlanStartTest, AStartOrRenewalSetsTheRefillClockByTheTank) {
+    const PlanStartCase& c = GetParam();
+    if (c.sincePreviousEnd) {
+        Inventory().currentSubscription = {OnePlanStore::PlanId, start - *c.sincePreviousEnd, start - 86400};
+    }
+    Tank(6, c.fuel, c.nextFuelTime == 0 ? 0 : start + c.nextFuelTime);
+    Inventory().SubscribeToPremiumPlan(store);
+    EXPECT_EQ(Inventory().nextFuelTime, c.expectedNextFuelTime == 0 ? 0 : start + c.expectedNextFuelTime);
+    EXPECT_EQ(Inventory().subscriptionNum, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerInventoryData, PlanStartTest,
+                         testing::Values(PlanStartCase{"FirstPlanOnAHalfTank", std::nullopt, 3, 77, 77},
+                                         PlanStartCase{"LapsedPlanOnAFullTank", 121, 6, 0, Lv1},
+                                         PlanStartCase{"RenewalInTheGraceTimeOnAFullTank", 120, 10, 300, 0},
+                                         PlanStartCase{"RenewalOnAHalfTank", -500, 3, 77, 77}),
+                         [](const testing::TestParamInfo<PlanStartCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(FuelTest, ThePlanRoomIsCappedByTheLargestTankPlusThePlan) {
     StartPlan();
