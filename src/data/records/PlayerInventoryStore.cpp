@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -239,9 +240,12 @@ void PlayerInventoryData::SetPurchased(const Sku& product) {
     if (currency) {
         if (const auto* bundle = dynamic_cast<const BundleProduct*>(&product)) {
             const std::string tag = product.offer ? "bundle_offer" : "shop_bundle";
-            for (const Sku* pack : {bundle->cashProduct, bundle->goldProduct, bundle->creditProduct}) {
+            const std::pair<FundType, const Sku*> packs[] = {{FundType::Cash, bundle->cashProduct},
+                                                             {FundType::Gold, bundle->goldProduct},
+                                                             {FundType::Credits, bundle->creditProduct}};
+            for (const auto& [kind, pack] : packs) {
                 if (pack != nullptr) {
-                    AddPurchased(pack->GetCurrency(), pack->amount, tag);
+                    AddPurchased(kind, pack->amount, tag);
                 }
             }
         } else if (product.GetCurrency() != FundType::Bundle) {
