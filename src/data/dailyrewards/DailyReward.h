@@ -6,6 +6,7 @@
 #include "engine/core/Json.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     // to repay it is split off at once.
     DailyReward(DailyRewardType type, const Currency& currency);
     DailyReward(DailyRewardType type, const std::vector<Currency>& gifts);
+    // So that a box of one gift written in braces is a box, not an amount.
+    DailyReward(DailyRewardType type, std::initializer_list<Currency> gifts)
+        : DailyReward(type, std::vector<Currency>(gifts)) {}
 
     // Adjusts the entry to the player before it is shown: an avatar the player lacks (else 1,000 cash), a car the
     // player lacks (else the standard gift box), credits only while they are for sale and no credits loan is open.

@@ -117,7 +117,7 @@ TEST_F(DailyRewardsTest, WithALoanOpenCurrencyEntriesShowTheirAmountsAfterTheSpl
     car.type = DailyRewardType::Car;
     car.carReward = 9;
     db.rewards = {DailyReward(DailyRewardType::Currency, Currency(FundType::Cash, 10000)),
-                  DailyReward(DailyRewardType::GiftBox, std::vector<Currency>{Currency(FundType::Cash, 10000, 20000)}),
+                  DailyReward(DailyRewardType::GiftBox, {Currency(FundType::Cash, 10000, 20000)}),
                   DailyReward(DailyRewardType::Currency, Currency(FundType::Credits, 2)), car};
     PlayerInventoryData& inventory = PlayerDB::Inventory();
     inventory.cash = 120000;
