@@ -17,6 +17,10 @@ Car* CarCatalogueService::GetCar(std::int32_t carId) {
     return CarDB::GetCar(carId);
 }
 
+const IPurchasable* CarCatalogueService::GetPurchasable(std::int32_t carId) {
+    return CarDB::GetCar(carId);
+}
+
 std::optional<CarGroup> CarCatalogueService::GetCarGroup(std::int32_t carId) {
     const Car* car = CarDB::GetCar(carId);
     return car != nullptr ? std::optional(car->group) : std::nullopt;

@@ -12,6 +12,7 @@ public:
 
     void ResetCache() override;
     Car* GetCar(std::int32_t carId) override;
+    const IPurchasable* GetPurchasable(std::int32_t carId) override;
     std::optional<CarGroup> GetCarGroup(std::int32_t carId) override;
     bool IsOwned(std::int32_t carId) override;
     bool IsVSCar(std::int32_t carId) override;

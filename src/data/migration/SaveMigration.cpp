@@ -33,12 +33,18 @@ constexpr ChainStep Chain[] = {
     {960, "Migrate_0_960", VersionSteps::Migrate_0_960},
     {1000, "Migrate_1000", VersionSteps::Migrate_1000},
     {1010, "Migrate_1010", VersionSteps::Migrate_1010},
+    {1020, "Migrate_1020", VersionSteps::Migrate_1020},
     {1040, "Migrate_1040", VersionSteps::Migrate_1040},
+    {1100, "Migrate_1100", VersionSteps::Migrate_1100},
+    {1110, "Migrate_1110", VersionSteps::Migrate_1110},
+    {1130, "Migrate_1130", VersionSteps::Migrate_1130},
     {1200, "Migrate_1200", VersionSteps::Migrate_1200},
     {1230, "Migrate_1230", VersionSteps::Migrate_1230},
+    {1260, "Migrate_1260", VersionSteps::Migrate_1260},
     {1300, "Migrate_1300", VersionSteps::Migrate_1300},
     {1330, "Migrate_1330", VersionSteps::Migrate_1330},
     {1420, "Migrate_1420", VersionSteps::Migrate_1420},
+    {TailVersion, "FixCareerData", VersionSteps::FixCareerData},
     {TailVersion, "MigrateLuckyTimeSpins", VersionSteps::MigrateLuckyTimeSpins},
     {TailVersion, "ClearGameData", VersionSteps::ClearGameData},
 };
@@ -134,6 +140,7 @@ engine::Task<bool> SaveMigration::ResetVeryOldData() {
     PlayerDB::ResetData();
     PlayerProfileData& profile = PlayerDB::User();
     profile.versionHistory.insert(CurrentVersion());
+    profile.AddDevice();
     profile.dataDeletedTime = 0;
     profile.dataDeletedDevice.clear();
     WriteNow("Migrate < 873");
@@ -161,11 +168,16 @@ engine::Task<bool> SaveMigration::Migrate() {
     if (saved <= ResetVersion) {
         co_return co_await ResetVeryOldData();
     }
+    // A step that fails leaves the data as it was loaded: a half-migrated container would be written by the next
+    // save and migrated again from the same version at the next start.
+    const PlayerDataContainer loaded = PlayerDB::Data();
     try {
         RunChain(PlayerDB::Data(), saved);
         FixControls(PlayerDB::Settings());
     } catch (const std::exception& error) {
         engine::Log::Error("The save-data migration from version {} failed: {}", saved, error.what());
+        PlayerDB::Data() = loaded;
+        CarCatalogueServices::Current().ResetCache();
         throw;
     }
     profile.versionHistory.insert(current);

@@ -15,8 +15,9 @@ class PlayerSettingsData;
 // version steps from the first one newer than the save onwards. Saves of version 872 or older are reset after
 // telling the player.
 //
-// The running version is recorded only after every step succeeded, so a step that fails is tried again at the
-// next start; the migrated data is written at once, whatever the save throttle says.
+// The running version is recorded only after every step succeeded, and a step that fails takes the whole chain back
+// to the data as loaded, so it is tried again at the next start on the same data; the migrated data is written at
+// once, whatever the save throttle says.
 class SaveMigration {
 public:
     // Saves of this version or older are reset instead of converted.
@@ -33,7 +34,7 @@ public:
     static bool ShouldMigrate();
 
     // Migrates the live database's save; true when it was migrated or reset. A step that throws ends the task with
-    // the error (logged), with the running version not recorded.
+    // the error (logged), with the data as loaded and the running version not recorded.
     static engine::Task<bool> Migrate();
 
     // The names of the steps a save of this version runs, in order.

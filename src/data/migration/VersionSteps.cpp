@@ -1,14 +1,21 @@
 #include "data/migration/VersionSteps.h"
 
+#include "data/migration/CupTrophies.h"
 #include "data/migration/LegacyLeaderboards.h"
 #include "data/migration/LuckyTimeConversion.h"
 #include "data/records/PlayerDataContainer.h"
+#include "data/services/BonusSpinServices.h"
 #include "data/services/CarCatalogueServices.h"
+#include "data/services/LocalizationServices.h"
+#include "data/services/ProgressionServices.h"
+#include "data/settings/DefaultSettings.h"
 #include "engine/math/Random.h"
 #include "foundation/time/UTCTime.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +54,116 @@ void SpreadCondition(VehicleData& car) {
     }
 }
 
+// Versus cars of the oldest versions were bought without a record of it: the purchase is recorded and booked,
+// unless the car's series was already won.
+void BookVersusCarPurchase(PlayerDataContainer& data, std::int32_t carId) {
+    if (BonusSpinServices::Current().AreVsRacesComplete(carId)) {
+        return;
+    }
+    if (const IPurchasable* car = CarCatalogueServices::Current().GetPurchasable(carId)) {
+        data.Cars.SetCarPurchased(*car);
+        data.Inventory.TrackSpendCurrency(car->Currency(), car->Price(), "car_purchase");
+    }
+}
+
+// The tutorial race of the oldest versions paid its prize as a loan; an untouched one becomes an earning.
+void SettleTutorialLoans(PlayerInventoryData& inventory) {
+    if (!inventory.earned.empty()) {
+        return;
+    }
+    const auto settle = [&inventory](FundType type, std::int32_t balance, std::int32_t& loan, std::int32_t amount) {
+        if (balance == amount && loan == amount) {
+            inventory.TrackEarnCurrency(type, amount, "tutorial_game_over");
+            loan = 0;
+        }
+    };
+    settle(FundType::Cash, inventory.cash, inventory.loanCash, VersionSteps::TutorialCash);
+    settle(FundType::Gold, inventory.gold, inventory.loanGold, VersionSteps::TutorialGold);
+    if (inventory.credits == VersionSteps::TutorialCredits && inventory.loanCredits == VersionSteps::TutorialCredits) {
+        inventory.loanCredits = 0;
+    }
+}
+
+// Cars bought before 900 were paid without being booked: their prices are booked as earned and spent, so the
+// ledger balances; every bought car records its price.
+void FixPurchasedCars(PlayerDataContainer& data) {
+    PlayerInventoryData& inventory = data.Inventory;
+    if (inventory.purchasedCars.empty()) {
+        return;
+    }
+    CarCatalogueServices& catalogue = CarCatalogueServices::Current();
+    const std::set<std::int32_t>& versions = data.Profile.versionHistory;
+    if (!inventory.HasSpentFor("car_purchase") && !versions.empty() && *versions.begin() < 900) {
+        OrderedMap<FundType, std::int32_t> sums;
+        sums[FundType::Cash] = 0;
+        sums[FundType::Gold] = 0;
+        for (std::int32_t carId : inventory.purchasedCars) {
+            const IPurchasable* car = catalogue.GetPurchasable(carId);
+            if (car == nullptr || !sums.contains(car->Currency())) {
+                continue;
+            }
+            sums[car->Currency()] += car->Price();
+            if (!data.Cars.IsCarPurchased(carId)) {
+                data.Cars.SetCarPurchased(*car);
+            }
+        }
+        for (const auto& [type, sum] : sums) {
+            inventory.TrackEarnCurrency(type, sum, "fix_inv_car");
+            inventory.TrackSpendCurrency(type, sum, "car_purchase");
+        }
+    }
+    const bool booked = inventory.HasSpentFor("car_purchase");
+    for (std::int32_t carId : inventory.purchasedCars) {
+        const IPurchasable* car = catalogue.GetPurchasable(carId);
+        if (car == nullptr) {
+            continue;
+        }
+        if (VehicleData* record = data.Cars.cars.Find(carId)) {
+            record->spent = Currency(car->Currency(), car->Price());
+        }
+        if (booked && !data.Cars.IsCarPurchased(carId)) {
+            data.Cars.SetCarPurchased(*car);
+        }
+    }
+}
+
+// Runs the repair on the current career event's record with its catalogue event's races: the season of index
+// `completedSeasons`, its first event not completed. Nothing when any of them is missing.
+void RepairCurrentCareerEvent(PlayerDataContainer& data,
+                              void (CareerEventData::*repair)(const std::vector<ICareerEvent::Race>&)) {
+    const int seasonInd = data.Games.completedSeasons;
+    const std::vector<CareerEventData>* records = data.Games.GetCareerSeasonData(seasonInd);
+    const ICareerSeason* season = ProgressionServices::Current().GetCareerSeason(seasonInd);
+    if (records == nullptr || season == nullptr) {
+        return;
+    }
+    const auto open = std::find_if(records->begin(), records->end(), [](const auto& ev) { return !ev.completed; });
+    const int eventInd = static_cast<int>(open - records->begin());
+    CareerEventData* record = data.Games.GetCareerEventData(seasonInd, eventInd);
+    const ICareerEvent* event = season->GetEvent(eventInd);
+    if (record != nullptr && event != nullptr) {
+        (record->*repair)(event->Races());
+    }
+}
+
+// Chooses the device's language when it is one of these and the game offers it: a language without tables would
+// fall back to English and take away the player's own choice.
+void ChooseDeviceLanguage(PlayerSettingsData& settings, const std::vector<std::string>& codes) {
+    LocalizationServices& localization = LocalizationServices::Current();
+    const std::string device = localization.SystemLang2Lang();
+    const std::vector<std::string> offered = localization.Languages();
+    const auto has = [&device](const std::vector<std::string>& list) {
+        return std::find(list.begin(), list.end(), device) != list.end();
+    };
+    if (has(codes) && has(offered)) {
+        localization.SetLanguage(settings, device);
+    }
+}
+
+bool IsEnglish(const PlayerSettingsData& settings) {
+    return settings.language == LocalizationServices::DefaultLanguage;
+}
+
 } // namespace
 
 void VersionSteps::Migrate_0_900(PlayerDataContainer& data) {
@@ -59,6 +176,7 @@ void VersionSteps::Migrate_0_900(PlayerDataContainer& data) {
             continue;
         }
         if (catalogue.IsVSCar(carId)) {
+            BookVersusCarPurchase(data, carId);
             JackpotData& spins = data.Cars.GetJackpotData(carId);
             spins.oldCollectorSpins = 60;
             spins.usedCollectorSpins = static_cast<std::int16_t>(std::clamp(60 - spins.collectorSpins, 0, 60));
@@ -68,6 +186,7 @@ void VersionSteps::Migrate_0_900(PlayerDataContainer& data) {
         }
         SpreadCondition(car);
     }
+    CupTrophies::Convert(data);
     if (!data.Obselete_DailyRewards.claimedDailyRewards.empty()) {
         data.Rewards.claimedDailyRewards = std::move(data.Obselete_DailyRewards.claimedDailyRewards);
         data.Obselete_DailyRewards.claimedDailyRewards.clear();
@@ -75,6 +194,9 @@ void VersionSteps::Migrate_0_900(PlayerDataContainer& data) {
 }
 
 void VersionSteps::Migrate_0_910(PlayerDataContainer& data) {
+    if (!data.Games.careerGames.empty()) {
+        data.Games.UnlockGroupVsRaces(ProgressionServices::Current().GetSeasonCarGroups(data.Games.completedSeasons));
+    }
     for (auto& [eventId, event] : data.Games.eventData) {
         if (std::optional<Leaderboard> board = LegacyLeaderboards::Get(eventId)) {
             event.board = std::move(board);
@@ -98,8 +220,10 @@ void VersionSteps::Migrate_0_950(PlayerDataContainer& data) {
 }
 
 void VersionSteps::Migrate_0_960(PlayerDataContainer& data) {
+    SettleTutorialLoans(data.Inventory);
     data.Settings.steeringSens = 46;
     data.Settings.gfx = data.Settings.gfxHigh ? RenderingQuality::High : RenderingQuality::Normal;
+    FixPurchasedCars(data);
     for (auto& [carId, spins] : data.Cars.luckyTimeData) {
         if (spins.spins == 0 && spins.spinned == 0 && spins.queue.size() == 60) {
             spins.queue.clear();
@@ -136,10 +260,47 @@ void VersionSteps::Migrate_1010(PlayerDataContainer& data) {
     }
 }
 
+void VersionSteps::Migrate_1020(PlayerDataContainer& data) {
+    if (!data.Cars.satildi.empty()) {
+        return;
+    }
+    // Players of 1010 who never got the starting balances.
+    const DefaultSettings& defaults = DefaultSettings::Instance();
+    PlayerInventoryData& inventory = data.Inventory;
+    const Currency grants[] = {{FundType::Cash, defaults.defaultCash},
+                               {FundType::Gold, defaults.defaultGold},
+                               {FundType::Credits, defaults.defaultCredits}};
+    for (const Currency& grant : grants) {
+        if (grant.value > 0 && inventory.GetCurrency(grant.type) < grant.value &&
+            !inventory.HasEarned(grant.type, {"tutorial_game_over", "first_default"})) {
+            inventory.Earn(grant, "tutorial_game_over", true);
+        }
+    }
+}
+
 void VersionSteps::Migrate_1040(PlayerDataContainer& data) {
     data.Settings.control = ControlScheme::ButtonsAuto;
     data.Settings.steeringControl = SteeringControl::Buttons;
     data.Settings.autoThrottle = true;
+}
+
+void VersionSteps::Migrate_1100(PlayerDataContainer& data) {
+    MigrateLanguage(data.Settings);
+    if (IsEnglish(data.Settings)) {
+        ChooseDeviceLanguage(data.Settings, {"PT", "FR"});
+    }
+    RepairCurrentCareerEvent(data, &CareerEventData::SetRaceTracks);
+}
+
+void VersionSteps::Migrate_1110(PlayerDataContainer& data) {
+    MigrateLanguage(data.Settings);
+    if (IsEnglish(data.Settings)) {
+        ChooseDeviceLanguage(data.Settings, {"IT", "ID"});
+    }
+}
+
+void VersionSteps::Migrate_1130(PlayerDataContainer& data) {
+    RepairCurrentCareerEvent(data, &CareerEventData::FixRaceTracks);
 }
 
 void VersionSteps::Migrate_1200(PlayerDataContainer& data) {
@@ -158,6 +319,11 @@ void VersionSteps::Migrate_1230(PlayerDataContainer& data) {
     for (std::int32_t carId : data.Games.completedVSGames) {
         data.Games.vsGames.erase(carId);
     }
+}
+
+void VersionSteps::Migrate_1260(PlayerDataContainer& data) {
+    MigrateLanguage(data.Settings);
+    ChooseDeviceLanguage(data.Settings, {"TR"});
 }
 
 void VersionSteps::Migrate_1300(PlayerDataContainer& data) {
@@ -192,6 +358,15 @@ void VersionSteps::Migrate_1420(PlayerDataContainer& data) {
                        ? 0
                        : static_cast<std::uint8_t>(std::clamp(100 - RoundHalfEven(r * bodyCondition), 0, 100));
     }
+}
+
+void VersionSteps::Migrate_1340(PlayerDataContainer& data) {
+    MigrateLanguage(data.Settings);
+    ChooseDeviceLanguage(data.Settings, {"PT"});
+}
+
+void VersionSteps::FixCareerData(PlayerDataContainer& data) {
+    RepairCurrentCareerEvent(data, &CareerEventData::FixData);
 }
 
 void VersionSteps::MigrateLuckyTimeSpins(PlayerDataContainer& data) {
@@ -230,4 +405,12 @@ void VersionSteps::ClearGameData(PlayerDataContainer& data) {
         game.summaries.clear();
     }
     data.Profile.ipLog.clear();
+}
+
+void VersionSteps::MigrateLanguage(PlayerSettingsData& settings) {
+    settings.language = LocalizationServices::GetLangCodeFromVal(settings.language);
+    if (!IsEnglish(settings)) {
+        return;
+    }
+    ChooseDeviceLanguage(settings, LocalizationServices::Current().Languages());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/CarGroup.h"
+#include "data/records/IPurchasable.h"
 #include "data/services/ServiceSlot.h"
 
 #include <cstdint>
@@ -21,6 +22,11 @@ public:
 
     // The catalogue car of an id; null when there is none.
     virtual Module::Cars::Car* GetCar(std::int32_t carId) {
+        (void)carId;
+        return nullptr;
+    }
+    // The catalogue car of an id with its price and price currency; null when there is none.
+    virtual const IPurchasable* GetPurchasable(std::int32_t carId) {
         (void)carId;
         return nullptr;
     }

@@ -1,8 +1,11 @@
 #include "data/migration/SaveMigration.h"
 
 #include "../PlayerDataTest.h"
+#include "../records/GameModeFakes.h"
 #include "MigrationFakes.h"
+#include "data/migration/CupTrophies.h"
 #include "data/migration/VersionSteps.h"
+#include "data/services/DeviceServices.h"
 
 #include <gtest/gtest.h>
 
@@ -92,15 +95,24 @@ TEST_P(EntryPointTable, EachVersionEntersTheChainAtItsStepAndRunsTheRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chain, EntryPointTable,
-                         testing::Values(EntryCase{873, "Migrate_0_900", 14}, EntryCase{899, "Migrate_0_900", 14},
-                                         EntryCase{900, "Migrate_0_910", 13}, EntryCase{949, "Migrate_0_950", 12},
-                                         EntryCase{960, "Migrate_1000", 10}, EntryCase{1039, "Migrate_1040", 8},
-                                         EntryCase{1330, "Migrate_1420", 3},
-                                         EntryCase{1420, "MigrateLuckyTimeSpins", 2},
-                                         EntryCase{1449, "MigrateLuckyTimeSpins", 2}, EntryCase{1450, "", 0}));
+                         testing::Values(EntryCase{873, "Migrate_0_900", 20}, EntryCase{899, "Migrate_0_900", 20},
+                                         EntryCase{900, "Migrate_0_910", 19}, EntryCase{949, "Migrate_0_950", 18},
+                                         EntryCase{960, "Migrate_1000", 16}, EntryCase{1010, "Migrate_1020", 14},
+                                         EntryCase{1039, "Migrate_1040", 13}, EntryCase{1129, "Migrate_1130", 10},
+                                         EntryCase{1259, "Migrate_1260", 7}, EntryCase{1330, "Migrate_1420", 4},
+                                         EntryCase{1420, "FixCareerData", 3}, EntryCase{1449, "FixCareerData", 3},
+                                         EntryCase{1450, "", 0}));
+
+// A device with an id of its own.
+class NamedDevice : public DeviceServices {
+public:
+    std::string DeviceId() override { return "device-7"; }
+};
 
 TEST_F(SaveMigrationTest, VeryOldSaveIsResetAfterTheDialogClosed) {
     FakeDialog dialog;
+    NamedDevice device;
+    Installed<DeviceServices> installedDevice{device};
     MigrationDialogServices* previous = MigrationDialogServices::Install(&dialog);
     Json save = SaveAt(872);
     save["Inventory"] = {{"cash", 123456}};
@@ -116,6 +128,7 @@ TEST_F(SaveMigrationTest, VeryOldSaveIsResetAfterTheDialogClosed) {
                                                      "Button.CONTINUE"});
     EXPECT_NE(PlayerDB::Inventory().cash, 123456);
     EXPECT_EQ(PlayerDB::User().dataDeletedTime, 0);
+    EXPECT_EQ(Stored()["Profile"]["devices"], Json::array({"device-7"})) << "the device is recorded again";
     EXPECT_TRUE(StoredVersions().contains(SaveMigration::CurrentVersion()));
     MigrationDialogServices::Install(previous);
 }
@@ -127,9 +140,16 @@ TEST_F(SaveMigrationTest, HeadlessDialogDoesNotHoldTheResetBack) {
 }
 
 TEST_F(SaveMigrationTest, SaveOf873RunsTheWholeChainAndIsWrittenAtOnce) {
+    FakeLanguages languages;
+    languages.device = "PT";
+    Installed<LocalizationServices> installedLanguages{languages};
+    FakeTrophies trophies;
+    trophies.trophies[TrophySlot::ChampionshipCup] = {40, 10};
+    Installed<TrophyServices> installedTrophies{trophies};
     catalogue.cars[5] = {.owned = true};
     Json save = SaveAt(873);
-    save["Settings"] = {{"steeringControl", 1}, {"autoThrottle", false}, {"steeringSens", 20}};
+    save["Settings"] = {{"steeringControl", 1}, {"autoThrottle", false}, {"steeringSens", 20}, {"language", "English"}};
+    save["Collection"] = {{"cups", Json::array({Json::array({CupTrophies::ChampionshipKey, 4})})}};
     save["Profile"]["rank"] = 3;
     save["Profile"]["ipLog"] = {"1.2.3.4"};
     save["Games"] = {{"completedVSGames", std::vector<int>(30, 9)}};
@@ -148,6 +168,8 @@ TEST_F(SaveMigrationTest, SaveOf873RunsTheWholeChainAndIsWrittenAtOnce) {
     EXPECT_TRUE(stored["Profile"]["ipLog"].empty()) << "ClearGameData";
     EXPECT_EQ(stored["Cars"]["totalGaragePts"], 180 + 60 * 2);
     EXPECT_EQ(PlayerDB::Cars().cars.Find(5)->dirt, 0) << "the body part is intact";
+    EXPECT_EQ(stored["Settings"]["language"], "PT") << "Migrate_1100";
+    EXPECT_EQ(stored["Collection"]["cups"], Json::array({Json::array({40, 4})})) << "Migrate_0_900";
     EXPECT_FALSE(SaveMigration::ShouldMigrate());
 }
 
@@ -172,6 +194,7 @@ TEST_F(SaveMigrationTest, FailedStepLeavesTheVersionUnrecordedSoItRunsAgain) {
     ASSERT_TRUE(task.IsCompleted());
     EXPECT_THROW(task.Result(), std::runtime_error);
     EXPECT_FALSE(PlayerDB::User().versionHistory.contains(SaveMigration::CurrentVersion()));
+    EXPECT_FALSE(PlayerDB::Misc().tutorial_vsModeFirstRace) << "the steps before the failure are taken back";
     EXPECT_TRUE(SaveMigration::ShouldMigrate());
 }
 
