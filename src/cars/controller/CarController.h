@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cars/controller/CrashSlowMotion.h"
 #include "cars/controller/Driver.h"
 #include "cars/controller/FinishStyle.h"
 #include "cars/controller/ICar.h"
@@ -11,6 +12,7 @@
 #include "cars/wheels/RoadTag.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/ICollisionListener.h"
 #include "engine/tasks/Task.h"
 #include "foundation/Callback.h"
 #include "foundation/playerloop/PlayerLoopMono.h"
@@ -63,7 +65,8 @@ class Wheels;
 class CarController : public OstrelLib::PlayerLoop::PlayerLoopMono,
                       public OstrelLib::PlayerLoop::IUpdate,
                       public ICar,
-                      public OstrelLib::PlayerLoop::IFixedUpdate {
+                      public OstrelLib::PlayerLoop::IFixedUpdate,
+                      public engine::ICollisionListener {
 public:
     static constexpr const char* TypeName = "CarController";
 
@@ -318,6 +321,16 @@ public:
     bool CollisionTimeout() const;
     void CheckRecovery();
     void CheckIgnoreCollision();
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
+    void ClearRecoverVars();
+    // Scenery close ahead that the car is too heavy and fast to touch.
+    bool CheckWillCrash();
+    // The player's crash: slow motion for 1.5 s of real time, then the recovery.
+    engine::Task<void> Crash();
+    // Puts the car back on the racing line.
+    engine::Task<void> RecoverAsync();
 
     // The race's timeline.
     using PlayerLoopMono::SetPaused;
@@ -351,6 +364,20 @@ private:
     engine::Task<void> SetKinematicAsync();
     // The start ramp of the player's dust.
     engine::Task<void> ManipulateVisuals();
+    engine::Task<void> PlayIntroAsync(int delayStartMs, int delayCompleteMs);
+    engine::Task<void> PlayerIntro(int delayStartMs, int delayCompleteMs);
+    engine::Task<void> RivalIntro();
+    // Where the player's intro drive stops, on the ground plane; empty when nothing says.
+    std::optional<engine::Vector3> IntroStopPoint() const;
+    // The squared ground distance from the car's nose to the stop point.
+    float IntroDistance(const engine::Vector3& stop) const;
+    void ApplyIntroTorques();
+    // Started or OutOfDriftZone.
+    bool IsRacing() const;
+    // A new contact with a car or a barrier: contact mass, sounds, effects and the push down.
+    void OnHit(const engine::Collision& collision);
+    // Crash, recovery or damage for a contact while the car is hit; answers whether the hit reset the car.
+    bool JudgeHit(const engine::Collision& collision);
 
     void UpdateSpeedFactor();
     void CheckLastLap();
@@ -366,6 +393,7 @@ private:
     bool misPlayer = false;
     RaceState _state = RaceState::None;
     float extendSizeZ = 0.0f;
+    CrashSlowMotion crashSlowMotion;
 };
 
 } // namespace Module::Cars

@@ -11,25 +11,49 @@
 #include "cars/modules/SkidCalculus.h"
 #include "cars/modules/TurboModule.h"
 #include "cars/presentation/CarPresentationServices.h"
+#include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/Racer.h"
+#include "cars/race/RacerPlayer.h"
+#include "cars/routes/IWaypointRoute.h"
+#include "cars/tracker/WaypointTracker.h"
+#include "cars/wheels/Wheels.h"
+#include "data/PlayerDB.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
+#include "foundation/events/Callbacks.h"
 #include "foundation/input/InputManager.h"
 #include "foundation/utils/HierarchyUtil.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
+#include <optional>
 
 namespace Module::Cars {
+
+using engine::Vector3;
 
 namespace {
 
 // The smooth pause's and resume's ease of the body's motion, on real time.
 constexpr float SmoothPauseSeconds = 0.3f;
+
+// The player's intro: full torque, cut toward the stop point from the torque distance while the brake builds up
+// from there to the brake distance (both squared metres), then one hard brake.
+constexpr float IntroTorque = 1300.0f;
+constexpr float IntroTorqueDistance = 80.0f;
+constexpr float IntroBrakeDistance = 50.0f;
+constexpr float IntroStopBrakeTorque = 3200.0f;
+constexpr int IntroSoundDelayMs = 500;
+// How closely a rival copies the player's motion in the intro.
+constexpr float RivalFollowRateMin = 6.0f;
+constexpr float RivalFollowRateMax = 9.0f;
 
 } // namespace
 
@@ -39,6 +63,10 @@ void CarController::SetState(RaceState state) {
     }
     _state = state;
     SetIgnoreCollision(false);
+    // A race that ends or is left during a crash does not stay in slow motion.
+    if (!IsRacing()) {
+        crashSlowMotion.End();
+    }
     switch (state) {
     case RaceState::OutOfDriftZone:
         engine->maxMotorTorque *= 0.55f;
@@ -122,14 +150,132 @@ void CarController::ChangeDriver(Driver value) {
 }
 
 void CarController::PlayIntro(int delayStartMs, int delayCompleteMs) {
-    (void)delayStartMs;
-    (void)delayCompleteMs;
-    // Without an intro drive the car is ready at once.
+    PlayIntroAsync(delayStartMs, delayCompleteMs).Forget();
+}
+
+engine::Task<void> CarController::PlayIntroAsync(int delayStartMs, int delayCompleteMs) {
     SetEnabled(true);
     if (Rigid) {
-        Rigid->SetVelocity(engine::Vector3::Zero());
-        Rigid->SetAngularVelocity(engine::Vector3::Zero());
+        Rigid->SetVelocity(Vector3::Zero());
+        Rigid->SetAngularVelocity(Vector3::Zero());
     }
+    introComplete = false;
+    if (IsPlayer()) {
+        PlayerIntro(delayStartMs, delayCompleteMs).Forget();
+    } else {
+        RivalIntro().Forget();
+    }
+    try {
+        co_await engine::DelayMs(IntroSoundDelayMs, engine::DelayType::Scaled, GetCancellationTokenOnDestroy());
+    } catch (const engine::OperationCanceledException&) {
+        co_return;
+    }
+    sound->SetEnabled(PlayerDB::Settings().sfx);
+}
+
+std::optional<Vector3> CarController::IntroStopPoint() const {
+    engine::Transform* stop = spawnpoint ? spawnpoint->introFinishLine.Get() : nullptr;
+    if (!stop) {
+        stop = Core::GameManagerServices::Current().IntroStopLine();
+    }
+    if (!stop && WP_Tracker->Route()) {
+        stop = WP_Tracker->Route()->GetWaypoint(0);
+    }
+    if (!stop) {
+        return std::nullopt;
+    }
+    const Vector3 point = stop->Position();
+    return Vector3(point.x, 0.0f, point.z);
+}
+
+float CarController::IntroDistance(const Vector3& stop) const {
+    const Vector3 position = GetPosition();
+    return (Vector3(position.x, 0.0f, position.z) - stop).SqrMagnitude();
+}
+
+engine::Task<void> CarController::PlayerIntro(int delayStartMs, int delayCompleteMs) {
+    const engine::CancellationToken token = GetCancellationTokenOnDestroy();
+    try {
+        if (delayStartMs >= 1) {
+            co_await engine::DelayMs(delayStartMs, engine::DelayType::Scaled, token);
+        }
+        inputs->gasPressed = true;
+        inputs->accelInput = 1.0f;
+        sound->IntoStarted();
+        const std::optional<Vector3> stop = IntroStopPoint();
+        if (!stop) {
+            // Nowhere to roll to: the car waits at its start place, and the race still goes on.
+            engine::Log::Error("Car '{}' has no intro stop line, spawn finish line or route", GetGameObject().Name());
+        }
+        introBrakeTorque = introMotorTorque = 0.0f;
+        ApplyIntroTorques();
+        // Full torque until the torque distance, then less torque and more brake up to the brake distance.
+        float d = stop ? IntroDistance(*stop) : 0.0f;
+        while (d > IntroBrakeDistance && Rigid) {
+            Rigid->SetAngularVelocity(Vector3::Zero());
+            d = IntroDistance(*stop);
+            introMotorTorque = IntroTorque - std::min(IntroTorqueDistance / d, 1.0f) * IntroTorque;
+            if (d < IntroTorqueDistance) {
+                introBrakeTorque = std::min(IntroBrakeDistance / d, 1.0f) * IntroTorque;
+            }
+            ApplyIntroTorques();
+            co_await engine::NextFrame(token);
+        }
+        introMotorTorque = 0.0f;
+        introBrakeTorque = IntroStopBrakeTorque;
+        ApplyIntroTorques();
+        sound->gasPedalPressing = false;
+        introMotorTorque = introBrakeTorque = 0.0f;
+        if (delayCompleteMs >= 1) {
+            co_await engine::DelayMs(delayCompleteMs, engine::DelayType::Scaled, token);
+        }
+        introComplete = true;
+        sound->IntroComplete();
+        Core::Callbacks::OnGameIntroComplete();
+    } catch (const engine::OperationCanceledException&) {
+        co_return;
+    } catch (const std::exception& error) {
+        engine::Log::Error("The intro of car '{}' failed: {}", GetGameObject().Name(), error.what());
+    }
+}
+
+void CarController::ApplyIntroTorques() {
+    if (wheels) {
+        wheels->ApplyTorque(introMotorTorque);
+        wheels->ApplyBrakeTorque(introBrakeTorque);
+    }
+}
+
+engine::Task<void> CarController::RivalIntro() {
+    const float rate = engine::Random::Shared().Range(RivalFollowRateMin, RivalFollowRateMax);
+    Vector3 followed = Vector3::Zero();
+    try {
+        // Copies the player's car's motion, with a lag, until the player's intro ends.
+        while (true) {
+            const Core::RacerPlayer* player = Core::RacerPlayer::Current;
+            const CarController* lead = player ? player->controller.Get() : nullptr;
+            if (!lead || lead->introComplete || !IsActiveAndEnabled()) {
+                break;
+            }
+            deltaTime = engine::Time::DeltaTime();
+            const float f = engine::Mathf::Clamp01(deltaTime * rate);
+            if (Rigid && lead->Rigid) {
+                followed = Vector3::Lerp(followed, lead->Rigid->Velocity(), f);
+                Rigid->SetVelocity(followed);
+                Rigid->SetAngularVelocity(Vector3::Lerp(Rigid->AngularVelocity(), lead->Rigid->AngularVelocity(), f));
+            }
+            co_await engine::NextFrame(GetCancellationTokenOnDestroy());
+        }
+    } catch (const engine::OperationCanceledException&) {
+        co_return;
+    }
+    if (!IsActiveAndEnabled()) {
+        co_return;
+    }
+    if (wheels) {
+        wheels->ApplyTorque(0.0f);
+    }
+    StopBody();
     introComplete = true;
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-// What the car catalogue asks of the UI framework: the global button lock and the loading cover.
+// What the cars ask of the UI framework: the global button lock, the loading cover and the race screen's flash.
 class CarUiServices : public ServiceSlot<CarUiServices> {
 public:
     virtual ~CarUiServices() = default;
@@ -21,4 +21,9 @@ public:
     }
     // Removes the cover; nothing when none is shown.
     virtual void HideLoadingCover() {}
+    // Flashes the race screen white, fading from the opacity given to clear; nothing without a screen transition.
+    virtual void IngameFlash(float from, float duration) {
+        (void)from;
+        (void)duration;
+    }
 };

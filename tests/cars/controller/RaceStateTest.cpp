@@ -1,0 +1,145 @@
+#include "cars/controller/CollisionFixture.h"
+#include "cars/modules/Engine.h"
+#include "cars/modules/Inputs.h"
+#include "cars/race/GameManagerServices.h"
+#include "engine/math/MathAssertions.h"
+#include "foundation/constants/Layers.h"
+
+#include <cmath>
+#include <numbers>
+
+using engine::Vector3;
+using Module::Cars::CarController;
+using Module::Cars::Driver;
+using Module::Cars::RaceState;
+
+namespace {
+
+class RaceStateTest : public cars_test::RacingCarTest {
+protected:
+    static bool Ignoring(const CarController& car) {
+        return car.carCollider->GetGameObject().Layer() == Module::Core::Layers::IgnoreCarCollision();
+    }
+};
+
+TEST_F(RaceStateTest, SettingTheStateTheCarHasDoesNothing) {
+    CarController& car = RacingCar(true);
+    car.engine->maxMotorTorque = 1000.0f;
+    car.SetIgnoreCollision(true);
+
+    car.SetState(RaceState::Started);
+    EXPECT_TRUE(Ignoring(car));
+
+    // A real change ends collision ignoring, and leaving the drift zone cuts the torque.
+    car.SetState(RaceState::OutOfDriftZone);
+    EXPECT_FALSE(Ignoring(car));
+    EXPECT_FLOAT_EQ(car.engine->maxMotorTorque, 550.0f);
+    car.SetState(RaceState::OutOfDriftZone);
+    EXPECT_FLOAT_EQ(car.engine->maxMotorTorque, 550.0f);
+}
+
+TEST_F(RaceStateTest, PausingAndResumingAtOnceRestoresTheExactMotion) {
+    CarController& car = RacingCar(true);
+    const Vector3 velocity(3.1234567f, -0.75f, 17.654321f);
+    const Vector3 spin(0.1f, -1.3f, 0.0421f);
+    car.Rigid->SetVelocity(velocity);
+    car.Rigid->SetAngularVelocity(spin);
+
+    car.SetPaused(true, false, {});
+    EXPECT_TRUE(car.Paused() && car.Rigid->IsKinematic());
+    RunFrames(10);
+    car.SetPaused(false, false, {});
+
+    EXPECT_FALSE(car.Paused() || car.Rigid->IsKinematic());
+    EXPECT_EQ(car.Rigid->Velocity(), velocity);
+    EXPECT_EQ(car.Rigid->AngularVelocity(), spin);
+}
+
+TEST_F(RaceStateTest, ASmoothPauseEasesTheCarToRestOnRealTimeThenHoldsIt) {
+    CarController& car = RacingCar(true);
+    car.Rigid->SetVelocity({0, 0, 10});
+    int completed = 0;
+    engine::Time::SetTimeScale(0.0f);
+
+    Callback<> onPaused;
+    onPaused.Add(&completed, [&completed] { ++completed; });
+    car.SetPaused(true, true, onPaused);
+    RunFrames(10);
+    EXPECT_EQ(completed, 0);
+    EXPECT_FALSE(car.Rigid->IsKinematic());
+    RunFrames(6);
+
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(car.Rigid->IsKinematic());
+    EXPECT_TRUE(sound->paused);
+    EXPECT_EQ(car.beforeVelocity, Vector3(0, 0, 10));
+}
+
+TEST_F(RaceStateTest, TheGameResumingOnlyWakesACarThatIsNotRacing) {
+    for (const RaceState state : {RaceState::Started, RaceState::None}) {
+        CarController& car = RacingCar(true);
+        car.SetState(state);
+        car.SetPaused(true);
+        sound->paused = true;
+
+        Module::Core::GameManagerServices::OnGameWillResume.Invoke();
+
+        EXPECT_EQ(car.Paused(), state != RaceState::None);
+        EXPECT_EQ(sound->paused, state != RaceState::None);
+        car.DestroyCar();
+        RunFrames(1);
+    }
+}
+
+TEST_F(RaceStateTest, TheStartRampBuildsTheDustOverThreeSecondsOfThrottleOnly) {
+    CarController& car = RacingCar(true);
+    car.SetActiveFlag(false);
+    car.SetState(RaceState::None);
+    car.deltaTime = FrameTime;
+
+    car.SetActive(true, Driver::Player);
+    EXPECT_EQ(car.State(), RaceState::Started);
+    EXPECT_EQ(car.driver, Driver::Player);
+    ASSERT_TRUE(car.visualsManipulating);
+
+    car.inputs->accelRaw = 0.0f;
+    RunFrames(100);
+    EXPECT_EQ(car.ParticleFactor, 0.0f);
+    EXPECT_TRUE(car.visualsManipulating);
+
+    // Half throttle for 1.5 s: half way from the throttle to 1 on an in-sine ease.
+    car.inputs->accelRaw = -0.5f;
+    RunFrames(75);
+    EXPECT_NEAR(car.ParticleFactor, 0.5f + 0.5f * (1.0f - std::cos(std::numbers::pi_v<float> / 4.0f)), 1e-3f);
+    car.inputs->accelRaw = 0.0f;
+    RunFrames(50);
+    EXPECT_TRUE(car.visualsManipulating);
+
+    car.inputs->accelRaw = 1.0f;
+    RunFrames(74);
+    EXPECT_TRUE(car.visualsManipulating);
+    RunFrames(3);
+    EXPECT_FALSE(car.visualsManipulating);
+}
+
+TEST_F(RaceStateTest, ACarThatDrivesItsIntroStartsWithoutTheRamp) {
+    gameMode.introMode = Module::Cars::IntroMode::Drive;
+    CarController& car = RacingCar(true);
+    car.SetActiveFlag(false);
+    car.SetState(RaceState::None);
+    car.visualsManipulating = true;
+
+    car.SetActive(true, Driver::Player);
+
+    EXPECT_FALSE(car.visualsManipulating);
+}
+
+TEST_F(RaceStateTest, DeactivatingHandsTheCarToTheAutopilot) {
+    CarController& car = RacingCar(true);
+    car.SetActive(false, Driver::Player);
+    EXPECT_FALSE(car.Active());
+    EXPECT_EQ(car.driver, Driver::AutoPilot);
+    EXPECT_EQ(car.State(), RaceState::Started);
+}
+
+} // namespace
