@@ -1,7 +1,9 @@
 #include "cars/modules/TurboModule.h"
 
+#include "cars/catalogue/CarSettings.h"
 #include "cars/modules/RecordingLabel.h"
 #include "cars/modules/TurboTest.h"
+#include "cars/race/TrackSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/time/Time.h"
@@ -337,6 +339,25 @@ TEST_F(TurboModuleTest, BadTemplatesAndMissingRacersLeaveTheTurboOff) {
     EXPECT_EQ(noRacer.GetParticleColor(), engine::Color(1, 0, 0, 0.5f));
     noRacer.Level = 5;
     EXPECT_EQ(noRacer.GetParticleColor(), engine::Color::Clear());
+}
+
+TEST_F(TurboModuleTest, TheCarSettingsTemplateGivesALevelPerCarLevelAndTheTrackScalesItsExperience) {
+    Module::Core::TrackSettings::Instance()->xpPercent = 1.5f;
+    CarController& car = RacingCar(true);
+    racer.controller = &car;
+    racer.carUpgradeLevel = 4;
+    TurboModule turbo;
+    turbo.Read(Module::Cars::CarSettings::Instance().turboModule);
+    turbo.Initialize(&racer);
+    ASSERT_EQ(turbo.levels.size(), 4u);
+    EXPECT_EQ(turbo.capacity, 4);
+    EXPECT_FLOAT_EQ(turbo.xpMultiplier, 0.4f * 1.5f);
+    EXPECT_GT(turbo.tutorialLevel.performDuration, 0.0f);
+    for (const Module::Cars::TurboLevel& level : turbo.levels) {
+        EXPECT_GT(level.fillDuration, 0.0f);
+        EXPECT_GT(level.performDuration, 0.0f);
+        EXPECT_GT(level.buttonColor.a, 0.0f);
+    }
 }
 
 TEST_F(TurboModuleTest, AFullStartChargesAtOnceAlsoOnAFrameWithoutTime) {
