@@ -84,19 +84,7 @@ void TurboModule::Initialize(Core::Racer* racer) {
     }
     Level = Mathf::Clamp(Level, 0, static_cast<int>(levels.size()) - 1);
     capacity = Level + 1;
-    fillDurationNeedsReset = false;
-    if (isTutorial) {
-        durationPerLevelFill = tutorialLevel.fillDuration;
-    } else {
-        const float whole = levels[Level].fillDuration;
-        if (IsPlayerCar()) {
-            // The fill the race starts with shortens every charge until the first boost has ended.
-            durationPerLevelFill = (Fill > 0.0f ? whole * (1.0f - Fill / capacity) : whole) / capacity;
-            fillDurationNeedsReset = true;
-        } else {
-            durationPerLevelFill = whole / capacity;
-        }
-    }
+    SetStartFillDuration();
     if (Fill > capacity) {
         Fill = static_cast<float>(capacity);
     }
@@ -128,6 +116,17 @@ void TurboModule::Reset() {
     OnStateChanged.Clear();
     OnReady.Clear();
     paused = false;
+}
+
+void TurboModule::SetStartFillDuration() {
+    if (isTutorial || !IsPlayerCar()) {
+        ResetFillDuration();
+        return;
+    }
+    // The fill the player's race starts with shortens every charge until the first boost has ended.
+    const float whole = levels[Level].fillDuration;
+    durationPerLevelFill = (Fill > 0.0f ? whole * (1.0f - Fill / capacity) : whole) / capacity;
+    fillDurationNeedsReset = true;
 }
 
 void TurboModule::ResetFillDuration() {

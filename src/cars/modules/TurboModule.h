@@ -142,6 +142,8 @@ private:
     // The level in force for the colours: the tutorial's, else that of Level.
     const TurboLevel* ColourLevel() const;
     bool IsPlayerCar() const;
+    // The seconds per charge at the start of a race.
+    void SetStartFillDuration();
     engine::Vector3 CarPosition() const;
     void ChargeTurbo();
     void BeginCharging();
