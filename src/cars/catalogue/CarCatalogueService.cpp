@@ -41,6 +41,21 @@ bool CarCatalogueService::IsPurchased(std::int32_t carId) {
     return car != nullptr && car->IsPurchased();
 }
 
+std::int32_t CarCatalogueService::GetUncollectedPosterPartsNum(std::int32_t carId) {
+    const Car* car = CarDB::GetCar(carId);
+    return car != nullptr ? car->GetUncollectedPosterPartsNum() : 0;
+}
+
+bool CarCatalogueService::AreVsRacesComplete(std::int32_t carId) {
+    const Car* car = CarDB::GetCar(carId);
+    return car != nullptr && car->AreVsRacesComplete();
+}
+
+bool CarCatalogueService::AreBonusRacesComplete(std::int32_t carId) {
+    const Car* car = CarDB::GetCar(carId);
+    return car != nullptr && car->AreBonusRacesComplete();
+}
+
 int CarCatalogueService::GetVSCarsNum() {
     return CarDB::GetVSCarsNum();
 }

@@ -17,6 +17,9 @@ public:
     bool IsOwned(std::int32_t carId) override;
     bool IsVSCar(std::int32_t carId) override;
     bool IsPurchased(std::int32_t carId) override;
+    std::int32_t GetUncollectedPosterPartsNum(std::int32_t carId) override;
+    bool AreVsRacesComplete(std::int32_t carId) override;
+    bool AreBonusRacesComplete(std::int32_t carId) override;
     int GetVSCarsNum() override;
     std::optional<std::int32_t> GetBonusSpins(std::int32_t carId) override;
     std::string GetModelName(std::int32_t carId) override;

@@ -75,11 +75,12 @@ LuckyTimeMigrate Remaining(const JackpotData& counters, const LuckyTimeData& spi
     }
     left.gold = std::clamp((old ? 50 : 24) - counters.spinGold, 0, 24);
     left.credits = std::clamp((old ? 6 : 3) - counters.spinCredits, 0, 3);
-    const std::int32_t bonus = CarCatalogueServices::Current().GetBonusSpins(carId).value_or(0) -
-                               (counters.spinBonus + counters.freeSpinBonuses);
+    CarCatalogueServices& catalogue = CarCatalogueServices::Current();
+    const std::int32_t bonus =
+        catalogue.GetBonusSpins(carId).value_or(0) - (counters.spinBonus + counters.freeSpinBonuses);
     races.left -= bonus;
     left.bonus = races.left < 0 || bonus < 0 ? 0 : bonus;
-    left.posters = BonusSpinServices::Current().GetUncollectedPosterPartsNum(carId);
+    left.posters = catalogue.GetUncollectedPosterPartsNum(carId);
     return left;
 }
 
@@ -215,8 +216,9 @@ std::deque<JackpotReward> LuckyTimeConversion::MigrateLuckyTimeSpins(const Lucky
 
 void LuckyTimeConversion::FromJackpotData(PlayerDataContainer& data) {
     RaceBudget races;
+    CarCatalogueServices& catalogue = CarCatalogueServices::Current();
     for (auto& [carId, counters] : data.Cars.jackpotData) {
-        if (CarCatalogueServices::Current().GetCar(carId) == nullptr) {
+        if (catalogue.GetCar(carId) == nullptr) {
             continue;
         }
         LuckyTimeData& spins = data.Cars.GetLuckyTimeData(carId);
@@ -226,7 +228,7 @@ void LuckyTimeConversion::FromJackpotData(PlayerDataContainer& data) {
         }
         std::int32_t used = counters.usedCollectorSpins;
         if (used == SpinsPerCar) {
-            const std::int32_t uncollected = BonusSpinServices::Current().GetUncollectedPosterPartsNum(carId);
+            const std::int32_t uncollected = catalogue.GetUncollectedPosterPartsNum(carId);
             if (uncollected <= 0) {
                 Finish(spins);
                 continue;
@@ -240,7 +242,7 @@ void LuckyTimeConversion::FromJackpotData(PlayerDataContainer& data) {
             continue;
         }
         const std::int32_t size = SpinsPerCar - used;
-        if (BonusSpinServices::Current().AreBonusRacesComplete(carId)) {
+        if (catalogue.AreBonusRacesComplete(carId)) {
             spins.spins = size;
         }
         BuildQueue(counters, spins, carId, size, races);
@@ -249,17 +251,17 @@ void LuckyTimeConversion::FromJackpotData(PlayerDataContainer& data) {
 
 void LuckyTimeConversion::FromLuckyTimeData(PlayerDataContainer& data) {
     RaceBudget races;
-    BonusSpinServices& services = BonusSpinServices::Current();
+    CarCatalogueServices& catalogue = CarCatalogueServices::Current();
     for (auto& [carId, spins] : data.Cars.luckyTimeData) {
         if (spins.claimed.size() >= SpinsPerCar) {
             Finish(spins);
             continue;
         }
-        if (CarCatalogueServices::Current().GetCar(carId) == nullptr) {
+        if (catalogue.GetCar(carId) == nullptr) {
             continue;
         }
         JackpotData& counters = data.Cars.GetJackpotData(carId);
-        const std::int32_t uncollected = services.GetUncollectedPosterPartsNum(carId);
+        const std::int32_t uncollected = catalogue.GetUncollectedPosterPartsNum(carId);
         std::int32_t used = counters.usedCollectorSpins;
         if (used == SpinsPerCar) {
             if (uncollected <= 0) {
@@ -297,7 +299,7 @@ void LuckyTimeConversion::FromLuckyTimeData(PlayerDataContainer& data) {
             continue;
         }
         const std::int32_t size = SpinsPerCar - played;
-        if (left + played > SpinsPerCar || services.AreVsRacesComplete(carId)) {
+        if (left + played > SpinsPerCar || catalogue.AreVsRacesComplete(carId)) {
             spins.spins = size;
         }
         if (size <= 0) {

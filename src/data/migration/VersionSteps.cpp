@@ -4,7 +4,6 @@
 #include "data/migration/LegacyLeaderboards.h"
 #include "data/migration/LuckyTimeConversion.h"
 #include "data/records/PlayerDataContainer.h"
-#include "data/services/BonusSpinServices.h"
 #include "data/services/CarCatalogueServices.h"
 #include "data/services/LocalizationServices.h"
 #include "data/services/ProgressionServices.h"
@@ -57,10 +56,11 @@ void SpreadCondition(VehicleData& car) {
 // Versus cars of the oldest versions were bought without a record of it: the purchase is recorded and booked,
 // unless the car's series was already won.
 void BookVersusCarPurchase(PlayerDataContainer& data, std::int32_t carId) {
-    if (BonusSpinServices::Current().AreVsRacesComplete(carId)) {
+    CarCatalogueServices& catalogue = CarCatalogueServices::Current();
+    if (catalogue.AreVsRacesComplete(carId)) {
         return;
     }
-    if (const IPurchasable* car = CarCatalogueServices::Current().GetPurchasable(carId)) {
+    if (const IPurchasable* car = catalogue.GetPurchasable(carId)) {
         data.Cars.SetCarPurchased(*car);
         data.Inventory.TrackSpendCurrency(car->Currency(), car->Price(), "car_purchase");
     }

@@ -50,6 +50,20 @@ public:
         (void)carId;
         return false;
     }
+    // The poster parts of the catalogue car the player has not collected yet; 0 when there is no such car.
+    virtual std::int32_t GetUncollectedPosterPartsNum(std::int32_t carId) {
+        (void)carId;
+        return 0;
+    }
+    // The player won every race of the catalogue car's versus series, or did every one of its bonus races.
+    virtual bool AreVsRacesComplete(std::int32_t carId) {
+        (void)carId;
+        return false;
+    }
+    virtual bool AreBonusRacesComplete(std::int32_t carId) {
+        (void)carId;
+        return false;
+    }
     // The number of catalogue cars with a versus series.
     virtual int GetVSCarsNum() { return 0; }
     // The bonus-race prizes of the catalogue car's spins; none when there is no such car.

@@ -16,7 +16,8 @@
 
 namespace data_test {
 
-// Catalogue cars by id: whether each is owned, a versus car, its bonus-race prizes and its price.
+// Catalogue cars by id: whether each is owned, a versus car, its bonus-race prizes, its price, its posters and its
+// finished series.
 class MigrationCatalogue : public CarCatalogueServices {
 public:
     struct Facts {
@@ -25,6 +26,9 @@ public:
         std::int32_t bonusSpins = 0;
         FundType priceType = FundType::Cash;
         std::int32_t price = 0;
+        std::int32_t uncollectedPosters = 0;
+        bool vsComplete = false;
+        bool bonusComplete = false;
     };
 
     // A marker, never dereferenced: the migration only asks whether the catalogue has the car.
@@ -38,6 +42,13 @@ public:
     bool IsVSCar(std::int32_t carId) override { return cars.contains(carId) && cars[carId].vsCar; }
     std::optional<std::int32_t> GetBonusSpins(std::int32_t carId) override {
         return cars.contains(carId) ? std::optional(cars[carId].bonusSpins) : std::nullopt;
+    }
+    std::int32_t GetUncollectedPosterPartsNum(std::int32_t carId) override {
+        return cars.contains(carId) ? cars[carId].uncollectedPosters : 0;
+    }
+    bool AreVsRacesComplete(std::int32_t carId) override { return cars.contains(carId) && cars[carId].vsComplete; }
+    bool AreBonusRacesComplete(std::int32_t carId) override {
+        return cars.contains(carId) && cars[carId].bonusComplete;
     }
     const IPurchasable* GetPurchasable(std::int32_t carId) override {
         if (!cars.contains(carId)) {
@@ -62,6 +73,9 @@ private:
         std::int32_t id = 0;
         FundType type = FundType::Cash;
         std::int32_t price = 0;
+        std::int32_t uncollectedPosters = 0;
+        bool vsComplete = false;
+        bool bonusComplete = false;
     };
 
     int marker = 0;
@@ -70,15 +84,9 @@ private:
 
 class FakeBonusSpins : public BonusSpinServices {
 public:
-    std::int32_t GetUncollectedPosterPartsNum(std::int32_t carId) override {
-        return posters.contains(carId) ? posters[carId] : 0;
-    }
     std::int32_t GetUnplayedBonusRacesNum() override { return unplayedBonusRaces; }
-    bool AreVsRacesComplete(std::int32_t carId) override { return vsComplete.contains(carId); }
 
-    std::map<std::int32_t, std::int32_t> posters;
     std::int32_t unplayedBonusRaces = 0;
-    std::set<std::int32_t> vsComplete;
 };
 
 class FakeTrophies : public TrophyServices {

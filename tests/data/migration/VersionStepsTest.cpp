@@ -28,12 +28,10 @@ protected:
     }
 
     MigrationCatalogue catalogue;
-    FakeBonusSpins spins;
     FakeTrophies trophies;
     FakeSeasons seasons;
     FakeLanguages languages;
     Installed<CarCatalogueServices> installedCatalogue{catalogue};
-    Installed<BonusSpinServices> installedSpins{spins};
     Installed<TrophyServices> installedTrophies{trophies};
     Installed<ProgressionServices> installedSeasons{seasons};
     Installed<LocalizationServices> installedLanguages{languages};
@@ -48,10 +46,8 @@ struct VersusPurchaseCase {
 class VersusPurchaseTable : public VersionStepsTest, public testing::WithParamInterface<VersusPurchaseCase> {};
 
 TEST_P(VersusPurchaseTable, VersusCarsStillRacingAreRecordedAsBoughtAndBooked) {
-    catalogue.cars[7] = {.vsCar = GetParam().vsCar, .priceType = FundType::Gold, .price = 120};
-    if (GetParam().seriesWon) {
-        spins.vsComplete.insert(7);
-    }
+    catalogue.cars[7] = {
+        .vsCar = GetParam().vsCar, .priceType = FundType::Gold, .price = 120, .vsComplete = GetParam().seriesWon};
     PlayerDataContainer data;
     data.Cars.cars[7].id = 7;
     VersionSteps::Migrate_0_900(data);
