@@ -22,13 +22,15 @@ struct ChainStep {
     std::int32_t before;
     std::string_view name;
     void (*run)(PlayerDataContainer&);
+    // Cleans up what the step replaced, once the migrated save is written.
+    void (*afterWrite)(const PlayerDataContainer&) = nullptr;
 };
 
 constexpr std::int32_t TailVersion = 1450;
 
 constexpr ChainStep Chain[] = {
     {900, "Migrate_0_900", VersionSteps::Migrate_0_900},
-    {910, "Migrate_0_910", VersionSteps::Migrate_0_910},
+    {910, "Migrate_0_910", VersionSteps::Migrate_0_910, VersionSteps::DeleteLegacyLeaderboards},
     {950, "Migrate_0_950", VersionSteps::Migrate_0_950},
     {960, "Migrate_0_960", VersionSteps::Migrate_0_960},
     {1000, "Migrate_1000", VersionSteps::Migrate_1000},
@@ -49,10 +51,22 @@ constexpr ChainStep Chain[] = {
     {TailVersion, "ClearGameData", VersionSteps::ClearGameData},
 };
 
-// Writes now: the migrated data must not wait for the save throttle (a quit in between would lose it).
-void WriteNow(const std::string& location) {
-    PlayerDB::Save(true, location);
-    PlayerDB::Flush(location);
+// Writes now: the migrated data must not wait for the save throttle (a quit in between would lose it). True when
+// it is on disk.
+bool WriteNow(const std::string& location) {
+    return PlayerDB::Save(true, location) == PlayerDB::Error::None &&
+           PlayerDB::Flush(location) == PlayerDB::Error::None;
+}
+
+// The steps a save of this version runs, in chain order.
+std::vector<const ChainStep*> StepsOf(std::int32_t saveVersion) {
+    std::vector<const ChainStep*> steps;
+    for (const ChainStep& step : Chain) {
+        if (saveVersion < step.before) {
+            steps.push_back(&step);
+        }
+    }
+    return steps;
 }
 
 } // namespace
@@ -79,19 +93,15 @@ bool SaveMigration::ShouldMigrate() {
 
 std::vector<std::string_view> SaveMigration::StepsFor(std::int32_t saveVersion) {
     std::vector<std::string_view> names;
-    for (const ChainStep& step : Chain) {
-        if (saveVersion < step.before) {
-            names.push_back(step.name);
-        }
+    for (const ChainStep* step : StepsOf(saveVersion)) {
+        names.push_back(step->name);
     }
     return names;
 }
 
 void SaveMigration::RunChain(PlayerDataContainer& data, std::int32_t saveVersion) {
-    for (const ChainStep& step : Chain) {
-        if (saveVersion < step.before) {
-            step.run(data);
-        }
+    for (const ChainStep* step : StepsOf(saveVersion)) {
+        step->run(data);
     }
 }
 
@@ -186,7 +196,13 @@ engine::Task<bool> SaveMigration::Migrate() {
         co_return false;
     }
     MigrateGarageLevel();
-    WriteNow("Migrate@PlayerDB");
+    if (WriteNow("Migrate@PlayerDB")) {
+        for (const ChainStep* step : StepsOf(saved)) {
+            if (step->afterWrite != nullptr) {
+                step->afterWrite(PlayerDB::Data());
+            }
+        }
+    }
     engine::Log::Info("MIGRATED!");
     co_return true;
 }

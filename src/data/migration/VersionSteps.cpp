@@ -201,7 +201,6 @@ void VersionSteps::Migrate_0_910(PlayerDataContainer& data) {
         if (std::optional<Leaderboard> board = LegacyLeaderboards::Get(eventId)) {
             event.board = std::move(board);
         }
-        LegacyLeaderboards::DeletePlain(eventId);
     }
     const std::vector<std::int32_t>& completed = data.Games.completedVSGames;
     for (const auto& [carId, game] : data.Games.vsGames) {
@@ -213,6 +212,12 @@ void VersionSteps::Migrate_0_910(PlayerDataContainer& data) {
         car->raceCr = complete ? VehicleData::MaxRaceCredits : game.GetClaimedCredits();
     }
     LuckyTimeConversion::FromJackpotData(data);
+}
+
+void VersionSteps::DeleteLegacyLeaderboards(const PlayerDataContainer& data) {
+    for (const auto& [eventId, event] : data.Games.eventData) {
+        LegacyLeaderboards::DeletePlain(eventId);
+    }
 }
 
 void VersionSteps::Migrate_0_950(PlayerDataContainer& data) {

@@ -11,6 +11,9 @@ class VersionSteps {
 public:
     static void Migrate_0_900(PlayerDataContainer& data);
     static void Migrate_0_910(PlayerDataContainer& data);
+    // Once the save that Migrate_0_910 moved the old leaderboard files into is written, the files go: deleted any
+    // earlier, a failed step or a crash before the write would lose the boards.
+    static void DeleteLegacyLeaderboards(const PlayerDataContainer& data);
     static void Migrate_0_950(PlayerDataContainer& data);
     static void Migrate_0_960(PlayerDataContainer& data);
     static void Migrate_1000(PlayerDataContainer& data);

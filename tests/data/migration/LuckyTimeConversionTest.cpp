@@ -122,6 +122,8 @@ TEST_F(LuckyTimeConversionTest, OldLeaderboardFilesAreNamedByEventIdAndMovedInto
     VersionSteps::Migrate_0_910(data);
     ASSERT_TRUE(data.Games.eventData.Find(7)->board.has_value());
     EXPECT_EQ(data.Games.eventData.Find(7)->board->participants.size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "scrs_7.es3")) << "kept until the migrated save is written";
+    VersionSteps::DeleteLegacyLeaderboards(data);
     EXPECT_FALSE(std::filesystem::exists(Folder() / "scrs_7.es3"));
 }
 

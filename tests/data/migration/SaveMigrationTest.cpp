@@ -4,11 +4,13 @@
 #include "../records/GameModeFakes.h"
 #include "MigrationFakes.h"
 #include "data/migration/CupTrophies.h"
+#include "data/migration/LegacyLeaderboards.h"
 #include "data/migration/VersionSteps.h"
 #include "data/services/DeviceServices.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,30 @@ TEST_F(SaveMigrationTest, FailedStepLeavesTheVersionUnrecordedSoItRunsAgain) {
     EXPECT_FALSE(PlayerDB::User().versionHistory.contains(SaveMigration::CurrentVersion()));
     EXPECT_FALSE(PlayerDB::Misc().tutorial_vsModeFirstRace) << "the steps before the failure are taken back";
     EXPECT_TRUE(SaveMigration::ShouldMigrate());
+}
+
+TEST_F(SaveMigrationTest, OldLeaderboardFilesGoOnlyOnceTheMigratedSaveIsWritten) {
+    Leaderboard board;
+    board.participants.resize(3);
+    ASSERT_TRUE(engine::SaveFileStore({"scrs_7.es3", false, ""}).Save(LegacyLeaderboards::BoardKey, board).Succeeded());
+    catalogue.cars[5] = {};
+    Json save = SaveAt(900);
+    save["Games"] = {{"eventData", Json::array({Json::array({7, Json::object()})})},
+                     {"vsGames", Json::array({Json::array({5, Json::object()})})}};
+    StoreOldSave(save);
+
+    catalogue.failing = true;
+    engine::Task<bool> failed = SaveMigration::Migrate();
+    RunFrames(1);
+    ASSERT_TRUE(failed.IsCompleted());
+    EXPECT_THROW(failed.Result(), std::runtime_error);
+    EXPECT_FALSE(PlayerDB::Games().eventData.Find(7)->board.has_value()) << "taken back with the failed chain";
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "scrs_7.es3")) << "so the board is still in its file";
+
+    catalogue.failing = false;
+    EXPECT_TRUE(RunMigration());
+    EXPECT_EQ(Stored()["Games"]["eventData"][0][1]["board"]["participants"].size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "scrs_7.es3"));
 }
 
 struct ControlsCase {
