@@ -1,9 +1,11 @@
 #include "cars/controller/CollisionFixture.h"
 #include "cars/modules/AI.h"
+#include "cars/modules/TurboModule.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/constants/Layers.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -101,6 +103,34 @@ TEST_F(CollisionTest, AHardHitAwayFromTheLineCrashesRecoversOrIsIgnoredByHowFarT
         racer.damage.clear();
         car.DestroyCar();
         engine::Destroy(&wall);
+        RunFrames(1);
+    }
+}
+
+// A barrier hit ends the boost first (its event does), so this is about other cars.
+TEST_F(CollisionTest, WhileTheTurboRunsAnyHitOfACarAwayFromTheLineCrashesTheCar) {
+    for (const float lineAngle : {10.0f, 20.0f}) {
+        CarController& rival = RacingCar(false, {0, 5, 20});
+        CarController& car = RacingCar(true);
+        racer.controller = &car;
+        car.turbo = std::make_unique<Module::Cars::TurboModule>();
+        car.turbo->Read(*engine::ParseJson(R"({"levels": [{"fillDuration": 2, "performDuration": 2}]})"));
+        car.turbo->Initialize(&racer);
+        TurnLine(lineAngle);
+        RunFrames(60);
+        // Mid-boost.
+        car.turbo->state = Module::Cars::TurboModule::TurboState::Performing;
+        car.turbo->Fill = 1.0f;
+        ASSERT_TRUE(car.IsTurboRunning());
+
+        car.OnCollisionEnter(Contact(rival.GetGameObject(), 1e10));
+
+        EXPECT_EQ(car.IsCrashing(), lineAngle > 15.0f) << lineAngle;
+        ASSERT_EQ(racer.damage.size(), 1u);
+        EXPECT_NEAR(racer.damage[0].second, lineAngle > 15.0f ? 0.12f : 0.0082f + 0.0218f / 90.0f, 1e-6f);
+        racer.damage.clear();
+        car.DestroyCar();
+        rival.DestroyCar();
         RunFrames(1);
     }
 }
