@@ -276,6 +276,17 @@ TEST(LanguageCodes, StoredValuesAndDeviceLanguagesBecomeCodes) {
     }
 }
 
+TEST_F(VersionStepsTest, LanguageSetterStoresOnlyOfferedLanguages) {
+    languages.offered = {"DE", "EN"};
+    const std::vector<std::pair<std::string, std::string>> cases = {{"DE", "DE"}, {"TR", "EN"}, {"", "EN"}};
+    for (const auto& [code, stored] : cases) {
+        PlayerSettingsData settings;
+        settings.language = "xx";
+        languages.SetLanguage(settings, code);
+        EXPECT_EQ(settings.language, stored) << code;
+    }
+}
+
 using LanguageStep = void (*)(PlayerDataContainer&);
 
 struct LanguageCase {
