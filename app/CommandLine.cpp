@@ -2,8 +2,66 @@
 
 #include <charconv>
 
+namespace {
+
+// Reads the value after an option into number; false (with the error set) when it is missing or malformed.
+template <typename T>
+bool ReadNumber(const std::vector<std::string>& arguments, std::size_t& i, T low, T& number, CommandLine& line) {
+    const std::string& option = arguments[i];
+    const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size() || !(number >= low)) {
+        line.error = option + " needs a number of at least " + std::to_string(low) + ", got '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ReadText(const std::vector<std::string>& arguments, std::size_t& i, std::string& text, CommandLine& line) {
+    if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        line.error = arguments[i] + " needs a value";
+        return false;
+    }
+    text = arguments[++i];
+    return true;
+}
+
+// The drive tool's options; false when the argument is not one of them or is malformed (then the error is set).
+bool ReadDriveOption(const std::vector<std::string>& arguments, std::size_t& i, CommandLine& line) {
+    const std::string& argument = arguments[i];
+    CommandLine::Drive& drive = *line.drive;
+    if (argument == "--car") {
+        return ReadNumber(arguments, i, 0, drive.carId, line);
+    }
+    if (argument == "--level") {
+        return ReadNumber(arguments, i, 0, drive.level, line);
+    }
+    if (argument == "--cars") {
+        return ReadNumber(arguments, i, 1, drive.cars, line);
+    }
+    if (argument == "--seconds") {
+        return ReadNumber(arguments, i, 0.0f, drive.seconds, line);
+    }
+    if (argument == "--every") {
+        return ReadNumber(arguments, i, 0.02f, drive.every, line);
+    }
+    if (argument == "--spawn") {
+        return ReadText(arguments, i, drive.spawn, line);
+    }
+    if (argument == "--script") {
+        return ReadText(arguments, i, drive.script, line);
+    }
+    line.error = "unknown argument '" + argument + "'";
+    return false;
+}
+
+} // namespace
+
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     CommandLine line;
+    // The drive options may come before or after --drive.
+    line.drive.emplace();
+    bool driving = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--headless") {
@@ -12,23 +70,32 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             line.help = true;
         } else if (argument == "--frames") {
             int count = 0;
-            const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
-            if (error != std::errc() || end != value.data() + value.size() || count < 0) {
-                line.error = "--frames needs a whole number of frames, got '" + value + "'";
+            if (!ReadNumber(arguments, i, 0, count, line)) {
                 return line;
             }
             line.frames = count;
-        } else {
-            line.error = "unknown argument '" + argument + "'";
+        } else if (argument == "--drive") {
+            if (!ReadText(arguments, i, line.drive->scene, line)) {
+                return line;
+            }
+            driving = true;
+        } else if (!ReadDriveOption(arguments, i, line)) {
             return line;
         }
+    }
+    if (!driving) {
+        line.drive.reset();
     }
     return line;
 }
 
 const char* CommandLine::Usage() {
     return "usage: trelune [--headless] [--frames N]\n"
+           "       trelune --drive SCENE [--car ID] [--level L] [--cars N] [--spawn NAME] [--script FILE]\n"
+           "               [--seconds S] [--every S]\n"
            "  --headless   run without a window or sound (the default where no display exists)\n"
-           "  --frames N   run N frames of the boot scene at a fixed frame time and exit\n";
+           "  --frames N   run N frames of the boot scene at a fixed frame time and exit\n"
+           "  --drive      drive cars headless on SCENE (e.g. TestRoad) by a script and print speed, gear, rpm\n"
+           "               and position of the first car every S seconds (--every, default 0.5) for --seconds\n"
+           "               (default 30); the script's lines are '<time> <throttle> <brake> <steer> [handbrake]'\n";
 }

@@ -9,7 +9,19 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     std::optional<int> frames; // run this many frames and exit
-    std::string error;         // set when the arguments could not be read
+    // The headless drive tool: a scene, a car and a script, reporting the car over time.
+    struct Drive {
+        std::string scene;
+        int carId = -1;
+        int level = 0;
+        int cars = 1;
+        std::string spawn = "Spawn";
+        std::string script; // a file; without one the car stands still
+        float seconds = 30.0f;
+        float every = 0.5f; // seconds between report lines
+    };
+    std::optional<Drive> drive;
+    std::string error; // set when the arguments could not be read
 
     static CommandLine Parse(const std::vector<std::string>& arguments);
     static const char* Usage();

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "DriveTool.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     Module::Cars::CarCatalogueService::Install();
     EngineDeviceServices::Install();
     PlayerInputSettings::Install();
-    const int status = RunHeadless(line.frames.value_or(DefaultHeadlessFrames));
+    const int status = line.drive ? RunDrive(*line.drive) : RunHeadless(line.frames.value_or(DefaultHeadlessFrames));
     engine::Engine::Shutdown();
     return status;
 }

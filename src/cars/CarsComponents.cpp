@@ -4,6 +4,7 @@
 #include "cars/presentation/CameraAnimPosition.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/track/TrackGenerator.h"
+#include "cars/wheels/AntiRollBar.h"
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/ComponentRegistry.h"
@@ -16,6 +17,7 @@ void RegisterCarsComponents() {
     engine::ComponentRegistry::Register<CarController>(CarController::TypeName);
     engine::ComponentRegistry::Register<Wheels>(Wheels::TypeName);
     engine::ComponentRegistry::Register<Wheel>(Wheel::TypeName);
+    engine::ComponentRegistry::Register<AntiRollBar>(AntiRollBar::TypeName);
     engine::ComponentRegistry::Register<CameraAnimPosition>(CameraAnimPosition::TypeName);
     engine::ComponentRegistry::Register<Core::TrackSettings>(Core::TrackSettings::TypeName);
     // The shadow meshes of the car models.

@@ -23,6 +23,10 @@ public:
     virtual bool HiSpeedModuleEnabled() { return false; }
     virtual bool TurboModuleEnabled() { return false; }
     virtual bool DriftModuleIsStandart() { return false; }
+    // A versus series race.
+    virtual bool IsVSMode() { return false; }
+    // The current chapter exists and is a loop.
+    virtual bool IsLoopChapter() { return false; }
     virtual Cars::IntroMode CarIntroMode() { return Cars::IntroMode::StartLine; }
     virtual Cars::FinishStyle CarFinishStyle() { return Cars::FinishStyle::Drive; }
 };

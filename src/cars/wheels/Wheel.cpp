@@ -1,32 +1,351 @@
 #include "cars/wheels/Wheel.h"
 
+#include "cars/controller/CarController.h"
+#include "cars/modules/Engine.h"
+#include "cars/modules/Inputs.h"
+#include "cars/modules/SkidCalculus.h"
+#include "cars/presentation/CarPresentationServices.h"
+#include "cars/presentation/SkidmarkRenderer.h"
+#include "cars/presentation/Visuals.h"
+#include "cars/race/RacerPlayer.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
+#include "foundation/constants/Layers.h"
+#include "foundation/utils/LayerMaskData.h"
+
+#include <cmath>
 
 namespace Module::Cars {
 
+using engine::Mathf;
+using engine::Vector3;
+
+namespace {
+
+constexpr float TwoPi = 6.2831855f;
+
+float GameTime() {
+    return static_cast<float>(engine::Time::GameTime());
+}
+
+// Cosine of the angle between two directions; 1 when either is zero.
+float CosAngle(const Vector3& a, const Vector3& b) {
+    const float lengths = a.Magnitude() * b.Magnitude();
+    return lengths > 0.0f ? Mathf::Clamp(Vector3::Dot(a, b) / lengths, -1.0f, 1.0f) : 1.0f;
+}
+
+RoadTag TagOf(const engine::GameObject* ground) {
+    if (ground) {
+        for (const RoadTag tag : {RoadTag::RoadSide, RoadTag::Road2, RoadTag::Offroad, RoadTag::Bump}) {
+            if (ground->CompareTag(RoadTagNames[static_cast<std::size_t>(tag)])) {
+                return tag;
+            }
+        }
+    }
+    return RoadTag::Road;
+}
+
+int GroundLayers() {
+    using Core::Layers;
+    int cars = 0;
+    for (const int layer : {Layers::Car(), Layers::Player(), Layers::AI(), Layers::ghost()}) {
+        if (layer >= 0) {
+            cars |= engine::LayerMask::Bit(layer);
+        }
+    }
+    return engine::Physics::DefaultRaycastLayers & ~cars;
+}
+
+} // namespace
+
+Wheel::Wheel() : raycastLayers(GroundLayers()) {}
+
 void Wheel::OnCreate() {
+    if (!IsEnabled()) {
+        return;
+    }
+    rb = GetGameObject().GetComponentInParent<engine::Rigidbody>(true);
+    rbTransform = rb ? &rb->GetTransform() : nullptr;
     downwards = -GetTransform().Up();
     orgStiffness = stiffness;
     orgSuspension = suspensionDistance;
     orgRadius = radius;
     orgDamper = damper;
+    rayLength = suspensionDistance + radius + 1.0f;
+    wheelCircumference = radius * TwoPi;
+    car = GetGameObject().GetComponentInParent<CarController>(true);
+    if (!visualName.empty() && GetTransform().Parent()) {
+        visual = GetTransform().Parent()->Find(visualName);
+    }
+    if (visual) {
+        visualOrgPos = visual->LocalPosition();
+    }
+    lastFixedUpdateTime = GameTime();
+}
+
+bool Wheel::IsKinematic() const {
+    return rb && rb->IsKinematic();
 }
 
 void Wheel::Reset() {
-    brakeTorque = 0.0f;
-    motorTorque = 0.0f;
-    steerAngle = 0.0f;
-    isGrounded = false;
+    _forwardGrip = forwardGrip;
+    _sidewaysGrip = sidewaysGrip;
+    _rollingFriction = rollingFriction;
+    brakeTorque = motorTorque = steerAngle = compressionDistance = burnoutFactor = spinAngle = burnoutRpm = 0.0f;
+    locked = isGrounded = false;
+    lastSkid = -1;
+}
+
+void Wheel::ChangeStiffness(float value) {
+    stiffness = value;
+    damper = value > orgStiffness ? 6000.0f : orgDamper;
+}
+
+void Wheel::LockWheel(bool value) {
+    if (!steerable) {
+        locked = value && isGrounded;
+    }
+}
+
+void Wheel::OnUpdate(float frameDeltaTime) {
+    deltaTime = frameDeltaTime;
+    if ((car && car->isMenuCar) || IsKinematic()) {
+        return;
+    }
+    UpdateGroundTag();
+    if (car && car->IsPlayer()) {
+        SkidMarks();
+    }
+}
+
+void Wheel::UpdateGroundTag() {
+    roadTag = isGrounded ? TagOf(Hit().gameObject) : RoadTag::Air;
+}
+
+void Wheel::OnFixedUpdate(float fixedDeltaTime) {
+    (void)fixedDeltaTime;
+    lastFixedUpdateTime = GameTime();
+    rayLength = suspensionDistance + radius + 1.0f;
+    CastRay();
+    Suspension();
+    if (car && car->isMenuCar) {
+        return;
+    }
+    Skid();
+    Friction();
+    UpdateRPM();
+}
+
+void Wheel::TutorialFixedUpdate(float fixedDeltaTime) {
+    (void)fixedDeltaTime;
+    deltaTime = engine::Time::DeltaTime();
+    lastFixedUpdateTime = GameTime();
+    rayLength = suspensionDistance + radius + 1.0f;
+    CastRay();
+    Suspension();
+    Skid();
+    if (car && car->IsPlayer()) {
+        SkidMarks();
+    }
+}
+
+void Wheel::CastRay() {
+    ray = engine::Ray(GetTransform().Position() + GetTransform().Up() * rayOriginOffset, downwards);
+    // Triggers (checkpoints, zones) are not ground.
+    isGrounded = engine::Physics::RaycastNonAlloc(ray, hitResults.data(), 1, rayLength, raycastLayers,
+                                                  engine::QueryTriggerInteraction::Ignore) > 0;
+}
+
+void Wheel::Suspension() {
+    engine::Transform& self = GetTransform();
+    if (isGrounded && rb) {
+        const engine::RaycastHit& hit = Hit();
+        compressionDistance = 1.0f - hit.distance / rayLength;
+        const Vector3 p = rb->GetPointVelocity(hit.point);
+        const Vector3 up = self.Up();
+        const Vector3 vUp = up * Vector3::Dot(p, up);
+        const Vector3 vSide = self.Right() * rbTransform->InverseTransformDirection(p).x;
+        rb->AddForceAtPosition(-damper * vUp - (compressionDistance * stiffness) * downwards + vSide, hit.point);
+        if (visual) {
+            visual->SetPosition(self.Position() + downwards * (hit.distance - garageRadius - rayOriginOffset));
+            const float speedFactor = car ? car->SpeedFactor : 0.0f;
+            if (speedFactor > 0.05f) {
+                if (engine::Time::FrameCount() % 3 == 0) {
+                    randY = engine::Random::Shared().Value() * 2.2f;
+                }
+                Vector3 local = visual->LocalPosition();
+                local.y += deltaTime * randY * speedFactor;
+                visual->SetLocalPosition(local);
+            }
+        }
+    } else {
+        compressionDistance = 0.0f;
+        if (visual) {
+            visual->SetLocalPosition(Vector3::Lerp(visual->LocalPosition(),
+                                                   visualOrgPos + downwards * suspensionDistance,
+                                                   Mathf::Clamp01(deltaTime * 8.0f)));
+        }
+    }
+    if (steerable) {
+        self.SetLocalEulerAngles({0.0f, steerAngle, self.LocalEulerAngles().z});
+    } else {
+        steerAngle = 0.0f;
+    }
+    PlaceVisual();
+}
+
+void Wheel::PlaceVisual() {
+    if (!visual) {
+        return;
+    }
+    if (locked) {
+        spinAngle = 0.0f;
+    } else {
+        const bool backwards = car && car->IsMovingReverseDir();
+        spinAngle += deltaTime * (backwards ? -RPM : RPM);
+    }
+    if (steerable) {
+        visualSteer = Mathf::Lerp(visualSteer, steerAngle * 2.42f, Mathf::Clamp01(deltaTime * 7.0f));
+    } else {
+        visualSteer = steerAngle = 0.0f;
+    }
+    visual->SetLocalRotation(engine::Quaternion::AngleAxis(visualSteer, Vector3::Up()) *
+                             engine::Quaternion::AngleAxis(spinAngle, Vector3::Right()));
+}
+
+void Wheel::Skid() {
+    if (!isGrounded || !rb) {
+        skidTotal = 0.0f;
+        return;
+    }
+    engine::Transform& self = GetTransform();
+    const Vector3 velocity = rb->Velocity();
+    const float sideways = self.InverseTransformDirection(velocity).x;
+    const float rolling = Vector3::Dot(velocity, self.Forward()) - radius * (RPM * TwoPi / 60.0f);
+    skidTotal = std::abs(sideways) + 5.0f * std::abs(rolling);
+}
+
+engine::Vector3 Wheel::TyreForce(const Vector3& pointVelocity, const Vector3& normal, float mass) const {
+    const engine::Transform& self = GetTransform();
+    const Vector3 r = self.Right();
+    const Vector3 f = self.Forward();
+    const float k = CosAngle(normal, self.Up());
+    const Vector3 v = r * (Vector3::Dot(pointVelocity, r) * k) + f * (Vector3::Dot(pointVelocity, f) * k);
+    const float lateral = -_sidewaysGrip * mass * Vector3::Dot(r, v);
+    const Vector3 stopping = f * (-_forwardGrip * mass * Vector3::Dot(f, v));
+    // The brakes take at most what rolling friction leaves of the stopping force.
+    const Vector3 rest = stopping * (1.0f - _rollingFriction);
+    const float restMagnitude = rest.Magnitude();
+    const float braking = Mathf::Clamp(brakeTorque / radius, 0.0f, restMagnitude);
+    const Vector3 direction = restMagnitude > 0.00001f ? rest / restMagnitude : Vector3::Zero();
+    return r * lateral + stopping - rest + direction * braking;
+}
+
+void Wheel::Friction() {
+    if (!isGrounded || !rb) {
+        return;
+    }
+    const engine::RaycastHit& hit = Hit();
+    const float mass = car ? car->GetMass() : CarController::DefaultMass;
+    rb->AddForceAtPosition(TyreForce(rb->GetPointVelocity(hit.point), hit.normal, mass), hit.point);
+    rb->AddForceAtPosition(GetTransform().Forward() * (motorTorque / radius * _forwardGrip), hit.point);
+}
+
+bool Wheel::ManualRevRunning() const {
+    const Core::RacerPlayer* player = Core::RacerPlayer::Current;
+    const CarController* playerCar = player ? player->controller.Get() : nullptr;
+    return playerCar && playerCar->visuals && playerCar->visuals->manualRevRunning;
+}
+
+void Wheel::UpdateRPM() {
+    if (!car || !rb) {
+        return;
+    }
+    burnoutRpm = car->engine->TopSpeed() * (car->skidCalculus->burnoutSlipTime / wheelCircumference) * 60.0f;
+    if (ManualRevRunning()) {
+        RPM =
+            car->inputs && car->inputs->gasPressed ? 500.0f : Mathf::Lerp(RPM, 0.0f, Mathf::Clamp01(5.0f * deltaTime));
+        return;
+    }
+    RPM = rb->Velocity().Magnitude() * 60.0f / wheelCircumference;
+    if (burnoutRpm > RPM) {
+        RPM += (burnoutRpm - RPM) * Mathf::Clamp01(burnoutFactor);
+    }
+}
+
+void Wheel::UpdateSkidFactor(float sideSlideFactor, float spinoutFactor, float sideSlideGrip, float spinoutGrip) {
+    burnoutFactor = 0.0f;
+    if (car && (ManualRevRunning() || car->visualsManipulating || !car->HasCollision())) {
+        const float perWheel = car->engine->MotorTorquePerWheel();
+        const float share = perWheel != 0.0f ? motorTorque / perWheel : 0.0f;
+        burnoutFactor =
+            (share - (1.0f - car->skidCalculus->BurnoutSlipEffect())) / (1.0f - car->skidCalculus->burnoutSlipTime);
+    }
+    const float grip = Mathf::Min(sideSlideGrip, Mathf::Min(spinoutGrip, 1.0f));
+    _forwardGrip = forwardGrip;
+    _sidewaysGrip = grip * sidewaysGrip;
+    if (isGrounded && rb) {
+        const float s = rb->Velocity().Magnitude();
+        const float target = Mathf::Clamp01(
+            Mathf::Max(2.0f * burnoutFactor, Mathf::Max(s * sideSlideFactor * 0.05f, s * spinoutFactor * 0.05f)) *
+                1.1f -
+            0.1f);
+        SkidFactor = Mathf::MoveTowards(SkidFactor, target, 3.0f * deltaTime);
+    }
+}
+
+float Wheel::GetSkidIntensity() const {
+    const float threshold = car ? car->CurrentRoadSettings()->skidmarkSkidThreshold : 1.0f;
+    return threshold != 0.0f ? Mathf::Clamp01(skidTotal / threshold) : 0.0f;
+}
+
+void Wheel::SkidMarks() {
+    skidMarkRenderer = CarPresentationServices::Current().Skidmarks();
+    if (!isGrounded) {
+        skidInstensity = 0.0f;
+        isSkidding = false;
+        lastSkid = -1;
+        return;
+    }
+    if (!car || !rb) {
+        return;
+    }
+    const auto road = car->CurrentRoadSettings();
+    if (!road || !road->skidmarksEnabled) {
+        return;
+    }
+    if (road->skidmarkRunOnSkid) {
+        skidInstensity = GetSkidIntensity();
+        isSkidding = skidInstensity > 0.5f;
+    } else {
+        skidInstensity = 1.0f;
+        isSkidding = true;
+    }
+    if (skidMarkRenderer) {
+        const Vector3 position = Hit().point + rb->Velocity() * (GameTime() - lastFixedUpdateTime);
+        lastSkid = skidMarkRenderer->AddMark(position, Hit().normal, 0.8f, skidInstensity, radius, lastSkid);
+    }
 }
 
 void Wheel::Deserialize(const engine::Json& data) {
     steerable = engine::JsonValue(data, "steerable", steerable);
+    raycastLayers = OstrelLib::Utils::ReadLayerMask(data, "raycastLayers", raycastLayers);
+    visualName = engine::JsonValue(data, "visual", visualName);
     radius = engine::JsonValue(data, "radius", radius);
     suspensionDistance = engine::JsonValue(data, "suspensionDistance", suspensionDistance);
     minSuspension = engine::JsonValue(data, "minSuspension", minSuspension);
     garageRadius = engine::JsonValue(data, "garageRadius", garageRadius);
     stiffness = engine::JsonValue(data, "stiffness", stiffness);
     damper = engine::JsonValue(data, "damper", damper);
+    forwardGrip = _forwardGrip = engine::JsonValue(data, "forwardGrip", forwardGrip);
+    sidewaysGrip = _sidewaysGrip = engine::JsonValue(data, "sidewaysGrip", sidewaysGrip);
+    rollingFriction = _rollingFriction = engine::JsonValue(data, "rollingFriction", rollingFriction);
 }
 
 } // namespace Module::Cars

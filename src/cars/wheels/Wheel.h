@@ -2,20 +2,41 @@
 
 #include "cars/wheels/RoadTag.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+class Rigidbody;
+class Transform;
+} // namespace engine
 
 namespace Module::Cars {
 
+class CarController;
+class SkidmarkRenderer;
+
 // One raycast wheel of a car, on the wheel's object under the car body. It has no ticks of its own: the car's
-// wheel set drives it and writes the steering angle and torques into it. The ray, suspension, friction and spin
-// are the wheel's physics step.
-// Data: {"steerable", "radius", "suspensionDistance", "minSuspension", "garageRadius", "stiffness", "damper"}.
+// wheel set drives it and writes the steering angle, torques, spring rate and grip into it. Each physics step it
+// casts one ray down and pushes the car's body itself: spring and damper, tyre grip and braking, and drive.
+// Data: {"steerable", "raycastLayers" (layer names), "visual" (name of the mesh object among the wheel's
+// siblings), "radius", "suspensionDistance", "minSuspension", "garageRadius", "stiffness", "damper",
+// "forwardGrip", "sidewaysGrip", "rollingFriction"}.
 class Wheel : public engine::Component {
 public:
     static constexpr const char* TypeName = "Wheel";
+    // The ray starts this far above the wheel, along its up axis.
+    static constexpr float rayOriginOffset = 1.0f;
 
     RoadTag roadTag = RoadTag::Road;
     bool steerable = false;
+    // Everything but cars and what ignores rays, unless the asset says.
+    int raycastLayers = 0;
+    engine::Ref<engine::Transform> visual;
     float radius = 0.35f;
     float suspensionDistance = 0.1f;
     float orgSuspension = 0.1f;
@@ -24,31 +45,105 @@ public:
     float orgStiffness = 70000.0f;
     float damper = 4300.0f;
     float orgDamper = 4300.0f;
+    float forwardGrip = 0.62f;
+    float _forwardGrip = 0.62f;
+    float sidewaysGrip = 0.62f;
+    float _sidewaysGrip = 0.62f;
+    float rollingFriction = 0.0f;
+    // 0..1: the share of the tyre's stopping force that always applies; the rest is left to the brakes.
+    float _rollingFriction = 0.0f;
     // Travel and radius for menu and garage display.
     float minSuspension = 0.1f;
     float garageRadius = 0.32f;
+    float RPM = 0.0f;
     float steerAngle = 0.0f;
     float motorTorque = 0.0f;
     float brakeTorque = 0.0f;
     bool isGrounded = false;
+    std::array<engine::RaycastHit, 1> hitResults{};
+    // Suspension compression as a share of the ray (0 in the air).
+    float compressionDistance = 0.0f;
+    float skidTotal = 0.0f;
+    float SkidFactor = 0.0f;
+    engine::Ray ray;
     // The wheel's down axis in the world when it woke; rays and spring forces keep this direction even when the car
     // turns over.
     engine::Vector3 downwards = engine::Vector3::Down();
+    engine::Vector3 visualOrgPos;
+    // A locked wheel shows no spin.
+    bool locked = false;
+    // The wheel-spin share of the engine torque.
+    float burnoutFactor = 0.0f;
+    float rayLength = 1.3f;
+    float deltaTime = 0.02f;
+    float spinAngle = 0.0f;
+    float visualSteer = 0.0f;
+    float burnoutRpm = 0.0f;
+    float wheelCircumference = 0.35f * 6.2831855f;
+    float randY = 0.0f;
+    int lastSkid = -1;
+    float lastFixedUpdateTime = 0.0f;
 
+    Wheel();
+
+    const engine::RaycastHit& Hit() const { return hitResults[0]; }
     engine::Transform& Self() const { return GetTransform(); }
+    bool IsKinematic() const;
+    bool IsSkidding() const { return isSkidding; }
+    float SkidInstensity() const { return skidInstensity; }
 
     void Reset();
     void Steer(float angle) { steerAngle = angle; }
     void ApplyTorque(float torque) { motorTorque = torque; }
     void ApplyBrakeTorque(float torque) { brakeTorque = torque; }
+    void ApplyRollingFriction(float force) { _rollingFriction = force; }
+    // A spring rate above the wheel's own gets the stiff damping.
+    void ChangeStiffness(float value);
     // The race set-up's travel and radius, or the display ones.
     void ChangeSuspension(bool toOrg) { suspensionDistance = toOrg ? orgSuspension : minSuspension; }
     void ChangeRadius(bool toOrg) { radius = toOrg ? orgRadius : garageRadius; }
+    // Only the rear, non-steerable wheels lock.
+    void LockWheel(bool value);
+    void SetRPM(float rpm) { RPM = rpm; }
+
+    // Per frame: the ground tag and, for the player's car, skid marks.
+    void OnUpdate(float frameDeltaTime);
+    // Per physics step: the ray, suspension and, for a race car, skid, tyre forces and spin.
+    void OnFixedUpdate(float fixedDeltaTime);
+    // The step of a recorded or scripted drive: ray, suspension, skid and marks, no forces of the tyre.
+    void TutorialFixedUpdate(float fixedDeltaTime);
+    // Per frame for a grounded wheel, with the wheel set's slide factors and grips.
+    void UpdateSkidFactor(float sideSlideFactor, float spinoutFactor, float sideSlideGrip, float spinoutGrip);
+    // The tyre's grip and braking on the body for the velocity of the contact point: sideways grip, the rolling
+    // friction's share of the stopping force and a braking force of at most the rest of it.
+    engine::Vector3 TyreForce(const engine::Vector3& pointVelocity, const engine::Vector3& normal, float mass) const;
+    // The skid against the current road's skid-mark threshold, 0..1.
+    float GetSkidIntensity() const;
 
     void Deserialize(const engine::Json& data) override;
 
 protected:
     void OnCreate() override;
+
+private:
+    void CastRay();
+    void Suspension();
+    void Skid();
+    void Friction();
+    void UpdateRPM();
+    void UpdateGroundTag();
+    void SkidMarks();
+    void PlaceVisual();
+    bool ManualRevRunning() const;
+
+    engine::Rigidbody* rb = nullptr;
+    engine::Transform* rbTransform = nullptr;
+    engine::Ref<CarController> car;
+    SkidmarkRenderer* skidMarkRenderer = nullptr;
+    // Resolved at wake-up, once the car's whole hierarchy exists.
+    std::string visualName;
+    bool isSkidding = false;
+    float skidInstensity = 0.0f;
 };
 
 } // namespace Module::Cars

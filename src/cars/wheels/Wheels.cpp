@@ -1,14 +1,38 @@
 #include "cars/wheels/Wheels.h"
 
 #include "cars/controller/CarController.h"
+#include "cars/modules/Engine.h"
 #include "cars/modules/Inputs.h"
+#include "cars/modules/SkidCalculus.h"
+#include "cars/presentation/Visuals.h"
+#include "cars/race/TrackSettings.h"
 #include "cars/wheels/Wheel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
+#include "foundation/utils/Easing.h"
 
 namespace Module::Cars {
+
+using Core::GroundType;
+using engine::Mathf;
+
+namespace {
+
+// The speed at which the road curves reach their end (37.04 m/s).
+constexpr float RoadCurveSpeedScale = 0.027f;
+constexpr float RockStiffness = 150000.0f;
+constexpr float LongGrassStiffness = 80000.0f;
+constexpr float StiffDamper = 6000.0f;
+
+// Jumps up to a higher target, eases down toward a lower one.
+float RiseOrSettle(float factor, float target, float deltaTime) {
+    return target > factor ? target : Mathf::Lerp(factor, target, Mathf::Clamp01(deltaTime));
+}
+
+} // namespace
 
 void Wheels::OnCreate() {
     PlayerLoopMono::OnCreate();
@@ -40,6 +64,9 @@ void Wheels::Cache() {
             *slots[i] = wheelColliders[i];
         }
     }
+    if (fl) {
+        stiffness = orgStiffness = fl->stiffness;
+    }
     cached = true;
 }
 
@@ -65,6 +92,22 @@ void Wheels::ApplyTorque(float torque) {
 
 void Wheels::ApplyBrakeTorque(float torque) {
     ForEachWheel([torque](Wheel& wheel) { wheel.ApplyBrakeTorque(torque); });
+}
+
+void Wheels::ApplyRollingFriction(float friction) {
+    ForEachWheel([friction](Wheel& wheel) { wheel.ApplyRollingFriction(friction); });
+}
+
+void Wheels::SetRPM(float rpm) {
+    ForEachWheel([rpm](Wheel& wheel) { wheel.SetRPM(rpm); });
+}
+
+void Wheels::LockWheels(bool locked) {
+    if (!rl || !rr) {
+        return;
+    }
+    rl->LockWheel(locked);
+    rr->LockWheel(locked);
 }
 
 void Wheels::Reset() {
@@ -102,6 +145,145 @@ float Wheels::GetSkidIntensity(float value) const {
         return 0.0f;
     }
     return engine::Mathf::Clamp01(SkidTotal / value);
+}
+
+template <typename Action> void Wheels::ForEachCorner(Action&& action) {
+    static constexpr const char* Missing[] = {"FL YOK", "FL YOK", "RL YOK", "RR YOK"};
+    const engine::Ref<Wheel>* corners[] = {&fl, &fr, &rl, &rr};
+    for (std::size_t i = 0; i < std::size(corners); ++i) {
+        if (Wheel* wheel = corners[i]->Get()) {
+            action(*wheel);
+        } else if (!reportedMissing[i]) {
+            reportedMissing[i] = true;
+            engine::Log::Error("{} ({})", Missing[i], GetTransform().Root().GetGameObject().Name());
+        }
+    }
+}
+
+RoadTag Wheels::Vote() const {
+    const auto tagOf = [](const engine::Ref<Wheel>& wheel) {
+        const Wheel* live = wheel.Get();
+        return live ? live->roadTag : RoadTag::Road;
+    };
+    const RoadTag frontLeft = tagOf(fl), frontRight = tagOf(fr), rearLeft = tagOf(rl), rearRight = tagOf(rr);
+    if (frontLeft == rearLeft) {
+        return frontLeft;
+    }
+    if (frontRight == rearRight || frontRight == frontLeft) {
+        return frontRight;
+    }
+    // Agreeing rears still count as the front-right's surface.
+    return rearLeft == rearRight ? frontRight : RoadTag::Road;
+}
+
+void Wheels::SetShadowsOffset(bool high) {
+    if (car->visuals) {
+        car->visuals->SetShadowsOffset(high);
+    }
+}
+
+void Wheels::SurfaceResponse(RoadTag tag, GroundType ground) {
+    const float speed = car->GetSpeed();
+    const float curveTime = Mathf::Clamp01(speed * RoadCurveSpeedScale);
+    if (car->isCollidingBarrier) {
+        rollingFriction = OstrelLib::Utils::Easing::CurveFactor(curveTime) * 0.3f;
+        return;
+    }
+    switch (tag) {
+    case RoadTag::Road:
+    case RoadTag::Road2:
+    case RoadTag::Air:
+        rollingFriction = Mathf::Lerp(rollingFriction, 0.0f, Mathf::Clamp01(5.0f * deltaTime));
+        SetShadowsOffset(tag == RoadTag::Air);
+        stiffness = orgStiffness;
+        return;
+    case RoadTag::Offroad:
+        SetShadowsOffset(ground == GroundType::Rock);
+        stiffness = ground == GroundType::Rock ? RockStiffness : orgStiffness;
+        break;
+    case RoadTag::RoadSide:
+    case RoadTag::Bump:
+        SetShadowsOffset(ground == GroundType::LongGrass);
+        stiffness = ground == GroundType::LongGrass ? LongGrassStiffness : orgStiffness;
+        break;
+    }
+    rollingFriction = car->CurrentRoadSettings()->GetRollingFrictionCurve().Evaluate(curveTime);
+}
+
+void Wheels::SlideModel(GroundType ground) {
+    if (roadTag == RoadTag::Offroad && ground == GroundType::Rock) {
+        sideSlideGrip = spinoutGrip = 1.0f;
+        return;
+    }
+    const float speedFactor = car->SpeedFactor;
+    const float top = car->engine->TopSpeed();
+    const float lateral = top != 0.0f ? std::abs(car->localVelocity.x * sideSlideSpeed / top) : 0.0f;
+    sideSlideFactorTarget = Mathf::Clamp01(lateral * (speedFactor * 0.5f + 0.5f));
+    sideSlideFactor = RiseOrSettle(sideSlideFactor, sideSlideFactorTarget, deltaTime);
+    sideSlideGrip = 1.0f - Mathf::Max(sideSlideFactorTarget, 0.0f) * car->skidCalculus->SideSlideEffect;
+    const float spin = car->angularVelocity.Magnitude() * Mathf::Rad2Deg;
+    spinoutFactorTarget = Mathf::Clamp01(spin * 0.01f * (0.5f + 0.5f * (1.0f - speedFactor))) *
+                          Mathf::Clamp01(speedFactor + car->inputs->accelInput);
+    spinoutFactor = RiseOrSettle(spinoutFactor, spinoutFactorTarget, deltaTime);
+    spinoutGrip = 1.0f - Mathf::Clamp01(spinoutFactor) * car->skidCalculus->SpinoutSlipEffect;
+}
+
+void Wheels::OnUpdate() {
+    if (!IsEnabled() || !car) {
+        return;
+    }
+    deltaTime = engine::Time::DeltaTime();
+    groundedWheels = 0;
+    if (IsKinematic() || car->isMenuCar) {
+        ForEachWheel([this](const Wheel& wheel) { groundedWheels += wheel.isGrounded ? 1 : 0; });
+        return;
+    }
+    roadTag = Vote();
+    const bool changed = static_cast<int>(roadTag) != prevRoadTag;
+    prevRoadTag = static_cast<int>(roadTag);
+    // The ground of the settings in force before this frame's switch: the spring rate follows a frame late.
+    const GroundType ground = car->CurrentRoadSettings()->GetGround();
+    if (changed) {
+        if (const Core::TrackSettings* track = Core::TrackSettings::Instance()) {
+            car->ChangeRoadSettings(track->GetRoadSettings(roadTag));
+        }
+    }
+    SurfaceResponse(roadTag, ground);
+    SlideModel(ground);
+    SkidTotal = 0.0f;
+    float skidSum = 0.0f;
+    float burnoutSum = 0.0f;
+    ForEachWheel([&](Wheel& wheel) {
+        wheel._rollingFriction = rollingFriction;
+        wheel.stiffness = stiffness;
+        wheel.damper = wheel.orgStiffness < stiffness ? StiffDamper : wheel.orgDamper;
+        wheel.OnUpdate(deltaTime);
+        skidSum += wheel.SkidFactor;
+        burnoutSum += wheel.burnoutFactor;
+        if (wheel.isGrounded) {
+            wheel.UpdateSkidFactor(sideSlideFactor, spinoutFactor, sideSlideGrip, spinoutGrip);
+            ++groundedWheels;
+            SkidTotal += wheel.skidTotal;
+        }
+    });
+    skidFactor = skidSum == 0.0f ? 0.0f : 0.25f * skidSum;
+    burnoutFactor = burnoutSum == 0.0f ? 0.0f : Mathf::Clamp01(0.25f * burnoutSum);
+}
+
+void Wheels::OnFixedUpdate() {
+    if (!IsEnabled() || IsKinematic()) {
+        return;
+    }
+    fixedDeltaTime = engine::Time::FixedDeltaTime();
+    ForEachCorner([this](Wheel& wheel) { wheel.OnFixedUpdate(fixedDeltaTime); });
+}
+
+void Wheels::ReplayFixedUpdate(const Snapshot& snapshot) {
+    SkidTotal = snapshot.skidTotal;
+    Steer(snapshot.steerAngle);
+    SetRPM(snapshot.RPM);
+    fixedDeltaTime = engine::Time::FixedDeltaTime();
+    ForEachCorner([this](Wheel& wheel) { wheel.TutorialFixedUpdate(fixedDeltaTime); });
 }
 
 } // namespace Module::Cars

@@ -234,8 +234,8 @@ TEST_F(CarHierarchyTest, MaterialsComeFromTheBodyAndGlassMeshes) {
 }
 
 TEST_F(CarHierarchyTest, TheShadowsSnapOntoTheGround) {
-    // Resting on the ground, so the shadow stays where it snapped.
-    CarController& car = SpawnCar({0, 0, 0});
+    // Resting on its wheels (their springs hold the body at this height), so the shadow stays where it snapped.
+    CarController& car = SpawnCar({0, 0.1348f, 0});
     RunFrames(10);
     const auto& vertices = car.AOShadow->GetGameObject().GetComponent<engine::MeshFilter>()->GetMesh()->Vertices();
     ASSERT_FALSE(vertices.empty());

@@ -1,0 +1,63 @@
+#include "DriveTool.h"
+
+#include "cars/tools/DriveSession.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool ReadScript(const std::string& path, Module::Cars::DriveScript& script, std::string& error) {
+    if (path.empty()) {
+        return true;
+    }
+    std::ifstream file(path);
+    if (!file) {
+        error = "the script '" + path + "' could not be read";
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!Module::Cars::DriveScript::Parse(text.str(), script, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+void PrintState(const Module::Cars::DriveCarState& state) {
+    std::printf("%8.2f %9.2f %4d %7.0f %9.2f %7.2f %9.2f %-8s %d\n", state.time, state.speedKmh, state.gear, state.rpm,
+                state.position.x, state.position.y, state.position.z,
+                RoadTagNames[static_cast<std::size_t>(state.road)], state.groundedWheels);
+}
+
+} // namespace
+
+int RunDrive(const CommandLine::Drive& options) {
+    Module::Cars::DriveSetup setup;
+    setup.scene = options.scene;
+    setup.carId = options.carId;
+    setup.level = options.level;
+    setup.cars = options.cars;
+    setup.spawn = options.spawn;
+    std::string error;
+    Module::Cars::DriveSession session;
+    if (!ReadScript(options.script, setup.script, error) || !session.Start(setup, error)) {
+        std::fprintf(stderr, "trelune --drive: %s\n", error.c_str());
+        return 1;
+    }
+    const float step = Module::Cars::DriveSession::FrameTime;
+    const int framesPerLine = std::max(1, static_cast<int>(std::lround(options.every / step)));
+    const int frames = static_cast<int>(std::lround(options.seconds / step));
+    std::printf("%8s %9s %4s %7s %9s %7s %9s %-8s %s\n", "time_s", "speed_kmh", "gear", "rpm", "x", "y", "z", "road",
+                "wheels");
+    PrintState(session.State(0));
+    for (int done = 0; done < frames; done += framesPerLine) {
+        session.RunFrames(std::min(framesPerLine, frames - done));
+        PrintState(session.State(0));
+    }
+    return 0;
+}

@@ -1,0 +1,241 @@
+#include "cars/modules/Arcade.h"
+
+#include "cars/controller/CarController.h"
+#include "cars/modules/Inputs.h"
+#include "cars/modules/SkidCalculus.h"
+#include "cars/race/GameModeServices.h"
+#include "cars/wheels/Wheels.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
+#include "foundation/utils/Easing.h"
+
+#include <cmath>
+
+namespace Module::Cars {
+
+using engine::Mathf;
+using engine::Vector3;
+
+namespace {
+
+float GameTime() {
+    return static_cast<float>(engine::Time::GameTime());
+}
+
+void SetAngles(engine::Transform* pivot, const Vector3& angles) {
+    if (pivot) {
+        pivot->SetLocalEulerAngles(angles);
+    }
+}
+
+// The pivot's local rotation toward the angles, linearly over the duration.
+engine::Tween& RotateTo(engine::Transform& pivot, const Vector3& angles, float duration) {
+    const engine::Quaternion target = engine::Quaternion::Euler(angles);
+    return engine::Tweens::To([&pivot] { return pivot.LocalRotation(); },
+                              [&pivot](engine::Quaternion value) { pivot.SetLocalRotation(value); }, target, duration)
+        .SetEase(engine::Ease::Linear);
+}
+
+} // namespace
+
+float Arcade::WearLean() const {
+    return Mathf::Clamp(car->inputs->conditionLoseSteering * 18.0f, -4.0f, 4.0f);
+}
+
+void Arcade::Initialize(CarController* owner) {
+    SubModule::Initialize(owner);
+    roughnessStrengh *= 1.05f;
+    Clear();
+    if (!car) {
+        return;
+    }
+    if (car->IsPlayer()) {
+        pivotZ = WearLean();
+        SetAngles(car->SuspensionPivot.Get(), {0.0f, 0.0f, pivotZ});
+    }
+    const bool drift = Core::GameModeServices::Current().IsDriftType();
+    randZ = drift ? 0.5f : 1.0f;
+    maxZ = drift ? 18.0f : 22.0f;
+}
+
+void Arcade::Clear() {
+    gasWasPressed = false;
+    pivotX = p2z = tempX = suspensionX = p2x = 0.0f;
+    if (car) {
+        SetAngles(car->SuspensionPivot.Get(), Vector3::Zero());
+        SetAngles(car->RoughnessPivot.Get(), Vector3::Zero());
+    }
+}
+
+bool Arcade::IsSteering() const {
+    return std::abs(car->inputs->GetSteeringInput()) > 0.5f;
+}
+
+bool Arcade::IsSteeringTimeout() const {
+    return GameTime() >= lastSteeringTime + 0.3f;
+}
+
+void Arcade::Update(float deltaTime) {
+    if (!Enabled() || !car) {
+        return;
+    }
+    if (!car->AnyOnGround()) {
+        suspensionX = 0.0f;
+        gasWasPressed = false;
+        CalmDown(deltaTime);
+    } else {
+        if (car->IsPlayer()) {
+            PedalPitch(deltaTime);
+        }
+        if (car->SpeedFactor > 0.15f) {
+            ShakeAndRock(deltaTime);
+        } else {
+            CalmDown(deltaTime);
+        }
+    }
+    if (car->IsPlayer()) {
+        const float t = Mathf::Clamp01(5.0f * deltaTime);
+        pivotX = Mathf::Lerp(pivotX, suspensionX, t);
+        pivotZ = Mathf::Lerp(pivotZ, WearLean(), t);
+        SetAngles(car->SuspensionPivot.Get(), {pivotX, 0.0f, pivotZ});
+    }
+}
+
+void Arcade::PedalPitch(float deltaTime) {
+    const Inputs& inputs = *car->inputs;
+    const bool moving = car->SpeedFactor > 0.05f;
+    if (inputs.gasPressed) {
+        if (!gasWasPressed) {
+            tempX = -1.0f;
+            gasWasPressed = true;
+        }
+        suspensionX = tempX;
+        tempX = OstrelLib::Utils::Easing::Coserp(tempX, -0.05f * suspensionStrength, 10.0f * deltaTime);
+    } else if (inputs.fwdBraking) {
+        if (moving) {
+            gasWasPressed = false;
+            suspensionX += suspensionStrength;
+        }
+    } else if (inputs.reverseBraking) {
+        if (moving) {
+            gasWasPressed = false;
+            suspensionX -= suspensionStrength;
+        }
+    } else {
+        gasWasPressed = false;
+        suspensionX = inputs.isReversing ? suspensionX + suspensionStrength : 0.0f;
+    }
+    suspensionX = Mathf::Clamp(suspensionX, -0.5f, 0.5f * suspensionStrength);
+    pivotX = Mathf::Lerp(pivotX, suspensionX, Mathf::Clamp01(6.0f * deltaTime));
+}
+
+void Arcade::ShakeAndRock(float deltaTime) {
+    const Inputs& inputs = *car->inputs;
+    const Wheels* wheels = car->wheels.Get();
+    engine::Random& random = engine::Random::Shared();
+    const bool handbrake = inputs.HandbrakeActive;
+    const float speedFactor = car->SpeedFactor;
+    const float t = GameTime();
+    const float s = wheels ? wheels->SkidFactor() : 0.0f;
+    const float m = Mathf::Max(speedFactor, s);
+    const float l = car->skidCalculus->SlideAmount;
+    if (engine::Time::FrameCount() % 2 == 0) {
+        const engine::Vector2 point = random.InsideUnitCircle();
+        roughX = point.x;
+        roughZ = point.y;
+    }
+    roughX *= 0.8f + ((handbrake ? 1.15f : 1.4f) - 0.8f) * Mathf::Clamp01(speedFactor);
+    driftX = -1.6f * s;
+    const float skid = wheels ? wheels->GetSkidIntensity(20.0f) : 0.0f;
+    driftZ = std::abs(l) * std::sin(t * (5.0f + Mathf::Min(std::abs(l), 1.0f) * (maxZ - 5.0f))) * skid *
+             random.Range(randZ, 2.25f);
+    if (IsSteering()) {
+        roughZ = lastBodyZ = inputs.GetSteeringInput() >= 0.0f ? 1.5f : -1.5f;
+        lastSteeringTime = t;
+    } else if (!IsSteeringTimeout()) {
+        roughZ = handbrake ? lastBodyZ : 0.0f;
+    } else if (!handbrake) {
+        roughZ *= 1.3f;
+    }
+    roughX = Mathf::Clamp(roughX, -1.5f, 1.7f);
+    roughZ = Mathf::Clamp(roughZ, -3.0f, 3.0f);
+    driftX = Mathf::Clamp(driftX, -1.2f, 0.0f);
+    driftZ = Mathf::Clamp(driftZ, -2.5f, 2.5f);
+    const float k = handbrake ? m * 1.4f : m;
+    const float ease = Mathf::Clamp01((3.0f + 7.0f * Mathf::Min(k, 1.0f)) * deltaTime);
+    const float roughness = car->CurrentRoadSettings()->GetRoughness();
+    const float a = Mathf::Clamp(roughness, 0.3f, 1.0f);
+    const float b = Mathf::Clamp(roughness, 0.7f, 1.0f);
+    driftX *= a;
+    driftZ *= b;
+    p2x = Mathf::LerpAngle(p2x, driftX, ease);
+    p2z = Mathf::LerpAngle(p2z, driftZ, ease);
+    const float scale = fpsSens * (roughnessStrengh - aspectRoughness);
+    SetAngles(car->RoughnessPivot.Get(), {p2x * scale, 0.0f, p2z * scale});
+    roughX *= a;
+    roughZ *= b;
+    bX = Mathf::LerpAngle(bX, roughX, ease);
+    bZ = Mathf::LerpAngle(bZ, roughZ, ease);
+    SetAngles(car->BodyPivot.Get(), {bX * scale, 0.0f, bZ * scale});
+}
+
+void Arcade::CalmDown(float deltaTime) {
+    const float t = Mathf::Clamp01(2.0f * deltaTime);
+    p2z = Mathf::LerpAngle(p2z, 0.0f, t);
+    p2x = Mathf::LerpAngle(p2x, 0.0f, t);
+    if (engine::Transform* pivot = car->RoughnessPivot.Get()) {
+        pivot->SetLocalEulerAngles({p2x, 0.0f, p2z});
+        pivot->SetLocalPosition(Vector3::Lerp(pivot->LocalPosition(), Vector3::Zero(), t));
+    }
+}
+
+void Arcade::ManualRevEffect(bool hasPressed) {
+    engine::Transform* pivot = car ? car->SuspensionPivot.Get() : nullptr;
+    if (!pivot) {
+        return;
+    }
+    const float frame = engine::Time::DeltaTime();
+    const Vector3 e = pivot->LocalEulerAngles();
+    const float dx = Mathf::DeltaAngle(e.x, hasPressed ? -4.0f : 0.0f);
+    float y = e.y;
+    float z = e.z;
+    if (car->IsPlayer()) {
+        z = pivotZ = WearLean();
+        const float yaw = hasPressed ? engine::Random::Shared().InsideUnitCircle().y * 12.0f : 0.0f;
+        y = Mathf::LerpAngle(e.y, yaw, 1.22f * frame);
+    }
+    pivot->SetLocalEulerAngles({e.x + Mathf::Clamp01(1.23f * frame) * dx, y, z});
+}
+
+void Arcade::StopShake(bool overRPM) {
+    (void)overRPM;
+    SetEnabled(false);
+    engine::Transform* pivot = car ? car->SuspensionPivot.Get() : nullptr;
+    if (!pivot) {
+        SetEnabled(true);
+        return;
+    }
+    engine::Sequence& sequence = engine::Tweens::Sequence();
+    sequence.Append(RotateTo(*pivot, {-1.3f, 0.0f, pivotZ}, 0.15f));
+    sequence.Append(RotateTo(*pivot, {0.0f, 0.0f, pivotZ}, 0.32f));
+    sequence.AppendCallback([this] {
+        if (engine::Transform* target = car ? car->RallyCameraTarget.Get() : nullptr) {
+            target->SetParent(&car->GetTransform(), false);
+        }
+        SetEnabled(true);
+    });
+    sequence.SetTarget(*car);
+}
+
+void Arcade::Deserialize(const engine::Json& data) {
+    suspensionStrength = engine::JsonValue(data, "suspensionStrength", suspensionStrength);
+    roughnessStrengh = engine::JsonValue(data, "roughnessStrengh", roughnessStrengh);
+    fpsSens = engine::JsonValue(data, "fpsSens", fpsSens);
+    aspectRoughness = engine::JsonValue(data, "aspectRoughness", aspectRoughness);
+}
+
+} // namespace Module::Cars

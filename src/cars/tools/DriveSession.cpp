@@ -1,0 +1,116 @@
+#include "cars/tools/DriveSession.h"
+
+#include "cars/catalogue/Car.h"
+#include "cars/catalogue/CarDB.h"
+#include "cars/catalogue/CarSettings.h"
+#include "cars/controller/CarController.h"
+#include "cars/modules/Engine.h"
+#include "cars/race/Spawnpoint.h"
+#include "cars/tools/ScriptedInputs.h"
+#include "cars/wheels/Wheels.h"
+#include "data/PlayerDB.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Module::Cars {
+
+namespace {
+
+constexpr const char* CarTemplate = "prefab_Car_Template";
+// Every drive starts from the same random state, so the same script gives the same run.
+constexpr std::uint32_t DriveSeed = 20261226;
+
+// The player's record of the car at the level, in memory only: a drive never saves.
+const Module::Cars::Car* CatalogueCar(std::int32_t id, int level, std::string& error) {
+    Module::Cars::Car* car = CarDB::GetCar(id);
+    if (!car) {
+        error = "no catalogue car has the id " + std::to_string(id);
+        return nullptr;
+    }
+    const int rows = CarSettings::Instance().GetUpgradesSpecsNum();
+    PlayerDB::Cars().UnlockFree(id, 1);
+    PlayerDB::Cars().GetVehicleData(id).upgradedNum = static_cast<std::uint8_t>(std::clamp(rows * level, 0, 255));
+    return car;
+}
+
+std::string SpawnName(const std::string& first, int index) {
+    return index == 0 ? first : "Spawn" + std::to_string(index + 1);
+}
+
+} // namespace
+
+bool DriveSession::Start(const DriveSetup& setup, std::string& error) {
+    cars.clear();
+    if (!engine::SceneManager::LoadScene(setup.scene)) {
+        error = "the scene '" + setup.scene + "' could not be loaded";
+        return false;
+    }
+    const Module::Cars::Car* data = nullptr;
+    if (setup.carId >= 0 && !(data = CatalogueCar(setup.carId, setup.level, error))) {
+        return false;
+    }
+    const engine::Prefab* prefab = engine::Prefab::Load(CarTemplate);
+    if (!prefab) {
+        error = std::string("the car template '") + CarTemplate + "' is missing";
+        return false;
+    }
+    startTime = engine::Time::GameTime();
+    engine::Random::Shared().InitState(DriveSeed);
+    for (int i = 0; i < std::max(setup.cars, 1); ++i) {
+        const std::string name = SpawnName(setup.spawn, i);
+        const engine::GameObject* point = engine::GameObject::Find(name);
+        if (!point) {
+            error = "the scene has no spawn point '" + name + "'";
+            return false;
+        }
+        Core::Spawnpoint spawn;
+        spawn.position = point->GetTransform().Position();
+        spawn.rotation = point->GetTransform().Rotation();
+        engine::GameObject& object = engine::Instantiate(*prefab, spawn.position, spawn.rotation);
+        CarController& car = *object.GetComponent<CarController>();
+        car.Data = data;
+        car.inputs = std::make_unique<ScriptedInputs>(setup.script, startTime);
+        car.SetIsPlayer(true);
+        car.SetPlayerForGame(FinishStyle::Drive, spawn, false);
+        car.SetActive(true, Driver::Player);
+        cars.emplace_back(&car);
+    }
+    return true;
+}
+
+void DriveSession::RunFrames(int frames) {
+    engine::FrameLoop::RunFrames(frames, FrameTime);
+}
+
+CarController& DriveSession::Car(int index) const {
+    return *cars.at(static_cast<std::size_t>(index)).Get();
+}
+
+DriveCarState DriveSession::State(int index) const {
+    const CarController& car = Car(index);
+    DriveCarState state;
+    state.time = static_cast<float>(engine::Time::GameTime() - startTime);
+    state.speedKmh = car.GetSpeedSigned() * 3.6f;
+    state.gear = car.engine->currentGear + 1;
+    state.rpm = car.engine->RPM();
+    state.groundedWheels = car.wheels ? car.wheels->GroundedWheels() : 0;
+    state.road = car.GetRoad();
+    state.position = car.GetTransform().Position();
+    state.rotation = car.GetTransform().Rotation();
+    if (car.Rigid) {
+        state.velocity = car.Rigid->Velocity();
+        state.angularVelocity = car.Rigid->AngularVelocity();
+    }
+    return state;
+}
+
+} // namespace Module::Cars

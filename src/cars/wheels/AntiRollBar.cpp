@@ -1,0 +1,68 @@
+#include "cars/wheels/AntiRollBar.h"
+
+#include "cars/wheels/Wheel.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Module::Cars {
+
+namespace {
+
+// How far the wheel hangs out, 0 (compressed to its tyre) to 1 (full travel or in the air).
+float Travel(const Wheel& wheel) {
+    if (!wheel.isGrounded || wheel.suspensionDistance == 0.0f) {
+        return 1.0f;
+    }
+    const float below = -wheel.Self().InverseTransformPoint(wheel.Hit().point).y;
+    return (below - wheel.radius) / wheel.suspensionDistance;
+}
+
+Wheel* FindWheel(engine::Transform& root, const std::string& name) {
+    if (name.empty()) {
+        return nullptr;
+    }
+    for (Wheel* wheel : root.GetGameObject().GetComponentsInChildren<Wheel>(true)) {
+        if (wheel->GetGameObject().Name() == name) {
+            return wheel;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void AntiRollBar::OnCreate() {
+    PlayerLoopMono::OnCreate();
+    if (!WheelL) {
+        WheelL = FindWheel(GetTransform(), wheelLName);
+    }
+    if (!WheelR) {
+        WheelR = FindWheel(GetTransform(), wheelRName);
+    }
+}
+
+void AntiRollBar::OnFixedUpdate() {
+    Wheel* left = WheelL.Get();
+    Wheel* right = WheelR.Get();
+    auto* body = GetGameObject().GetComponent<engine::Rigidbody>();
+    if (!left || !right || !body) {
+        return;
+    }
+    const float force = (Travel(*left) - Travel(*right)) * AntiRoll;
+    if (left->isGrounded) {
+        body->AddForceAtPosition(left->Self().Up() * -force, left->Self().Position());
+    }
+    if (right->isGrounded) {
+        body->AddForceAtPosition(right->Self().Up() * force, right->Self().Position());
+    }
+}
+
+void AntiRollBar::Deserialize(const engine::Json& data) {
+    PlayerLoopMono::Deserialize(data);
+    wheelLName = engine::JsonValue(data, "WheelL", wheelLName);
+    wheelRName = engine::JsonValue(data, "WheelR", wheelRName);
+    AntiRoll = engine::JsonValue(data, "AntiRoll", AntiRoll);
+}
+
+} // namespace Module::Cars
