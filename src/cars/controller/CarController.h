@@ -364,7 +364,9 @@ private:
     engine::Task<void> SetKinematicAsync();
     // The start ramp of the player's dust.
     engine::Task<void> ManipulateVisuals();
-    engine::Task<void> PlayIntroAsync(int delayStartMs, int delayCompleteMs);
+    engine::Task<void> EnableSoundAfterStartDelay();
+    // The racer's rank at the tutorial's end, when the car has a racer.
+    void SetTutorialRank(int rank);
     engine::Task<void> PlayerIntro(int delayStartMs, int delayCompleteMs);
     engine::Task<void> RivalIntro();
     // Where the player's intro drive stops, on the ground plane; empty when nothing says.

@@ -18,6 +18,7 @@
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace Module::Cars {
@@ -50,7 +52,14 @@ constexpr float IntroTorque = 1300.0f;
 constexpr float IntroTorqueDistance = 80.0f;
 constexpr float IntroBrakeDistance = 50.0f;
 constexpr float IntroStopBrakeTorque = 3200.0f;
-constexpr int IntroSoundDelayMs = 500;
+// The car sound comes on this long into the intro or the tutorial, on game time.
+constexpr int StartSoundDelayMs = 500;
+// The tutorial's rival starts weak for a while.
+constexpr float TutorialRivalTorque = 35.0f;
+constexpr float TutorialRivalHoldSeconds = 8.0f;
+// The tutorial's replayer component, made by name so the car needs nothing of the tutorial's code.
+constexpr const char* TutorialReplayerType = "Replayer";
+
 // How closely a rival copies the player's motion in the intro.
 constexpr float RivalFollowRateMin = 6.0f;
 constexpr float RivalFollowRateMax = 9.0f;
@@ -150,10 +159,6 @@ void CarController::ChangeDriver(Driver value) {
 }
 
 void CarController::PlayIntro(int delayStartMs, int delayCompleteMs) {
-    PlayIntroAsync(delayStartMs, delayCompleteMs).Forget();
-}
-
-engine::Task<void> CarController::PlayIntroAsync(int delayStartMs, int delayCompleteMs) {
     SetEnabled(true);
     if (Rigid) {
         Rigid->SetVelocity(Vector3::Zero());
@@ -165,8 +170,12 @@ engine::Task<void> CarController::PlayIntroAsync(int delayStartMs, int delayComp
     } else {
         RivalIntro().Forget();
     }
+    EnableSoundAfterStartDelay().Forget();
+}
+
+engine::Task<void> CarController::EnableSoundAfterStartDelay() {
     try {
-        co_await engine::DelayMs(IntroSoundDelayMs, engine::DelayType::Scaled, GetCancellationTokenOnDestroy());
+        co_await engine::DelayMs(StartSoundDelayMs, engine::DelayType::Scaled, GetCancellationTokenOnDestroy());
     } catch (const engine::OperationCanceledException&) {
         co_return;
     }
@@ -348,9 +357,48 @@ void CarController::OnGameWillResume() {
     }
 }
 
-void CarController::StartTutorial() {}
+void CarController::StartTutorial() {
+    SetState(RaceState::Tutorial);
+    // The tutorial's replayer belongs to the tutorial; a game without one plays the tutorial without replays.
+    if (std::unique_ptr<engine::Component> replayer = engine::ComponentRegistry::Create(TutorialReplayerType)) {
+        GetGameObject().AddComponent(std::move(replayer));
+    } else {
+        engine::Log::Warning("No \"{}\" component is registered; car '{}' has no tutorial replayer",
+                             TutorialReplayerType, GetGameObject().Name());
+    }
+    if (wheels) {
+        wheels->SetEnabled(true);
+    }
+    SetActive(true, Driver::AutoPilot);
+    EnableSoundAfterStartDelay().Forget();
+}
 
-void CarController::EndTutorial() {}
+void CarController::EndTutorial() {
+    assists->ResetBrakingIntensity();
+    if (IsPlayer()) {
+        WP_Tracker->baseProgressDistance = 1.0f;
+        SetTutorialRank(1);
+        ChangeDriver(Driver::Player);
+        return;
+    }
+    WP_Tracker->baseProgressDistance = 0.0f;
+    SetTutorialRank(2);
+    ai->Init(this, Core::Difficulty::Easy);
+    ai->SetDifficulty(Core::Difficulty::Easy);
+    ai->SetEnabled(true);
+    assists->sideOffset = 0.0f;
+    // The rival holds back while the player gets going.
+    engine->SetMotorTorque(TutorialRivalTorque);
+    engine::Tweens::DelayedCall(
+        TutorialRivalHoldSeconds, [this] { engine->ResetMotorTorque(); }, false)
+        .SetTarget(*this);
+}
+
+void CarController::SetTutorialRank(int rank) {
+    if (_racerData) {
+        _racerData->rank = rank;
+    }
+}
 
 void CarController::TutorialComplete() {
     SetEnabled(true);

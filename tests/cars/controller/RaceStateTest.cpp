@@ -1,7 +1,12 @@
 #include "cars/controller/CollisionFixture.h"
+#include "cars/modules/AI.h"
+#include "cars/modules/Assists.h"
 #include "cars/modules/Engine.h"
 #include "cars/modules/Inputs.h"
 #include "cars/race/GameManagerServices.h"
+#include "cars/race/Racer.h"
+#include "data/PlayerDB.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/math/MathAssertions.h"
 #include "foundation/constants/Layers.h"
 
@@ -140,6 +145,59 @@ TEST_F(RaceStateTest, DeactivatingHandsTheCarToTheAutopilot) {
     EXPECT_FALSE(car.Active());
     EXPECT_EQ(car.driver, Driver::AutoPilot);
     EXPECT_EQ(car.State(), RaceState::Started);
+}
+
+// Stands in for the tutorial's replayer.
+class Replayer : public engine::Component {};
+
+TEST_F(RaceStateTest, TheTutorialHandsTheCarToTheAutopilotWithTheReplayerAndItsSoundHalfASecondLater) {
+    engine::ComponentRegistry::Register<Replayer>("Replayer");
+    PlayerDB::Settings().sfx = true;
+    CarController& car = RacingCar(true);
+    car.SetActiveFlag(false);
+    car.SetState(RaceState::None);
+    sound->SetInited(true);
+
+    car.StartTutorial();
+
+    EXPECT_EQ(car.State(), RaceState::Started);
+    EXPECT_TRUE(car.Active());
+    EXPECT_EQ(car.driver, Driver::AutoPilot);
+    EXPECT_FALSE(car.visualsManipulating);
+    EXPECT_NE(car.GetGameObject().GetComponent<Replayer>(), nullptr);
+    EXPECT_TRUE(car.wheels->IsEnabled());
+    EXPECT_FALSE(sound->Enabled());
+    RunFrames(26);
+    EXPECT_TRUE(sound->Enabled());
+}
+
+TEST_F(RaceStateTest, AtTheTutorialsEndThePlayerTakesOverAheadOfTheRival) {
+    CarController& player = RacingCar(true);
+    player.EndTutorial();
+    EXPECT_EQ(player.driver, Driver::Player);
+    EXPECT_EQ(player.WP_Tracker->baseProgressDistance, 1.0f);
+    EXPECT_EQ(racer.rank, 1);
+
+    Module::Core::Racer rivalRacer;
+    CarController& rival = RacingCar(false, {4, 5, 0});
+    rival.SetRacerData(&rivalRacer);
+    rival.engine->maxMotorTorque = 400.0f;
+    rival.assists->sideOffset = 2.0f;
+
+    rival.EndTutorial();
+
+    EXPECT_EQ(rival.WP_Tracker->baseProgressDistance, 0.0f);
+    EXPECT_EQ(rivalRacer.rank, 2);
+    EXPECT_EQ(rival.ai->difficulty, Module::Core::Difficulty::Easy);
+    EXPECT_TRUE(rival.ai->Enabled());
+    EXPECT_EQ(rival.assists->sideOffset, 0.0f);
+    // The rival holds back for 8 s of game time.
+    EXPECT_EQ(rival.engine->maxMotorTorque, 35.0f);
+    engine::Time::SetTimeScale(2.0f);
+    RunFrames(199);
+    EXPECT_EQ(rival.engine->maxMotorTorque, 35.0f);
+    RunFrames(2);
+    EXPECT_EQ(rival.engine->maxMotorTorque, 400.0f);
 }
 
 } // namespace
