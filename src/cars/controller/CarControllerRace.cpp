@@ -1,5 +1,5 @@
-// The car's side of a race's timeline: the race state, handing the car to its driver, drift segments, pausing and
-// resuming, and the tutorial's steps.
+// The car's side of a race's timeline: the intro, the race state, handing the car to its driver, drift segments,
+// pausing and resuming, and the tutorial's steps.
 
 #include "cars/controller/CarController.h"
 #include "cars/modules/AI.h"

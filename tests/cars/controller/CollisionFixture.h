@@ -7,6 +7,7 @@
 #include "cars/services/CarUiServices.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheels.h"
+#include "data/PlayerDB.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -67,16 +68,18 @@ public:
 };
 
 // Racing cars held still in the air (no gravity, no wheel ticks), on a line that runs along +z, with spies in
-// place of the sound, the visuals, the player's racer and the UI.
+// place of the sound, the visuals, the player's racer and the UI. The player's settings are restored afterwards.
 class RacingCarTest : public CarTest {
 protected:
     void SetUp() override {
         CarTest::SetUp();
         gameManager.phase = Module::Core::Phase::START;
         previousUi = CarUiServices::Install(&ui);
+        savedSettings = PlayerDB::Settings();
     }
 
     void TearDown() override {
+        PlayerDB::Settings() = savedSettings;
         CarUiServices::Install(previousUi);
         CarTest::TearDown();
     }
@@ -147,6 +150,7 @@ protected:
 
 private:
     CarUiServices* previousUi = nullptr;
+    PlayerSettingsData savedSettings;
 };
 
 } // namespace cars_test
