@@ -23,6 +23,10 @@ std::int32_t Count(std::size_t size) {
 } // namespace
 
 void CupTrophies::Convert(PlayerDataContainer& data) {
+    // Without a trophy set nothing could be granted: the old counters are kept rather than lost.
+    if (!TrophyServices::IsInstalled()) {
+        return;
+    }
     PlayerCollectionsData& collection = data.Collection;
     const auto cup = [&collection](std::int32_t key) {
         const std::int32_t* counter = collection.cups.Find(key);

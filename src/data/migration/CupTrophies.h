@@ -20,6 +20,6 @@ public:
     static constexpr std::int32_t FullUpgrades = 18;
 
     // Replaces the cups by the trophies they stand for; a trophy the set no longer offers is skipped and every
-    // count is bounded by the trophy's maximum.
+    // count is bounded by the trophy's maximum. Without a trophy set the cups are left as they are.
     static void Convert(PlayerDataContainer& data);
 };

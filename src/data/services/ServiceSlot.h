@@ -7,6 +7,8 @@ template <typename Service> class ServiceSlot {
 public:
     // The installed implementation, or the do-nothing one.
     static Service& Current() { return installed ? *installed : fallback; }
+    // A subsystem provides the service (the do-nothing one is not in use).
+    static bool IsInstalled() { return installed != nullptr; }
     // Installs an implementation the caller keeps alive (null restores the do-nothing one); returns the previous.
     static Service* Install(Service* service) {
         Service* previous = installed;

@@ -118,6 +118,17 @@ INSTANTIATE_TEST_SUITE_P(Trophies, CupTrophyTable,
                                          TrophyCase{"versus series", TrophySlot::VSRacesCompleteCup, 10, 2},
                                          TrophyCase{"bonus series", TrophySlot::BonusRacesCompleteCup, 10, 1}));
 
+TEST_F(VersionStepsTest, WithoutATrophySetTheOldCupsAreKept) {
+    TrophyServices* trophySet = TrophyServices::Install(nullptr);
+    PlayerDataContainer data;
+    data.Collection.cups[CupTrophies::DriftKey] = 9;
+    data.Profile.SetLevel(25);
+    CupTrophies::Convert(data);
+    TrophyServices::Install(trophySet);
+    ASSERT_EQ(data.Collection.cups.size(), 1u);
+    EXPECT_EQ(*data.Collection.cups.Find(CupTrophies::DriftKey), 9);
+}
+
 TEST_F(VersionStepsTest, LevelOneGivesNoLevelTrophies) {
     trophies.trophies[TrophySlot::LevelUpTrophySilver] = {1, 100};
     PlayerDataContainer data;
