@@ -1,9 +1,11 @@
+#include "cars/controller/CarCollision.h"
 #include "cars/controller/CollisionFixture.h"
 #include "cars/modules/AI.h"
 #include "cars/modules/TurboModule.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/constants/Layers.h"
+#include "support/LogCapture.h"
 
 #include <memory>
 #include <optional>
@@ -341,6 +343,19 @@ TEST_F(CollisionTest, AnOffroadContactMarksTheCarOffroad) {
 
     EXPECT_TRUE(car.isOffroad);
     EXPECT_FALSE(car.HasCollision());
+}
+
+TEST_F(CollisionTest, TheContactLoggerNamesWhatItsObjectRunsInto) {
+    testing_support::LogCapture log;
+    engine::GameObject& box = engine::GameObject::Create("falling box");
+    box.GetTransform().SetPosition({0, 1, 0});
+    box.AddComponent<engine::BoxCollider>();
+    box.AddComponent<engine::Rigidbody>();
+    box.AddComponent<Module::Cars::CarCollision>();
+
+    RunFrames(60);
+
+    EXPECT_TRUE(log.Contains("collided Ground"));
 }
 
 } // namespace
