@@ -1,5 +1,6 @@
 #include "cars/CarsComponents.h"
 
+#include "cars/controller/CarCollision.h"
 #include "cars/controller/CarController.h"
 #include "cars/presentation/CameraAnimPosition.h"
 #include "cars/race/TrackSettings.h"
@@ -15,6 +16,7 @@ namespace Module::Cars {
 void RegisterCarsComponents() {
     engine::ComponentRegistry::Register<TrackGenerator>(TrackGenerator::TypeName);
     engine::ComponentRegistry::Register<CarController>(CarController::TypeName);
+    engine::ComponentRegistry::Register<CarCollision>(CarCollision::TypeName);
     engine::ComponentRegistry::Register<Wheels>(Wheels::TypeName);
     engine::ComponentRegistry::Register<Wheel>(Wheel::TypeName);
     engine::ComponentRegistry::Register<AntiRollBar>(AntiRollBar::TypeName);
