@@ -2,6 +2,7 @@
 
 #include "cars/controller/CarCollision.h"
 #include "cars/controller/CarController.h"
+#include "cars/ghost/Ghost.h"
 #include "cars/presentation/CameraAnimPosition.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/track/TrackGenerator.h"
@@ -17,6 +18,7 @@ void RegisterCarsComponents() {
     engine::ComponentRegistry::Register<TrackGenerator>(TrackGenerator::TypeName);
     engine::ComponentRegistry::Register<CarController>(CarController::TypeName);
     engine::ComponentRegistry::Register<CarCollision>(CarCollision::TypeName);
+    engine::ComponentRegistry::Register<Ghost>(Ghost::TypeName);
     engine::ComponentRegistry::Register<Wheels>(Wheels::TypeName);
     engine::ComponentRegistry::Register<Wheel>(Wheel::TypeName);
     engine::ComponentRegistry::Register<AntiRollBar>(AntiRollBar::TypeName);

@@ -1,10 +1,569 @@
 #include "cars/modules/AI.h"
 
+#include "cars/catalogue/Car.h"
+#include "cars/controller/CarController.h"
+#include "cars/modules/Assists.h"
+#include "cars/modules/Engine.h"
+#include "cars/modules/TurboModule.h"
+#include "cars/presentation/Visuals.h"
+#include "cars/race/GameManagerServices.h"
+#include "cars/race/GameModeServices.h"
+#include "cars/race/RacerPlayer.h"
+#include "cars/race/RacerRival.h"
+#include "cars/tracker/WaypointTracker.h"
+#include "data/PlayerDB.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/tasks/Awaiters.h"
+#include "engine/tween/Tweens.h"
+#include "foundation/constants/Layers.h"
+#include "foundation/constants/Tags.h"
+#include "foundation/utils/LayerMaskData.h"
+#include "foundation/utils/MathUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
 namespace Module::Cars {
 
-void AI::Init(CarController* owner, Core::Difficulty value) {
+using Core::Difficulty;
+using engine::Mathf;
+using engine::Vector3;
+
+namespace {
+
+constexpr float FinishedTorqueHack = 0.5f;
+constexpr float SensorsDelay = 1.2f;
+constexpr float AvoidTime = 3.0f;
+constexpr float AvoidGain = 1.8f;
+// Above this caution no torque factor beyond CautionTorqueCap reaches the engine.
+constexpr float CautionLimit = 0.7f;
+constexpr float CautionTorqueCap = 1.05f;
+// The AI fires its turbo only below this caution.
+constexpr float TurboCautionLimit = 0.45f;
+constexpr float TurboEndSpeedFactor = 0.15f;
+// Races won against rivals after which a player meets the full tuning.
+constexpr int NewPlayerWins = 20;
+
+// A car's speed change per sensor, for a car hit at closeness t.
+enum class CarSpeed : std::uint8_t { None, Front, Side, Angled, Rear, Flank };
+
+struct SensorRule {
+    CarSpeed carSpeed;
+    // Only the player's car counts as a car.
+    bool playerOnly;
+};
+
+// In the order the rays are cast: front, rear, front-left, front-left angled, left rearward, left forward,
+// front-right, front-right angled, right forward, right rearward.
+constexpr std::array<SensorRule, AI::SensorCount> Rules = {{
+    {CarSpeed::Front, false},
+    {CarSpeed::Rear, false},
+    {CarSpeed::Side, false},
+    {CarSpeed::Angled, true},
+    {CarSpeed::Flank, false},
+    {CarSpeed::None, false},
+    {CarSpeed::Side, false},
+    {CarSpeed::Angled, false},
+    {CarSpeed::None, false},
+    {CarSpeed::Flank, false},
+}};
+
+constexpr int FrontSensor = 0;
+constexpr int RearSensor = 1;
+
+// The direction turned by degrees about up, positive turning forward toward the right.
+Vector3 Turned(const Vector3& direction, float degrees, const Vector3& up) {
+    return engine::Quaternion::AngleAxis(degrees, up) * direction;
+}
+
+float RandomRange(float min, float max) {
+    return engine::Random::Shared().Range(min, max);
+}
+
+// Both ends included.
+float RandomInt(int min, int max) {
+    return static_cast<float>(engine::Random::Shared().Range(min, max + 1));
+}
+
+CarController* PlayerRacerCar() {
+    Core::RacerPlayer* player = Core::RacerPlayer::Current;
+    return player ? player->controller.Get() : nullptr;
+}
+
+} // namespace
+
+void AI::Deserialize(const engine::Json& data) {
+    detectLayers = OstrelLib::Utils::ReadLayerMask(data, "detectLayers", detectLayers);
+    midSensorLength = engine::JsonValue(data, "midSensorLength", midSensorLength);
+    fwdMidOriginDist = engine::JsonValue(data, "fwdMidOriginDist", fwdMidOriginDist);
+    sideMidDist = engine::JsonValue(data, "sideMidDist", sideMidDist);
+    frontSensorsAngle = engine::JsonValue(data, "frontSensorsAngle", frontSensorsAngle);
+    sidewaySensorLength = engine::JsonValue(data, "sidewaySensorLength", sidewaySensorLength);
+    sideSensorsAngle = engine::JsonValue(data, "sideSensorsAngle", sideSensorsAngle);
+}
+
+void AI::Init(CarController* owner, Difficulty value) {
+    rival = dynamic_cast<Core::RacerRival*>(owner->RacerData());
     Initialize(owner);
     difficulty = value;
+    engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera");
+    gameCamera = camera ? &camera->GetTransform() : nullptr;
+    playerCarCtrl = PlayerRacerCar();
+    if (playerCarCtrl) {
+        SetDifficulty(difficulty);
+    } else {
+        WaitForPlayerCar().Forget();
+    }
+}
+
+engine::Task<void> AI::WaitForPlayerCar() {
+    engine::WaitUntil found([] { return PlayerRacerCar() != nullptr; }, car->GetCancellationTokenOnDestroy());
+    try {
+        co_await found;
+    } catch (const engine::OperationCanceledException&) {
+        co_return;
+    }
+    playerCarCtrl = PlayerRacerCar();
+    // A rival set up before the player still races with its tuning.
+    SetDifficulty(difficulty);
+}
+
+void AI::SetDifficulty(Difficulty value) {
+    Tuning tuning;
+    if (const Core::Racer* racer = car ? car->RacerData() : nullptr) {
+        tuning.level = racer->carUpgradeLevel;
+    }
+    if (const Core::RacerPlayer* player = Core::RacerPlayer::Current) {
+        tuning.playerLevel = player->carUpgradeLevel;
+    }
+    tuning.rallycross = Core::GameModeServices::Current().IsRallycrossGameType();
+    tuning.wins = PlayerDB::Metric().rakipliPlayed;
+    tuning.playerGroupB = playerCarCtrl && playerCarCtrl->Data && playerCarCtrl->Data->group == CarGroup::GROUP_B;
+    if (car) {
+        car->engine->SetForAI(tuning.level);
+    }
+    ApplyDifficulty(value, tuning);
+}
+
+void AI::ApplyDifficulty(Difficulty value, const Tuning& tuning) {
+    difficulty = value;
+    frontMinTorque = backMinTorque = 1.0f;
+    const float level = static_cast<float>(tuning.level);
+    const bool rallycross = tuning.rallycross;
+    switch (value) {
+    case Difficulty::Easy:
+        slowDownDuration = 1.0f;
+        if (rallycross) {
+            turboTorque = 0.92f;
+            frontMinTorque = 0.72f + 0.036f * level;
+            backMinTorque = 0.74f + 0.036f * level;
+            minTorqueHack = RandomRange(0.55f, 0.65f);
+            maxDistance = RandomInt(30, 34);
+            addCompetitivity = 1.0f + 0.036f * level;
+            break;
+        }
+        if (tuning.level >= 1) {
+            turboTorque = tuning.level == 1 ? 0.95f : (tuning.level == 2 ? 0.92f : 0.83f);
+        }
+        frontMinTorque = tuning.level <= 0 ? 0.66f : 0.66f - 0.04f * level;
+        backMinTorque = tuning.level <= 0 ? 0.65f : 0.62f - 0.04f * level;
+        minTorqueHack = 0.52f;
+        maxDistance = 35.0f;
+        addCompetitivity = tuning.level <= 0 ? 0.99f : 1.0f - 0.04f * level;
+        break;
+    case Difficulty::Medium: {
+        slowDownDuration = 1.0f;
+        turboTorque = tuning.level <= 2 ? 1.0f : 0.95f;
+        frontMinTorque = 0.61f;
+        backMinTorque = 0.8f;
+        float bonus = tuning.level <= 2 ? 0.02f : 0.016f;
+        if (tuning.level < tuning.playerLevel) {
+            bonus += 0.005f;
+        }
+        if (rallycross) {
+            bonus += 0.008f;
+        }
+        minTorqueHack = 0.6f + bonus;
+        maxDistance = 35.0f;
+        addCompetitivity = 1.0f;
+        break;
+    }
+    case Difficulty::Hard:
+    case Difficulty::Imposible: {
+        const bool hard = value == Difficulty::Hard;
+        slowDownDuration = hard ? 0.6f : 0.3f;
+        turboTorque = hard ? 1.0f : 1.1f;
+        frontMinTorque = hard ? 1.0f : 1.15f;
+        backMinTorque = hard ? 1.06f : 1.2f;
+        if (rallycross) {
+            minTorqueHack = hard ? RandomRange(0.82f, 0.9f) : RandomRange(1.0f, 1.1f);
+            maxDistance = RandomInt(15, 19);
+        } else {
+            minTorqueHack = hard ? 0.75f : 1.01f;
+            maxDistance = hard ? 25.0f : 20.0f;
+        }
+        addCompetitivity = hard ? 1.05f : 1.12f;
+        break;
+    }
+    }
+    const bool softened = value == Difficulty::Easy || value == Difficulty::Medium;
+    if (softened && tuning.wins < NewPlayerWins) {
+        const float start = value == Difficulty::Easy ? (rallycross ? 0.52f : 0.38f) : (rallycross ? 0.8f : 0.66f);
+        const float experience = Mathf::Clamp01(static_cast<float>(tuning.wins) / NewPlayerWins);
+        const float g = Mathf::Clamp(start + (1.0f - start) * experience, start, 1.0f);
+        addCompetitivity *= g;
+        frontMinTorque *= g;
+        backMinTorque *= g;
+    }
+    oran = 1.0f / maxDistance;
+    if (tuning.playerGroupB) {
+        frontMinTorque += 0.025f;
+        backMinTorque += 0.15f;
+        addCompetitivity += 0.15f;
+    }
+}
+
+void AI::SetEnabled(bool enable) {
+    SubModule::SetEnabled(enable);
+    if (car && car->TurboModuleExists()) {
+        // One subscription whatever the number of calls.
+        car->turbo->OnStateChanged.Remove(this, &AI::OnTurboStateChanged);
+        car->turbo->OnStateChanged.Add(this, &AI::OnTurboStateChanged);
+    }
+    if (!enable || !car) {
+        return;
+    }
+    engine::Tweens::DelayedCall(
+        SensorsDelay, [this] { sensorsActive = true; }, true)
+        .SetTarget(*car);
+    if (playerCarCtrl) {
+        return;
+    }
+    if (Core::RacerPlayer* player = Core::RacerPlayer::Current; player && player->IsInScene()) {
+        playerCarCtrl = player->controller.Get();
+    } else if (engine::GameObject* tagged = engine::GameObject::FindWithTag(Core::Tags::Player)) {
+        playerCarCtrl = tagged->GetComponentInParent<CarController>();
+    }
+}
+
+void AI::Update(float deltatime) {
+    deltaTime = deltatime;
+    if (!car) {
+        return;
+    }
+    if (car->State() == RaceState::Finished) {
+        car->engine->AITorqueHack = FinishedTorqueHack;
+        avoidCarAngle = 0.0f;
+        CheckOptimization(deltatime);
+        return;
+    }
+    if (!playerCarCtrl) {
+        return;
+    }
+    CalculateDistanceToPlayer();
+    if (car->State() == RaceState::Tutorial) {
+        return;
+    }
+    if (!playerCarCtrl->IsTurboTimeout && !turboRunning) {
+        SetDesiredSpeed(BoostSpeedPercent(), 1.0f);
+        CheckOptimization(deltatime);
+        return;
+    }
+    if (!OstrelLib::Utils::MathUtil::Approx(car->engine->revStartMult, 1.0f, 0.01f)) {
+        return;
+    }
+    float factor = CatchUpTorque();
+    if (turboRunning && (car->State() != RaceState::Started || car->SpeedFactor < TurboEndSpeedFactor)) {
+        EndTurbo();
+    }
+    if (car->assists->cautious > CautionLimit && factor > CautionTorqueCap) {
+        factor = CautionTorqueCap;
+    }
+    car->engine->AITorqueHack = factor;
+    CheckOptimization(deltatime);
+}
+
+float AI::BoostSpeedPercent() const {
+    if (difficulty == Difficulty::Imposible) {
+        return 1.0f + addCompetitivity;
+    }
+    const float r = Mathf::Clamp01(distanceToPlayer * ONBES);
+    return signedDistanceToPlayer > 1.0f ? Mathf::Lerp(0.8f, 0.65f, r) : Mathf::Lerp(0.65f, 0.8f, r);
+}
+
+float AI::CatchUpTorque() {
+    const float s = signedDistanceToPlayer;
+    const auto ratio = [this](float k) { return Mathf::Clamp01(k * distanceToPlayer * oran); };
+    const auto behind = [&] { return Mathf::Lerp(backMinTorque, 1.0f + addCompetitivity, distanceRate = ratio(1.0f)); };
+    if (difficulty == Difficulty::Medium) {
+        pathRate = car->GetPathRate();
+    }
+    if (s > 1.5f * maxDistance) {
+        return longDistTorqueHack;
+    }
+    float factor = 1.0f;
+    switch (difficulty) {
+    case Difficulty::Hard:
+    case Difficulty::Imposible:
+        CheckTurbo();
+        if (s > 1.0f) {
+            factor = Mathf::Lerp(frontMinTorque, minTorqueHack, distanceRate = ratio(0.8f));
+        } else {
+            factor = s == 0.0f ? 1.15f : behind();
+        }
+        break;
+    case Difficulty::Medium:
+        if (pathRate < 0.96f && engine::Random::Shared().Value() > 0.4f) {
+            CheckTurbo();
+        }
+        if (s > 1.0f) {
+            factor = Mathf::Lerp(frontMinTorque, minTorqueHack, distanceRate = ratio(1.0f));
+        } else {
+            factor = s == 0.0f ? 0.95f : behind() * Mathf::Lerp(0.97f, 1.0f, Mathf::Clamp01(1.0f - pathRate));
+        }
+        break;
+    case Difficulty::Easy: {
+        pathRate = car->GetPathRate();
+        if (pathRate < 0.92f && s < maxDistance) {
+            CheckTurbo();
+        }
+        const float early = Mathf::Clamp01(1.0f - pathRate);
+        if (s > 1.0f) {
+            distanceRate = Mathf::Clamp01(std::max(ratio(0.93f), pathRate));
+            factor = Mathf::Lerp(frontMinTorque, minTorqueHack, distanceRate);
+        } else {
+            factor = s == 0.0f ? Mathf::Lerp(0.7f, 1.0f, early) : behind() * Mathf::Lerp(0.75f, 1.0f, early);
+        }
+        break;
+    }
+    }
+    if (turboRunning && factor < turboTorque) {
+        factor = turboTorque;
+    }
+    return factor;
+}
+
+void AI::CheckTurbo() {
+    if (!car || !car->TurboModuleExists() || car->State() != RaceState::Started) {
+        return;
+    }
+    TurboModule& turbo = *car->turbo;
+    if (turbo.IsPerforming() || !turbo.IsCharged() || !car->CollisionTimeout() || car->HasCollision() ||
+        car->IsRecovering() || car->assists->cautious > TurboCautionLimit) {
+        return;
+    }
+    turboRunning = true;
+    turbo.Perform();
+    if (rival) {
+        rival->TurboStateChangedEvent.Invoke(true);
+    }
+}
+
+void AI::EndTurbo() {
+    if (car && car->turbo) {
+        car->turbo->Interrupt(true);
+    }
+}
+
+void AI::OnTurboStateChanged(bool state) {
+    turboRunning = state;
+    if (!state && rival) {
+        rival->TurboStateChangedEvent.Invoke(false);
+    }
+}
+
+void AI::CalculateDistanceToPlayer() {
+    signedDistanceToPlayer = car->WP_Tracker->realProgress - playerCarCtrl->WP_Tracker->realProgress;
+    distanceToPlayer = std::abs(signedDistanceToPlayer);
+}
+
+void AI::CheckOptimization(float deltatime) {
+    if (!gameCamera) {
+        return;
+    }
+    Visuals& visuals = *car->visuals;
+    if (Core::GameManagerServices::Current().GamePhase() == Core::Phase::FINISH) {
+        visuals.SetOptimization(false);
+        visuals.SetActive(true, true, -1.0f);
+        return;
+    }
+    optimizationCounter += deltatime;
+    if (optimizationCounter < optimizationInterval) {
+        return;
+    }
+    optimizationCounter = 0.0f;
+    const float q = (car->GetTransform().Position() - gameCamera->Position()).SqrMagnitude();
+    optimizationDiff = q;
+    if (!car->BodyMesh || !car->BodyMesh->IsVisible()) {
+        visuals.SetActive(q <= 180.0f, true, -1.0f);
+        return;
+    }
+    if (q >= 1000.0f) {
+        visuals.SetActive(false, true, -1.0f);
+    } else if (q >= 800.0f) {
+        visuals.SetActive(false, false, 0.15f);
+    } else {
+        visuals.SetActive(true, false, -1.0f);
+    }
+    if (const Core::Racer* racer = car->RacerData(); racer && racer->OptimizationEnabled) {
+        visuals.SetOptimization(q >= 300.0f);
+    }
+}
+
+void AI::FixedUpdate(float) {
+    if (!Inited() || !Enabled() || !car) {
+        return;
+    }
+    if (sensorsActive) {
+        Sensors();
+        avoidCarAngle = AvoidAngle();
+    }
+    if (avoidCarAngle != 0.0f) {
+        car->assists->SetAvoidAngle(avoidCarAngle, AvoidTime);
+    }
+}
+
+float AI::AvoidAngle() const {
+    const float left = AvoidGain * std::accumulate(avoidSol.begin(), avoidSol.end(), 0.0f);
+    const float right = -AvoidGain * std::accumulate(avoidSag.begin(), avoidSag.end(), 0.0f);
+    if (left == 0.0f && right == 0.0f) {
+        return 0.0f;
+    }
+    return std::abs(left) > std::abs(right) ? left : right;
+}
+
+std::array<engine::Ray, AI::SensorCount> AI::SensorRays(const Vector3& position, const Vector3& up,
+                                                        const Vector3& forward, const Vector3& right) const {
+    const Vector3 front = position + up * 0.5f + forward * fwdMidOriginDist;
+    const Vector3 frontLeft = front - right * sideMidDist;
+    const Vector3 frontRight = front + right * sideMidDist;
+    const Vector3 rear = position + up * 0.5f - forward * (0.7f * fwdMidOriginDist);
+    const Vector3 side = position + Vector3::Up() * 0.5f;
+    const Vector3 left = -right;
+    return {{
+        {front, forward},
+        {rear, -forward},
+        {frontLeft, forward},
+        {frontLeft, Turned(forward, -frontSensorsAngle, up)},
+        {side, Turned(left, -sideSensorsAngle, up)},
+        {side, Turned(left, sideSensorsAngle, up)},
+        {frontRight, forward},
+        {frontRight, Turned(forward, frontSensorsAngle, up)},
+        {side, Turned(right, -sideSensorsAngle, up)},
+        {side, Turned(right, sideSensorsAngle, up)},
+    }};
+}
+
+float AI::SensorLength(int sensor) const {
+    switch (sensor) {
+    case 0:
+    case 3:
+    case 7:
+        return midSensorLength;
+    case 1:
+    case 2:
+    case 6:
+        return 0.7f * midSensorLength;
+    default:
+        return sidewaySensorLength;
+    }
+}
+
+void AI::Sensors() {
+    const engine::Transform& transform = car->GetTransform();
+    const auto rays = SensorRays(transform.Position(), transform.Up(), transform.Forward(), transform.Right());
+    for (int sensor = 0; sensor < SensorCount; ++sensor) {
+        // Without layers to detect no ray can hit; the casts are skipped.
+        const int hits = detectLayers == 0 ? 0
+                                           : engine::Physics::RaycastNonAlloc(rays[sensor], results.data(), HitCapacity,
+                                                                              SensorLength(sensor), detectLayers);
+        ApplySensor(sensor, hits);
+    }
+}
+
+void AI::ApplySensor(int sensor, int hits) {
+    if (hits <= 0) {
+        if (sensor == RearSensor) {
+            avoidSag[4] = 0.0f;
+        }
+        if (sensor != FrontSensor) {
+            Counter(sensor) = 0.0f;
+        }
+        return;
+    }
+    for (int i = 0; i < std::min(hits, HitCapacity); ++i) {
+        const engine::RaycastHit& hit = results[i];
+        if (!hit.collider) {
+            continue;
+        }
+        if (Core::Tags::IsCar(hit.gameObject)) {
+            ApplyCarHit(sensor, hit);
+        } else if (Core::Layers::IsBarrier(hit.gameObject)) {
+            ApplyBarrierHit(sensor, hit);
+        }
+    }
+}
+
+float AI::Closeness(float distance) const {
+    return Mathf::Clamp01(1.0f - distance / midSensorLength);
+}
+
+void AI::ApplyCarHit(int sensor, const engine::RaycastHit& hit) {
+    const SensorRule& rule = Rules[sensor];
+    if (rule.playerOnly && !Core::Tags::IsPlayer(hit.gameObject)) {
+        return;
+    }
+    const float t = Closeness(hit.distance);
+    switch (rule.carSpeed) {
+    case CarSpeed::Front:
+        SetDesiredSpeed(Mathf::Lerp(0.7f, 0.1f, t), slowDownDuration);
+        break;
+    case CarSpeed::Side:
+        SetDesiredSpeed(Mathf::Lerp(1.0f, 0.6f, t), slowDownDuration);
+        break;
+    case CarSpeed::Angled:
+        SetDesiredSpeed(Mathf::Lerp(1.0f, 0.7f, t), slowDownDuration);
+        break;
+    case CarSpeed::Rear:
+        SetDesiredSpeed(1.05f, 0.3f);
+        avoidSag[4] = 0.0f;
+        break;
+    case CarSpeed::Flank:
+        SetDesiredSpeed(1.1f, 0.5f);
+        break;
+    case CarSpeed::None:
+        break;
+    }
+    if (sensor != FrontSensor) {
+        Counter(sensor) += deltaTime;
+    }
+}
+
+void AI::ApplyBarrierHit(int sensor, const engine::RaycastHit& hit) {
+    if (sensor == FrontSensor) {
+        const float t = Mathf::Clamp01(1.0f - hit.distance / (2.0f * midSensorLength));
+        SetDesiredSpeed(Mathf::Lerp(1.0f, 0.5f, t), slowDownDuration);
+    } else if (sensor != RearSensor && hit.distance < 1.0f) {
+        Counter(sensor) += deltaTime;
+    }
+}
+
+float& AI::Counter(int sensor) {
+    // The rear sensor keeps the fifth left counter; the others fill the left side, then the right.
+    if (sensor == RearSensor) {
+        return avoidSol[4];
+    }
+    return sensor < 6 ? avoidSol[sensor - 2] : avoidSag[sensor - 6];
+}
+
+void AI::SetDesiredSpeed(float percent, float time) {
+    car->assists->SetDesiredSpeed(percent, time);
 }
 
 } // namespace Module::Cars

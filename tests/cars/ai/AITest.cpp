@@ -1,0 +1,322 @@
+#include "cars/modules/AI.h"
+
+#include "cars/controller/CarTest.h"
+#include "cars/modules/Assists.h"
+#include "cars/modules/Engine.h"
+#include "cars/modules/TurboModule.h"
+#include "cars/race/RacerRival.h"
+#include "cars/tracker/WaypointTracker.h"
+#include "engine/math/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/time/Time.h"
+#include "foundation/constants/Layers.h"
+#include "foundation/constants/Tags.h"
+
+using Module::Cars::AI;
+using Module::Cars::CarController;
+using Module::Cars::RaceState;
+using Module::Core::Difficulty;
+
+namespace {
+
+class AITest : public cars_test::CarTest {
+protected:
+    void SetUp() override {
+        CarTest::SetUp();
+        engine::Random::Shared().InitState(7);
+        player = &SpawnCar({0, 0.6f, -20});
+        player->SetIsPlayer(true);
+        playerRacer.controller = player;
+        Module::Core::RacerPlayer::Current = &playerRacer;
+        rivalCar = &SpawnCar({0, 0.6f, 0});
+        rivalCar->SetIsPlayer(false);
+        rivalCar->SetRacerData(&rival);
+        rivalCar->assists->Initialize(rivalCar);
+        rivalCar->engine->Initialize(rivalCar);
+    }
+
+    // The rival's AI set up at the difficulty, with the path length given so the path rate is readable.
+    AI& Rival(Difficulty difficulty) {
+        AI& ai = *rivalCar->ai;
+        ai.Init(rivalCar, difficulty);
+        rivalCar->WP_Tracker->PathLength = 100.0f;
+        return ai;
+    }
+
+    // The rival's lead over the player (negative behind) and its race progress 0..1.
+    void Place(float lead, float pathRate) {
+        rivalCar->WP_Tracker->realProgress = 500.0f + lead;
+        player->WP_Tracker->realProgress = 500.0f;
+        rivalCar->WP_Tracker->baseProgressDistance = pathRate * rivalCar->WP_Tracker->PathLength;
+        rivalCar->ai->CalculateDistanceToPlayer();
+    }
+
+    // A box on the layer with the tag, for the sensors to find.
+    static engine::GameObject& Obstacle(const engine::Vector3& position, int layer, const char* tag) {
+        engine::GameObject& object = engine::GameObject::Create("obstacle");
+        object.SetLayer(layer);
+        object.SetTag(tag);
+        object.GetTransform().SetPosition(position);
+        object.AddComponent<engine::BoxCollider>().SetSize({0.2f, 2.0f, 0.2f});
+        return object;
+    }
+
+    // A buffer entry for the object's collider.
+    static engine::RaycastHit Hit(engine::GameObject& object, float distance) {
+        engine::RaycastHit hit;
+        hit.distance = distance;
+        hit.collider = object.GetComponent<engine::BoxCollider>();
+        hit.gameObject = &object;
+        return hit;
+    }
+
+    Module::Core::RacerPlayer playerRacer;
+    Module::Core::RacerRival rival;
+    CarController* player = nullptr;
+    CarController* rivalCar = nullptr;
+};
+
+TEST_F(AITest, ARivalLevelWithThePlayerGetsTheDifficultysFactor) {
+    struct Case {
+        Difficulty difficulty;
+        float pathRate;
+        float expected;
+    };
+    const Case cases[] = {
+        {Difficulty::Hard, 0.5f, 1.15f}, {Difficulty::Imposible, 0.5f, 1.15f}, {Difficulty::Medium, 0.5f, 0.95f},
+        {Difficulty::Easy, 0.0f, 1.0f},  {Difficulty::Easy, 0.5f, 0.85f},      {Difficulty::Easy, 1.0f, 0.7f},
+    };
+    for (const Case& c : cases) {
+        AI& ai = Rival(c.difficulty);
+        Place(0.0f, c.pathRate);
+        EXPECT_FLOAT_EQ(ai.CatchUpTorque(), c.expected) << static_cast<int>(c.difficulty) << " at " << c.pathRate;
+    }
+}
+
+TEST_F(AITest, FarAheadTheFactorDropsToTheLongDistanceValueAndTheTurboDoesNotFloorIt) {
+    AI& ai = Rival(Difficulty::Hard);
+    ASSERT_FLOAT_EQ(ai.maxDistance, 25.0f);
+    ai.turboRunning = true;
+    Place(40.0f, 0.5f);
+    EXPECT_FLOAT_EQ(ai.CatchUpTorque(), AI::longDistTorqueHack);
+    // Within 1.5 x maxDistance the turbo floor holds the factor up.
+    Place(30.0f, 0.5f);
+    EXPECT_FLOAT_EQ(ai.CatchUpTorque(), ai.turboTorque);
+}
+
+TEST_F(AITest, AMediumRivalFarBehindEarlyInTheRaceGetsTheFullCatchUp) {
+    AI& ai = Rival(Difficulty::Medium);
+    ai.backMinTorque = 0.8f;
+    ai.addCompetitivity = 1.0f;
+    ai.maxDistance = 35.0f;
+    ai.oran = 1.0f / 35.0f;
+    Place(-35.0f, 0.5f);
+    // Lerp(0.8, 2, 1) x Lerp(0.97, 1, 0.5).
+    EXPECT_NEAR(ai.CatchUpTorque(), 1.97f, 1e-5f);
+    EXPECT_FLOAT_EQ(ai.distanceRate, 1.0f);
+    EXPECT_FLOAT_EQ(ai.pathRate, 0.5f);
+}
+
+TEST_F(AITest, WhileThePlayerBoostsTheTargetSpeedIsCappedInsteadOfTheTorque) {
+    struct Case {
+        Difficulty difficulty;
+        float lead;
+        float expected;
+    };
+    player->IsTurboTimeout = false;
+    rivalCar->SetState(RaceState::Started);
+    for (const Case& c :
+         {Case{Difficulty::Imposible, 5.0f, 0.0f}, Case{Difficulty::Hard, 0.0f, 0.65f},
+          Case{Difficulty::Hard, 15.0f, 0.8f - 0.15f * 15.0f * AI::ONBES},
+          Case{Difficulty::Medium, -15.0f, 0.65f + 0.15f * 15.0f * AI::ONBES}, Case{Difficulty::Easy, 40.0f, 0.65f}}) {
+        AI& ai = Rival(c.difficulty);
+        rivalCar->engine->AITorqueHack = 0.33f;
+        Place(c.lead, 0.5f);
+        const float expected = c.difficulty == Difficulty::Imposible ? 1.0f + ai.addCompetitivity : c.expected;
+
+        ai.Update(0.02f);
+
+        EXPECT_NEAR(rivalCar->assists->AIDesiredSpeedPercent, expected, 1e-5f) << c.lead;
+        EXPECT_NEAR(rivalCar->assists->AIDesiredSpeedPercentChangeTime, engine::Time::GameTime() + 1.0, 1e-5);
+        EXPECT_FLOAT_EQ(rivalCar->engine->AITorqueHack, 0.33f);
+    }
+}
+
+TEST_F(AITest, AtHighCautionNoFactorAboveTheCapReachesTheEngine) {
+    AI& ai = Rival(Difficulty::Imposible);
+    rivalCar->SetState(RaceState::Started);
+    Place(-15.0f, 0.5f);
+    rivalCar->assists->cautious = 0.8f;
+    ai.Update(0.02f);
+    EXPECT_FLOAT_EQ(rivalCar->engine->AITorqueHack, 1.05f);
+
+    rivalCar->assists->cautious = 0.6f;
+    ai.Update(0.02f);
+    EXPECT_GT(rivalCar->engine->AITorqueHack, 1.05f);
+}
+
+TEST_F(AITest, TheFinishedRivalRunsAtHalfTorqueWithoutAvoidance) {
+    AI& ai = Rival(Difficulty::Hard);
+    ai.avoidCarAngle = 3.0f;
+    rivalCar->SetState(RaceState::Finished);
+    ai.Update(0.02f);
+    EXPECT_FLOAT_EQ(rivalCar->engine->AITorqueHack, 0.5f);
+    EXPECT_FLOAT_EQ(ai.avoidCarAngle, 0.0f);
+}
+
+TEST_F(AITest, NewPlayersMeetSoftenedRivalsThatHardenWithTheirWins) {
+    struct Case {
+        Difficulty difficulty;
+        bool rallycross;
+        int wins;
+        float g;
+    };
+    const Case cases[] = {
+        {Difficulty::Medium, false, 10, 0.66f + 0.34f * 0.5f},
+        {Difficulty::Easy, false, 10, 0.38f + 0.62f * 0.5f},
+        {Difficulty::Medium, true, 0, 0.8f},
+        {Difficulty::Easy, true, 15, 0.52f + 0.48f * 0.75f},
+        {Difficulty::Medium, false, 20, 1.0f},
+        {Difficulty::Hard, false, 0, 1.0f},
+    };
+    for (const Case& c : cases) {
+        // The same draws for both, so only the wins differ.
+        AI full;
+        engine::Random::Shared().InitState(3);
+        full.ApplyDifficulty(c.difficulty, {.level = 2, .rallycross = c.rallycross, .wins = 20});
+        AI tuned;
+        engine::Random::Shared().InitState(3);
+        tuned.ApplyDifficulty(c.difficulty, {.level = 2, .rallycross = c.rallycross, .wins = c.wins});
+        EXPECT_NEAR(tuned.addCompetitivity, full.addCompetitivity * c.g, 1e-5f) << c.wins;
+        EXPECT_NEAR(tuned.frontMinTorque, full.frontMinTorque * c.g, 1e-5f) << c.wins;
+        EXPECT_NEAR(tuned.backMinTorque, full.backMinTorque * c.g, 1e-5f) << c.wins;
+    }
+}
+
+TEST_F(AITest, TheDifficultyTableSetsTheCatchUpConstants) {
+    AI ai;
+    ai.ApplyDifficulty(Difficulty::Medium, {.level = 3, .playerLevel = 4, .rallycross = true});
+    EXPECT_FLOAT_EQ(ai.minTorqueHack, 0.6f + 0.016f + 0.005f + 0.008f);
+    EXPECT_FLOAT_EQ(ai.turboTorque, 0.95f);
+    EXPECT_FLOAT_EQ(ai.oran, 1.0f / 35.0f);
+
+    ai.ApplyDifficulty(Difficulty::Easy, {.level = 2});
+    EXPECT_FLOAT_EQ(ai.turboTorque, 0.92f);
+    EXPECT_FLOAT_EQ(ai.frontMinTorque, 0.58f);
+    EXPECT_FLOAT_EQ(ai.backMinTorque, 0.54f);
+    EXPECT_FLOAT_EQ(ai.addCompetitivity, 0.92f);
+
+    ai.ApplyDifficulty(Difficulty::Hard, {.rallycross = true, .playerGroupB = true});
+    EXPECT_GE(ai.maxDistance, 15.0f);
+    EXPECT_LE(ai.maxDistance, 19.0f);
+    EXPECT_FLOAT_EQ(ai.maxDistance, static_cast<float>(static_cast<int>(ai.maxDistance)));
+    EXPECT_FLOAT_EQ(ai.frontMinTorque, 1.025f);
+    EXPECT_FLOAT_EQ(ai.backMinTorque, 1.21f);
+    EXPECT_FLOAT_EQ(ai.addCompetitivity, 1.2f);
+    EXPECT_FLOAT_EQ(ai.slowDownDuration, 0.6f);
+}
+
+TEST_F(AITest, ACarHalfAMetreAheadOfTheFrontRaySlowsTheRivalToSixteenPercent) {
+    AI& ai = Rival(Difficulty::Hard);
+    ai.detectLayers = engine::LayerMask::Bit(Module::Core::Layers::Car());
+    const engine::Transform& transform = rivalCar->GetTransform();
+    // The front ray starts 1.8 m ahead of the pivot and 0.5 m up; the box's near face stands 0.5 m beyond it.
+    Obstacle(transform.Position() + engine::Vector3(0, 0.5f, 1.8f + 0.5f + 0.1f), Module::Core::Layers::Car(),
+             Module::Core::Tags::Player);
+    engine::Physics::SyncTransforms();
+
+    ai.Sensors();
+
+    EXPECT_NEAR(rivalCar->assists->AIDesiredSpeedPercent, 0.16f, 1e-4f);
+    EXPECT_NEAR(rivalCar->assists->AIDesiredSpeedPercentChangeTime, engine::Time::GameTime() + ai.slowDownDuration,
+                1e-5);
+}
+
+TEST_F(AITest, EqualLeftAndRightSumsSteerToTheRight) {
+    AI ai;
+    EXPECT_FLOAT_EQ(ai.AvoidAngle(), 0.0f);
+    ai.avoidSol = {0.02f, 0.02f, 0, 0, 0};
+    ai.avoidSag = {0, 0, 0.04f, 0, 0};
+    EXPECT_NEAR(ai.AvoidAngle(), -1.8f * 0.04f, 1e-6f);
+    ai.avoidSol[4] = 0.02f;
+    EXPECT_NEAR(ai.AvoidAngle(), 1.8f * 0.06f, 1e-6f);
+}
+
+TEST_F(AITest, EachRayReadsOnlyItsOwnHits) {
+    AI& ai = Rival(Difficulty::Hard);
+    ai.deltaTime = 0.02f;
+    engine::GameObject& barrier = Obstacle({50, 0, 50}, Module::Core::Layers::Barrier(), "Untagged");
+    engine::GameObject& otherCar = Obstacle({60, 0, 60}, Module::Core::Layers::AI(), Module::Core::Tags::AI);
+    // An earlier ray left two car hits in the buffer; this front-left ray found one barrier 0.5 m away.
+    ai.results[0] = Hit(barrier, 0.5f);
+    for (int i = 1; i < AI::HitCapacity; ++i) {
+        ai.results[i] = Hit(otherCar, 0.5f);
+    }
+    rivalCar->assists->AIDesiredSpeedPercent = 1.0f;
+
+    ai.ApplySensor(2, 1);
+
+    EXPECT_FLOAT_EQ(ai.avoidSol[0], 0.02f);
+    EXPECT_FLOAT_EQ(rivalCar->assists->AIDesiredSpeedPercent, 1.0f);
+    // A ray without hits clears its counter.
+    ai.ApplySensor(2, 0);
+    EXPECT_FLOAT_EQ(ai.avoidSol[0], 0.0f);
+}
+
+TEST_F(AITest, TheRearRayCountsOnTheLeftAndClearsItsRightCounter) {
+    AI& ai = Rival(Difficulty::Hard);
+    ai.deltaTime = 0.02f;
+    engine::GameObject& otherCar = Obstacle({60, 0, 60}, Module::Core::Layers::AI(), Module::Core::Tags::AI);
+    ai.avoidSag[4] = 0.5f;
+    ai.results[0] = Hit(otherCar, 2.0f);
+    ai.ApplySensor(1, 1);
+    EXPECT_FLOAT_EQ(ai.avoidSol[4], 0.02f);
+    EXPECT_FLOAT_EQ(ai.avoidSag[4], 0.0f);
+    EXPECT_FLOAT_EQ(rivalCar->assists->AIDesiredSpeedPercent, 1.05f);
+    // The front-left angled ray reacts to the player's car only.
+    rivalCar->assists->AIDesiredSpeedPercent = 1.0f;
+    ai.ApplySensor(3, 1);
+    EXPECT_FLOAT_EQ(ai.avoidSol[1], 0.0f);
+    EXPECT_FLOAT_EQ(rivalCar->assists->AIDesiredSpeedPercent, 1.0f);
+}
+
+TEST_F(AITest, EnablingSubscribesToTheTurboOnceHoweverOftenItIsCalled) {
+    gameMode.turboModule = true;
+    rival.carUpgradeLevel = 2;
+    rivalCar->SetRivalForGame(rival, Module::Core::Spawnpoint{}, Difficulty::Hard);
+    ASSERT_TRUE(rivalCar->TurboModuleExists());
+    const int before = rivalCar->turbo->OnStateChanged.Count();
+
+    for (int i = 0; i < 3; ++i) {
+        rivalCar->ai->SetEnabled(true);
+    }
+    rivalCar->ai->SetEnabled(false);
+
+    EXPECT_EQ(rivalCar->turbo->OnStateChanged.Count(), before + 1);
+    rivalCar->turbo->OnStateChanged.Invoke(true);
+    EXPECT_TRUE(rivalCar->ai->turboRunning);
+}
+
+TEST_F(AITest, TheTurboStateFollowsTheModuleAndReachesTheRivalsEvent) {
+    AI& ai = Rival(Difficulty::Hard);
+    ASSERT_EQ(ai.rival, &rival);
+    std::vector<bool> raised;
+    rival.TurboStateChangedEvent.Add(this, [&raised](bool state) { raised.push_back(state); });
+    ai.OnTurboStateChanged(true);
+    EXPECT_TRUE(ai.turboRunning);
+    ai.OnTurboStateChanged(false);
+    EXPECT_FALSE(ai.turboRunning);
+    EXPECT_EQ(raised, std::vector<bool>{false});
+}
+
+TEST_F(AITest, TheSensorsStartAfterOnePointTwoSecondsOfRealTime) {
+    AI& ai = Rival(Difficulty::Hard);
+    ai.SetEnabled(true);
+    RunFrames(55);
+    EXPECT_FALSE(ai.sensorsActive);
+    RunFrames(10);
+    EXPECT_TRUE(ai.sensorsActive);
+}
+
+} // namespace
