@@ -38,8 +38,8 @@ using OstrelLib::Utils::Easing;
 
 namespace {
 
-// The top gear reaches the rev limit a little above the top speed, and the limit takes the torque away over its
-// last 4 %, so that a car at full throttle settles at its top speed.
+// The engine speed is scaled so that the top gear reaches the rev limit a little above the top speed, and the limit
+// takes the torque away over its last 4 %: a car at full throttle settles at its top speed.
 constexpr float RevLimitBand = 0.04f;
 constexpr float RevLimitHeadroom = 1.02f;
 constexpr float SlowDownBrakeTorque = 1500.0f;
@@ -85,7 +85,8 @@ float Engine::RPM() const {
     if (!owner) {
         return minRPM;
     }
-    return Mathf::Clamp(owner->velocityMagnitude / circumference * gearRatio * effectiveGearRatio, minRPM, maxRPM);
+    return Mathf::Clamp(owner->velocityMagnitude / circumference * gearRatio * effectiveGearRatio * rpmScale, minRPM,
+                        maxRPM);
 }
 
 float Engine::RealRPM() {
@@ -127,7 +128,7 @@ void Engine::Initialize(CarController* owner) {
         const bool fast = type == CarSpeedProfileType::FAST || type == CarSpeedProfileType::VERYFAST;
         manualHandbrakeTorque = fast ? 1.0f : 1.1f;
     }
-    FitGears();
+    FitRevLimit();
     if (clampToSpeed == 0.0f) {
         clampToSpeed = TopSpeed();
     }
@@ -140,7 +141,7 @@ void Engine::SetForAI(int carUpgradeLevel) {
         return;
     }
     CopySpec(data->GetUpgradeSpecs(Mathf::Clamp(carUpgradeLevel, 0, 3)), data->GetSpeedProfile());
-    FitGears();
+    FitRevLimit();
 }
 
 void Engine::CopySpec(const UpgradeSpecs& spec, const CarSpeedGroupSettings* profile) {
@@ -158,10 +159,10 @@ void Engine::CopySpec(const UpgradeSpecs& spec, const CarSpeedGroupSettings* pro
     }
 }
 
-void Engine::FitGears() {
+void Engine::FitRevLimit() {
     const float topSpeed = topSpeedKMH * 0.2777778f * RevLimitHeadroom;
     const float topGear = gearRatios.empty() ? 0.0f : gearRatios.back() * effectiveGearRatio;
-    gearScale = topSpeed > 0.0f && topGear > 0.0f ? maxRPM * circumference / (topSpeed * topGear) : 1.0f;
+    rpmScale = topSpeed > 0.0f && topGear > 0.0f ? maxRPM * circumference / (topSpeed * topGear) : 1.0f;
 }
 
 void Engine::SetEnabled(bool enable) {
@@ -301,7 +302,7 @@ void Engine::Gearbox(float deltaTime) {
         }
     }
     if (currentGear >= 0 && currentGear <= lastGear) {
-        gearRatio = gearRatios[static_cast<std::size_t>(currentGear)] * gearScale;
+        gearRatio = gearRatios[static_cast<std::size_t>(currentGear)];
     }
 }
 
@@ -326,7 +327,7 @@ void Engine::FixedUpdate(float deltaTime) {
 
 float Engine::RevLimit() const {
     const CarController& owner = *car;
-    const float rpm = owner.velocityMagnitude / circumference * gearRatio * effectiveGearRatio;
+    const float rpm = owner.velocityMagnitude / circumference * gearRatio * effectiveGearRatio * rpmScale;
     return maxRPM > 0.0f ? Mathf::Clamp01((maxRPM - rpm) / (RevLimitBand * maxRPM)) : 1.0f;
 }
 

@@ -60,8 +60,8 @@ public:
     float orgMotorTorque = 0.0f;
     // When the car began to have fewer than four wheels on the ground; 0 while all four are.
     float startFlyTime = 0.0f;
-    // Scales the gear ratios so that the top gear reaches the rev limit at the car's top speed.
-    float gearScale = 1.0f;
+    // Scales the engine speed so that the top gear reaches the rev limit at the car's top speed.
+    float rpmScale = 1.0f;
 
     int NumGears() const { return static_cast<int>(gearRatios.size()) - 1; }
     // m/s: the km/h figure converted on the first read after it was 0, then kept.
@@ -101,8 +101,8 @@ public:
 
 private:
     void CopySpec(const UpgradeSpecs& spec, const CarSpeedGroupSettings* profile);
-    // The gear scale for the live top speed.
-    void FitGears();
+    // The engine speed scale for the live top speed.
+    void FitRevLimit();
     void WeightTransfer(float deltaTime);
     void Gearbox(float deltaTime);
     void ApplyTorques();

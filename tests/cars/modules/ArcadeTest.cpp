@@ -1,0 +1,146 @@
+#include "cars/modules/Arcade.h"
+
+#include "cars/drive/TestRoadTest.h"
+#include "cars/modules/Inputs.h"
+#include "cars/modules/SkidCalculus.h"
+#include "cars/wheels/Wheels.h"
+#include "engine/core/Transform.h"
+#include "engine/math/MathAssertions.h"
+
+using engine::Vector3;
+using Module::Cars::Arcade;
+using Module::Cars::CarController;
+
+namespace {
+
+class ArcadeTest : public cars_test::TestRoadTest {
+protected:
+    static constexpr float Frame = 0.02f;
+
+    // A car on its wheels with the arcade module alone moving its pivots: the tests call its update themselves.
+    CarController& Car() {
+        CarController& car = Drive();
+        Run(1.0f);
+        car.SetActiveFlag(false);
+        return car;
+    }
+
+    static void Press(CarController& car, bool gas, bool braking) {
+        car.inputs->gasPressed = gas;
+        car.inputs->fwdBraking = braking;
+    }
+};
+
+TEST_F(ArcadeTest, ThePedalsPitchThePlayersBodyWithinItsLimits) {
+    CarController& car = Car();
+    Arcade& arcade = *car.arcade;
+    car.SpeedFactor = 0.1f;
+    Press(car, true, false);
+    arcade.Update(Frame);
+    // The first frame of a press aims at -1 (held to the -0.5 limit) and eases back toward -0.05.
+    EXPECT_TRUE(arcade.gasWasPressed);
+    EXPECT_FLOAT_EQ(arcade.suspensionX, -0.5f);
+    EXPECT_GT(arcade.tempX, -1.0f);
+    for (int i = 0; i < 100; ++i) {
+        arcade.Update(Frame);
+    }
+    EXPECT_NEAR(arcade.tempX, -0.05f, 0.01f);
+    // Braking forwards adds the strength each frame up to half of it.
+    Press(car, false, true);
+    for (int i = 0; i < 5; ++i) {
+        arcade.Update(Frame);
+    }
+    EXPECT_FLOAT_EQ(arcade.suspensionX, 0.5f);
+    EXPECT_FALSE(arcade.gasWasPressed);
+    Press(car, false, false);
+    arcade.Update(Frame);
+    EXPECT_EQ(arcade.suspensionX, 0.0f);
+}
+
+TEST_F(ArcadeTest, ShakeRockAndRollStayWithinTheirClamps) {
+    CarController& car = Car();
+    Arcade& arcade = *car.arcade;
+    car.SpeedFactor = 1.0f;
+    car.skidCalculus->SlideAmount = 50.0f;
+    car.wheels->SkidTotal = 500.0f;
+    Press(car, false, false);
+    // The test road's asphalt has roughness 0.2: pitch targets scale by 0.3, roll targets by 0.7.
+    for (int i = 0; i < 200; ++i) {
+        car.inputs->userSteeringInput = i % 50 < 25 ? 1.0f : -0.2f;
+        arcade.Update(Frame);
+        ASSERT_GE(arcade.roughX, -1.5f * 0.3f - 1e-5f);
+        ASSERT_LE(arcade.roughX, 1.7f * 0.3f + 1e-5f);
+        ASSERT_LE(std::abs(arcade.roughZ), 3.0f * 0.7f + 1e-5f);
+        ASSERT_GE(arcade.driftX, -1.2f * 0.3f - 1e-5f);
+        ASSERT_LE(arcade.driftX, 0.0f);
+        ASSERT_LE(std::abs(arcade.driftZ), 2.5f * 0.7f + 1e-5f);
+    }
+    EXPECT_TRUE(car.RoughnessPivot->LocalEulerAngles() != Vector3::Zero());
+}
+
+TEST_F(ArcadeTest, HardSteeringRollsTheBodyAndTheHandbrakeHoldsTheRoll) {
+    CarController& car = Car();
+    Arcade& arcade = *car.arcade;
+    car.SpeedFactor = 0.5f;
+    Press(car, false, false);
+    struct Case {
+        bool handbrake;
+        float expectedAfterRelease;
+    };
+    for (const Case& c : {Case{false, 0.0f}, Case{true, -1.5f * 0.7f}}) {
+        car.inputs->HandbrakeActive = c.handbrake;
+        car.inputs->userSteeringInput = -0.8f;
+        arcade.Update(Frame);
+        EXPECT_FLOAT_EQ(arcade.lastBodyZ, -1.5f);
+        EXPECT_FLOAT_EQ(arcade.roughZ, -1.5f * 0.7f);
+        // Let go: for 0.3 s the roll target is dropped, or held while the handbrake is on.
+        car.inputs->userSteeringInput = 0.0f;
+        arcade.Update(Frame);
+        EXPECT_FLOAT_EQ(arcade.roughZ, c.expectedAfterRelease) << c.handbrake;
+    }
+}
+
+TEST_F(ArcadeTest, SlowOrAirborneTheRockingSettlesBackToRest) {
+    CarController& car = Car();
+    Arcade& arcade = *car.arcade;
+    car.SpeedFactor = 1.0f;
+    car.skidCalculus->SlideAmount = 2.0f;
+    car.wheels->SkidTotal = 100.0f;
+    for (int i = 0; i < 50; ++i) {
+        arcade.Update(Frame);
+    }
+    car.RoughnessPivot->SetLocalPosition({0, 0.1f, 0});
+    car.SpeedFactor = 0.1f;
+    for (int i = 0; i < 400; ++i) {
+        arcade.Update(Frame);
+    }
+    EXPECT_TRUE(Near(car.RoughnessPivot->LocalEulerAngles(), Vector3::Zero(), 1e-3f));
+    EXPECT_TRUE(Near(car.RoughnessPivot->LocalPosition(), Vector3::Zero(), 1e-4f));
+}
+
+TEST_F(ArcadeTest, ARivalsSuspensionPivotNeverMovesWithItsPedals) {
+    CarController& car = Car();
+    car.SetIsPlayer(false);
+    Arcade& arcade = *car.arcade;
+    car.SpeedFactor = 0.8f;
+    car.wheels->SkidTotal = 100.0f;
+    Press(car, true, false);
+    car.SuspensionPivot->SetLocalEulerAngles({0, 0, 0});
+    for (int i = 0; i < 50; ++i) {
+        arcade.Update(Frame);
+    }
+    EXPECT_EQ(arcade.suspensionX, 0.0f);
+    EXPECT_TRUE(Near(car.SuspensionPivot->LocalEulerAngles(), Vector3::Zero(), 1e-5f));
+    EXPECT_FALSE(Near(car.BodyPivot->LocalEulerAngles(), Vector3::Zero(), 1e-5f));
+}
+
+TEST_F(ArcadeTest, EveryInitialisationStrengthensTheShakeAgain) {
+    CarController& car = Car();
+    Arcade& arcade = *car.arcade;
+    const float first = arcade.roughnessStrengh;
+    arcade.SetInited(false);
+    arcade.Initialize(&car);
+    EXPECT_FLOAT_EQ(arcade.roughnessStrengh, first * 1.05f);
+}
+
+} // namespace
