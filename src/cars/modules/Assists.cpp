@@ -299,7 +299,7 @@ bool Assists::AllWheelsGrounded() const {
 
 void Assists::FixedUpdate(float deltaTime) {
     (void)deltaTime;
-    if (!Inited() || !car || !car->IsPlayer() || car->HasCollision() || car->willCollide || car->visualsManipulating ||
+    if (!Inited() || !car || !car->IsPlayer() || car->HasCollision() || willCollide || car->visualsManipulating ||
         grip <= 0.0f || !car->Rigid || !RL || !RR || !AllWheelsGrounded()) {
         return;
     }

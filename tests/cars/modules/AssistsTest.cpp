@@ -29,6 +29,10 @@ protected:
         CarController& car = SpawnCar({0, 0, 0});
         car.SetIsPlayer(player);
         car.driver = driver;
+        // The template's bend values are tuned for its test circuit; these tests take the module's own.
+        const Assists defaults;
+        car.assists->brakingIntensity = defaults.brakingIntensity;
+        car.assists->cautionAngle = defaults.cautionAngle;
         car.assists->Initialize(&car);
         car.assists->SetEnabled(true);
         car.inputs->Initialize(&car);
