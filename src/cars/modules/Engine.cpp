@@ -117,14 +117,12 @@ void Engine::Initialize(CarController* owner) {
     circumference = 0.10471976f;
     const Car* data = car ? car->Data : nullptr;
     if (car && car->IsPlayer() && data) {
-        if (Core::GameModeServices::Current().IsDriftType()) {
-            const CarSpecs& bonus = CarDB::GetSpecs(CarGroup::BONUS);
-            const int level = Core::GameModeServices::Current().IsLoopChapter() ? 2 : 1;
-            CopySpec(bonus.GetUpgradeSpecs(level), bonus.GetSpeedProfile());
-        } else {
-            CopySpec(data->GetUpgradeSpecs(), data->GetSpeedProfile());
-        }
-        const CarSpeedProfileType type = data->GetSpeedProfileType();
+        const bool drift = Core::GameModeServices::Current().IsDriftType();
+        const CarSpecs& bonus = CarDB::GetSpecs(CarGroup::BONUS);
+        const int bonusLevel = Core::GameModeServices::Current().IsLoopChapter() ? 2 : 1;
+        const CarSpeedGroupSettings* profile = drift ? bonus.GetSpeedProfile() : data->GetSpeedProfile();
+        CopySpec(drift ? bonus.GetUpgradeSpecs(bonusLevel) : data->GetUpgradeSpecs(), profile);
+        const CarSpeedProfileType type = profile ? profile->speedProfileType : CarSpeedProfileType::SLOW;
         const bool fast = type == CarSpeedProfileType::FAST || type == CarSpeedProfileType::VERYFAST;
         manualHandbrakeTorque = fast ? 1.0f : 1.1f;
     }
@@ -475,17 +473,29 @@ void Engine::SpeedCap() {
 // Race start and segments.
 
 void Engine::SetManualRevStatus(Core::ManualRevStatus status) {
-    if (status != Core::ManualRevStatus::Success || !car) {
-        revStartMult = 1.0f;
+    if (!car) {
         return;
     }
+    if (status == Core::ManualRevStatus::Success) {
+        StartBoost();
+    } else {
+        revStartMult = 1.0f;
+    }
+    if (car->IsPlayer()) {
+        SoundRamp(status).Forget();
+    } else {
+        _soundRPM = 0.0f;
+    }
+}
+
+void Engine::StartBoost() {
     float duration = 0.5f;
     if (car->IsPlayer()) {
         revStartMult = Core::GameModeServices::Current().IsVSMode() ? 2.0f : 1.5f;
     } else {
         const Core::RacerPlayer* player = Core::RacerPlayer::Current;
-        const int gap =
-            (player ? player->carUpgradeLevel : 0) - (car->RacerData() ? car->RacerData()->carUpgradeLevel : 0);
+        const Core::Racer* rival = car->RacerData();
+        const int gap = (player ? player->carUpgradeLevel : 0) - (rival ? rival->carUpgradeLevel : 0);
         if (gap == 0) {
             revStartMult = 1.45f;
             duration = 1.0f;
@@ -505,11 +515,6 @@ void Engine::SetManualRevStatus(Core::ManualRevStatus status) {
         .SetEase(engine::Ease::InQuad)
         .OnComplete([this] { revStartMult = 1.0f; })
         .SetTarget(*car);
-    if (car->IsPlayer()) {
-        SoundRamp(status).Forget();
-    } else {
-        _soundRPM = 0.0f;
-    }
 }
 
 engine::Task<void> Engine::SoundRamp(Core::ManualRevStatus status) {

@@ -113,6 +113,8 @@ private:
     // 1 below the rev limit, falling to 0 at it: the engine cannot spin past maxRPM.
     float RevLimit() const;
     bool ManualRevRunning() const;
+    // The boost of a good rolling start by who drives, eased back to 1.
+    void StartBoost();
     engine::Task<void> SoundRamp(Core::ManualRevStatus status);
 
     float _topSpeed = 0.0f;

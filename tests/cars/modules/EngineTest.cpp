@@ -217,6 +217,8 @@ TEST_F(EngineTest, AGoodRollingStartBoostsTheTorqueByWhoIsDrivingThenFadesToOne)
         car.SetRacerData(c.isPlayer ? static_cast<Module::Core::Racer*>(&player) : &rival);
         car.engine->SetManualRevStatus(c.status);
         EXPECT_FLOAT_EQ(car.engine->revStartMult, c.expected) << c.name;
+        // The player's engine sound ramps from twice its idle; a rival's sound follows its engine at once.
+        EXPECT_FLOAT_EQ(car.engine->_soundRPM, c.isPlayer ? 2.0f * car.engine->minRPM : 0.0f) << c.name;
         // Held for the fade's length, then eased back to exactly one over as long again.
         Run(c.fade * 0.9f);
         EXPECT_FLOAT_EQ(car.engine->revStartMult, c.expected) << c.name;
