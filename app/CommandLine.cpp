@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <sstream>
 
 namespace {
 
@@ -11,7 +12,9 @@ bool ReadNumber(const std::vector<std::string>& arguments, std::size_t& i, T low
     const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (error != std::errc() || end != value.data() + value.size() || !(number >= low)) {
-        line.error = option + " needs a number of at least " + std::to_string(low) + ", got '" + value + "'";
+        std::ostringstream least;
+        least << low;
+        line.error = option + " needs a number of at least " + least.str() + ", got '" + value + "'";
         return false;
     }
     return true;
@@ -62,6 +65,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     // The drive options may come before or after --drive.
     line.drive.emplace();
     bool driving = false;
+    std::string driveOption;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--headless") {
@@ -79,9 +83,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                 return line;
             }
             driving = true;
-        } else if (!ReadDriveOption(arguments, i, line)) {
+        } else if (driveOption = argument; !ReadDriveOption(arguments, i, line)) {
             return line;
         }
+    }
+    if (!driving && !driveOption.empty()) {
+        line.error = driveOption + " belongs to --drive";
     }
     if (!driving) {
         line.drive.reset();
