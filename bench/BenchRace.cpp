@@ -1,0 +1,89 @@
+#include "cars/CarsComponents.h"
+#include "cars/tools/RaceSession.h"
+#include "engine/core/Engine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace {
+
+// CPU seconds of this thread, for the real-time factor of one core.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The player data the rivals' tuning reads lives in a folder of this run, never the user's.
+void UseScratchDataFolder() {
+    static std::string folder = [] {
+        char pattern[] = "/tmp/trelune-bench-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp");
+    }();
+    setenv("TRELUNE_DATA_DIR", folder.c_str(), 1);
+}
+
+// What the simulated races took.
+struct Measures {
+    double simulated = 0.0;
+    double cpu = 0.0;
+    double slowestStep = 0.0;
+    long steps = 0;
+    long carSteps = 0;
+};
+
+// One race on a fresh engine; false with the reason when it could not start.
+bool RunRace(Measures& measures, std::string& error) {
+    engine::Engine::Boot();
+    Module::Cars::RegisterCarsComponents();
+    bool started = false;
+    {
+        const Module::Cars::RaceSetup setup;
+        Module::Cars::RaceSession session;
+        started = session.Start(setup, error);
+        const double start = ThreadCpuSeconds();
+        while (started && !session.Finished() && session.Time() < setup.timeLimit) {
+            const auto before = std::chrono::steady_clock::now();
+            session.Step();
+            const std::chrono::duration<double> step = std::chrono::steady_clock::now() - before;
+            measures.slowestStep = std::max(measures.slowestStep, step.count());
+        }
+        measures.cpu += ThreadCpuSeconds() - start;
+        measures.simulated += session.Time();
+        measures.steps += session.Frames();
+        measures.carSteps += static_cast<long>(session.Frames()) * session.CarCount();
+    }
+    engine::Engine::Shutdown();
+    return started;
+}
+
+// The six-car race of three laps on the test circuit, simulated to its end on one core: simulated seconds per CPU
+// second, physics steps per CPU second, CPU microseconds per car and step, and the slowest step's wall time.
+void SixCarRace(benchmark::State& state) {
+    UseScratchDataFolder();
+    Measures measures;
+    for (auto _ : state) {
+        std::string error;
+        if (!RunRace(measures, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    if (measures.cpu <= 0.0) {
+        return;
+    }
+    state.counters["xRT"] = measures.simulated / measures.cpu;
+    state.counters["steps_per_s"] = static_cast<double>(measures.steps) / measures.cpu;
+    state.counters["us_per_car_step"] = measures.cpu * 1e6 / static_cast<double>(std::max(measures.carSteps, 1L));
+    state.counters["slowest_step_ms"] = measures.slowestStep * 1e3;
+    state.counters["simulated_s"] = measures.simulated / static_cast<double>(state.iterations());
+}
+BENCHMARK(SixCarRace)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

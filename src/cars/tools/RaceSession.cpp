@@ -1,0 +1,234 @@
+#include "cars/tools/RaceSession.h"
+
+#include "cars/controller/CarController.h"
+#include "cars/modules/Assists.h"
+#include "cars/race/GameManagerServices.h"
+#include "cars/race/GameModeServices.h"
+#include "cars/race/RacerPlayer.h"
+#include "cars/race/RacerRival.h"
+#include "cars/race/Spawnpoint.h"
+#include "cars/race/TrackSettings.h"
+#include "cars/routes/WaypointRoute.h"
+#include "cars/tracker/WaypointTracker.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/FrameLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace Module::Cars {
+
+namespace {
+
+constexpr const char* CarTemplate = "prefab_Car_Template";
+constexpr const char* RouteTag = "WaypointRoute";
+// Progress smaller than this does not end a stall.
+constexpr float StallDistance = 1.0f;
+
+// A track scene carries its settings. A scene without them races with the cars' own assist and tracker values, as
+// the cars do while they wait for settings; having them spares every car its search for them each frame.
+void EnsureTrackSettings(const CarController& model) {
+    if (Core::TrackSettings::Instance()) {
+        return;
+    }
+    auto& settings = engine::GameObject::Create("TrackSettings").AddComponent<Core::TrackSettings>();
+    settings.braking = model.assists->brakingIntensity;
+    settings.cautionAngle = model.assists->cautionAngle;
+    settings.positionOffset = model.WP_Tracker->positionOffset;
+    settings.positionSpeedFactor = model.WP_Tracker->positionSpeedFactor;
+    settings.rotationOffset = model.WP_Tracker->rotationOffset;
+    settings.rotationSpeedFactor = model.WP_Tracker->rotationSpeedFactor;
+}
+
+} // namespace
+
+// The race core's and the game mode's answers while the session runs; the previous ones come back with it.
+class RaceSession::Services : public Core::GameManagerServices, public Core::GameModeServices {
+public:
+    explicit Services(const float& clock) : clock(clock) {
+        previousManager = Core::GameManagerServices::Install(this);
+        previousMode = Core::GameModeServices::Install(this);
+    }
+    ~Services() override {
+        Core::GameManagerServices::Install(previousManager);
+        Core::GameModeServices::Install(previousMode);
+    }
+
+    std::optional<Core::Phase> GamePhase() override { return Core::Phase::START; }
+    bool Exists() override { return true; }
+    float LapTimer() override { return clock; }
+    bool TurboModuleEnabled() override { return true; }
+
+private:
+    const float& clock;
+    Core::GameManagerServices* previousManager = nullptr;
+    Core::GameModeServices* previousMode = nullptr;
+};
+
+RaceSession::RaceSession() = default;
+
+RaceSession::~RaceSession() {
+    Clear();
+}
+
+void RaceSession::Clear() {
+    // The cars go before their racers, which they point at.
+    for (const engine::Ref<CarController>& car : cars) {
+        if (car) {
+            engine::DestroyImmediate(&car->GetGameObject());
+        }
+    }
+    cars.clear();
+    progress.clear();
+    rivals.clear();
+    if (player && Core::RacerPlayer::Current == player.get()) {
+        Core::RacerPlayer::Current = nullptr;
+    }
+    player.reset();
+    services.reset();
+}
+
+bool RaceSession::Start(const RaceSetup& setup, std::string& error) {
+    Clear();
+    if (!engine::SceneManager::LoadScene(setup.scene)) {
+        error = "the scene '" + setup.scene + "' could not be loaded";
+        return false;
+    }
+    engine::Random::Shared().InitState(setup.seed);
+    engine::GameObject* line = engine::GameObject::FindWithTag(RouteTag);
+    if (!line || !line->GetComponent<WaypointRoute>()) {
+        error = "the scene '" + setup.scene + "' has no racing line";
+        return false;
+    }
+    if (!engine::Prefab::Load(CarTemplate)) {
+        error = std::string("the car template '") + CarTemplate + "' is missing";
+        return false;
+    }
+    elapsed = 0.0f;
+    frames = 0;
+    laps = setup.laps;
+    timeLimit = setup.timeLimit;
+    services = std::make_unique<Services>(elapsed);
+    PlaceCars(setup);
+    return true;
+}
+
+void RaceSession::PlaceCars(const RaceSetup& setup) {
+    WaypointRoute& route = *engine::GameObject::FindWithTag(RouteTag)->GetComponent<WaypointRoute>();
+    route.Initialize();
+    const engine::Prefab& prefab = *engine::Prefab::Load(CarTemplate);
+    player = std::make_unique<Core::RacerPlayer>();
+    player->targetLaps = setup.laps;
+    Core::RacerPlayer::Current = player.get();
+    for (int i = 0; i < setup.cars; ++i) {
+        const RoutePoint place = route.GetRoutePoint(route.PathLength() - setup.gridSpacing * (i + 1), false);
+        const engine::Vector3 right = engine::Vector3::Cross(engine::Vector3::Up(), place.direction).Normalized();
+        Core::Spawnpoint spawn;
+        spawn.side = i % 2 == 0 ? -1.0f : 1.0f;
+        spawn.position = place.position + right * (setup.gridSide * spawn.side) + engine::Vector3(0, 0.6f, 0);
+        spawn.rotation = engine::Quaternion::LookRotation(place.direction);
+        CarController& car = *engine::Instantiate(prefab, spawn.position, spawn.rotation).GetComponent<CarController>();
+        if (i == 0) {
+            EnsureTrackSettings(car);
+            car.SetRacerData(player.get());
+            car.SetIsPlayer(true);
+            player->controller = &car;
+            car.SetPlayerForGame(FinishStyle::Drive, spawn, false);
+        } else {
+            auto& rival = *rivals.emplace_back(std::make_unique<Core::RacerRival>());
+            rival.targetLaps = setup.laps;
+            rival.carUpgradeLevel = setup.rivalLevel;
+            rival.difficulty = setup.difficulty;
+            rival.controller = &car;
+            car.SetRacerData(&rival);
+            car.SetIsPlayer(false);
+            car.SetRivalForGame(rival, spawn, setup.difficulty);
+        }
+        cars.emplace_back(&car);
+        progress.emplace_back();
+    }
+    for (const engine::Ref<CarController>& car : cars) {
+        car->SetActive(true, Driver::AutoPilot);
+        car->SetState(RaceState::Started);
+    }
+}
+
+void RaceSession::Step() {
+    engine::FrameLoop::RunFrame(FrameTime);
+    elapsed += FrameTime;
+    ++frames;
+    for (int i = 0; i < CarCount(); ++i) {
+        CountLaps(i);
+    }
+}
+
+void RaceSession::CountLaps(int index) {
+    CarController& car = Car(index);
+    Core::Racer& racer = *car.RacerData();
+    Progress& track = progress[static_cast<std::size_t>(index)];
+    if (car.State() == RaceState::Finished) {
+        return;
+    }
+    const float distance = car.GetProgressDistance();
+    if (track.since < 0.0f && track.best == 0.0f) {
+        track.best = distance;
+    }
+    if (distance >= track.best + StallDistance) {
+        track.best = distance;
+        track.since = elapsed;
+    }
+    if (track.since >= 0.0f) {
+        track.longestStall = std::max(track.longestStall, elapsed - track.since);
+    }
+    const float lap = car.LapLength();
+    // The grid stands behind the start line, so the progress distance counts the laps from it.
+    racer.laps = lap > 0.0f ? static_cast<int>(std::floor(distance / lap)) : 0;
+    if (racer.laps >= laps) {
+        track.finishTime = elapsed;
+        car.SetState(RaceState::Finished);
+    }
+}
+
+bool RaceSession::Finished() const {
+    for (const engine::Ref<CarController>& car : cars) {
+        if (car->State() != RaceState::Finished) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RaceSession::RunToEnd() {
+    while (!Finished() && elapsed < timeLimit) {
+        Step();
+    }
+    return Finished();
+}
+
+CarController& RaceSession::Car(int index) const {
+    return *cars.at(static_cast<std::size_t>(index)).Get();
+}
+
+RaceCarState RaceSession::State(int index) const {
+    const CarController& car = Car(index);
+    const Progress& track = progress.at(static_cast<std::size_t>(index));
+    RaceCarState state;
+    state.progress = car.GetProgressDistance();
+    state.laps = car.RacerData()->laps;
+    state.finished = car.State() == RaceState::Finished;
+    state.finishTime = track.finishTime;
+    state.longestStall = track.longestStall;
+    state.position = car.GetTransform().Position();
+    state.rotation = car.GetTransform().Rotation();
+    if (car.Rigid) {
+        state.velocity = car.Rigid->Velocity();
+    }
+    return state;
+}
+
+} // namespace Module::Cars

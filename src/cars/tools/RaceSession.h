@@ -1,0 +1,110 @@
+#pragma once
+
+#include "cars/race/Difficulty.h"
+#include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Module::Core {
+class RacerPlayer;
+class RacerRival;
+} // namespace Module::Core
+
+namespace Module::Cars {
+
+class CarController;
+
+// What a simulated race runs: the scene, how many cars (the player's, driven by the autopilot, and rivals), laps,
+// the rivals' difficulty and level, and the random seed.
+struct RaceSetup {
+    std::string scene = "TestCircuit";
+    int cars = 6;
+    int laps = 3;
+    Core::Difficulty difficulty = Core::Difficulty::Medium;
+    // The rivals' car upgrade level; above 0 they carry a turbo.
+    int rivalLevel = 1;
+    std::uint32_t seed = 1;
+    // The start grid: metres between places behind the start line, and their offset to either side.
+    float gridSpacing = 7.0f;
+    float gridSide = 2.5f;
+    // Simulated seconds after which an unfinished race stops.
+    float timeLimit = 600.0f;
+};
+
+// One car's race as a simulated race reports it.
+struct RaceCarState {
+    // Progress along the racing line over all laps, metres.
+    float progress = 0.0f;
+    int laps = 0;
+    bool finished = false;
+    // Simulated seconds from the start to the finish; 0 while racing.
+    float finishTime = 0.0f;
+    // The longest spell, simulated seconds, in which the car's progress did not grow by a metre, counted from the
+    // first growth (the grid stands behind the place where the progress starts).
+    float longestStall = 0.0f;
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    engine::Vector3 velocity;
+
+    friend bool operator==(const RaceCarState&, const RaceCarState&) = default;
+};
+
+// A race simulated headless on the engine's fixed step, with the race core's part played here: the racers, the
+// start grid, the game phase and clock, lap counting on the progress distance and the finish. The engine must be
+// booted with the cars components registered; the session owns the racers and takes the cars down with it.
+class RaceSession {
+public:
+    // One physics step per frame.
+    static constexpr float FrameTime = 0.02f;
+
+    RaceSession();
+    ~RaceSession();
+    RaceSession(const RaceSession&) = delete;
+    RaceSession& operator=(const RaceSession&) = delete;
+
+    // Loads the scene, seeds the random source and puts the cars on the grid, started; false with the reason when
+    // the scene has no racing line or the car template is missing.
+    bool Start(const RaceSetup& setup, std::string& error);
+    // One frame of the engine, then the laps and the finish.
+    void Step();
+    // Steps until every car has finished or the time limit has passed; true when every car finished.
+    bool RunToEnd();
+    bool Finished() const;
+    // Simulated seconds since the start.
+    float Time() const { return elapsed; }
+    int Frames() const { return frames; }
+    int CarCount() const { return static_cast<int>(cars.size()); }
+    CarController& Car(int index) const;
+    RaceCarState State(int index) const;
+
+private:
+    class Services;
+    struct Progress {
+        float best = 0.0f;
+        // When the progress last grew; negative until it first does.
+        float since = -1.0f;
+        float longestStall = 0.0f;
+        float finishTime = 0.0f;
+    };
+
+    void PlaceCars(const RaceSetup& setup);
+    void CountLaps(int index);
+    void Clear();
+
+    std::unique_ptr<Services> services;
+    std::unique_ptr<Core::RacerPlayer> player;
+    std::vector<std::unique_ptr<Core::RacerRival>> rivals;
+    std::vector<engine::Ref<CarController>> cars;
+    std::vector<Progress> progress;
+    float elapsed = 0.0f;
+    int frames = 0;
+    int laps = 0;
+    float timeLimit = 0.0f;
+};
+
+} // namespace Module::Cars

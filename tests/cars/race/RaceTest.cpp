@@ -1,0 +1,62 @@
+#include "cars/tools/RaceSession.h"
+
+#include "cars/controller/CarController.h"
+#include "cars/controller/CarTest.h"
+#include "engine/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Module::Cars::CarController;
+using Module::Cars::RaceCarState;
+using Module::Cars::RaceSession;
+using Module::Cars::RaceSetup;
+
+namespace {
+
+class RaceTest : public cars_test::CarTest {
+protected:
+    // Every car's race at the end of a full race.
+    static std::vector<RaceCarState> Race(const RaceSetup& setup) {
+        RaceSession session;
+        std::string error;
+        EXPECT_TRUE(session.Start(setup, error)) << error;
+        EXPECT_TRUE(session.RunToEnd()) << "unfinished after " << session.Time() << " s";
+        std::vector<RaceCarState> states;
+        for (int i = 0; i < session.CarCount(); ++i) {
+            states.push_back(session.State(i));
+        }
+        return states;
+    }
+};
+
+TEST_F(RaceTest, SixCarsRunThreeLapsToTheEndWithoutStayingStuck) {
+    const std::vector<RaceCarState> states = Race(RaceSetup{});
+    ASSERT_EQ(states.size(), 6u);
+    // A stuck car is put back on the line within the longest recovery wait and its replacement.
+    const float longestRecovery = CarController::notGroundedRecoverTimeout + 1.0f;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        EXPECT_TRUE(states[i].finished) << "car " << i;
+        EXPECT_EQ(states[i].laps, 3) << "car " << i;
+        EXPECT_LE(states[i].longestStall, longestRecovery) << "car " << i;
+    }
+}
+
+TEST_F(RaceTest, TheSameRaceRunsBitForBitTheSameTwice) {
+    RaceSetup setup;
+    setup.seed = 11;
+    const std::vector<RaceCarState> first = Race(setup);
+    // A fresh engine: the clock, the frame count and the physics world start over.
+    engine::Engine::Shutdown();
+    engine::Engine::Boot();
+    Module::Cars::RegisterCarsComponents();
+    const std::vector<RaceCarState> second = Race(setup);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_TRUE(first[i] == second[i]) << "car " << i;
+    }
+}
+
+} // namespace
