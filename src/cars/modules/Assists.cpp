@@ -2,6 +2,7 @@
 
 #include "cars/catalogue/Car.h"
 #include "cars/controller/CarController.h"
+#include "cars/modules/AI.h"
 #include "cars/modules/Inputs.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/tracker/WaypointTracker.h"
@@ -215,6 +216,10 @@ Vector3 Assists::RivalSideOffset(float t, const engine::Transform& target) {
     sideOffset = 0.0f;
     if (car->State() != RaceState::Tutorial) {
         float o = 0.0f;
+        // Close to the player (or behind), the rival keeps to its side of the grid.
+        if (car->ai->signedDistanceToPlayer < 6.0f) {
+            o = sideOffset = spawnOffset * 0.5f;
+        }
         if (AICrashAngle != 0.0f) {
             sideOffset = AICrashAngle;
             if (!zigzaging) {

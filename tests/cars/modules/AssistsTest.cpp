@@ -1,6 +1,7 @@
 #include "cars/modules/Assists.h"
 
 #include "cars/controller/CarTest.h"
+#include "cars/modules/AI.h"
 #include "cars/modules/Inputs.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheel.h"
@@ -176,6 +177,8 @@ TEST_F(AssistsTest, TheAutopilotSteersTowardTheTarget) {
     for (const Case& c : cases) {
         CarController& car = Car(c.player, Driver::AutoPilot);
         car.assists->randomPerlin = 50.0f;
+        // Far ahead of the player: no keeping to the grid side.
+        car.ai->signedDistanceToPlayer = 100.0f;
         Aside(car, c.angle);
         // Not the wander's frame: it shifts the aim one frame in five.
         car.assists->AIAvoidCarAngleTime = 1000.0f;
@@ -183,6 +186,56 @@ TEST_F(AssistsTest, TheAutopilotSteersTowardTheTarget) {
         const float expected = std::clamp(c.gain * c.angle * 0.2f, -1.0f, 1.0f);
         EXPECT_NEAR(car.assists->SteeringInput, expected, 1e-3f) << c.player << " " << c.angle;
     }
+}
+
+TEST_F(AssistsTest, ARivalsAimMovesSidewaysByTheAIsOffsets) {
+    struct Case {
+        const char* what;
+        float distanceToPlayer;
+        float avoidAngle;
+        float crashAngle;
+        float side;
+    };
+    // The spawn side is 2: half of it near the player; every offset then grows by 0.3 away from the line.
+    const Case cases[] = {
+        {"well ahead of the player", 10.0f, 0.0f, 0.0f, 0.0f},
+        {"near the player", 3.0f, 0.0f, 0.0f, 1.3f},
+        {"behind the player", -20.0f, 0.0f, 0.0f, 1.3f},
+        {"avoiding a car", 10.0f, -8.0f, 0.0f, -5.3f},
+        {"zig-zagging", 3.0f, -8.0f, 4.0f, 4.3f},
+    };
+    for (const Case& c : cases) {
+        CarController& car = Car(false, Driver::AutoPilot);
+        car.assists->spawnOffset = 2.0f;
+        car.ai->signedDistanceToPlayer = c.distanceToPlayer;
+        car.assists->AICrashAngle = c.crashAngle;
+        if (c.avoidAngle != 0.0f) {
+            car.assists->SetAvoidAngle(c.avoidAngle, 1.0f);
+        }
+        Aside(car, 0.0f);
+        car.assists->Update(0.02f);
+        EXPECT_NEAR(car.assists->sideOffset, c.side, 1e-5f) << c.what;
+        // The aim is moved along the target's right axis: the steering follows the offset's side.
+        if (c.side != 0.0f && c.avoidAngle != 0.0f) {
+            EXPECT_EQ(car.assists->SteeringInput > 0.0f, c.side > 0.0f) << c.what;
+        }
+    }
+}
+
+TEST_F(AssistsTest, AZigZagSwingsTwiceThenEnds) {
+    CarController& car = Car(false, Driver::AutoPilot);
+    car.ai->signedDistanceToPlayer = 10.0f;
+    car.assists->AICrashAngle = 3.0f;
+    Aside(car, 0.0f);
+    car.assists->Update(0.02f);
+    EXPECT_TRUE(car.assists->zigzaging);
+    RunFrames(16);
+    EXPECT_FLOAT_EQ(car.assists->AICrashAngle, -3.0f);
+    RunFrames(17);
+    EXPECT_FLOAT_EQ(car.assists->AICrashAngle, 3.0f);
+    RunFrames(52);
+    EXPECT_FLOAT_EQ(car.assists->AICrashAngle, 0.0f);
+    EXPECT_FALSE(car.assists->zigzaging);
 }
 
 TEST_F(AssistsTest, NoSteeringWhileReversing) {
