@@ -2,6 +2,7 @@
 
 #include "cars/controller/CarTest.h"
 #include "cars/race/RacerRival.h"
+#include "cars/routes/WaypointRoute.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
@@ -192,6 +193,44 @@ TEST_F(GhostTest, TheIntroEndsWithTheGameIntroAndLeavesNoSubscriptionBehind) {
     EXPECT_FALSE(ghost.Active());
     EXPECT_FALSE(ghost.introPlaying);
     EXPECT_EQ(Module::Core::Callbacks::onGameIntroComplete.Count(), before);
+}
+
+} // namespace
+
+namespace {
+
+class GhostRaceTest : public cars_test::CarTest {};
+
+TEST_F(GhostRaceTest, AGhostDrivesTheTestCircuitOnItsOwn) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene("TestCircuit"));
+    engine::Random::Shared().InitState(5);
+    auto& route = *engine::GameObject::FindWithTag("WaypointRoute")->GetComponent<Module::Cars::WaypointRoute>();
+    route.Initialize();
+    const Module::Cars::RoutePoint start = route.GetRoutePoint(route.PathLength() - 8.0f, false);
+    const engine::Prefab* prefab = engine::Prefab::Load("prefab_Ghost_Template");
+    ASSERT_NE(prefab, nullptr);
+    Ghost& ghost = *engine::Instantiate(*prefab, start.position + engine::Vector3(0, 0.5f, 0),
+                                        engine::Quaternion::LookRotation(start.direction))
+                        .GetComponent<Ghost>();
+    Module::Core::RacerRival rival;
+    rival.difficulty = Difficulty::Medium;
+    rival.targetLaps = 2;
+    ghost.SetRacerData(&rival);
+    ghost.SetForGame(rival, 0);
+    ghost.PlayIntro(0, 0);
+    Module::Core::Callbacks::OnGameIntroComplete();
+    ghost.SetActive(true, Module::Cars::Driver::AutoPilot);
+
+    // A minute on the road: off it there is no ground under the wheels.
+    int airborneFrames = 0;
+    for (int frame = 0; frame < 50 * 60; ++frame) {
+        RunFrames(1);
+        airborneFrames += ghost.grounded ? 0 : 1;
+    }
+    EXPECT_GT(ghost.GetProgressDistance(), ghost.LapLength() + 200.0f);
+    EXPECT_EQ(airborneFrames, 0);
+    // The ground rays hold it at its hover height over the flat road.
+    EXPECT_NEAR(ghost.GetTransform().Position().y, 0.46f, 0.1f);
 }
 
 } // namespace
