@@ -458,6 +458,7 @@ void Rigidbody::ApplySettings() {
         compound->getAabb(btTransform::getIdentity(), min, max);
         const btVector3 half = (max - min) * 0.5f;
         ccdRadius = std::min({half.x(), half.y(), half.z()});
+        ccdCenter = FromBt((max + min) * 0.5f);
     }
 }
 
@@ -534,15 +535,16 @@ void Rigidbody::PrepareStep(float deltaTime) {
         body->setAngularVelocity(body->getAngularVelocity() * DragKeeps(angularDrag, deltaTime));
     }
     stepStartVelocity = FromBt(body->getLinearVelocity());
-    stepStartCenter = FromBt(body->getCenterOfMassPosition());
+    stepStartCenter = FromBt(body->getWorldTransform() * ToBt(ccdCenter));
 }
 
 void Rigidbody::StopAtFirstHit() {
     // Bullet's own swept motion skips compound shapes, which every body has; so the engine sweeps a ball of the
     // body's inner size along the step and puts the body back where it would first have hit, to be stopped by the
-    // contact the next step finds.
+    // contact the next step finds. The ball runs through the middle of the shapes, not the centre of mass: a
+    // lowered centre of mass would drag it through the ground the body rests on.
     const btVector3 start = ToBt(stepStartCenter);
-    const btVector3 end = body->getCenterOfMassPosition();
+    const btVector3 end = body->getWorldTransform() * ToBt(ccdCenter);
     const btVector3 motion = end - start;
     if (isKinematic || ccdRadius <= 0.0f || motion.length() <= ccdRadius) {
         return;
@@ -556,7 +558,7 @@ void Rigidbody::StopAtFirstHit() {
                                                        btTransform(btQuaternion::getIdentity(), end), callback);
     if (callback.collider) {
         btTransform where = body->getWorldTransform();
-        where.setOrigin(start + motion * callback.m_closestHitFraction);
+        where.setOrigin(where.getOrigin() + (start + motion * callback.m_closestHitFraction - end));
         body->setWorldTransform(where);
         PhysicsWorld::Instance()->UpdateBounds(*body);
     }

@@ -168,8 +168,9 @@ private:
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
     Vector3 stepStartVelocity;
-    Vector3 stepStartCenter;
-    float ccdRadius = 0.0f; // the body's thinnest half-size with continuous detection, else 0
+    Vector3 stepStartCenter; // the middle of the body's shapes when the step began
+    float ccdRadius = 0.0f;  // the body's thinnest half-size with continuous detection, else 0
+    Vector3 ccdCenter;       // the middle of the body's shapes, in the body's own frame
 };
 
 } // namespace engine

@@ -288,6 +288,19 @@ INSTANTIATE_TEST_SUITE_P(Modes, DetectionTest,
                                          DetectionCase{engine::CollisionDetectionMode::Continuous, true},
                                          DetectionCase{engine::CollisionDetectionMode::ContinuousSpeculative, true}));
 
+TEST_F(PhysicsTest, ContinuousDetectionLetsABodyWithALowCentreOfMassGlideOverGroundSeams) {
+    // Two ground tiles meet at x = 2; the unit box floats 0.2 m above them with its centre of mass below their top,
+    // so a sweep from the centre of mass would run into the second tile's side.
+    StaticBox("tile", {0, -0.5f, 0}, {4, 1, 4});
+    StaticBox("next tile", {4, -0.5f, 0}, {4, 1, 4});
+    Rigidbody& sled = FreeBody("sled", {0, 0.7f, 0});
+    sled.SetCenterOfMass({0, -0.9f, 0});
+    sled.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
+    sled.SetVelocity({60, 0, 0});
+    Steps(4);
+    EXPECT_GT(sled.GetTransform().Position().x, 4.0f);
+}
+
 TEST_F(PhysicsTest, SweepTestFindsWhatTheBodyWouldHitAndItsLayer) {
     const int barrier = engine::LayerMask::NameToLayer("Barrier");
     ASSERT_GE(barrier, 0);
