@@ -53,7 +53,22 @@ QueryFilter QueryFilter::For(int layerMask, QueryTriggerInteraction triggers) {
 
 bool QueryFilter::AcceptsObject(const btCollisionObject* object) const {
     const PhysicsHandle* handle = HandleOf(object);
-    return handle && (hitTriggers || !handle->trigger) && (!ignoreBody || handle->rigidbody != ignoreBody);
+    if (!handle || (!hitTriggers && handle->trigger) || (ignoreBody && handle->rigidbody == ignoreBody)) {
+        return false;
+    }
+    // An object none of whose colliders is wanted is dropped before the costly exact test of its shapes. Layers are
+    // read as they are now: a collider may change its layer between two queries of one stage.
+    if (handle->collider) {
+        return Accepts(*handle->collider);
+    }
+    const btCollisionShape* shape = object->getCollisionShape();
+    const int parts = shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes() : 0;
+    for (int child = 0; child < parts; ++child) {
+        if (const Collider* collider = PhysicsHandle::ColliderOf(*object, child); collider && Accepts(*collider)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool QueryFilter::Accepts(const Collider& collider) const {
