@@ -5,6 +5,7 @@
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsQuery.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PrimitiveRayTest.h"
 
 #include <cmath>
 
@@ -96,7 +97,7 @@ int Physics::RaycastNonAlloc(const Ray& ray, RaycastHit* results, int capacity, 
     const btVector3 to = cast->from + cast->direction * cast->length;
     // With room for one hit only the nearest is needed, which lets Bullet stop early.
     RayCallback callback(QueryFilter::For(layerMask, triggers), capacity > 1);
-    PhysicsWorld::Instance()->Bullet().rayTest(cast->from, to, callback);
+    bullet::RayTest(PhysicsWorld::Instance()->Bullet(), cast->from, to, callback);
     int count = 0;
     for (const RayCallback::Found& found : callback.Hits()) {
         if (count == capacity) {

@@ -200,6 +200,32 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeRayTest,
                                          ShapeCase{"scaled box", 3.5f}, ShapeCase{"offset box", 3.5f},
                                          ShapeCase{"convex mesh", 4.0f}));
 
+TEST_F(PhysicsTest, ALargeBoxIsHitExactlyWhereverTheRayLands) {
+    StaticBox("plain", {0, -0.5f, 0}, {3000, 1, 3000});
+    for (float x = -1400.0f; x <= 1400.0f; x += 175.3f) {
+        for (float z = -1400.0f; z <= 1400.0f; z += 233.7f) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({x, 0.6f, z}, {0.1f, -1, 0.05f}, hit, 2)) << x << ", " << z;
+            EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+            ExpectNear(hit.normal, {0, 1, 0}, 1e-5f);
+        }
+    }
+}
+
+TEST_F(PhysicsTest, ARayHitsACapsuleOnItsSideAndNotFromWithin) {
+    GameObject& object = GameObject::Create("capsule");
+    auto& capsule = object.AddComponent<engine::CapsuleCollider>();
+    capsule.SetDirection(2);
+    capsule.SetHeight(4);
+    capsule.SetRadius(0.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 0, 1.2f}, {-1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-5f);
+    ExpectNear(hit.normal, {1, 0, 0}, 1e-5f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 1.2f}, {-1, 0, 0}, 10)) << "a ray from inside leaves it unhit";
+    EXPECT_FALSE(Physics::Raycast({3, 0, 2.2f}, {-1, 0, 0}, 10)) << "past the rounded end";
+}
+
 // A 10 x 10 triangle-mesh floor at y = 0, its triangles clockwise seen from above.
 GameObject& MeshFloor(const char* name) {
     GameObject& floor = GameObject::Create(name);

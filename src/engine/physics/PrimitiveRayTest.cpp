@@ -1,0 +1,223 @@
+#include "engine/physics/PrimitiveRayTest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace engine::bullet {
+
+namespace {
+
+// Where a segment first meets a shape, as a fraction of the segment, with the surface normal there.
+struct SegmentHit {
+    btScalar fraction = 0;
+    btVector3 normal;
+};
+
+constexpr btScalar Parallel = btScalar(1e-12);
+
+// The segment from + t·d, t in [0, 1], entering the ball around centre from outside.
+std::optional<SegmentHit> SegmentSphere(const btVector3& from, const btVector3& d, const btVector3& centre,
+                                        btScalar radius) {
+    const btVector3 offset = from - centre;
+    const btScalar a = d.length2();
+    const btScalar b = 2 * offset.dot(d);
+    const btScalar c = offset.length2() - radius * radius;
+    const btScalar disc = b * b - 4 * a * c;
+    if (c <= 0 || a < Parallel || disc < 0) {
+        return std::nullopt;
+    }
+    const btScalar t = (-b - std::sqrt(disc)) / (2 * a);
+    if (t < 0 || t > 1) {
+        return std::nullopt;
+    }
+    return SegmentHit{t, (offset + d * t) / radius};
+}
+
+// The slab test of an axis-aligned box around the origin, entered from outside.
+std::optional<SegmentHit> SegmentBox(const btVector3& from, const btVector3& d, const btVector3& half) {
+    btScalar enter = 0;
+    btScalar leave = 1;
+    int enterAxis = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < Parallel) {
+            if (std::abs(from[axis]) > half[axis]) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        btScalar near = (-half[axis] - from[axis]) / d[axis];
+        btScalar far = (half[axis] - from[axis]) / d[axis];
+        if (near > far) {
+            std::swap(near, far);
+        }
+        if (near > enter) {
+            enter = near;
+            enterAxis = axis;
+        }
+        leave = std::min(leave, far);
+        if (enter > leave) {
+            return std::nullopt;
+        }
+    }
+    // No entering face: the segment starts inside.
+    if (enterAxis < 0) {
+        return std::nullopt;
+    }
+    btVector3 normal(0, 0, 0);
+    normal[enterAxis] = d[enterAxis] > 0 ? -1 : 1;
+    return SegmentHit{enter, normal};
+}
+
+btScalar DistanceToSegment(const btVector3& point, int axis, btScalar halfHeight) {
+    btVector3 nearest(0, 0, 0);
+    nearest[axis] = std::clamp(point[axis], -halfHeight, halfHeight);
+    return (point - nearest).length();
+}
+
+// A capsule along one axis around the origin: the side cylinder or one of the two caps, whichever comes first.
+std::optional<SegmentHit> SegmentCapsule(const btVector3& from, const btVector3& d, int axis, btScalar halfHeight,
+                                         btScalar radius) {
+    if (DistanceToSegment(from, axis, halfHeight) <= radius) {
+        return std::nullopt;
+    }
+    std::optional<SegmentHit> first;
+    const auto keep = [&first](const std::optional<SegmentHit>& hit) {
+        if (hit && (!first || hit->fraction < first->fraction)) {
+            first = hit;
+        }
+    };
+    btVector3 flatFrom = from;
+    btVector3 flatD = d;
+    flatFrom[axis] = 0;
+    flatD[axis] = 0;
+    if (const std::optional<SegmentHit> side = SegmentSphere(flatFrom, flatD, btVector3(0, 0, 0), radius)) {
+        if (std::abs(from[axis] + d[axis] * side->fraction) <= halfHeight) {
+            keep(side);
+        }
+    }
+    btVector3 cap(0, 0, 0);
+    cap[axis] = halfHeight;
+    keep(SegmentSphere(from, d, cap, radius));
+    keep(SegmentSphere(from, d, -cap, radius));
+    return first;
+}
+
+bool IsPrimitive(const btCollisionShape& shape) {
+    const int type = shape.getShapeType();
+    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+}
+
+// The segment against a primitive placed at where; the normal comes back in world space.
+std::optional<SegmentHit> SegmentPrimitive(const btCollisionShape& shape, const btTransform& where,
+                                           const btVector3& from, const btVector3& to) {
+    const btVector3 localFrom = where.invXform(from);
+    const btVector3 d = where.invXform(to) - localFrom;
+    std::optional<SegmentHit> hit;
+    switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+        hit = SegmentBox(localFrom, d, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+        break;
+    case SPHERE_SHAPE_PROXYTYPE:
+        hit = SegmentSphere(localFrom, d, btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius());
+        break;
+    default: {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        hit = SegmentCapsule(localFrom, d, capsule.getUpAxis(), capsule.getHalfHeight(), capsule.getRadius());
+        break;
+    }
+    }
+    if (hit) {
+        hit->normal = where.getBasis() * hit->normal;
+    }
+    return hit;
+}
+
+// child is the compound child index, or -1 for an object whose shape is the primitive itself.
+void Report(btCollisionWorld::RayResultCallback& callback, const btCollisionObject& object, int child,
+            const SegmentHit& hit) {
+    if (hit.fraction >= callback.m_closestHitFraction) {
+        return;
+    }
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult result(&object, child >= 0 ? &info : nullptr, hit.normal, hit.fraction);
+    callback.addSingleResult(result, true);
+}
+
+bool AllChildrenPrimitive(const btCompoundShape& compound) {
+    for (int child = 0; child < compound.getNumChildShapes(); ++child) {
+        if (!IsPrimitive(*compound.getChildShape(child))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TestObject(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+                btCollisionWorld::RayResultCallback& callback) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& where = object.getWorldTransform();
+    if (IsPrimitive(shape)) {
+        if (const std::optional<SegmentHit> hit = SegmentPrimitive(shape, where, from, to)) {
+            Report(callback, object, -1, *hit);
+        }
+        return;
+    }
+    if (shape.isCompound() && AllChildrenPrimitive(static_cast<const btCompoundShape&>(shape))) {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int child = 0; child < compound.getNumChildShapes(); ++child) {
+            const btTransform childWhere = where * compound.getChildTransform(child);
+            if (const auto hit = SegmentPrimitive(*compound.getChildShape(child), childWhere, from, to)) {
+                Report(callback, object, child, *hit);
+            }
+        }
+        return;
+    }
+    btTransform fromPose(btQuaternion::getIdentity(), from);
+    btTransform toPose(btQuaternion::getIdentity(), to);
+    btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), &shape, where, callback);
+}
+
+// Walks the broadphase along the ray, as Bullet's own world ray test does.
+class BroadphaseRay : public btBroadphaseRayCallback {
+public:
+    BroadphaseRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback)
+        : from(from), to(to), callback(callback) {
+        const btVector3 direction = (to - from).normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] =
+                direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (callback.m_closestHitFraction == 0) {
+            return false;
+        }
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (callback.needsCollision(object->getBroadphaseHandle())) {
+            TestObject(*object, from, to, callback);
+        }
+        return true;
+    }
+
+private:
+    btVector3 from;
+    btVector3 to;
+    btCollisionWorld::RayResultCallback& callback;
+};
+
+} // namespace
+
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& callback) {
+    BroadphaseRay walk(from, to, callback);
+    world.getBroadphase()->rayTest(from, to, walk);
+}
+
+} // namespace engine::bullet

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+// The world's ray test with exact answers for boxes, spheres and capsules (physics sources only). Bullet solves a ray
+// against any convex shape iteratively, which is slow and now and then misses a large box; these shapes have closed
+// forms. Meshes and other shapes still go through Bullet's own test.
+namespace engine::bullet {
+
+// The segment from → to against every object in the world's broadphase that the callback wants, as
+// btCollisionWorld::rayTest reports them. A ray that starts inside a primitive does not hit it.
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& callback);
+
+} // namespace engine::bullet
