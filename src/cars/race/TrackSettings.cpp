@@ -1,6 +1,5 @@
 #include "cars/race/TrackSettings.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/JsonEnum.h"
 
@@ -10,11 +9,13 @@
 namespace Module::Core {
 
 TrackSettings* TrackSettings::Instance() {
-    static engine::Ref<TrackSettings> cached;
-    if (!cached) {
-        cached = engine::GameObject::FindObjectOfType<TrackSettings>();
+    return current.Get();
+}
+
+void TrackSettings::OnCreate() {
+    if (!current) {
+        current = this;
     }
-    return cached.Get();
 }
 
 std::shared_ptr<const RoadSettings> TrackSettings::GetRoadSettings(RoadTag tag) const {

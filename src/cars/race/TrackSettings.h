@@ -3,6 +3,7 @@
 #include "cars/race/RoadSettings.h"
 #include "cars/wheels/RoadTag.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 #include <array>
 #include <cstdint>
@@ -45,7 +46,12 @@ public:
 
     void Deserialize(const engine::Json& data) override;
 
+protected:
+    void OnCreate() override;
+
 private:
+    // The first live track settings; asked for many times a step, so they register rather than being searched for.
+    static inline engine::Ref<TrackSettings> current;
     std::map<RoadTag, std::shared_ptr<const RoadSettings>> roads;
 };
 

@@ -30,8 +30,8 @@ constexpr const char* RouteTag = "WaypointRoute";
 // Progress smaller than this does not end a stall.
 constexpr float StallDistance = 1.0f;
 
-// A track scene carries its settings. A scene without them races with the cars' own assist and tracker values, as
-// the cars do while they wait for settings; having them spares every car its search for them each frame.
+// A track scene carries its settings. A scene without them gets the cars' own assist and tracker values, with which
+// the cars would race anyway while they wait for settings.
 void EnsureTrackSettings(const CarController& model) {
     if (Core::TrackSettings::Instance()) {
         return;
