@@ -67,6 +67,29 @@ Vector3 InertiaPerMass(const std::vector<Piece>& pieces, float totalVolume, cons
     return FromBt(sum);
 }
 
+// The pieces of the colliders that have a shape.
+std::vector<Piece> MeasureAll(const std::vector<std::pair<const btCollisionShape*, Placement>>& shapes) {
+    std::vector<Piece> pieces;
+    pieces.reserve(shapes.size());
+    for (const auto& [shape, placement] : shapes) {
+        pieces.push_back(Measure(*shape, placement));
+    }
+    return pieces;
+}
+
+float TotalVolume(const std::vector<Piece>& pieces) {
+    float total = 0.0f;
+    for (const Piece& piece : pieces) {
+        total += piece.volume;
+    }
+    return total;
+}
+
+// The same for the whole body; a body without shapes is a unit cube.
+Vector3 InertiaPerMass(const std::vector<Piece>& pieces, const Vector3& centerOfMass) {
+    return pieces.empty() ? Vector3::One() / 6.0f : InertiaPerMass(pieces, TotalVolume(pieces), centerOfMass);
+}
+
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -132,9 +155,44 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode value) {
 }
 
 void Rigidbody::SetCenterOfMass(const Vector3& value) {
+    if (explicitCenterOfMass && value == centerOfMass) {
+        return;
+    }
+    if (!body || !inWorld) {
+        centerOfMass = value;
+        explicitCenterOfMass = true;
+        Rebuild();
+        return;
+    }
+    // Only the shapes' offsets from the centre and the inertia about it change: the body keeps its shapes, its
+    // velocity and its contacts (a car moves its centre of mass every frame).
+    const Placement pose = ObjectPose();
     centerOfMass = value;
     explicitCenterOfMass = true;
-    Rebuild();
+    for (const Collider* child : children) {
+        compound->updateChildTransform(child->childIndex,
+                                       ToBt(child->placed.position - centerOfMass, child->placed.rotation), false);
+    }
+    compound->recalculateLocalAabb();
+    SetInertiaPerMass(InertiaPerMass(MeasureAll(ChildShapes()), centerOfMass));
+    ApplySettings();
+    PlaceBody(pose.position, pose.rotation);
+}
+
+std::vector<std::pair<const btCollisionShape*, Placement>> Rigidbody::ChildShapes() const {
+    std::vector<std::pair<const btCollisionShape*, Placement>> shapes;
+    shapes.reserve(children.size());
+    for (const Collider* child : children) {
+        shapes.emplace_back(child->shape.get(), child->placed);
+    }
+    return shapes;
+}
+
+void Rigidbody::SetInertiaPerMass(const Vector3& value) {
+    inertiaPerMass = value;
+    if (!explicitInertiaTensor) {
+        inertiaTensor = inertiaPerMass * mass;
+    }
 }
 
 void Rigidbody::ResetCenterOfMass() {
@@ -374,9 +432,7 @@ void Rigidbody::Rebuild() {
     }
     // The old shapes stay alive until the body holds the new compound.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
-    std::vector<Piece> pieces;
     std::uint32_t layers = 0;
-    float totalVolume = 0.0f;
     children.clear();
     for (Collider* part : parts) {
         world->WakeTouching(*part);
@@ -388,22 +444,19 @@ void Rigidbody::Rebuild() {
             part->shape->setUserPointer(part);
             part->childIndex = static_cast<int>(children.size());
             children.push_back(part);
-            pieces.push_back(Measure(*part->shape, part->placed));
-            totalVolume += pieces.back().volume;
             layers |= LayerCollisionMatrix::Bits(part->placed.layer);
         }
     }
+    const std::vector<Piece> pieces = MeasureAll(ChildShapes());
     if (!explicitCenterOfMass) {
+        const float totalVolume = TotalVolume(pieces);
         Vector3 weighted;
         for (const Piece& piece : pieces) {
             weighted += piece.center * (piece.volume / totalVolume);
         }
         centerOfMass = weighted;
     }
-    inertiaPerMass = pieces.empty() ? Vector3::One() / 6.0f : InertiaPerMass(pieces, totalVolume, centerOfMass);
-    if (!explicitInertiaTensor) {
-        inertiaTensor = inertiaPerMass * mass;
-    }
+    SetInertiaPerMass(InertiaPerMass(pieces, centerOfMass));
     auto shapes = std::make_unique<btCompoundShape>(false, static_cast<int>(children.size()));
     for (Collider* child : children) {
         shapes->addChildShape(ToBt(child->placed.position - centerOfMass, child->placed.rotation), child->shape.get());

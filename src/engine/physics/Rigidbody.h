@@ -7,8 +7,10 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
+class btCollisionShape;
 class btCompoundShape;
 class btRigidBody;
 class btTransform;
@@ -119,6 +121,10 @@ private:
 
     // Rebuilds the compound shape, mass properties and settings, and puts the body back into the world.
     void Rebuild();
+    // The inertia per unit of mass about the centre of mass, and the tensor from it unless one was set.
+    void SetInertiaPerMass(const Vector3& value);
+    // The shape of each collider with a shape, where it sits on the body.
+    std::vector<std::pair<const btCollisionShape*, Placement>> ChildShapes() const;
     void ApplyMassProperties();
     void ApplySettings();
     // Puts the body at the object pose; a teleport for a dynamic body.

@@ -105,6 +105,21 @@ TEST_F(PhysicsTest, AForceThroughTheCentreOfMassDoesNotTurnIt) {
     EXPECT_LT(body.AngularVelocity().z, 0.0f);
 }
 
+TEST_F(PhysicsTest, MovingTheCentreOfMassKeepsThePoseAndTheMotion) {
+    Rigidbody& body = FreeBody("body", {1, 2, 3});
+    body.SetVelocity({4, 0, 0});
+    body.SetAngularVelocity({0, 1, 0});
+    Steps(1);
+    const Vector3 position = body.GetTransform().Position();
+    body.SetCenterOfMass({0, -0.4f, 0.2f});
+    ExpectNear(body.GetTransform().Position(), position, 1e-6f);
+    ExpectNear(body.WorldCenterOfMass(), position + body.GetTransform().Rotation() * Vector3(0, -0.4f, 0.2f), 1e-5f);
+    ExpectNear(body.Velocity(), {4, 0, 0}, 1e-6f);
+    ExpectNear(body.AngularVelocity(), {0, 1, 0}, 1e-6f);
+    // The unit cube's inertia about the new centre, by the parallel-axis rule.
+    ExpectNear(body.InertiaTensor(), Vector3(1.0f / 6 + 0.2f, 1.0f / 6 + 0.04f, 1.0f / 6 + 0.16f), 1e-5f);
+}
+
 TEST_F(PhysicsTest, PointVelocityAddsTheSpin) {
     Rigidbody& body = FreeBody("body", {0, 0, 0});
     body.SetVelocity({1, 0, 0});
