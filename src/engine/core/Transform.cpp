@@ -7,13 +7,17 @@
 
 namespace engine {
 
-Vector3 Transform::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+Vector3 Transform::Position() const {
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(const Vector3& world) {
     localPosition = parent ? parent->InverseTransformPoint(world) : world;
 }
 
-Quaternion Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+Quaternion Transform::Rotation() const {
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
 
 void Transform::SetRotation(const Quaternion& world) {
     localRotation = parent ? Quaternion::Inverse(parent->Rotation()) * world : world;
@@ -31,6 +35,35 @@ Vector3 Transform::LossyScale() const {
 Matrix4x4 Transform::LocalToWorldMatrix() const {
     const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
     return parent ? parent->LocalToWorldMatrix() * local : local;
+}
+
+namespace {
+
+Vector3 Unscale(const Vector3& value, const Vector3& scale) {
+    const auto divide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+    return {divide(value.x, scale.x), divide(value.y, scale.y), divide(value.z, scale.z)};
+}
+
+} // namespace
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    const Vector3 inParent = localPosition + localRotation * Vector3::Scale(localScale, local);
+    return parent ? parent->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    const Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+    return Unscale(Quaternion::Inverse(localRotation) * (inParent - localPosition), localScale);
+}
+
+Vector3 Transform::TransformVector(const Vector3& local) const {
+    const Vector3 inParent = localRotation * Vector3::Scale(localScale, local);
+    return parent ? parent->TransformVector(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& world) const {
+    const Vector3 inParent = parent ? parent->InverseTransformVector(world) : world;
+    return Unscale(Quaternion::Inverse(localRotation) * inParent, localScale);
 }
 
 void Transform::Translate(const Vector3& offset, Space relativeTo) {
@@ -80,7 +113,9 @@ std::vector<Transform*>& Transform::Siblings() const {
     return parent ? parent->children : owner->GetScene()->roots;
 }
 
-void Transform::Detach() { std::erase(Siblings(), this); }
+void Transform::Detach() {
+    std::erase(Siblings(), this);
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent || (newParent && newParent->IsChildOf(*this))) {
@@ -137,6 +172,8 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size())); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(Siblings().size()));
+}
 
 } // namespace engine
