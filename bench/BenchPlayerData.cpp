@@ -1,3 +1,4 @@
+#include "TemporaryDataFolder.h"
 #include "data/PlayerDB.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/DataFolder.h"
@@ -12,23 +13,7 @@
 
 namespace {
 
-// The saves go to a temporary folder, never to the player's own data folder; it is set before anything resolves the
-// data folder and removed at exit.
-struct TemporaryDataFolder {
-    TemporaryDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "trelune-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr || ::setenv("TRELUNE_DATA_DIR", pattern.c_str(), 1) != 0) {
-            std::fprintf(stderr, "No temporary data folder for the benchmark\n");
-            std::exit(1);
-        }
-        folder = pattern;
-    }
-    ~TemporaryDataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::filesystem::path folder;
-} temporaryDataFolder;
+TemporaryDataFolder temporaryDataFolder;
 
 Leaderboard FullBoard(int eventId, int rows, int races) {
     Leaderboard board;

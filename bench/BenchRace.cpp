@@ -1,3 +1,4 @@
+#include "TemporaryDataFolder.h"
 #include "cars/CarsComponents.h"
 #include "cars/tools/RaceSession.h"
 #include "engine/core/Engine.h"
@@ -20,14 +21,7 @@ double ThreadCpuSeconds() {
 }
 
 // The player data the rivals' tuning reads lives in a folder of this run, never the user's.
-void UseScratchDataFolder() {
-    static std::string folder = [] {
-        char pattern[] = "/tmp/trelune-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    setenv("TRELUNE_DATA_DIR", folder.c_str(), 1);
-}
+TemporaryDataFolder temporaryDataFolder;
 
 // What the simulated races took.
 struct Measures {
@@ -66,7 +60,6 @@ bool RunRace(Measures& measures, std::string& error) {
 // The six-car race of three laps on the test circuit, simulated to its end on one core: simulated seconds per CPU
 // second, physics steps per CPU second, CPU microseconds per car and step, and the slowest step's wall time.
 void SixCarRace(benchmark::State& state) {
-    UseScratchDataFolder();
     Measures measures;
     for (auto _ : state) {
         std::string error;
