@@ -113,7 +113,7 @@ void CarController::SetIgnoreCollision(bool ignore) {
 }
 
 bool CarController::CollisionTimeout() const {
-    return lastCollision + HitSpacing < static_cast<float>(engine::Time::GameTime());
+    return lastCollision + HitSpacing < engine::Time::GameTimeFloat();
 }
 
 // Contacts.
@@ -128,7 +128,7 @@ void CarController::OnCollisionEnter(const engine::Collision& collision) {
     collisionVelocity = 0.0f;
     isCollidingBarrier = Core::Layers::IsBarrier(other);
     if (isCollidingBarrier) {
-        checkLastCollidingTime = static_cast<float>(engine::Time::GameTime()) + BarrierContactSeconds;
+        checkLastCollidingTime = engine::Time::GameTimeFloat() + BarrierContactSeconds;
     }
     // A car's body collider is its capsule.
     const bool carBody = dynamic_cast<const engine::CapsuleCollider*>(collision.collider) != nullptr;
@@ -216,7 +216,7 @@ bool CarController::JudgeHit(const engine::Collision& collision) {
             collision.contacts.empty() || root.InverseTransformPoint(collision.contacts.front().point).z > 0.0f;
         player->Damage(front, amount);
     }
-    lastCollision = static_cast<float>(engine::Time::GameTime());
+    lastCollision = engine::Time::GameTimeFloat();
     return false;
 }
 

@@ -46,10 +46,6 @@ constexpr float MaxIntensity = 2.0f;
 // The player's trouble slows the ghosts to this share.
 constexpr float PlayerTroubleSpeed = 0.85f;
 
-float RandomRange(float min, float max) {
-    return engine::Random::Shared().Range(min, max);
-}
-
 float RandomValue() {
     return engine::Random::Shared().Value();
 }
@@ -136,12 +132,12 @@ void Ghost::SetForGame(Core::RacerRival& racer, int index) {
     WP_Tracker->Initialize(this);
     pathLength = WP_Tracker->PathLength * static_cast<float>(racer.targetLaps);
     selfDownwards = -GetTransform().Up();
-    randomInterval = randomTimer = RandomRange(1.0f, 3.0f);
+    randomInterval = randomTimer = engine::Random::Shared().Range(1.0f, 3.0f);
     if (CarController* player = PlayerCar()) {
         topSpeedKMH = static_cast<int>(player->engine->TopSpeed() * 3.6f);
     }
     TopSpeed = orgTopSpeed = static_cast<float>(topSpeedKMH) / 3.6f;
-    maxSteeringAngle = RandomRange(2.6f, 3.2f);
+    maxSteeringAngle = engine::Random::Shared().Range(2.6f, 3.2f);
     Devsir(SelectProfile(difficulty, index));
 }
 
@@ -163,11 +159,11 @@ Ghost::AISpeedProfile Ghost::SelectProfile(Difficulty value, int index) {
     }
     brakingIntensity *= 1.02f;
     AISpeedProfile drawn;
-    drawn.topSpeedRate = RandomRange(1.0f, 1.1f);
-    drawn.accelSpeed = RandomRange(2.0f, 4.0f);
-    drawn.deccelSpeed = RandomRange(3.0f, 3.5f);
-    drawn.maxDistance = RandomRange(20.0f, 30.0f);
-    drawn.minCompetitivity = RandomRange(0.75f, 0.9f);
+    drawn.topSpeedRate = engine::Random::Shared().Range(1.0f, 1.1f);
+    drawn.accelSpeed = engine::Random::Shared().Range(2.0f, 4.0f);
+    drawn.deccelSpeed = engine::Random::Shared().Range(3.0f, 3.5f);
+    drawn.maxDistance = engine::Random::Shared().Range(20.0f, 30.0f);
+    drawn.minCompetitivity = engine::Random::Shared().Range(0.75f, 0.9f);
     drawn.addCompetitivity = 1.2f;
     return drawn;
 }
@@ -238,7 +234,8 @@ Vector3 Ghost::GetPosition() const {
 
 void Ghost::SetManualRevStatus(Core::ManualRevStatus status) {
     const float previous = accelSpeed;
-    accelSpeed *= status == Core::ManualRevStatus::Success ? RandomRange(1.2f, 1.8f) : RandomRange(0.8f, 1.0f);
+    accelSpeed *= status == Core::ManualRevStatus::Success ? engine::Random::Shared().Range(1.2f, 1.8f)
+                                                           : engine::Random::Shared().Range(0.8f, 1.0f);
     engine::Tweens::To([this] { return accelSpeed; }, [this](float value) { accelSpeed = value; }, previous, 2.0f)
         .SetDelay(3.0f)
         .SetEase(engine::Ease::Linear)
@@ -265,7 +262,7 @@ void Ghost::PlayIntro(int delayStartMs, int delayCompleteMs) {
     (void)delayStartMs;
     (void)delayCompleteMs;
     SetEnabled(true);
-    introSpeed = RandomRange(7.0f, 15.0f);
+    introSpeed = engine::Random::Shared().Range(7.0f, 15.0f);
     introPlaying = true;
     // Once per intro, however often it is played.
     Core::Callbacks::onGameIntroComplete.Remove(this, &Ghost::OnIntroComplete);
@@ -325,10 +322,10 @@ void Ghost::SetRandomValues() {
     if (isCrashing || isRecovering) {
         return;
     }
-    WP_Tracker->positionOffset = RandomRange(5.0f, 9.0f);
+    WP_Tracker->positionOffset = engine::Random::Shared().Range(5.0f, 9.0f);
     WP_Tracker->rotationOffset = 1.1f * WP_Tracker->positionOffset;
-    minGripAmount = RandomRange(0.8f, 1.2f);
-    maxGripAmount = RandomRange(1.3f, 1.6f);
+    minGripAmount = engine::Random::Shared().Range(0.8f, 1.2f);
+    maxGripAmount = engine::Random::Shared().Range(1.3f, 1.6f);
     const float v = RandomValue();
     randomSteeringSide = (1.0f - caution) * v * 3.2f * (v > 0.5f ? 1.0f : -1.0f);
     randomSpeed = Mathf::Clamp(v, 0.95f, 1.1f);
@@ -403,7 +400,7 @@ void Ghost::CheckTurbo() {
     if (!turboModuleActive) {
         return;
     }
-    const float now = static_cast<float>(engine::Time::GameTime());
+    const float now = engine::Time::GameTimeFloat();
     if (turboRunning) {
         if (now <= turboPerformTime + turboPerformDuration) {
             return;
@@ -525,7 +522,7 @@ void Ghost::Move() {
     caution = cautionAngle == 0.0f ? 0.0f : Mathf::Clamp01(angle / cautionAngle);
     const Vector3 side = Target->Right() * (1.0f - caution);
     targetPosition += side * randomSteeringSide;
-    const float n = Mathf::PerlinNoise(static_cast<float>(engine::Time::GameTime()) * 0.5f, randomPerlIn);
+    const float n = Mathf::PerlinNoise(engine::Time::GameTimeFloat() * 0.5f, randomPerlIn);
     targetPosition += side * ((2.0f * n - 1.0f) * 2.0f);
     const float top = Mathf::Lerp(TopSpeed, TopSpeed * (1.0f - brakingIntensity), caution);
     desiredSpeed = top * speedIntensity;

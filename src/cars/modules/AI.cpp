@@ -82,10 +82,6 @@ Vector3 Turned(const Vector3& direction, float degrees, const Vector3& up) {
     return engine::Quaternion::AngleAxis(degrees, up) * direction;
 }
 
-float RandomRange(float min, float max) {
-    return engine::Random::Shared().Range(min, max);
-}
-
 // Both ends included.
 float RandomInt(int min, int max) {
     return static_cast<float>(engine::Random::Shared().Range(min, max + 1));
@@ -163,7 +159,7 @@ void AI::ApplyDifficulty(Difficulty value, const Tuning& tuning) {
             turboTorque = 0.92f;
             frontMinTorque = 0.72f + 0.036f * level;
             backMinTorque = 0.74f + 0.036f * level;
-            minTorqueHack = RandomRange(0.55f, 0.65f);
+            minTorqueHack = engine::Random::Shared().Range(0.55f, 0.65f);
             maxDistance = RandomInt(30, 34);
             addCompetitivity = 1.0f + 0.036f * level;
             break;
@@ -202,7 +198,8 @@ void AI::ApplyDifficulty(Difficulty value, const Tuning& tuning) {
         frontMinTorque = hard ? 1.0f : 1.15f;
         backMinTorque = hard ? 1.06f : 1.2f;
         if (rallycross) {
-            minTorqueHack = hard ? RandomRange(0.82f, 0.9f) : RandomRange(1.0f, 1.1f);
+            minTorqueHack =
+                hard ? engine::Random::Shared().Range(0.82f, 0.9f) : engine::Random::Shared().Range(1.0f, 1.1f);
             maxDistance = RandomInt(15, 19);
         } else {
             minTorqueHack = hard ? 0.75f : 1.01f;

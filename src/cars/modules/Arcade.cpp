@@ -22,10 +22,6 @@ using engine::Vector3;
 
 namespace {
 
-float GameTime() {
-    return static_cast<float>(engine::Time::GameTime());
-}
-
 void SetAngles(engine::Transform* pivot, const Vector3& angles) {
     if (pivot) {
         pivot->SetLocalEulerAngles(angles);
@@ -76,7 +72,7 @@ bool Arcade::IsSteering() const {
 }
 
 bool Arcade::IsSteeringTimeout() const {
-    return GameTime() >= lastSteeringTime + 0.3f;
+    return engine::Time::GameTimeFloat() >= lastSteeringTime + 0.3f;
 }
 
 void Arcade::Update(float deltaTime) {
@@ -139,7 +135,7 @@ void Arcade::ShakeAndRock(float deltaTime) {
     engine::Random& random = engine::Random::Shared();
     const bool handbrake = inputs.HandbrakeActive;
     const float speedFactor = car->SpeedFactor;
-    const float t = GameTime();
+    const float t = engine::Time::GameTimeFloat();
     const float s = wheels ? wheels->SkidFactor() : 0.0f;
     const float m = Mathf::Max(speedFactor, s);
     const float l = car->skidCalculus->SlideAmount;

@@ -27,10 +27,6 @@ using engine::Vector3;
 
 namespace {
 
-float Now() {
-    return static_cast<float>(engine::Time::GameTime());
-}
-
 // A collision holds the speed check's "will collide" off this long after it.
 constexpr float CollisionHold = 0.2f;
 // The light brake of a paused assist until its pause time.
@@ -100,7 +96,7 @@ void Assists::DOTrackSettings() {
 
 void Assists::Pause(bool pause, float dur) {
     paused = pause;
-    pauseTime = pause ? Now() + dur : 0.0f;
+    pauseTime = pause ? engine::Time::GameTimeFloat() + dur : 0.0f;
 }
 
 void Assists::SetAssistSpeed(float brakeIntensity) {
@@ -111,12 +107,12 @@ void Assists::SetAssistSpeed(float brakeIntensity) {
 
 void Assists::SetDesiredSpeed(float percent, float time) {
     AIDesiredSpeedPercent = percent;
-    AIDesiredSpeedPercentChangeTime = Now() + time;
+    AIDesiredSpeedPercentChangeTime = engine::Time::GameTimeFloat() + time;
 }
 
 void Assists::SetAvoidAngle(float angle, float time) {
     AIAngleOffset = angle;
-    AIAvoidCarAngleTime = Now() + time;
+    AIAvoidCarAngleTime = engine::Time::GameTimeFloat() + time;
 }
 
 void Assists::ResetBrakingIntensity() {
@@ -147,7 +143,7 @@ void Assists::Update(float deltaTime) {
         AccelInput = BrakeInput = 0.0f;
         return;
     }
-    const float t = Now();
+    const float t = engine::Time::GameTimeFloat();
     if (paused) {
         AccelInput = 0.0f;
         SteeringInput = 0.0f;
@@ -315,7 +311,8 @@ void Assists::FixedUpdate(float deltaTime) {
     const float beta =
         Mathf::Clamp(OstrelLib::Utils::MathUtil::AngleSigned(direction, body.Forward(), body.Up()), -90.0f, 90.0f);
     const Inputs& inputs = *car->inputs;
-    const bool handbrakeLongAgo = inputs.lastHandbrakeTime + 3.0f + inputs._handbrakeDuration < Now();
+    const bool handbrakeLongAgo =
+        inputs.lastHandbrakeTime + 3.0f + inputs._handbrakeDuration < engine::Time::GameTimeFloat();
     if (std::abs(beta) < (handbrakeLongAgo ? SpinAngle : SpinAngleAfterHandbrake)) {
         return;
     }

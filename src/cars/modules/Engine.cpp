@@ -44,10 +44,6 @@ constexpr float RevLimitBand = 0.04f;
 constexpr float RevLimitHeadroom = 1.02f;
 constexpr float SlowDownBrakeTorque = 1500.0f;
 
-float GameTime() {
-    return static_cast<float>(engine::Time::GameTime());
-}
-
 // The catalogue gives torque over engine speed in rpm; the engine reads a factor over (rpm - min) / max. A curve
 // already in that form (times within 0..1) is kept.
 engine::AnimationCurve ToTorqueFactor(const engine::AnimationCurve& torque, float minRpm, float maxRpm) {
@@ -219,7 +215,7 @@ void Engine::WeightTransfer(float deltaTime) {
     const Core::TrackSettings* track = Core::TrackSettings::Instance();
     const Inputs& inputs = *owner.inputs;
     const SkidCalculus& skid = *owner.skidCalculus;
-    const float t = GameTime();
+    const float t = engine::Time::GameTimeFloat();
     const bool tilt = InputManager::TiltActive();
     const bool handbrake = inputs.HandbrakeActive;
     const float q = Easing::OutQuint(-0.1f, -0.22f, skid.HandbrakeFactor);
@@ -433,7 +429,7 @@ void Engine::AirStabilisation() {
         startFlyTime = 0.0f;
         return;
     }
-    const float t = GameTime();
+    const float t = engine::Time::GameTimeFloat();
     if (startFlyTime == 0.0f) {
         startFlyTime = t;
     }

@@ -111,7 +111,7 @@ void Inputs::Update(float deltaTime) {
     if (!Inited() || !Enabled() || !car) {
         return;
     }
-    FormInputs(static_cast<float>(engine::Time::GameTime()), deltaTime);
+    FormInputs(engine::Time::GameTimeFloat(), deltaTime);
     if (car->turboSteering == 0.0f) {
         car->turboSteering = 1.0f;
     }

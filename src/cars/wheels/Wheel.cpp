@@ -30,10 +30,6 @@ namespace {
 
 constexpr float TwoPi = 6.2831855f;
 
-float GameTime() {
-    return static_cast<float>(engine::Time::GameTime());
-}
-
 // Cosine of the angle between two directions; 1 when either is zero.
 float CosAngle(const Vector3& a, const Vector3& b) {
     const float lengths = a.Magnitude() * b.Magnitude();
@@ -86,7 +82,7 @@ void Wheel::OnCreate() {
     if (visual) {
         visualOrgPos = visual->LocalPosition();
     }
-    lastFixedUpdateTime = GameTime();
+    lastFixedUpdateTime = engine::Time::GameTimeFloat();
 }
 
 bool Wheel::IsKinematic() const {
@@ -130,7 +126,7 @@ void Wheel::UpdateGroundTag() {
 
 void Wheel::OnFixedUpdate(float fixedDeltaTime) {
     (void)fixedDeltaTime;
-    lastFixedUpdateTime = GameTime();
+    lastFixedUpdateTime = engine::Time::GameTimeFloat();
     rayLength = suspensionDistance + radius + 1.0f;
     CastRay();
     Suspension();
@@ -145,7 +141,7 @@ void Wheel::OnFixedUpdate(float fixedDeltaTime) {
 void Wheel::TutorialFixedUpdate(float fixedDeltaTime) {
     (void)fixedDeltaTime;
     deltaTime = engine::Time::DeltaTime();
-    lastFixedUpdateTime = GameTime();
+    lastFixedUpdateTime = engine::Time::GameTimeFloat();
     rayLength = suspensionDistance + radius + 1.0f;
     CastRay();
     Suspension();
@@ -328,7 +324,7 @@ void Wheel::SkidMarks() {
         isSkidding = true;
     }
     if (skidMarkRenderer) {
-        const Vector3 position = Hit().point + rb->Velocity() * (GameTime() - lastFixedUpdateTime);
+        const Vector3 position = Hit().point + rb->Velocity() * (engine::Time::GameTimeFloat() - lastFixedUpdateTime);
         lastSkid = skidMarkRenderer->AddMark(position, Hit().normal, 0.8f, skidInstensity, radius, lastSkid);
     }
 }

@@ -24,24 +24,61 @@ TimeState state;
 
 } // namespace
 
-float Time::DeltaTime() { return state.inFixedStep ? state.fixedDeltaTime : state.deltaTime; }
-float Time::UnscaledDeltaTime() { return state.unscaledDeltaTime; }
-float Time::FixedDeltaTime() { return state.fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float seconds) { state.fixedDeltaTime = std::max(seconds, MinimumFixedDeltaTime); }
-float Time::TimeScale() { return state.timeScale; }
-void Time::SetTimeScale(float scale) { state.timeScale = std::max(scale, 0.0f); }
-float Time::MaximumDeltaTime() { return state.maximumDeltaTime; }
-void Time::SetMaximumDeltaTime(float seconds) { state.maximumDeltaTime = std::max(seconds, MinimumFixedDeltaTime); }
-double Time::GameTime() { return state.inFixedStep ? state.fixedTime : state.gameTime; }
-double Time::UnscaledTime() { return state.unscaledTime; }
-double Time::FixedTime() { return state.fixedTime; }
-double Time::RealtimeSinceStartup() { return state.unscaledTime; }
-std::int64_t Time::FrameCount() { return state.frameCount; }
-bool Time::InFixedStep() { return state.inFixedStep; }
-int Time::TargetFrameRate() { return state.targetFrameRate; }
-void Time::SetTargetFrameRate(int framesPerSecond) { state.targetFrameRate = framesPerSecond; }
+float Time::DeltaTime() {
+    return state.inFixedStep ? state.fixedDeltaTime : state.deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return state.unscaledDeltaTime;
+}
+float Time::FixedDeltaTime() {
+    return state.fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    state.fixedDeltaTime = std::max(seconds, MinimumFixedDeltaTime);
+}
+float Time::TimeScale() {
+    return state.timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    state.timeScale = std::max(scale, 0.0f);
+}
+float Time::MaximumDeltaTime() {
+    return state.maximumDeltaTime;
+}
+void Time::SetMaximumDeltaTime(float seconds) {
+    state.maximumDeltaTime = std::max(seconds, MinimumFixedDeltaTime);
+}
+double Time::GameTime() {
+    return state.inFixedStep ? state.fixedTime : state.gameTime;
+}
+float Time::GameTimeFloat() {
+    return static_cast<float>(GameTime());
+}
+double Time::UnscaledTime() {
+    return state.unscaledTime;
+}
+double Time::FixedTime() {
+    return state.fixedTime;
+}
+double Time::RealtimeSinceStartup() {
+    return state.unscaledTime;
+}
+std::int64_t Time::FrameCount() {
+    return state.frameCount;
+}
+bool Time::InFixedStep() {
+    return state.inFixedStep;
+}
+int Time::TargetFrameRate() {
+    return state.targetFrameRate;
+}
+void Time::SetTargetFrameRate(int framesPerSecond) {
+    state.targetFrameRate = framesPerSecond;
+}
 
-void Time::Reset() { state = TimeState{}; }
+void Time::Reset() {
+    state = TimeState{};
+}
 
 void Time::BeginFrame(float frameSeconds) {
     state.unscaledDeltaTime = std::max(frameSeconds, 0.0f);
@@ -56,6 +93,8 @@ void Time::BeginFixedStep() {
     state.fixedTime += state.fixedDeltaTime;
 }
 
-void Time::EndFixedStep() { state.inFixedStep = false; }
+void Time::EndFixedStep() {
+    state.inFixedStep = false;
+}
 
 } // namespace engine

@@ -18,6 +18,7 @@ public:
     static void SetMaximumDeltaTime(float seconds);
 
     static double GameTime();     // scaled time since start
+    static float GameTimeFloat(); // the same in single precision, as the game's timers keep it
     static double UnscaledTime(); // unscaled time since start
     static double FixedTime();
     static double RealtimeSinceStartup();

@@ -49,13 +49,13 @@ void SwipeInput::BeginSwipe() {
     startPos = Input::MousePosition();
     if (StartsInArea(startPos)) {
         pressing = true;
-        limitTime = static_cast<float>(engine::Time::GameTime()) + timeout;
+        limitTime = engine::Time::GameTimeFloat() + timeout;
     }
 }
 
 void SwipeInput::EndSwipe() {
     pressing = false;
-    if (static_cast<float>(engine::Time::GameTime()) >= limitTime) {
+    if (engine::Time::GameTimeFloat() >= limitTime) {
         return;
     }
     endPos = Input::MousePosition();

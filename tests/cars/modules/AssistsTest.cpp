@@ -292,7 +292,7 @@ TEST_F(AssistsTest, AntiSpinPushesTheRearFromThirtySevenOrFortyTwoDegreesOfSlide
         car.velocity = direction * speed;
         car.localForwardVelocity = direction.z * speed;
         car.Rigid->SetVelocity(car.velocity);
-        car.inputs->lastHandbrakeTime = c.recentHandbrake ? static_cast<float>(engine::Time::GameTime()) : -100.0f;
+        car.inputs->lastHandbrakeTime = c.recentHandbrake ? engine::Time::GameTimeFloat() : -100.0f;
         car.assists->_grip = -1.0f;
         car.assists->FixedUpdate(0.02f);
         if (!c.pushes) {
