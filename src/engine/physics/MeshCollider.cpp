@@ -67,9 +67,8 @@ std::unique_ptr<btCollisionShape> ConvexHull(const std::vector<float>& coords) {
 } // namespace
 
 bool MeshCollider::SetMesh(std::vector<Vector3> newVertices, std::vector<int> newTriangles) {
-    const bool finite = std::all_of(newVertices.begin(), newVertices.end(), [](const Vector3& v) {
-        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-    });
+    const bool finite =
+        std::all_of(newVertices.begin(), newVertices.end(), [](const Vector3& v) { return v.IsFinite(); });
     const bool indicesFit = std::all_of(newTriangles.begin(), newTriangles.end(), [&](int index) {
         return index >= 0 && static_cast<std::size_t>(index) < newVertices.size();
     });

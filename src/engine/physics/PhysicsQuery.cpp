@@ -24,10 +24,6 @@ const PhysicsHandle* HandleOf(const btCollisionObject* object) {
     return object ? static_cast<const PhysicsHandle*>(object->getUserPointer()) : nullptr;
 }
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // A triangle mesh reports the triangle; a compound reports the child, which is not the hit's business.
 int TriangleOf(const btCollisionObject& object, const btCollisionWorld::LocalShapeInfo* info) {
     return info && object.getCollisionShape()->isConcave() ? info->m_triangleIndex : -1;
@@ -89,7 +85,7 @@ bool QueryFilter::Accepts(const Collider& collider) const {
 std::optional<CastSetup> PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance) {
     PhysicsWorld* world = PhysicsWorld::Instance();
     const Vector3 unit = direction.Normalized();
-    if (!world || !Finite(origin) || !Finite(direction) || unit == Vector3::Zero() || !(maxDistance > 0.0f)) {
+    if (!world || !origin.IsFinite() || !direction.IsFinite() || unit == Vector3::Zero() || !(maxDistance > 0.0f)) {
         return std::nullopt;
     }
     world->PrepareQuery();

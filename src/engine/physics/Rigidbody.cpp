@@ -90,10 +90,6 @@ Vector3 InertiaPerMass(const std::vector<Piece>& pieces, const Vector3& centerOf
     return pieces.empty() ? Vector3::One() / 6.0f : InertiaPerMass(pieces, TotalVolume(pieces), centerOfMass);
 }
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 } // namespace
 
 Rigidbody::Rigidbody() {
@@ -237,7 +233,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& value) {
 
 void Rigidbody::SetMotion(const Vector3& value, Vector3& stored, void (btRigidBody::*set)(const btVector3&),
                           const char* what) {
-    if (!Finite(value)) {
+    if (!value.IsFinite()) {
         Log::Error("Rigidbody on '{}': {} is not finite; ignored", GetGameObject().Name(), what);
     } else if (!body) {
         stored = value;
@@ -307,7 +303,7 @@ void Rigidbody::ApplyForce(const Vector3& force, const Vector3* position, ForceM
     if (!body || isKinematic) {
         return;
     }
-    if (!Finite(force) || (position && !Finite(*position))) {
+    if (!force.IsFinite() || (position && !position->IsFinite())) {
         Log::Error("Rigidbody on '{}': a force that is not finite; ignored", GetGameObject().Name());
         return;
     }
@@ -326,7 +322,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!body || isKinematic) {
         return;
     }
-    if (!Finite(torque)) {
+    if (!torque.IsFinite()) {
         Log::Error("Rigidbody on '{}': a torque that is not finite; ignored", GetGameObject().Name());
         return;
     }
