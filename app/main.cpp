@@ -1,15 +1,15 @@
 #include "CommandLine.h"
 #include "DriveTool.h"
 
+#include "cars/CarsComponents.h"
+#include "cars/catalogue/CarCatalogueService.h"
+#include "data/services/EngineDeviceServices.h"
+#include "data/settings/PlayerInputSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
-#include "cars/CarsComponents.h"
-#include "cars/catalogue/CarCatalogueService.h"
-#include "data/services/EngineDeviceServices.h"
-#include "data/settings/PlayerInputSettings.h"
 #include "foundation/FoundationComponents.h"
 
 #include <cstdio>

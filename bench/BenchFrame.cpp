@@ -1,5 +1,5 @@
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/tasks/Task.h"
 #include "engine/time/FrameLoop.h"
@@ -23,7 +23,7 @@ public:
 void FrameWithTickedComponents(benchmark::State& state) {
     engine::Engine::Boot();
     for (int i = 0; i < state.range(0); ++i) {
-        engine::GameObject::Create("spinner").AddComponent<Spinner>();
+        engine::SceneObject::Create("spinner").AddComponent<Spinner>();
     }
     engine::FrameLoop::RunFrame(0.02f);
     for (auto _ : state) {

@@ -7,7 +7,7 @@
 #include "cars/services/CarOnlineServices.h"
 #include "cars/services/CarStoreServices.h"
 #include "data/PlayerDB.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/math/Random.h"
 
 #include <algorithm>
@@ -322,7 +322,7 @@ int Car::CalculateSpec(const SpecRange& range, int stage, int total) {
     if (!std::isfinite(gain)) {
         return range.max;
     }
-    const long long value = static_cast<long long>(range.min) + engine::Mathf::RoundToInt(gain);
+    const long long value = static_cast<long long>(range.min) + engine::math::RoundToInt(gain);
     return static_cast<int>(std::min<long long>(value, range.max));
 }
 

@@ -3,7 +3,7 @@
 #include "cars/catalogue/BodyPart.h"
 #include "cars/catalogue/Car.h"
 #include "data/PlayerDB.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/math/Random.h"
 #include "foundation/time/UTCTime.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 // How far a part is from intact, as a share of the drop to the repair threshold (0 intact, 1 at 35 or below).
 float WearShare(const BodyPartData& part) {
-    return engine::Mathf::Clamp01(static_cast<float>(100 - part.value) / 65.0f);
+    return engine::math::Clamp01(static_cast<float>(100 - part.value) / 65.0f);
 }
 
 // The share of a quarter amount a part's wear asks for; the whole quarter for an index out of range.
@@ -24,7 +24,7 @@ int PartShare(const BodyPartData* part, int quarter) {
     if (part == nullptr) {
         return quarter;
     }
-    return engine::Mathf::RoundToInt(WearShare(*part) * static_cast<float>(quarter));
+    return engine::math::RoundToInt(WearShare(*part) * static_cast<float>(quarter));
 }
 
 // 1 / (races left until the repair is due), for gameNum races between repairs: 0.2, 0.25, ... 1 with 5.
@@ -200,7 +200,7 @@ int Car::GetRepairRequiredGamesNum() const {
 int Car::CalculateRepairPartDuration(int part) const {
     std::int32_t full = REPAIR_MAX_DURATION;
     PlayerDB::Inventory().SetPremiumMemberRepairDuration(full);
-    const int quarter = engine::Mathf::RoundToInt(static_cast<float>(full) * 0.25f);
+    const int quarter = engine::math::RoundToInt(static_cast<float>(full) * 0.25f);
     return PartShare(Part(part), quarter);
 }
 
@@ -209,7 +209,7 @@ int Car::CalculateRepairPartPrice(int part) const {
     if (row == nullptr) {
         return 3000;
     }
-    const int quarter = engine::Mathf::RoundToInt(static_cast<float>(row->price) * 0.25f);
+    const int quarter = engine::math::RoundToInt(static_cast<float>(row->price) * 0.25f);
     return PartShare(Part(part), quarter);
 }
 
@@ -229,7 +229,7 @@ std::int16_t Car::CalculateSkipPrice() const {
     const float remaining = static_cast<float>(GetTotalRemainingRepairTime());
     const float full = static_cast<float>(REPAIR_MAX_DURATION);
     const float share = 1.0f - (full - remaining) / full;
-    const int price = engine::Mathf::CeilToInt(share * static_cast<float>(GetRepairSkipGold()));
+    const int price = engine::math::CeilToInt(share * static_cast<float>(GetRepairSkipGold()));
     return static_cast<std::int16_t>(std::clamp(price, 1, static_cast<int>(std::numeric_limits<std::int16_t>::max())));
 }
 
@@ -282,7 +282,7 @@ int Car::CalculateWashPrice() const {
     const float dirt = GetDirt();
     const float minimum = static_cast<float>(CAR_WASH_MIN_PRICE);
     const float price = dirt > 0.7f ? full : minimum + std::min(dirt, 1.0f) * (full - minimum);
-    return engine::Mathf::CeilToInt(price);
+    return engine::math::CeilToInt(price);
 }
 
 void Car::WashCar() {

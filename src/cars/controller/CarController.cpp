@@ -22,12 +22,12 @@
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tasks/Awaiters.h"
@@ -81,7 +81,7 @@ void DestroyChildren(engine::Transform* parent) {
         return;
     }
     for (engine::Transform* child : parent->Children()) {
-        engine::Destroy(&child->GetGameObject());
+        engine::Destroy(&child->GetSceneObject());
     }
 }
 
@@ -142,35 +142,35 @@ void CarController::InitHierarchy(bool force) {
 
 void CarController::FindHierarchy() {
     if (!Rigid) {
-        Rigid = GetGameObject().GetComponent<engine::Rigidbody>();
+        Rigid = GetSceneObject().GetComponent<engine::RigidBody>();
     }
     if (!self) {
         self = &GetTransform();
     }
     engine::Transform* root = self.Get();
     if (!carCollider) {
-        engine::Collider* capsule = GetGameObject().GetComponentInChildren<engine::CapsuleCollider>();
-        carCollider = capsule ? capsule : GetGameObject().GetComponentInChildren<engine::MeshCollider>();
+        engine::Collider* capsule = GetSceneObject().FindInChildren<engine::CapsuleCollider>();
+        carCollider = capsule ? capsule : GetSceneObject().FindInChildren<engine::MeshCollider>();
     }
     if (!Rigid) {
-        auto& body = GetGameObject().AddComponent<engine::Rigidbody>();
+        auto& body = GetSceneObject().AddComponent<engine::RigidBody>();
         body.SetMass(DefaultMass);
         body.SetDrag(0.03f);
         body.SetAngularDrag(0.0f);
         body.SetUseGravity(true);
         body.SetIsKinematic(false);
-        body.SetInterpolation(engine::RigidbodyInterpolation::None);
+        body.SetInterpolation(engine::RigidBodyInterpolation::None);
         body.SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
         Rigid = &body;
     }
     if (!wheels) {
-        wheels = GetGameObject().GetComponentInChildren<Wheels>(true);
+        wheels = GetSceneObject().FindInChildren<Wheels>(true);
     }
     if (!BodyMesh) {
         BodyMesh = FindPart<engine::SkinnedMeshRenderer>(root, BodyMeshName);
     }
     if (BodyMesh) {
-        BodyMesh->GetGameObject().SetLayer(Core::Layers::Car());
+        BodyMesh->GetSceneObject().SetLayer(Core::Layers::Car());
         BodyMeshTransform = &BodyMesh->GetTransform();
         extendSizeZ = BodyMesh->GetBounds().extents.z;
     }
@@ -184,7 +184,7 @@ void CarController::FindHierarchy() {
         GlassMesh = FindPart<engine::MeshRenderer>(root, GlassMeshName);
     }
     if (GlassMesh) {
-        GlassMesh->GetGameObject().SetLayer(Core::Layers::Car());
+        GlassMesh->GetSceneObject().SetLayer(Core::Layers::Car());
     }
     if (!Light) {
         Light = FindPart<engine::MeshRenderer>(root, LightName);
@@ -270,7 +270,7 @@ void CarController::ClearHierarchy() {
             if (*rear) {
                 DestroyChildren(&(*rear)->Self());
             } else {
-                engine::Log::Warning("Car '{}' has no {} wheel; its effects are not cleared", GetGameObject().Name(),
+                engine::Log::Warning("Car '{}' has no {} wheel; its effects are not cleared", GetSceneObject().Name(),
                                      rear == &set->rl ? "rear-left" : "rear-right");
             }
         }
@@ -324,16 +324,16 @@ float CarController::LapLength() const {
 }
 
 void CarController::DestroyCar() {
-    engine::Destroy(&GetGameObject());
+    engine::Destroy(&GetSceneObject());
 }
 
 void CarController::SetIsPlayer(bool value) {
     misPlayer = value;
     if (Rigid) {
-        Rigid->GetGameObject().SetLayer(value ? Core::Layers::Car() : Core::Layers::AI());
+        Rigid->GetSceneObject().SetLayer(value ? Core::Layers::Car() : Core::Layers::AI());
     }
     if (carCollider) {
-        engine::GameObject& colliderObject = carCollider->GetGameObject();
+        engine::SceneObject& colliderObject = carCollider->GetSceneObject();
         colliderObject.SetTag(value ? Core::Tags::Player : Core::Tags::AI);
         colliderObject.SetLayer(value ? Core::Layers::Player() : Core::Layers::AI());
     }
@@ -363,7 +363,7 @@ float CarController::GetMass() const {
     return Rigid ? Rigid->Mass() : DefaultMass;
 }
 
-float CarController::KineticEnergy(const engine::Rigidbody& body) {
+float CarController::KineticEnergy(const engine::RigidBody& body) {
     return 0.5f * body.Mass() * body.Velocity().SqrMagnitude();
 }
 
@@ -503,7 +503,7 @@ void CarController::SetPlayerForGame(FinishStyle style, const Core::Spawnpoint& 
     Core::GameModeServices& mode = Core::GameModeServices::Current();
     finishStyle = style;
     hasJokerPath = mode.IsRallycrossGameType();
-    GetGameObject().SetActive(true);
+    GetSceneObject().SetActive(true);
     SetIgnoreCollision(false);
     spawnpoint = spawn;
     assists->spawnOffset = spawn.side;
@@ -547,7 +547,7 @@ void CarController::SetPlayerForGame(FinishStyle style, const Core::Spawnpoint& 
         SetActive(mode.CarIntroMode() == IntroMode::Drive, Driver::AutoPilot);
     }
     if (mode.IsDriftType() && Rigid) {
-        Rigid->AddForce(GetTransform().Forward() * (Rigid->Mass() * 0.1f), engine::ForceMode::Acceleration);
+        Rigid->AddForce(GetTransform().Forward() * (Rigid->Mass() * 0.1f), engine::ForceUnit::MetrePerSecondSquared);
     }
     RunUpdateManual();
     RunFixedUpdateManual();
@@ -559,7 +559,7 @@ void CarController::SetRivalForGame(Core::RacerRival& rival, const Core::Spawnpo
     driftModuleEnabled = hiSpeedModuleEnabled = false;
     hasJokerPath = mode.IsRallycrossGameType();
     SetIgnoreCollision(false);
-    GetGameObject().SetActive(true);
+    GetSceneObject().SetActive(true);
     isMenuCar = false;
     turbo.reset();
     turboModuleEnabled = rival.carUpgradeLevel != 0 && mode.TurboModuleEnabled();

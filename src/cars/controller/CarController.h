@@ -24,7 +24,7 @@ namespace engine {
 class Collider;
 class Material;
 class MeshRenderer;
-class Rigidbody;
+class RigidBody;
 class SkinnedMeshRenderer;
 class Transform;
 } // namespace engine
@@ -143,7 +143,7 @@ public:
     engine::Vector3 COM_OriginalPosition;
 
     // The parts of the car model.
-    engine::Ref<engine::Rigidbody> Rigid;
+    engine::Ref<engine::RigidBody> Rigid;
     engine::Ref<engine::SkinnedMeshRenderer> BodyMesh;
     engine::Ref<engine::MeshRenderer> GlassMesh;
     engine::Ref<OstrelLib::MeshSnapping::MeshSnap> DynamicShadow;
@@ -291,7 +291,7 @@ public:
     float GetPathRate() const;
     // The body's mass; 1200 without a body.
     float GetMass() const;
-    static float KineticEnergy(const engine::Rigidbody& body);
+    static float KineticEnergy(const engine::RigidBody& body);
     RoadTag GetRoad() const;
     // More than one wheel touches the ground.
     bool AnyOnGround() const;

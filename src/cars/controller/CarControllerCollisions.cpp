@@ -12,13 +12,13 @@
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
-#include "engine/core/GameObject.h"
-#include "engine/math/Mathf.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/math/Random.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/time/Time.h"
 #include "foundation/constants/Layers.h"
@@ -87,8 +87,8 @@ constexpr float PlayerRecoverPush = 0.1f;
 constexpr float IgnoreCollisionRadius = 2.0f;
 constexpr float IgnoreCollisionCheckSeconds = 2.0f;
 
-bool HasTag(const engine::GameObject* object, const char* tag) {
-    return engine::IsAlive(object) && object->CompareTag(tag);
+bool HasTag(const engine::SceneObject* object, const char* tag) {
+    return engine::IsAlive(object) && object->HasTag(tag);
 }
 
 // The racing line's direction at the car's progress.
@@ -109,7 +109,7 @@ void CarController::SetIgnoreCollision(bool ignore) {
     const int layer = ignore       ? Core::Layers::IgnoreCarCollision()
                       : IsPlayer() ? Core::Layers::Player()
                                    : Core::Layers::AI();
-    carCollider->GetGameObject().SetLayer(layer);
+    carCollider->GetSceneObject().SetLayer(layer);
 }
 
 bool CarController::CollisionTimeout() const {
@@ -123,7 +123,7 @@ void CarController::OnCollisionEnter(const engine::Collision& collision) {
     if (!Active() || IsCrashing() || IsRecovering() || !IsRacing() || autoPiloted) {
         return;
     }
-    const engine::GameObject* other = collision.gameObject;
+    const engine::SceneObject* other = collision.sceneObject;
     collisionForce = 0.0;
     collisionVelocity = 0.0f;
     isCollidingBarrier = Core::Layers::IsBarrier(other);
@@ -210,7 +210,7 @@ bool CarController::JudgeHit(const engine::Collision& collision) {
     auto* player = IsPlayer() ? dynamic_cast<Core::RacerPlayer*>(_racerData) : nullptr;
     if (player && CollisionTimeout()) {
         const auto share = static_cast<float>(collisionForce / CRASH_FORCE_LIMIT);
-        const float amount = MinHitDamage + HitDamageRange * engine::Mathf::Clamp01(share);
+        const float amount = MinHitDamage + HitDamageRange * engine::math::Clamp01(share);
         // A hit without a point counts as one on the nose.
         const bool front =
             collision.contacts.empty() || root.InverseTransformPoint(collision.contacts.front().point).z > 0.0f;
@@ -228,7 +228,7 @@ void CarController::OnCollisionStay(const engine::Collision& collision) {
         SetHasCollision(false);
         return;
     }
-    const engine::GameObject* other = collision.gameObject;
+    const engine::SceneObject* other = collision.sceneObject;
     isCollidingBarrier = Core::Layers::IsBarrier(other);
     const bool hit = isCollidingBarrier || (IsPlayer() ? Core::Tags::IsAI(other) : Core::Tags::IsPlayer(other));
     SetHasCollision(hit);
@@ -247,7 +247,7 @@ void CarController::OnCollisionExit(const engine::Collision& collision) {
     if (Rigid) {
         Rigid->SetMass(originalRigidMass);
     }
-    const engine::GameObject* other = collision.gameObject;
+    const engine::SceneObject* other = collision.sceneObject;
     const bool barrier = Core::Layers::IsBarrier(other);
     if (barrier) {
         isCollidingBarrier = false;
@@ -343,7 +343,7 @@ bool CarController::CheckWillCrash() {
     }
     engine::RaycastHit hit;
     return engine::Physics::Raycast(GetTransform().Position(), velocity / speed, hit, WillCrashDistance) &&
-           HasTag(hit.gameObject, OffroadTag) && Rigid->Mass() * speed * speed > track->offroadRecoverForce;
+           HasTag(hit.sceneObject, OffroadTag) && Rigid->Mass() * speed * speed > track->offroadRecoverForce;
 }
 
 engine::Task<void> CarController::Crash() {
@@ -410,7 +410,8 @@ engine::Task<void> CarController::RecoverAsync() {
         co_await engine::NextFrame(token);
         if (Rigid) {
             const float push = IsPlayer() && !InputManager::AutoThrottle() ? PlayerRecoverPush : RecoverPush;
-            Rigid->AddForce(GetTransform().Forward() * (Rigid->Mass() * push), engine::ForceMode::Acceleration);
+            Rigid->AddForce(GetTransform().Forward() * (Rigid->Mass() * push),
+                            engine::ForceUnit::MetrePerSecondSquared);
             co_await engine::NextFrame(token);
         }
     } catch (const engine::OperationCanceledException&) {
@@ -432,7 +433,7 @@ void CarController::CheckIgnoreCollision() {
         SetIgnoreCollision(true);
         return;
     }
-    if (!carCollider || carCollider->GetGameObject().Layer() != Core::Layers::IgnoreCarCollision()) {
+    if (!carCollider || carCollider->GetSceneObject().Layer() != Core::Layers::IgnoreCarCollision()) {
         return;
     }
     ignoreCollisionTimer += deltaTime;

@@ -19,11 +19,11 @@
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/math/Mathf.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/math/Random.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
@@ -140,8 +140,8 @@ engine::Task<void> CarController::ManipulateVisuals() {
             if (throttle != 0.0f) {
                 t += deltaTime;
             }
-            ParticleFactor = engine::Mathf::Clamp01(
-                throttle + (1.0f - throttle) * (1.0f - std::cos(engine::Mathf::PI * 0.5f * t / 3.0f)));
+            ParticleFactor = engine::math::Clamp01(
+                throttle + (1.0f - throttle) * (1.0f - std::cos(engine::math::PI * 0.5f * t / 3.0f)));
             co_await engine::NextFrame(GetCancellationTokenOnDestroy());
         }
     } catch (const engine::OperationCanceledException&) {
@@ -214,7 +214,7 @@ engine::Task<void> CarController::PlayerIntro(int delayStartMs, int delayComplet
         const std::optional<Vector3> stop = IntroStopPoint();
         if (!stop) {
             // Nowhere to roll to: the car waits at its start place, and the race still goes on.
-            engine::Log::Error("Car '{}' has no intro stop line, spawn finish line or route", GetGameObject().Name());
+            engine::Log::Error("Car '{}' has no intro stop line, spawn finish line or route", GetSceneObject().Name());
         }
         introBrakeTorque = introMotorTorque = 0.0f;
         ApplyIntroTorques();
@@ -244,7 +244,7 @@ engine::Task<void> CarController::PlayerIntro(int delayStartMs, int delayComplet
     } catch (const engine::OperationCanceledException&) {
         co_return;
     } catch (const std::exception& error) {
-        engine::Log::Error("The intro of car '{}' failed: {}", GetGameObject().Name(), error.what());
+        engine::Log::Error("The intro of car '{}' failed: {}", GetSceneObject().Name(), error.what());
     }
 }
 
@@ -267,7 +267,7 @@ engine::Task<void> CarController::RivalIntro() {
                 break;
             }
             deltaTime = engine::Time::DeltaTime();
-            const float f = engine::Mathf::Clamp01(deltaTime * rate);
+            const float f = engine::math::Clamp01(deltaTime * rate);
             if (Rigid && lead->Rigid) {
                 followed = Vector3::Lerp(followed, lead->Rigid->Velocity(), f);
                 Rigid->SetVelocity(followed);
@@ -330,7 +330,7 @@ void CarController::SetPaused(bool paused, bool smooth, Callback<> onSmoothPause
         }
         return;
     }
-    engine::Rigidbody* body = Rigid.Get();
+    engine::RigidBody* body = Rigid.Get();
     engine::Sequence& sequence = engine::Tweens::Sequence();
     sequence.Join(engine::Tweens::To([body] { return body->Velocity(); },
                                      [body](engine::Vector3 value) { body->SetVelocity(value); }, linear,
@@ -361,10 +361,10 @@ void CarController::StartTutorial() {
     SetState(RaceState::Tutorial);
     // The tutorial's replayer belongs to the tutorial; a game without one plays the tutorial without replays.
     if (std::unique_ptr<engine::Component> replayer = engine::ComponentRegistry::Create(TutorialReplayerType)) {
-        GetGameObject().AddComponent(std::move(replayer));
+        GetSceneObject().AddComponent(std::move(replayer));
     } else {
         engine::Log::Warning("No \"{}\" component is registered; car '{}' has no tutorial replayer",
-                             TutorialReplayerType, GetGameObject().Name());
+                             TutorialReplayerType, GetSceneObject().Name());
     }
     if (wheels) {
         wheels->SetEnabled(true);
@@ -404,7 +404,7 @@ void CarController::TutorialComplete() {
     SetEnabled(true);
     if (Rigid) {
         Rigid->SetIsKinematic(false);
-        Rigid->AddForce(GetTransform().Forward() * (Rigid->Mass() * 0.52f), engine::ForceMode::Acceleration);
+        Rigid->AddForce(GetTransform().Forward() * (Rigid->Mass() * 0.52f), engine::ForceUnit::MetrePerSecondSquared);
     }
 }
 

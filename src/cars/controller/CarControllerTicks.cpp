@@ -19,9 +19,9 @@
 #include "cars/race/RacerPlayer.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheels.h"
-#include "engine/core/GameObject.h"
-#include "engine/math/Mathf.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/MathFunctions.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/time/Time.h"
 #include "foundation/constants/Layers.h"
 #include "foundation/input/InputManager.h"
@@ -31,7 +31,7 @@
 
 namespace Module::Cars {
 
-using engine::Mathf;
+namespace math = engine::math;
 using engine::Vector3;
 
 namespace {
@@ -41,7 +41,7 @@ constexpr float LastLapRevealRate = 0.81f;
 
 // Eases a waiting car's motion toward rest.
 Vector3 Settle(const Vector3& value, float deltaTime) {
-    return Vector3::Lerp(value, Vector3::Zero(), Mathf::Clamp01(deltaTime * 4.0f));
+    return Vector3::Lerp(value, Vector3::Zero(), math::Clamp01(deltaTime * 4.0f));
 }
 
 } // namespace
@@ -89,7 +89,7 @@ void CarController::OnUpdate() {
         if (phase == Core::Phase::LEVEL_LOADED) {
             // The plain top speed, reversing too.
             const float top = engine->TopSpeed();
-            ParticleFactor = top == 0.0f ? 0.0f : Mathf::Clamp01(std::abs(localForwardVelocity) / top);
+            ParticleFactor = top == 0.0f ? 0.0f : math::Clamp01(std::abs(localForwardVelocity) / top);
         }
         visuals->Update(deltaTime);
         sound->IntroUpdate(deltaTime);
@@ -174,8 +174,8 @@ void CarController::OnFixedUpdate() {
     const float speed = level.Magnitude();
     const Vector3 direction = speed > 1e-5f ? level / speed : Vector3::Zero();
     engine::RaycastHit hit;
-    willCollide = Rigid && Rigid->SweepTest(direction, hit, speed * 1.5f * fixedDeltaTime) && hit.gameObject &&
-                  hit.gameObject->Layer() != Core::Layers::Road();
+    willCollide = Rigid && Rigid->SweepTest(direction, hit, speed * 1.5f * fixedDeltaTime) && hit.sceneObject &&
+                  hit.sceneObject->Layer() != Core::Layers::Road();
     if (!IsPlayer()) {
         ai->FixedUpdate(fixedDeltaTime);
     } else if (drift) {

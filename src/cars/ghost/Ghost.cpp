@@ -8,8 +8,8 @@
 #include "cars/race/RacerPlayer.h"
 #include "cars/race/RacerRival.h"
 #include "cars/tracker/WaypointTracker.h"
-#include "engine/core/GameObject.h"
-#include "engine/math/Mathf.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
@@ -28,7 +28,7 @@
 namespace Module::Cars {
 
 using Core::Difficulty;
-using engine::Mathf;
+namespace math = engine::math;
 using engine::Vector3;
 using OstrelLib::Utils::Easing;
 using OstrelLib::Utils::SearchUtil;
@@ -184,7 +184,7 @@ void Ghost::Devsir(const AISpeedProfile& value) {
 
 void Ghost::CachePivots() {
     engine::Transform& root = GetTransform();
-    mesh = GetGameObject().GetComponentInChildren<engine::MeshRenderer>(true);
+    mesh = GetSceneObject().FindInChildren<engine::MeshRenderer>(true);
     Vector3 extents;
     if (mesh) {
         BodyMeshTransform = &mesh->GetTransform();
@@ -286,7 +286,7 @@ void Ghost::SetActive(bool value, Driver driver) {
 
 void Ghost::DestroyCar() {
     active = false;
-    engine::Destroy(&GetGameObject());
+    engine::Destroy(&GetSceneObject());
 }
 
 void Ghost::Pause(bool paused) {
@@ -328,11 +328,11 @@ void Ghost::SetRandomValues() {
     maxGripAmount = engine::Random::Shared().Range(1.3f, 1.6f);
     const float v = RandomValue();
     randomSteeringSide = (1.0f - caution) * v * 3.2f * (v > 0.5f ? 1.0f : -1.0f);
-    randomSpeed = Mathf::Clamp(v, 0.95f, 1.1f);
+    randomSpeed = math::Clamp(v, 0.95f, 1.1f);
 }
 
 float Ghost::Ratio(float k) const {
-    return Mathf::Clamp01(k * distanceToPlayer * oran);
+    return math::Clamp01(k * distanceToPlayer * oran);
 }
 
 void Ghost::CalculateProgressToPlayer() {
@@ -350,14 +350,14 @@ void Ghost::CheckChallenge() {
     float intensity = longDistSpeed;
     if (s <= 1.5f * maxDistance) {
         const auto behind = [this](float back, float k) {
-            return Mathf::Lerp(back, 1.0f + addCompetitivity, distanceRate = Ratio(k));
+            return math::Lerp(back, 1.0f + addCompetitivity, distanceRate = Ratio(k));
         };
         switch (difficulty) {
         case Difficulty::Hard:
         case Difficulty::Imposible:
             CheckTurbo();
             if (s > 1.0f) {
-                intensity = Mathf::Lerp(frontSpeed, minCompetitivity, distanceRate = Ratio(0.8f));
+                intensity = math::Lerp(frontSpeed, minCompetitivity, distanceRate = Ratio(0.8f));
             } else {
                 intensity = s == 0.0f ? 1.1f : behind(backSpeed, 1.0f);
             }
@@ -369,7 +369,7 @@ void Ghost::CheckChallenge() {
                 CheckTurbo();
             }
             if (s > 1.0f) {
-                intensity = Mathf::Lerp(frontSpeed, minCompetitivity, distanceRate = Ratio(1.0f));
+                intensity = math::Lerp(frontSpeed, minCompetitivity, distanceRate = Ratio(1.0f));
             } else {
                 intensity = s == 0.0f ? 0.95f : behind(0.8f * backSpeed, 1.05f);
             }
@@ -378,10 +378,10 @@ void Ghost::CheckChallenge() {
             if (pathRate < 0.95f) {
                 CheckTurbo();
             }
-            const float early = Mathf::Lerp(1.05f * minCompetitivity, 1.0f, Mathf::Clamp01(1.0f - pathRate));
+            const float early = math::Lerp(1.05f * minCompetitivity, 1.0f, math::Clamp01(1.0f - pathRate));
             if (s > 1.0f) {
-                distanceRate = Mathf::Clamp01(std::max(Ratio(0.95f), pathRate));
-                intensity = Mathf::Lerp(frontSpeed, minCompetitivity, distanceRate);
+                distanceRate = math::Clamp01(std::max(Ratio(0.95f), pathRate));
+                intensity = math::Lerp(frontSpeed, minCompetitivity, distanceRate);
             } else {
                 intensity = s == 0.0f ? early : behind(backSpeed, 1.0f) * early;
             }
@@ -457,7 +457,7 @@ void Ghost::Gravity_CollisionDetection() {
         } else {
             gravity = selfDownwards * (mass * SinkPerMass);
         }
-        totalGravity = Vector3::Lerp(totalGravity, gravity, Mathf::Clamp01(deltaTime * damper));
+        totalGravity = Vector3::Lerp(totalGravity, gravity, math::Clamp01(deltaTime * damper));
         transform.SetPosition(transform.Position() + totalGravity);
     }
     grounded = anyGrounded;
@@ -481,9 +481,9 @@ void Ghost::CheckWalls() {
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(origin, -transform.Right(), hit, WallRayLength, obstacleLayer)) {
         randomSteeringSide = 0.0f;
-        wallSteer = Mathf::Lerp(0.5f, 0.2f, Mathf::Clamp01(hit.distance));
+        wallSteer = math::Lerp(0.5f, 0.2f, math::Clamp01(hit.distance));
     } else if (engine::Physics::Raycast(origin, transform.Right(), hit, WallRayLength, obstacleLayer)) {
-        wallSteer = -Mathf::Lerp(0.2f, 0.1f, Mathf::Clamp01(hit.distance));
+        wallSteer = -math::Lerp(0.2f, 0.1f, math::Clamp01(hit.distance));
     } else {
         wallSteer = 0.0f;
     }
@@ -507,7 +507,7 @@ void Ghost::Move() {
     engine::Transform& transform = GetTransform();
     if (introPlaying) {
         if (CarController* player = PlayerCar()) {
-            currentSpeed = Mathf::Lerp(currentSpeed, player->GetSpeed(), Mathf::Clamp01(deltaTime * introSpeed));
+            currentSpeed = math::Lerp(currentSpeed, player->GetSpeed(), math::Clamp01(deltaTime * introSpeed));
         }
         transform.SetPosition(transform.Position() + transform.Forward() * (currentSpeed * deltaTime));
         return;
@@ -519,12 +519,12 @@ void Ghost::Move() {
     const Vector3 target = Target->Position();
     targetPosition = Vector3(target.x, transform.Position().y, target.z);
     const float angle = Vector3::Angle(Target->Forward(), transform.Forward());
-    caution = cautionAngle == 0.0f ? 0.0f : Mathf::Clamp01(angle / cautionAngle);
+    caution = cautionAngle == 0.0f ? 0.0f : math::Clamp01(angle / cautionAngle);
     const Vector3 side = Target->Right() * (1.0f - caution);
     targetPosition += side * randomSteeringSide;
-    const float n = Mathf::PerlinNoise(engine::Time::GameTimeFloat() * 0.5f, randomPerlIn);
+    const float n = math::PerlinNoise(engine::Time::GameTimeFloat() * 0.5f, randomPerlIn);
     targetPosition += side * ((2.0f * n - 1.0f) * 2.0f);
-    const float top = Mathf::Lerp(TopSpeed, TopSpeed * (1.0f - brakingIntensity), caution);
+    const float top = math::Lerp(TopSpeed, TopSpeed * (1.0f - brakingIntensity), caution);
     desiredSpeed = top * speedIntensity;
     if (const CarController* player = PlayerCar(); player && (player->IsCrashing() || player->IsRecovering())) {
         desiredSpeed *= PlayerTroubleSpeed;
@@ -534,7 +534,7 @@ void Ghost::Move() {
     const Vector3 local = transform.InverseTransformPoint(targetPosition);
     const float distance = local.Magnitude();
     const float aim = distance > 0.0f ? local.x / distance : 0.0f;
-    currentSteeringAngle = maxSteeringAngle * (aim + wallSteer) * Mathf::Lerp(minGripAmount, maxGripAmount, caution);
+    currentSteeringAngle = maxSteeringAngle * (aim + wallSteer) * math::Lerp(minGripAmount, maxGripAmount, caution);
     TurnBodyPivot();
     DriveArc();
 }
@@ -543,9 +543,9 @@ void Ghost::TurnBodyPivot() {
     if (!BODY_PIVOT) {
         return;
     }
-    const float t = Mathf::Clamp01((Mathf::Clamp01(currentSpeed / TopSpeed) + 0.1f) * deltaTime);
+    const float t = math::Clamp01((math::Clamp01(currentSpeed / TopSpeed) + 0.1f) * deltaTime);
     const Vector3 pivot = BODY_PIVOT->EulerAngles();
-    float delta = Mathf::Repeat(Target->EulerAngles().y - pivot.y, 360.0f);
+    float delta = math::Repeat(Target->EulerAngles().y - pivot.y, 360.0f);
     if (delta > 180.0f) {
         delta -= 360.0f;
     }
@@ -562,8 +562,8 @@ void Ghost::DriveArc() {
     const float radius = CalculateSteeringRadius();
     currentRadius = radius;
     neg = currentSteeringAngle < 0.0f ? -1.0f : 1.0f;
-    const float step = currentSpeed * deltaTime / (2.0f * Mathf::PI * radius) * 360.0f;
-    const float theta = step * Mathf::Deg2Rad;
+    const float step = currentSpeed * deltaTime / (2.0f * math::PI * radius) * 360.0f;
+    const float theta = step * math::Deg2Rad;
     const Vector3 forward = transform.Forward();
     const Vector3 right = transform.Right();
     transform.SetPosition(transform.Position() + forward * (radius * std::sin(theta)) +
@@ -572,7 +572,7 @@ void Ghost::DriveArc() {
 }
 
 float Ghost::CalculateSteeringRadius() {
-    innerRadius = 0.5f * axleDistance / std::cos((90.0f - currentSteeringAngle) * Mathf::PI / 180.0f);
+    innerRadius = 0.5f * axleDistance / std::cos((90.0f - currentSteeringAngle) * math::PI / 180.0f);
     const engine::Ref<engine::Transform>& wheel = currentSteeringAngle > 0.0f ? wheels[1] : wheels[0];
     if (!wheel) {
         return std::abs(innerRadius);

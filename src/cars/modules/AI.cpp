@@ -12,8 +12,8 @@
 #include "cars/race/RacerRival.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "data/PlayerDB.h"
-#include "engine/core/GameObject.h"
-#include "engine/math/Mathf.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
@@ -32,7 +32,7 @@
 namespace Module::Cars {
 
 using Core::Difficulty;
-using engine::Mathf;
+namespace math = engine::math;
 using engine::Vector3;
 
 namespace {
@@ -108,7 +108,7 @@ void AI::Init(CarController* owner, Difficulty value) {
     rival = dynamic_cast<Core::RacerRival*>(owner->RacerData());
     Initialize(owner);
     difficulty = value;
-    engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera");
+    engine::SceneObject* camera = engine::SceneObject::FindWithTag("MainCamera");
     gameCamera = camera ? &camera->GetTransform() : nullptr;
     playerCarCtrl = PlayerRacerCar();
     if (playerCarCtrl) {
@@ -212,8 +212,8 @@ void AI::ApplyDifficulty(Difficulty value, const Tuning& tuning) {
     const bool softened = value == Difficulty::Easy || value == Difficulty::Medium;
     if (softened && tuning.wins < NewPlayerWins) {
         const float start = value == Difficulty::Easy ? (rallycross ? 0.52f : 0.38f) : (rallycross ? 0.8f : 0.66f);
-        const float experience = Mathf::Clamp01(static_cast<float>(tuning.wins) / NewPlayerWins);
-        const float g = Mathf::Clamp(start + (1.0f - start) * experience, start, 1.0f);
+        const float experience = math::Clamp01(static_cast<float>(tuning.wins) / NewPlayerWins);
+        const float g = math::Clamp(start + (1.0f - start) * experience, start, 1.0f);
         addCompetitivity *= g;
         frontMinTorque *= g;
         backMinTorque *= g;
@@ -244,8 +244,8 @@ void AI::SetEnabled(bool enable) {
     }
     if (Core::RacerPlayer* player = Core::RacerPlayer::Current; player && player->IsInScene()) {
         playerCarCtrl = player->controller.Get();
-    } else if (engine::GameObject* tagged = engine::GameObject::FindWithTag(Core::Tags::Player)) {
-        playerCarCtrl = tagged->GetComponentInParent<CarController>();
+    } else if (engine::SceneObject* tagged = engine::SceneObject::FindWithTag(Core::Tags::Player)) {
+        playerCarCtrl = tagged->FindInParents<CarController>();
     }
 }
 
@@ -290,14 +290,14 @@ float AI::BoostSpeedPercent() const {
     if (difficulty == Difficulty::Imposible) {
         return 1.0f + addCompetitivity;
     }
-    const float r = Mathf::Clamp01(distanceToPlayer * ONBES);
-    return signedDistanceToPlayer > 1.0f ? Mathf::Lerp(0.8f, 0.65f, r) : Mathf::Lerp(0.65f, 0.8f, r);
+    const float r = math::Clamp01(distanceToPlayer * ONBES);
+    return signedDistanceToPlayer > 1.0f ? math::Lerp(0.8f, 0.65f, r) : math::Lerp(0.65f, 0.8f, r);
 }
 
 float AI::CatchUpTorque() {
     const float s = signedDistanceToPlayer;
-    const auto ratio = [this](float k) { return Mathf::Clamp01(k * distanceToPlayer * oran); };
-    const auto behind = [&] { return Mathf::Lerp(backMinTorque, 1.0f + addCompetitivity, distanceRate = ratio(1.0f)); };
+    const auto ratio = [this](float k) { return math::Clamp01(k * distanceToPlayer * oran); };
+    const auto behind = [&] { return math::Lerp(backMinTorque, 1.0f + addCompetitivity, distanceRate = ratio(1.0f)); };
     if (difficulty == Difficulty::Medium) {
         pathRate = car->GetPathRate();
     }
@@ -310,7 +310,7 @@ float AI::CatchUpTorque() {
     case Difficulty::Imposible:
         CheckTurbo();
         if (s > 1.0f) {
-            factor = Mathf::Lerp(frontMinTorque, minTorqueHack, distanceRate = ratio(0.8f));
+            factor = math::Lerp(frontMinTorque, minTorqueHack, distanceRate = ratio(0.8f));
         } else {
             factor = s == 0.0f ? 1.15f : behind();
         }
@@ -320,9 +320,9 @@ float AI::CatchUpTorque() {
             CheckTurbo();
         }
         if (s > 1.0f) {
-            factor = Mathf::Lerp(frontMinTorque, minTorqueHack, distanceRate = ratio(1.0f));
+            factor = math::Lerp(frontMinTorque, minTorqueHack, distanceRate = ratio(1.0f));
         } else {
-            factor = s == 0.0f ? 0.95f : behind() * Mathf::Lerp(0.97f, 1.0f, Mathf::Clamp01(1.0f - pathRate));
+            factor = s == 0.0f ? 0.95f : behind() * math::Lerp(0.97f, 1.0f, math::Clamp01(1.0f - pathRate));
         }
         break;
     case Difficulty::Easy: {
@@ -330,12 +330,12 @@ float AI::CatchUpTorque() {
         if (pathRate < 0.92f && s < maxDistance) {
             CheckTurbo();
         }
-        const float early = Mathf::Clamp01(1.0f - pathRate);
+        const float early = math::Clamp01(1.0f - pathRate);
         if (s > 1.0f) {
-            distanceRate = Mathf::Clamp01(std::max(ratio(0.93f), pathRate));
-            factor = Mathf::Lerp(frontMinTorque, minTorqueHack, distanceRate);
+            distanceRate = math::Clamp01(std::max(ratio(0.93f), pathRate));
+            factor = math::Lerp(frontMinTorque, minTorqueHack, distanceRate);
         } else {
-            factor = s == 0.0f ? Mathf::Lerp(0.7f, 1.0f, early) : behind() * Mathf::Lerp(0.75f, 1.0f, early);
+            factor = s == 0.0f ? math::Lerp(0.7f, 1.0f, early) : behind() * math::Lerp(0.75f, 1.0f, early);
         }
         break;
     }
@@ -478,8 +478,8 @@ void AI::Sensors() {
     for (int sensor = 0; sensor < SensorCount; ++sensor) {
         // Without layers to detect no ray can hit; the casts are skipped.
         const int hits = detectLayers == 0 ? 0
-                                           : engine::Physics::RaycastNonAlloc(rays[sensor], results.data(), HitCapacity,
-                                                                              SensorLength(sensor), detectLayers);
+                                           : engine::Physics::Raycast(rays[sensor], results.data(), HitCapacity,
+                                                                      SensorLength(sensor), detectLayers);
         ApplySensor(sensor, hits);
     }
 }
@@ -499,33 +499,33 @@ void AI::ApplySensor(int sensor, int hits) {
         if (!hit.collider) {
             continue;
         }
-        if (Core::Tags::IsCar(hit.gameObject)) {
+        if (Core::Tags::IsCar(hit.sceneObject)) {
             ApplyCarHit(sensor, hit);
-        } else if (Core::Layers::IsBarrier(hit.gameObject)) {
+        } else if (Core::Layers::IsBarrier(hit.sceneObject)) {
             ApplyBarrierHit(sensor, hit);
         }
     }
 }
 
 float AI::Closeness(float distance) const {
-    return Mathf::Clamp01(1.0f - distance / midSensorLength);
+    return math::Clamp01(1.0f - distance / midSensorLength);
 }
 
 void AI::ApplyCarHit(int sensor, const engine::RaycastHit& hit) {
     const SensorRule& rule = Rules[sensor];
-    if (rule.playerOnly && !Core::Tags::IsPlayer(hit.gameObject)) {
+    if (rule.playerOnly && !Core::Tags::IsPlayer(hit.sceneObject)) {
         return;
     }
     const float t = Closeness(hit.distance);
     switch (rule.carSpeed) {
     case CarSpeed::Front:
-        SetDesiredSpeed(Mathf::Lerp(0.7f, 0.1f, t), slowDownDuration);
+        SetDesiredSpeed(math::Lerp(0.7f, 0.1f, t), slowDownDuration);
         break;
     case CarSpeed::Side:
-        SetDesiredSpeed(Mathf::Lerp(1.0f, 0.6f, t), slowDownDuration);
+        SetDesiredSpeed(math::Lerp(1.0f, 0.6f, t), slowDownDuration);
         break;
     case CarSpeed::Angled:
-        SetDesiredSpeed(Mathf::Lerp(1.0f, 0.7f, t), slowDownDuration);
+        SetDesiredSpeed(math::Lerp(1.0f, 0.7f, t), slowDownDuration);
         break;
     case CarSpeed::Rear:
         SetDesiredSpeed(1.05f, 0.3f);
@@ -544,8 +544,8 @@ void AI::ApplyCarHit(int sensor, const engine::RaycastHit& hit) {
 
 void AI::ApplyBarrierHit(int sensor, const engine::RaycastHit& hit) {
     if (sensor == FrontSensor) {
-        const float t = Mathf::Clamp01(1.0f - hit.distance / (2.0f * midSensorLength));
-        SetDesiredSpeed(Mathf::Lerp(1.0f, 0.5f, t), slowDownDuration);
+        const float t = math::Clamp01(1.0f - hit.distance / (2.0f * midSensorLength));
+        SetDesiredSpeed(math::Lerp(1.0f, 0.5f, t), slowDownDuration);
     } else if (sensor != RearSensor && hit.distance < 1.0f) {
         Counter(sensor) += deltaTime;
     }

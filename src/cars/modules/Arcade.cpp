@@ -6,7 +6,7 @@
 #include "cars/race/GameModeServices.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/math/Random.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Sequence.h"
@@ -17,7 +17,7 @@
 
 namespace Module::Cars {
 
-using engine::Mathf;
+namespace math = engine::math;
 using engine::Vector3;
 
 namespace {
@@ -39,7 +39,7 @@ engine::Tween& RotateTo(engine::Transform& pivot, const Vector3& angles, float d
 } // namespace
 
 float Arcade::WearLean() const {
-    return Mathf::Clamp(car->inputs->conditionLoseSteering * 18.0f, -4.0f, 4.0f);
+    return math::Clamp(car->inputs->conditionLoseSteering * 18.0f, -4.0f, 4.0f);
 }
 
 void Arcade::Initialize(CarController* owner) {
@@ -94,9 +94,9 @@ void Arcade::Update(float deltaTime) {
         }
     }
     if (car->IsPlayer()) {
-        const float t = Mathf::Clamp01(5.0f * deltaTime);
-        pivotX = Mathf::Lerp(pivotX, suspensionX, t);
-        pivotZ = Mathf::Lerp(pivotZ, WearLean(), t);
+        const float t = math::Clamp01(5.0f * deltaTime);
+        pivotX = math::Lerp(pivotX, suspensionX, t);
+        pivotZ = math::Lerp(pivotZ, WearLean(), t);
         SetAngles(car->SuspensionPivot.Get(), {pivotX, 0.0f, pivotZ});
     }
 }
@@ -125,8 +125,8 @@ void Arcade::PedalPitch(float deltaTime) {
         gasWasPressed = false;
         suspensionX = inputs.isReversing ? suspensionX + suspensionStrength : 0.0f;
     }
-    suspensionX = Mathf::Clamp(suspensionX, -0.5f, 0.5f * suspensionStrength);
-    pivotX = Mathf::Lerp(pivotX, suspensionX, Mathf::Clamp01(6.0f * deltaTime));
+    suspensionX = math::Clamp(suspensionX, -0.5f, 0.5f * suspensionStrength);
+    pivotX = math::Lerp(pivotX, suspensionX, math::Clamp01(6.0f * deltaTime));
 }
 
 void Arcade::ShakeAndRock(float deltaTime) {
@@ -137,17 +137,17 @@ void Arcade::ShakeAndRock(float deltaTime) {
     const float speedFactor = car->SpeedFactor;
     const float t = engine::Time::GameTimeFloat();
     const float s = wheels ? wheels->SkidFactor() : 0.0f;
-    const float m = Mathf::Max(speedFactor, s);
+    const float m = math::Max(speedFactor, s);
     const float l = car->skidCalculus->SlideAmount;
     if (engine::Time::FrameCount() % 2 == 0) {
         const engine::Vector2 point = random.InsideUnitCircle();
         roughX = point.x;
         roughZ = point.y;
     }
-    roughX *= 0.8f + ((handbrake ? 1.15f : 1.4f) - 0.8f) * Mathf::Clamp01(speedFactor);
+    roughX *= 0.8f + ((handbrake ? 1.15f : 1.4f) - 0.8f) * math::Clamp01(speedFactor);
     driftX = -1.6f * s;
     const float skid = wheels ? wheels->GetSkidIntensity(20.0f) : 0.0f;
-    driftZ = std::abs(l) * std::sin(t * (5.0f + Mathf::Min(std::abs(l), 1.0f) * (maxZ - 5.0f))) * skid *
+    driftZ = std::abs(l) * std::sin(t * (5.0f + math::Min(std::abs(l), 1.0f) * (maxZ - 5.0f))) * skid *
              random.Range(randZ, 2.25f);
     if (IsSteering()) {
         roughZ = lastBodyZ = inputs.GetSteeringInput() >= 0.0f ? 1.5f : -1.5f;
@@ -157,32 +157,32 @@ void Arcade::ShakeAndRock(float deltaTime) {
     } else if (!handbrake) {
         roughZ *= 1.3f;
     }
-    roughX = Mathf::Clamp(roughX, -1.5f, 1.7f);
-    roughZ = Mathf::Clamp(roughZ, -3.0f, 3.0f);
-    driftX = Mathf::Clamp(driftX, -1.2f, 0.0f);
-    driftZ = Mathf::Clamp(driftZ, -2.5f, 2.5f);
+    roughX = math::Clamp(roughX, -1.5f, 1.7f);
+    roughZ = math::Clamp(roughZ, -3.0f, 3.0f);
+    driftX = math::Clamp(driftX, -1.2f, 0.0f);
+    driftZ = math::Clamp(driftZ, -2.5f, 2.5f);
     const float k = handbrake ? m * 1.4f : m;
-    const float ease = Mathf::Clamp01((3.0f + 7.0f * Mathf::Min(k, 1.0f)) * deltaTime);
+    const float ease = math::Clamp01((3.0f + 7.0f * math::Min(k, 1.0f)) * deltaTime);
     const float roughness = car->CurrentRoadSettings()->GetRoughness();
-    const float a = Mathf::Clamp(roughness, 0.3f, 1.0f);
-    const float b = Mathf::Clamp(roughness, 0.7f, 1.0f);
+    const float a = math::Clamp(roughness, 0.3f, 1.0f);
+    const float b = math::Clamp(roughness, 0.7f, 1.0f);
     driftX *= a;
     driftZ *= b;
-    p2x = Mathf::LerpAngle(p2x, driftX, ease);
-    p2z = Mathf::LerpAngle(p2z, driftZ, ease);
+    p2x = math::LerpAngle(p2x, driftX, ease);
+    p2z = math::LerpAngle(p2z, driftZ, ease);
     const float scale = fpsSens * (roughnessStrengh - aspectRoughness);
     SetAngles(car->RoughnessPivot.Get(), {p2x * scale, 0.0f, p2z * scale});
     roughX *= a;
     roughZ *= b;
-    bX = Mathf::LerpAngle(bX, roughX, ease);
-    bZ = Mathf::LerpAngle(bZ, roughZ, ease);
+    bX = math::LerpAngle(bX, roughX, ease);
+    bZ = math::LerpAngle(bZ, roughZ, ease);
     SetAngles(car->BodyPivot.Get(), {bX * scale, 0.0f, bZ * scale});
 }
 
 void Arcade::CalmDown(float deltaTime) {
-    const float t = Mathf::Clamp01(2.0f * deltaTime);
-    p2z = Mathf::LerpAngle(p2z, 0.0f, t);
-    p2x = Mathf::LerpAngle(p2x, 0.0f, t);
+    const float t = math::Clamp01(2.0f * deltaTime);
+    p2z = math::LerpAngle(p2z, 0.0f, t);
+    p2x = math::LerpAngle(p2x, 0.0f, t);
     if (engine::Transform* pivot = car->RoughnessPivot.Get()) {
         pivot->SetLocalEulerAngles({p2x, 0.0f, p2z});
         pivot->SetLocalPosition(Vector3::Lerp(pivot->LocalPosition(), Vector3::Zero(), t));
@@ -196,15 +196,15 @@ void Arcade::ManualRevEffect(bool hasPressed) {
     }
     const float frame = engine::Time::DeltaTime();
     const Vector3 e = pivot->LocalEulerAngles();
-    const float dx = Mathf::DeltaAngle(e.x, hasPressed ? -4.0f : 0.0f);
+    const float dx = math::DeltaAngle(e.x, hasPressed ? -4.0f : 0.0f);
     float y = e.y;
     float z = e.z;
     if (car->IsPlayer()) {
         z = pivotZ = WearLean();
         const float yaw = hasPressed ? engine::Random::Shared().InsideUnitCircle().y * 12.0f : 0.0f;
-        y = Mathf::LerpAngle(e.y, yaw, 1.22f * frame);
+        y = math::LerpAngle(e.y, yaw, 1.22f * frame);
     }
-    pivot->SetLocalEulerAngles({e.x + Mathf::Clamp01(1.23f * frame) * dx, y, z});
+    pivot->SetLocalEulerAngles({e.x + math::Clamp01(1.23f * frame) * dx, y, z});
 }
 
 void Arcade::StopShake(bool overRPM) {

@@ -10,9 +10,9 @@
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/math/Random.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/time/Time.h"
 #include "foundation/input/InputManager.h"
@@ -22,7 +22,7 @@
 
 namespace Module::Cars {
 
-using engine::Mathf;
+namespace math = engine::math;
 using engine::Vector3;
 
 namespace {
@@ -135,7 +135,7 @@ float Assists::GetCautiousOnAngle(float angle) const {
     const Vector3 heading = car->GetSpeed() > topSpeed * 0.1f ? car->velocity : car->GetTransform().Forward();
     const Vector3 ahead = car->WP_Tracker->Target->Forward();
     const float a = heading == Vector3::Zero() || ahead == Vector3::Zero() ? 0.0f : Vector3::Angle(heading, ahead);
-    return Mathf::Clamp01(a / angle);
+    return math::Clamp01(a / angle);
 }
 
 void Assists::Update(float deltaTime) {
@@ -171,7 +171,7 @@ float Assists::DesiredSpeed() {
         r *= InputManager::AutoThrottle() ? 1.0f : 0.9f;
     }
     cautious = GetCautiousOnAngle(cautionAngle);
-    const float c = Mathf::Clamp01(cautious);
+    const float c = math::Clamp01(cautious);
     return topSpeed + c * (r * topSpeed - topSpeed);
 }
 
@@ -187,7 +187,7 @@ void Assists::UpdateSteeringSens(float t, float deltaTime) {
     }
     if (t - lastUserSteeringTime > SteeringHelpDelay && !car->inputs->HandbrakeActive) {
         const float help = steeringIntensity * (InputManager::TiltActive() ? 2.0f : 0.5f);
-        currentSteeringSens = Mathf::Lerp(currentSteeringSens, help, Mathf::Clamp01(4.0f * deltaTime));
+        currentSteeringSens = math::Lerp(currentSteeringSens, help, math::Clamp01(4.0f * deltaTime));
     }
 }
 
@@ -205,7 +205,7 @@ void Assists::Steer(float t, float& desiredSpeed) {
     }
     const Vector3 local = car->GetTransform().InverseTransformPoint(aim);
     const float angle = std::atan2(local.x, local.z) * 57.29578f;
-    SteeringInput = Mathf::Clamp(SteeringGain() * angle * currentSteeringSens, -1.0f, 1.0f);
+    SteeringInput = math::Clamp(SteeringGain() * angle * currentSteeringSens, -1.0f, 1.0f);
 }
 
 Vector3 Assists::RivalSideOffset(float t, const engine::Transform& target) {
@@ -223,17 +223,17 @@ Vector3 Assists::RivalSideOffset(float t, const engine::Transform& target) {
             }
             o = sideOffset;
         } else if (AIAngleOffset != 0.0f && AIAvoidCarAngleTime > t) {
-            AIAngleOffset = Mathf::Clamp(AIAngleOffset, -5.0f, 5.0f);
+            AIAngleOffset = math::Clamp(AIAngleOffset, -5.0f, 5.0f);
             o = sideOffset = AIAngleOffset;
         }
         if (o != 0.0f) {
-            sideOffset = Mathf::Clamp(o > 0.0f ? o + 0.3f : o - 0.3f, -6.0f, 6.0f);
+            sideOffset = math::Clamp(o > 0.0f ? o + 0.3f : o - 0.3f, -6.0f, 6.0f);
         }
     }
     Vector3 offset = target.Right() * sideOffset;
     // A small wander while no avoidance runs and the road ahead is not a sharp bend.
     if (AIAvoidCarAngleTime < t && engine::Time::FrameCount() % 5 == 0 && cautious < 0.45f) {
-        const float n = Mathf::PerlinNoise(t * 0.5f, randomPerlin);
+        const float n = math::PerlinNoise(t * 0.5f, randomPerlin);
         offset += target.Right() * ((2.0f * n - 1.0f) * 1.3f);
     }
     return offset;
@@ -309,7 +309,7 @@ void Assists::FixedUpdate(float deltaTime) {
     const Vector3 direction = length < 0.00001f ? Vector3::Zero() : velocity / length;
     const engine::Transform& body = car->GetTransform();
     const float beta =
-        Mathf::Clamp(OstrelLib::Utils::MathUtil::AngleSigned(direction, body.Forward(), body.Up()), -90.0f, 90.0f);
+        math::Clamp(OstrelLib::Utils::MathUtil::AngleSigned(direction, body.Forward(), body.Up()), -90.0f, 90.0f);
     const Inputs& inputs = *car->inputs;
     const bool handbrakeLongAgo =
         inputs.lastHandbrakeTime + 3.0f + inputs._handbrakeDuration < engine::Time::GameTimeFloat();
@@ -321,7 +321,7 @@ void Assists::FixedUpdate(float deltaTime) {
         return;
     }
     const Vector3 rearAxle = (RL->Position() + RR->Position()) * 0.5f;
-    const Vector3 force = body.Right() * (_grip * beta * car->GetMass() * Mathf::Clamp01(0.02f * car->GetSpeed()));
+    const Vector3 force = body.Right() * (_grip * beta * car->GetMass() * math::Clamp01(0.02f * car->GetSpeed()));
     car->Rigid->AddForceAtPosition(force, rearAxle);
 }
 

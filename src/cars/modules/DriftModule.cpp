@@ -5,14 +5,14 @@
 #include "cars/modules/CarHitEvents.h"
 #include "cars/modules/SkidCalculus.h"
 #include "data/settings/DefaultSettings.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "foundation/input/InputManager.h"
 
 namespace Module::Cars {
 
 namespace {
 
-using engine::Mathf;
+namespace math = engine::math;
 
 // The points per step at a full handbrake factor, of the standard and the simple module.
 constexpr float StandardPoints = 6.0f;
@@ -81,10 +81,10 @@ void DriftModule::OnFixedUpdate(float deltaTime) {
     DriftEndTimer = 0.0f;
     if (sliding) {
         // Halves go to the even neighbour.
-        Points += Mathf::RoundToInt(pointMultiplier * handbrake);
+        Points += math::RoundToInt(pointMultiplier * handbrake);
         DriftSec += deltaTime;
         // From the running points, so a long drift earns more than in proportion.
-        XP += Mathf::CeilToInt(xpMultiplier * Points);
+        XP += math::CeilToInt(xpMultiplier * Points);
     }
     IsDriftEnded = false;
 }

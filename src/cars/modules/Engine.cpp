@@ -15,11 +15,11 @@
 #include "cars/race/TrackSettings.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/math/MathFunctions.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -32,7 +32,7 @@
 
 namespace Module::Cars {
 
-using engine::Mathf;
+namespace math = engine::math;
 using engine::Vector3;
 using OstrelLib::Utils::Easing;
 
@@ -81,14 +81,14 @@ float Engine::RPM() const {
     if (!owner) {
         return minRPM;
     }
-    return Mathf::Clamp(owner->velocityMagnitude / circumference * gearRatio * effectiveGearRatio * rpmScale, minRPM,
-                        maxRPM);
+    return math::Clamp(owner->velocityMagnitude / circumference * gearRatio * effectiveGearRatio * rpmScale, minRPM,
+                       maxRPM);
 }
 
 float Engine::RealRPM() {
     const CarController* owner = car.Get();
     if (owner && !owner->inputs->gasPressed) {
-        realRPM = Mathf::Lerp(realRPM, minRPM, Mathf::Clamp01(0.3f * engine::Time::DeltaTime()));
+        realRPM = math::Lerp(realRPM, minRPM, math::Clamp01(0.3f * engine::Time::DeltaTime()));
     } else {
         realRPM = RPM();
     }
@@ -134,7 +134,7 @@ void Engine::SetForAI(int carUpgradeLevel) {
     if (!data) {
         return;
     }
-    CopySpec(data->GetUpgradeSpecs(Mathf::Clamp(carUpgradeLevel, 0, 3)), data->GetSpeedProfile());
+    CopySpec(data->GetUpgradeSpecs(math::Clamp(carUpgradeLevel, 0, 3)), data->GetSpeedProfile());
     FitRevLimit();
 }
 
@@ -219,28 +219,28 @@ void Engine::WeightTransfer(float deltaTime) {
     const bool tilt = InputManager::TiltActive();
     const bool handbrake = inputs.HandbrakeActive;
     const float q = Easing::OutQuint(-0.1f, -0.22f, skid.HandbrakeFactor);
-    const float s = Mathf::Clamp01(owner.SpeedFactor);
+    const float s = math::Clamp01(owner.SpeedFactor);
     const float z0 = tilt ? 0.24f * s - 0.04f : 0.129f * s - 0.123f;
     const bool snowy = track && track->atmosphere == Core::Atmosphere::Snowy;
     if (!owner.IsPlayer() || owner.driver == Driver::AutoPilot || tilt || owner.inDriftZone || snowy) {
-        if (!Mathf::Approximately(forwardWeight, 0.0f)) {
+        if (!math::Approximately(forwardWeight, 0.0f)) {
             forwardWeight = 0.0f;
         }
     } else if (OstrelLib::Utils::MathUtil::Approx(std::abs(inputs.steeringInput), 0.015f, 0.015f) && !handbrake) {
         const bool asphalt = owner.CurrentRoadSettings()->GetGround() == Core::GroundType::Asphalt;
         const float a = asphalt ? 0.09f : 0.11f;
         const float d = asphalt ? 0.03f : 0.07f;
-        forwardWeight = a + d * Mathf::Clamp01(1.02f - skid.skidCoef);
+        forwardWeight = a + d * math::Clamp01(1.02f - skid.skidCoef);
     } else {
-        forwardWeight = Mathf::Lerp(forwardWeight, 0.01f, Mathf::Clamp01(5.0f * deltaTime));
+        forwardWeight = math::Lerp(forwardWeight, 0.01f, math::Clamp01(5.0f * deltaTime));
     }
-    const float k = Mathf::Clamp01(3.0f * deltaTime * (owner.SpeedFactor + 0.5f));
+    const float k = math::Clamp01(3.0f * deltaTime * (owner.SpeedFactor + 0.5f));
     dynamicCOMPosition = Vector3::Lerp(dynamicCOMPosition, {0.0f, q, (track ? track->comZ : 0.0f) + z0}, k);
     if (!marker) {
         return;
     }
     const Vector3 o = owner.COM_OriginalPosition;
-    float z = Mathf::Clamp(o.z + dynamicCOMPosition.z, o.z - 0.1f, o.z + 0.006f);
+    float z = math::Clamp(o.z + dynamicCOMPosition.z, o.z - 0.1f, o.z + 0.006f);
     if (owner.IsPlayer() && owner.driver == Driver::Player) {
         if (owner.inDriftZone) {
             if (tilt) {
@@ -280,7 +280,7 @@ void Engine::Gearbox(float deltaTime) {
             }
         }
     } else {
-        const float threshold = Mathf::Clamp(maxRPM / gearRatio * effectiveGearRatio, minRPM, maxRPM);
+        const float threshold = math::Clamp(maxRPM / gearRatio * effectiveGearRatio, minRPM, maxRPM);
         if (rpm < threshold && currentGear > 0) {
             --currentGear;
             if (car->IsPlayer()) {
@@ -308,7 +308,7 @@ void Engine::FixedUpdate(float deltaTime) {
         return;
     }
     if (!car->IsPlayer()) {
-        AITorqueHack = Mathf::Clamp(AITorqueHack, 0.05f, 2.0f);
+        AITorqueHack = math::Clamp(AITorqueHack, 0.05f, 2.0f);
     }
     ApplyTorques();
     if (!car->IsRecovering()) {
@@ -322,7 +322,7 @@ void Engine::FixedUpdate(float deltaTime) {
 float Engine::RevLimit() const {
     const CarController& owner = *car;
     const float rpm = owner.velocityMagnitude / circumference * gearRatio * effectiveGearRatio * rpmScale;
-    return maxRPM > 0.0f ? Mathf::Clamp01((maxRPM - rpm) / (RevLimitBand * maxRPM)) : 1.0f;
+    return maxRPM > 0.0f ? math::Clamp01((maxRPM - rpm) / (RevLimitBand * maxRPM)) : 1.0f;
 }
 
 float Engine::GetMotorTorqueVsSpeed() {
@@ -398,7 +398,7 @@ void Engine::DownForce() {
     }
     const bool backwards = owner.IsMovingReverseDir();
     const float limit = TopSpeed() * (backwards ? 0.6f : 0.9f);
-    const float s = limit == 0.0f ? 0.0f : Mathf::Clamp01(owner.GetSpeed() / limit);
+    const float s = limit == 0.0f ? 0.0f : math::Clamp01(owner.GetSpeed() / limit);
     const float f = backwards ? 0.5f : Easing::CurveFactor(s);
     const int grounded = owner.wheels ? owner.wheels->GroundedWheels() : 0;
     const float k = grounded == 0 ? 0.5f : (owner.inputs->HandbrakeActive ? 1.2f : 1.0f);
@@ -413,7 +413,7 @@ void Engine::HandbrakeTorque() {
         return;
     }
     const float steer =
-        inputs.steerRaw != 0.0f ? inputs.steeringInput : Mathf::Clamp(2.0f * owner.assists->SteeringInput, -1.0f, 1.0f);
+        inputs.steerRaw != 0.0f ? inputs.steeringInput : math::Clamp(2.0f * owner.assists->SteeringInput, -1.0f, 1.0f);
     const float k = inputs.HandbrakeManual() ? 0.2f : 0.1f;
     owner.Rigid->AddTorque(Vector3::Up() * (steer * (k * owner.GetMass()) * owner.SpeedFactor));
 }
@@ -516,7 +516,7 @@ void Engine::StartBoost() {
 engine::Task<void> Engine::SoundRamp(Core::ManualRevStatus status) {
     const float top = 0.95f * maxRPM;
     const float low = 2.0f * minRPM;
-    _soundRPM = Mathf::Clamp(_soundRPM * (status == Core::ManualRevStatus::HighRPM ? 0.85f : 0.4f), low, top);
+    _soundRPM = math::Clamp(_soundRPM * (status == Core::ManualRevStatus::HighRPM ? 0.85f : 0.4f), low, top);
     const engine::CancellationToken token = car->GetCancellationTokenOnDestroy();
     try {
         while (car) {
@@ -528,10 +528,10 @@ engine::Task<void> Engine::SoundRamp(Core::ManualRevStatus status) {
             const Inputs& inputs = *car->inputs;
             if (inputs.gasPressed) {
                 _soundRPM = _soundRPM < 0.99f * top
-                                ? Mathf::Lerp(_soundRPM, top, Mathf::Clamp01(frame * inputs.accelInput))
+                                ? math::Lerp(_soundRPM, top, math::Clamp01(frame * inputs.accelInput))
                                 : RPM();
             } else if (_soundRPM > 0.99f * low) {
-                _soundRPM = Mathf::Lerp(_soundRPM, low, Mathf::Clamp01(0.5f * frame));
+                _soundRPM = math::Lerp(_soundRPM, low, math::Clamp01(0.5f * frame));
             } else {
                 _soundRPM = 0.0f;
                 co_return;

@@ -3,7 +3,7 @@
 #include "cars/controller/CarController.h"
 #include "cars/modules/CarHitEvents.h"
 #include "data/settings/DefaultSettings.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 namespace Module::Cars {
 
@@ -46,7 +46,7 @@ void HiSpeedModule::OnUpdate(float deltaTime) {
         hiSpeedEndCounter = 0.0f;
         HiSpeedTime += deltaTime;
         // From the run's time so far, so a long run earns more than in proportion.
-        XP += engine::Mathf::CeilToInt(HiSpeedTime * xpMultiplier);
+        XP += engine::math::CeilToInt(HiSpeedTime * xpMultiplier);
     }
     if (hiSpeedEndCounter >= hiSpeedTimeout) {
         End();

@@ -9,7 +9,7 @@
 #include "cars/race/TrackSettings.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/input/InputManager.h"
@@ -20,7 +20,7 @@
 
 namespace Module::Cars {
 
-using engine::Mathf;
+namespace math = engine::math;
 
 namespace {
 
@@ -48,7 +48,7 @@ void Inputs::ApplyWearPull() {
     conditionLoseSteeringSide = tyresWorst ? -1.0f : 1.0f;
     if (worst < WearLimit) {
         conditionLoseSteering =
-            (1.0f - Mathf::Clamp01(worst * 0.32f / 0.11f)) * conditionLoseSteeringSide * (tyresWorst ? 0.8f : 0.6f);
+            (1.0f - math::Clamp01(worst * 0.32f / 0.11f)) * conditionLoseSteeringSide * (tyresWorst ? 0.8f : 0.6f);
     }
 }
 
@@ -142,11 +142,11 @@ void Inputs::FormInputs(float t, float deltaTime) {
     if (!car->IsTurboTimeout) {
         TurboInput = 1.0f;
     } else {
-        TurboInput += Mathf::Clamp01(deltaTime) * (0.0f - TurboInput);
+        TurboInput += math::Clamp01(deltaTime) * (0.0f - TurboInput);
     }
-    accelInput = Mathf::Clamp01(TurboInput + accelInput);
-    brakeInput = Mathf::Clamp01(brakeInput);
-    steeringInput = Mathf::Clamp(steeringInput, -1.0f, 1.0f);
+    accelInput = math::Clamp01(TurboInput + accelInput);
+    brakeInput = math::Clamp01(brakeInput);
+    steeringInput = math::Clamp(steeringInput, -1.0f, 1.0f);
     UpdateHandbrake(t);
 }
 

@@ -5,7 +5,7 @@
 #include "cars/race/RacerPlayer.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/utils/Easing.h"
 
@@ -13,7 +13,7 @@
 
 namespace Module::Cars {
 
-using engine::Mathf;
+namespace math = engine::math;
 using OstrelLib::Utils::Easing;
 
 namespace {
@@ -34,7 +34,7 @@ float SkidCalculus::GetSlideIntensity(float angle) const {
     const engine::Vector3 forward = car->Self()->Forward();
     const engine::Vector3 heading = car->velocity.Normalized();
     const float s = forward.x * heading.z - forward.z * heading.x;
-    return Mathf::Clamp(std::asin(Mathf::Clamp(s, -1.0f, 1.0f)) / (angle * -0.017453292f), -1.0f, 1.0f);
+    return math::Clamp(std::asin(math::Clamp(s, -1.0f, 1.0f)) / (angle * -0.017453292f), -1.0f, 1.0f);
 }
 
 void SkidCalculus::SetEnabled(bool enable) {
@@ -67,9 +67,9 @@ void SkidCalculus::Update(float deltaTime) {
         SideSlideEffect = SpinoutSlipEffect = 0.0f;
         return;
     }
-    const float h = Mathf::Clamp01(HandbrakeFactor);
-    SideSlideEffect = Mathf::Clamp01(sideSlideEffect + (handbrakeSideSlideEffect - sideSlideEffect) * h);
-    SpinoutSlipEffect = Mathf::Clamp01(spinoutSlipEffect + (handbrakeSpinoutSlipEffect - spinoutSlipEffect) * h);
+    const float h = math::Clamp01(HandbrakeFactor);
+    SideSlideEffect = math::Clamp01(sideSlideEffect + (handbrakeSideSlideEffect - sideSlideEffect) * h);
+    SpinoutSlipEffect = math::Clamp01(spinoutSlipEffect + (handbrakeSpinoutSlipEffect - spinoutSlipEffect) * h);
 }
 
 void SkidCalculus::UpdateHandbrakeFactor(float deltaTime) {
@@ -78,7 +78,7 @@ void SkidCalculus::UpdateHandbrakeFactor(float deltaTime) {
         return;
     }
     if (car->IsMovingReverseDir()) {
-        HandbrakeFactor = Mathf::MoveTowards(HandbrakeFactor, 0.0f, Mathf::Clamp01(3.0f * deltaTime));
+        HandbrakeFactor = math::MoveTowards(HandbrakeFactor, 0.0f, math::Clamp01(3.0f * deltaTime));
         return;
     }
     if (car->HasCollision()) {
@@ -93,7 +93,7 @@ void SkidCalculus::UpdateHandbrakeFactor(float deltaTime) {
     }
     const Wheels* set = car->wheels.Get();
     skidCoef = set ? std::abs(set->GetSkidIntensity(limit)) : 0.0f;
-    HandbrakeFactor = Mathf::Clamp01(Easing::OutSine(HandbrakeFactor, skidCoef, handbrakeFactorSpeed * deltaTime));
+    HandbrakeFactor = math::Clamp01(Easing::OutSine(HandbrakeFactor, skidCoef, handbrakeFactorSpeed * deltaTime));
 }
 
 void SkidCalculus::DriftTrigger(const Core::DriftSegmentTrigger& trigger) {

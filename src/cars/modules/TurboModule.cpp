@@ -7,8 +7,8 @@
 #include "cars/race/RacerPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/math/MathFunctions.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -19,7 +19,7 @@ namespace Module::Cars {
 
 namespace {
 
-using engine::Mathf;
+namespace math = engine::math;
 
 // Seconds between an emptied turbo and the start of its filling.
 constexpr float ChargeDelay = 0.7f;
@@ -82,7 +82,7 @@ void TurboModule::Initialize(Core::Racer* racer) {
         Level = racer->carUpgradeLevel - 1;
         Fill = racer->turboFill;
     }
-    Level = Mathf::Clamp(Level, 0, static_cast<int>(levels.size()) - 1);
+    Level = math::Clamp(Level, 0, static_cast<int>(levels.size()) - 1);
     capacity = Level + 1;
     SetStartFillDuration();
     if (Fill > capacity) {
@@ -153,8 +153,8 @@ void TurboModule::BeginCharging() {
         current = tutorialLevel;
         maxFill = TutorialMaxFill;
     } else {
-        maxFill = Fill <= 1.0f ? 1.0f : Mathf::Max(2.0f, Mathf::Ceil(Fill));
-        maxFill = Mathf::Clamp(maxFill, 1.0f, static_cast<float>(capacity));
+        maxFill = Fill <= 1.0f ? 1.0f : math::Max(2.0f, math::Ceil(Fill));
+        maxFill = math::Clamp(maxFill, 1.0f, static_cast<float>(capacity));
         current = *LevelAt(FillIndex());
     }
     paused = false;
@@ -174,7 +174,7 @@ void TurboModule::OnUpdate(float deltaTime) {
 }
 
 void TurboModule::UpdateCharging(float deltaTime) {
-    if (Mathf::Approximately(Fill, maxFill)) {
+    if (math::Approximately(Fill, maxFill)) {
         if (isTutorial) {
             return;
         }
@@ -198,9 +198,9 @@ void TurboModule::UpdateCharging(float deltaTime) {
     if (maxFill > capacity) {
         maxFill = static_cast<float>(capacity);
     }
-    Fill = prevFill + Mathf::Clamp01(fillTime) * (maxFill - prevFill);
+    Fill = prevFill + math::Clamp01(fillTime) * (maxFill - prevFill);
     if (!isTutorial) {
-        if (Mathf::Approximately(Fill, maxFill)) {
+        if (math::Approximately(Fill, maxFill)) {
             Fill = maxFill;
         }
         return;
@@ -217,17 +217,17 @@ void TurboModule::UpdateCharging(float deltaTime) {
 }
 
 void TurboModule::UpdatePerforming(float deltaTime) {
-    if (Mathf::Approximately(Fill, 0.0f)) {
+    if (math::Approximately(Fill, 0.0f)) {
         Fill = 0.0f;
         Efficiency = 0.0f;
         OnPerformComplete(false);
         return;
     }
     const float t = Advance(performTime, deltaTime, performDuration);
-    Fill = prevFill * (1.0f - Mathf::Clamp01(t));
+    Fill = prevFill * (1.0f - math::Clamp01(t));
     performTime = t;
     // The last step may pass the end; the strength stays within 0..1.
-    Efficiency = OstrelLib::Utils::Easing::InQuint(1.0f, 0.0f, Mathf::Clamp01(t));
+    Efficiency = OstrelLib::Utils::Easing::InQuint(1.0f, 0.0f, math::Clamp01(t));
     if (!IsPlayerCar()) {
         return;
     }
@@ -236,7 +236,7 @@ void TurboModule::UpdatePerforming(float deltaTime) {
     const engine::Vector3 position = CarPosition();
     if (position.SqrMagnitude() != playerLastPos.SqrMagnitude() && !car->IsRecovering() && !car->IsCrashing()) {
         Distance += (position - playerLastPos).SqrMagnitude();
-        XP += Mathf::CeilToInt(xpMultiplier * Distance);
+        XP += math::CeilToInt(xpMultiplier * Distance);
         playerLastPos = position;
     }
 }
@@ -246,7 +246,7 @@ void TurboModule::Perform() {
         return;
     }
     engine::Tweens::Kill(fillTweenId);
-    PerformInd = Mathf::Clamp(static_cast<int>(Fill) - 1, 0, capacity - 1);
+    PerformInd = math::Clamp(static_cast<int>(Fill) - 1, 0, capacity - 1);
     IsFull = Fill >= maxCapacity;
     if (!car && Core::RacerPlayer::Current) {
         car = Core::RacerPlayer::Current->controller.Get();
@@ -264,7 +264,7 @@ void TurboModule::Perform() {
     OnStateChanged(true);
     if (!isTutorial && car && car->Rigid) {
         const float push = car->Rigid->Mass() * PerformPush;
-        car->Rigid->AddForce(car->GetTransform().Forward() * push, engine::ForceMode::Acceleration);
+        car->Rigid->AddForce(car->GetTransform().Forward() * push, engine::ForceUnit::MetrePerSecondSquared);
     }
 }
 
@@ -364,7 +364,7 @@ bool TurboModule::CarBusy() const {
 }
 
 int TurboModule::FillIndex() const {
-    return static_cast<int>(Mathf::Clamp(Fill, 0.0f, static_cast<float>(capacity - 1)));
+    return static_cast<int>(math::Clamp(Fill, 0.0f, static_cast<float>(capacity - 1)));
 }
 
 float TurboModule::PerformingLevelRate() const {
@@ -372,7 +372,7 @@ float TurboModule::PerformingLevelRate() const {
         return 0.0f;
     }
     const float rate = static_cast<float>(PerformInd) / capacity;
-    return rate < 0.0f ? 0.25f : Mathf::Min(rate, 1.0f) * 0.75f + 0.25f;
+    return rate < 0.0f ? 0.25f : math::Min(rate, 1.0f) * 0.75f + 0.25f;
 }
 
 const TurboLevel* TurboModule::LevelAt(int index) const {

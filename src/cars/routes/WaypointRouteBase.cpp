@@ -1,14 +1,14 @@
 #include "cars/routes/WaypointRouteBase.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/math/Mathf.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/MathFunctions.h"
 
 #include <cmath>
 
 namespace Module::Cars {
 
-using engine::Mathf;
+namespace math = engine::math;
 using engine::Vector3;
 
 namespace {
@@ -28,14 +28,14 @@ void WaypointRouteBase::Initialize() {
     }
     if (distances.empty()) {
         engine::Log::Error("The route on '{}' has fewer than two waypoints; it answers no positions",
-                           GetGameObject().Name());
+                           GetSceneObject().Name());
         SetPathLength(0.0f);
         return;
     }
     int finish = FinishWaypointIndex();
     if (finish < -1 || finish >= EntryCount()) {
         engine::Log::Warning("The route on '{}' names finish waypoint {} of {}; racing to the end of the line",
-                             GetGameObject().Name(), finish, EntryCount());
+                             GetSceneObject().Name(), finish, EntryCount());
         finish = -1;
     }
     SetPathLength(distances[finish == -1 ? EntryCount() - 1 : finish]);
@@ -83,7 +83,7 @@ Vector3 WaypointRouteBase::GetRoutePosition(float dist) {
         return Vector3::Zero();
     }
     const bool closed = IsClosedCircuit();
-    const float d = closed ? FoldIntoLength(dist) : Mathf::Clamp(std::isfinite(dist) ? dist : 0.0f, 0.0f, length);
+    const float d = closed ? FoldIntoLength(dist) : math::Clamp(std::isfinite(dist) ? dist : 0.0f, 0.0f, length);
     const int entry = FirstEntryAtOrBeyond(d);
     return closed ? ClosedPosition(entry, d) : OpenPosition(entry, d);
 }
@@ -139,7 +139,7 @@ float WaypointRouteBase::GetProgress(const Vector3& position, int& currentNeares
         return -1.0f;
     }
     const int p = closed || prevNearestNodeId < n ? prevNearestNodeId : n - 1;
-    const int next = closed ? (p + 1) % n : Mathf::Min(p + 1, n - 1);
+    const int next = closed ? (p + 1) % n : math::Min(p + 1, n - 1);
     const Vector3 at = WaypointPosition(p);
     float t = 0.0f;
     if (Vector3::Dot(position - at, WaypointPosition(next) - at) > 0.0f) {
@@ -160,7 +160,7 @@ float WaypointRouteBase::GetProgressDistanceOnNode(int nodeIndex) const {
         return 0.0f;
     }
     const int entry = IsClosedCircuit() ? nodeIndex : nodeIndex - 1;
-    return distances[Mathf::Clamp(entry, 0, EntryCount() - 1)];
+    return distances[math::Clamp(entry, 0, EntryCount() - 1)];
 }
 
 engine::Transform* WaypointRouteBase::GetWaypoint(int index) const {
@@ -171,14 +171,14 @@ engine::Transform* WaypointRouteBase::GetWaypoint(int index) const {
     if (IsClosedCircuit()) {
         index = index < 0 ? count - 1 : index % count;
     } else {
-        index = Mathf::Clamp(index, 0, count - 1);
+        index = math::Clamp(index, 0, count - 1);
     }
     return waypoints[index].Get();
 }
 
-engine::GameObject* WaypointRouteBase::GetLastWaypoint() const {
+engine::SceneObject* WaypointRouteBase::GetLastWaypoint() const {
     engine::Transform* last = waypoints.empty() ? nullptr : waypoints.back().Get();
-    return last ? &last->GetGameObject() : nullptr;
+    return last ? &last->GetSceneObject() : nullptr;
 }
 
 Vector3 WaypointRouteBase::CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
@@ -193,7 +193,7 @@ float WaypointRouteBase::FoldIntoLength(float distance) const {
     if (!(length > 0.0f) || !std::isfinite(distance)) {
         return 0.0f;
     }
-    return Mathf::Clamp(distance - length * std::floor(distance / length), 0.0f, length);
+    return math::Clamp(distance - length * std::floor(distance / length), 0.0f, length);
 }
 
 int WaypointRouteBase::FirstEntryAtOrBeyond(float distance) const {
@@ -208,7 +208,7 @@ int WaypointRouteBase::FirstEntryAtOrBeyond(float distance) const {
 Vector3 WaypointRouteBase::ClosedPosition(int entry, float distance) {
     const int n = numPoints;
     const int previous = (entry - 1 + n) % n;
-    const float ratio = Mathf::InverseLerp(distances[previous], distances[entry], distance);
+    const float ratio = math::InverseLerp(distances[previous], distances[entry], distance);
     if (!IsSmooth()) {
         return Straight(previous, entry, ratio);
     }
@@ -220,9 +220,9 @@ Vector3 WaypointRouteBase::OpenPosition(int entry, float distance) {
     if (entry < 2 || entry == EntryCount() - 1) {
         const int a = entry == 0 ? 0 : entry - 1;
         const int b = entry == 0 ? 1 : entry;
-        return Straight(a, b, Mathf::InverseLerp(distances[a], distances[b], distance));
+        return Straight(a, b, math::InverseLerp(distances[a], distances[b], distance));
     }
-    const float ratio = Mathf::InverseLerp(distances[entry - 1], distances[entry], distance);
+    const float ratio = math::InverseLerp(distances[entry - 1], distances[entry], distance);
     if (!IsSmooth()) {
         return Straight(entry - 1, entry, ratio);
     }
@@ -263,7 +263,7 @@ float WaypointRouteBase::ProgressOnSegment(const Vector3& position, int from, in
     const float squared = segment.SqrMagnitude();
     t = squared > 0.0f ? Vector3::Dot(position - start, segment) / squared : 0.0f;
     const float end = distances[to] + (to == 0 ? length : 0.0f);
-    return distances[from] + Mathf::Clamp01(t) * (end - distances[from]);
+    return distances[from] + math::Clamp01(t) * (end - distances[from]);
 }
 
 } // namespace Module::Cars

@@ -61,7 +61,7 @@ public:
     // The table distance of a waypoint; on an open route the entry before it.
     float GetProgressDistanceOnNode(int nodeIndex) const;
     engine::Transform* GetWaypoint(int index) const override;
-    engine::GameObject* GetLastWaypoint() const;
+    engine::SceneObject* GetLastWaypoint() const;
 
     // The uniform Catmull-Rom spline through p1 (t = 0) and p2 (t = 1).
     static engine::Vector3 CatmullRom(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& p2,

@@ -1,15 +1,15 @@
 #include "cars/tools/CopyWaypoint.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 #include <algorithm>
 
 namespace Module::Cars {
 
 void CopyWaypoint::OnValidate() {
-    to = GetGameObject().GetComponent<WaypointRouteBase>();
+    to = GetSceneObject().GetComponent<WaypointRouteBase>();
     from = nullptr;
-    for (WaypointRouteBase* route : engine::GameObject::FindObjectsOfType<WaypointRouteBase>(true)) {
+    for (WaypointRouteBase* route : engine::SceneObject::FindObjectsOfType<WaypointRouteBase>(true)) {
         if (route != to.Get()) {
             from = route;
             break;

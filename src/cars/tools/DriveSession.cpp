@@ -9,12 +9,12 @@
 #include "cars/tools/ScriptedInputs.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 
@@ -67,7 +67,7 @@ bool DriveSession::Start(const DriveSetup& setup, std::string& error) {
     engine::Random::Shared().InitState(DriveSeed);
     for (int i = 0; i < std::max(setup.cars, 1); ++i) {
         const std::string name = SpawnName(setup.spawn, i);
-        const engine::GameObject* point = engine::GameObject::Find(name);
+        const engine::SceneObject* point = engine::SceneObject::Find(name);
         if (!point) {
             error = "the scene has no spawn point '" + name + "'";
             return false;
@@ -75,7 +75,7 @@ bool DriveSession::Start(const DriveSetup& setup, std::string& error) {
         Core::Spawnpoint spawn;
         spawn.position = point->GetTransform().Position();
         spawn.rotation = point->GetTransform().Rotation();
-        engine::GameObject& object = engine::Instantiate(*prefab, spawn.position, spawn.rotation);
+        engine::SceneObject& object = engine::Instantiate(*prefab, spawn.position, spawn.rotation);
         CarController& car = *object.GetComponent<CarController>();
         car.Data = data;
         car.inputs = std::make_unique<ScriptedInputs>(setup.script, startTime);

@@ -10,11 +10,11 @@
 #include "cars/race/TrackSettings.h"
 #include "cars/routes/WaypointRoute.h"
 #include "cars/tracker/WaypointTracker.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/time/FrameLoop.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ void EnsureTrackSettings(const CarController& model) {
     if (Core::TrackSettings::Instance()) {
         return;
     }
-    auto& settings = engine::GameObject::Create("TrackSettings").AddComponent<Core::TrackSettings>();
+    auto& settings = engine::SceneObject::Create("TrackSettings").AddComponent<Core::TrackSettings>();
     settings.braking = model.assists->brakingIntensity;
     settings.cautionAngle = model.assists->cautionAngle;
     settings.positionOffset = model.WP_Tracker->positionOffset;
@@ -80,7 +80,7 @@ void RaceSession::Clear() {
     // The cars go before their racers, which they point at.
     for (const engine::Ref<CarController>& car : cars) {
         if (car) {
-            engine::DestroyImmediate(&car->GetGameObject());
+            engine::DestroyNow(&car->GetSceneObject());
         }
     }
     cars.clear();
@@ -100,7 +100,7 @@ bool RaceSession::Start(const RaceSetup& setup, std::string& error) {
         return false;
     }
     engine::Random::Shared().InitState(setup.seed);
-    engine::GameObject* line = engine::GameObject::FindWithTag(RouteTag);
+    engine::SceneObject* line = engine::SceneObject::FindWithTag(RouteTag);
     if (!line || !line->GetComponent<WaypointRoute>()) {
         error = "the scene '" + setup.scene + "' has no racing line";
         return false;
@@ -119,7 +119,7 @@ bool RaceSession::Start(const RaceSetup& setup, std::string& error) {
 }
 
 void RaceSession::PlaceCars(const RaceSetup& setup) {
-    WaypointRoute& route = *engine::GameObject::FindWithTag(RouteTag)->GetComponent<WaypointRoute>();
+    WaypointRoute& route = *engine::SceneObject::FindWithTag(RouteTag)->GetComponent<WaypointRoute>();
     route.Initialize();
     const engine::Prefab& prefab = *engine::Prefab::Load(CarTemplate);
     player = std::make_unique<Core::RacerPlayer>();

@@ -1,7 +1,7 @@
 #include "cars/track/TrackData.h"
 
 #include "engine/core/Log.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/render/JsonVectors.h"
 #include "engine/resources/Content.h"
 
@@ -85,7 +85,7 @@ std::optional<TrackData> TrackData::Parse(std::string_view text, std::string_vie
         track.joker->smooth = true;
     }
     const float spacing = JsonValue(*data, "spacing", DefaultSpacing);
-    track.spacing = std::isfinite(spacing) ? engine::Mathf::Clamp(spacing, MinSpacing, MaxSpacing) : DefaultSpacing;
+    track.spacing = std::isfinite(spacing) ? engine::math::Clamp(spacing, MinSpacing, MaxSpacing) : DefaultSpacing;
     if (const auto placements = data->find("placements"); placements != data->end() && placements->is_array()) {
         for (std::size_t i = 0; i < placements->size(); ++i) {
             if (auto placement = ReadPlacement((*placements)[i], origin, i)) {

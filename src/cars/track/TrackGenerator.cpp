@@ -2,9 +2,9 @@
 
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -15,8 +15,8 @@
 
 namespace Module::Cars {
 
-using engine::GameObject;
 using engine::Quaternion;
+using engine::SceneObject;
 using engine::Vector3;
 
 namespace {
@@ -35,7 +35,7 @@ void TrackGenerator::OnCreate() {
         return;
     }
     if (track.empty()) {
-        engine::Log::Error("The track generator on '{}' names no track", GetGameObject().Name());
+        engine::Log::Error("The track generator on '{}' names no track", GetSceneObject().Name());
         return;
     }
     if (auto data = TrackData::Load(track)) {
@@ -45,7 +45,7 @@ void TrackGenerator::OnCreate() {
 
 bool TrackGenerator::Generate(const TrackData& data) {
     if (generated) {
-        engine::Log::Warning("The track on '{}' is built already", GetGameObject().Name());
+        engine::Log::Warning("The track on '{}' is built already", GetSceneObject().Name());
         return false;
     }
     generated = true;
@@ -69,11 +69,11 @@ bool TrackGenerator::Generate(const TrackData& data) {
 }
 
 template <typename Route> Route& TrackGenerator::BuildRoute(const char* name, const TrackData::Line& line) {
-    GameObject& object = Child(name);
+    SceneObject& object = Child(name);
     object.SetTag(Route::Tag);
     Route& added = object.AddComponent<Route>();
     for (std::size_t i = 0; i < line.points.size(); ++i) {
-        GameObject& waypoint = GameObject::Create("WP_" + std::to_string(i), GetGameObject().GetScene());
+        SceneObject& waypoint = SceneObject::Create("WP_" + std::to_string(i), GetSceneObject().GetScene());
         waypoint.GetTransform().SetParent(&object.GetTransform(), false);
         waypoint.GetTransform().SetLocalPosition(line.points[i]);
         added.waypoints.emplace_back(&waypoint.GetTransform());
@@ -88,7 +88,7 @@ RoadGeometry TrackGenerator::BuildRoad(const char* name, WaypointRouteBase& line
     for (Vector3& point : centre) {
         point = GetTransform().InverseTransformPoint(point);
     }
-    GameObject& object = Child(name);
+    SceneObject& object = Child(name);
     object.SetLayer(std::max(0, Module::Core::Layers::Road()));
     object.SetTag(data.surface);
     RoadGeometry geometry = RoadGeometry::Build(centre, data.width, line.IsClosed());
@@ -108,7 +108,7 @@ void TrackGenerator::Place(const TrackData::Placement& placement) {
     WaypointRouteBase* line = placement.onJoker ? static_cast<WaypointRouteBase*>(jokerRoute.Get()) : route.Get();
     if (!line) {
         engine::Log::Warning("The track on '{}' places an object on a joker line it does not have; skipped",
-                             GetGameObject().Name());
+                             GetSceneObject().Name());
         return;
     }
     const RoutePoint point = line->GetRoutePoint(placement.distance, false);
@@ -128,8 +128,8 @@ void TrackGenerator::Place(const TrackData::Placement& placement) {
     engine::InstantiateData(data, &GetTransform(), nullptr, false);
 }
 
-GameObject& TrackGenerator::Child(const char* name) {
-    GameObject& object = GameObject::Create(name, GetGameObject().GetScene());
+SceneObject& TrackGenerator::Child(const char* name) {
+    SceneObject& object = SceneObject::Create(name, GetSceneObject().GetScene());
     object.GetTransform().SetParent(&GetTransform(), false);
     return object;
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace Module::Cars {
@@ -47,7 +47,7 @@ private:
     template <typename Route> Route& BuildRoute(const char* name, const TrackData::Line& line);
     RoadGeometry BuildRoad(const char* name, WaypointRouteBase& line, const TrackData::Line& data, float spacing);
     void Place(const TrackData::Placement& placement);
-    engine::GameObject& Child(const char* name);
+    engine::SceneObject& Child(const char* name);
 
     engine::Ref<WaypointRoute> route;
     engine::Ref<WaypointJokerRoute> jokerRoute;

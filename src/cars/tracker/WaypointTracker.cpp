@@ -5,15 +5,15 @@
 #include "cars/race/TrackSettings.h"
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "foundation/utils/SearchUtil.h"
 
 namespace Module::Cars {
 
-using engine::Mathf;
+namespace math = engine::math;
 using engine::Quaternion;
 using engine::Vector3;
 
@@ -29,7 +29,7 @@ constexpr float RespawnBehind = 2.0f;
 // The route on the tagged object, else the first of its kind in the scene.
 template <typename Route> Route* FindRoute() {
     Route* route = OstrelLib::Utils::SearchUtil::FindWithTag<Route>(Route::Tag);
-    return route ? route : engine::GameObject::FindObjectOfType<Route>();
+    return route ? route : engine::SceneObject::FindObjectOfType<Route>();
 }
 
 // How much of the look-ahead the car takes: little while it is put back or crashing, less while it touches
@@ -64,7 +64,7 @@ void WaypointTracker::Initialize(ICar* owner) {
         baseRoute = FindRoute<WaypointRoute>();
         if (!baseRoute) {
             engine::Log::Warning("No waypoint route in the scene; car '{}' has no racing line to follow",
-                                 follower->GetGameObject().Name());
+                                 follower->GetSceneObject().Name());
             return;
         }
     }
@@ -77,11 +77,11 @@ void WaypointTracker::Initialize(ICar* owner) {
             jokerRoute->Initialize();
         } else {
             engine::Log::Warning("Car '{}' races with a joker lap but the scene has no joker route",
-                                 follower->GetGameObject().Name());
+                                 follower->GetSceneObject().Name());
         }
     }
     if (!Target) {
-        engine::GameObject& target = engine::GameObject::Create(TARGET_NAME, follower->GetGameObject().GetScene());
+        engine::SceneObject& target = engine::SceneObject::Create(TARGET_NAME, follower->GetSceneObject().GetScene());
         target.GetTransform().SetParent(follower.Get(), true);
         Target = &target.GetTransform();
     } else {
@@ -103,7 +103,7 @@ void WaypointTracker::Update(float deltaTime) {
     followerPosition = car->GetPosition();
     if (deltaTime > 0.0f) {
         const float frameSpeed = Vector3::Distance(lastPosition, followerPosition) / deltaTime;
-        speed += Mathf::Clamp01(deltaTime) * (frameSpeed - speed);
+        speed += math::Clamp01(deltaTime) * (frameSpeed - speed);
     }
     if (Route() == baseRoute.Get()) {
         OnUpdate(baseProgressDistance, true);

@@ -1,9 +1,9 @@
 #include "cars/wheels/AntiRollBar.h"
 
 #include "cars/wheels/Wheel.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 namespace Module::Cars {
 
@@ -22,8 +22,8 @@ Wheel* FindWheel(engine::Transform& root, const std::string& name) {
     if (name.empty()) {
         return nullptr;
     }
-    for (Wheel* wheel : root.GetGameObject().GetComponentsInChildren<Wheel>(true)) {
-        if (wheel->GetGameObject().Name() == name) {
+    for (Wheel* wheel : root.GetSceneObject().FindAllInChildren<Wheel>(true)) {
+        if (wheel->GetSceneObject().Name() == name) {
             return wheel;
         }
     }
@@ -45,7 +45,7 @@ void AntiRollBar::OnCreate() {
 void AntiRollBar::OnFixedUpdate() {
     Wheel* left = WheelL.Get();
     Wheel* right = WheelR.Get();
-    auto* body = GetGameObject().GetComponent<engine::Rigidbody>();
+    auto* body = GetSceneObject().GetComponent<engine::RigidBody>();
     if (!left || !right || !body) {
         return;
     }

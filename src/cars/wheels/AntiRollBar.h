@@ -6,7 +6,7 @@
 #include <string>
 
 namespace engine {
-class Rigidbody;
+class RigidBody;
 }
 
 namespace Module::Cars {

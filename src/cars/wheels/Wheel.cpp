@@ -8,13 +8,13 @@
 #include "cars/presentation/SkidmarkRenderer.h"
 #include "cars/presentation/Visuals.h"
 #include "cars/race/RacerPlayer.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/time/Time.h"
 #include "foundation/constants/Layers.h"
 #include "foundation/utils/LayerMaskData.h"
@@ -23,7 +23,7 @@
 
 namespace Module::Cars {
 
-using engine::Mathf;
+namespace math = engine::math;
 using engine::Vector3;
 
 namespace {
@@ -33,13 +33,13 @@ constexpr float TwoPi = 6.2831855f;
 // Cosine of the angle between two directions; 1 when either is zero.
 float CosAngle(const Vector3& a, const Vector3& b) {
     const float lengths = a.Magnitude() * b.Magnitude();
-    return lengths > 0.0f ? Mathf::Clamp(Vector3::Dot(a, b) / lengths, -1.0f, 1.0f) : 1.0f;
+    return lengths > 0.0f ? math::Clamp(Vector3::Dot(a, b) / lengths, -1.0f, 1.0f) : 1.0f;
 }
 
-RoadTag TagOf(const engine::GameObject* ground) {
+RoadTag TagOf(const engine::SceneObject* ground) {
     if (ground) {
         for (const RoadTag tag : {RoadTag::RoadSide, RoadTag::Road2, RoadTag::Offroad, RoadTag::Bump}) {
-            if (ground->CompareTag(RoadTagNames[static_cast<std::size_t>(tag)])) {
+            if (ground->HasTag(RoadTagNames[static_cast<std::size_t>(tag)])) {
                 return tag;
             }
         }
@@ -66,7 +66,7 @@ void Wheel::OnCreate() {
     if (!IsEnabled()) {
         return;
     }
-    rb = GetGameObject().GetComponentInParent<engine::Rigidbody>(true);
+    rb = GetSceneObject().FindInParents<engine::RigidBody>(true);
     rbTransform = rb ? &rb->GetTransform() : nullptr;
     downwards = -GetTransform().Up();
     orgStiffness = stiffness;
@@ -75,7 +75,7 @@ void Wheel::OnCreate() {
     orgDamper = damper;
     rayLength = suspensionDistance + radius + 1.0f;
     wheelCircumference = radius * TwoPi;
-    car = GetGameObject().GetComponentInParent<CarController>(true);
+    car = GetSceneObject().FindInParents<CarController>(true);
     if (!visualName.empty() && GetTransform().Parent()) {
         visual = GetTransform().Parent()->Find(visualName);
     }
@@ -121,7 +121,7 @@ void Wheel::OnUpdate(float frameDeltaTime) {
 }
 
 void Wheel::UpdateGroundTag() {
-    roadTag = isGrounded ? TagOf(Hit().gameObject) : RoadTag::Air;
+    roadTag = isGrounded ? TagOf(Hit().sceneObject) : RoadTag::Air;
 }
 
 void Wheel::OnFixedUpdate(float fixedDeltaTime) {
@@ -154,8 +154,8 @@ void Wheel::TutorialFixedUpdate(float fixedDeltaTime) {
 void Wheel::CastRay() {
     ray = engine::Ray(GetTransform().Position() + GetTransform().Up() * rayOriginOffset, downwards);
     // Triggers (checkpoints, zones) are not ground.
-    isGrounded = engine::Physics::RaycastNonAlloc(ray, hitResults.data(), 1, rayLength, raycastLayers,
-                                                  engine::QueryTriggerInteraction::Ignore) > 0;
+    isGrounded = engine::Physics::Raycast(ray, hitResults.data(), 1, rayLength, raycastLayers,
+                                          engine::QueryTriggerInteraction::Ignore) > 0;
 }
 
 void Wheel::Suspension() {
@@ -185,7 +185,7 @@ void Wheel::Suspension() {
         if (visual) {
             visual->SetLocalPosition(Vector3::Lerp(visual->LocalPosition(),
                                                    visualOrgPos + downwards * suspensionDistance,
-                                                   Mathf::Clamp01(deltaTime * 8.0f)));
+                                                   math::Clamp01(deltaTime * 8.0f)));
         }
     }
     if (steerable) {
@@ -207,7 +207,7 @@ void Wheel::PlaceVisual() {
         spinAngle += deltaTime * (backwards ? -RPM : RPM);
     }
     if (steerable) {
-        visualSteer = Mathf::Lerp(visualSteer, steerAngle * 2.42f, Mathf::Clamp01(deltaTime * 7.0f));
+        visualSteer = math::Lerp(visualSteer, steerAngle * 2.42f, math::Clamp01(deltaTime * 7.0f));
     } else {
         visualSteer = steerAngle = 0.0f;
     }
@@ -238,7 +238,7 @@ engine::Vector3 Wheel::TyreForce(const Vector3& pointVelocity, const Vector3& no
     // The brakes take at most what rolling friction leaves of the stopping force.
     const Vector3 rest = stopping * (1.0f - _rollingFriction);
     const float restMagnitude = rest.Magnitude();
-    const float braking = Mathf::Clamp(brakeTorque / radius, 0.0f, restMagnitude);
+    const float braking = math::Clamp(brakeTorque / radius, 0.0f, restMagnitude);
     const Vector3 direction = restMagnitude > 0.00001f ? rest / restMagnitude : Vector3::Zero();
     return r * lateral + stopping - rest + direction * braking;
 }
@@ -265,13 +265,12 @@ void Wheel::UpdateRPM() {
     }
     burnoutRpm = car->engine->TopSpeed() * (car->skidCalculus->burnoutSlipTime / wheelCircumference) * 60.0f;
     if (ManualRevRunning()) {
-        RPM =
-            car->inputs && car->inputs->gasPressed ? 500.0f : Mathf::Lerp(RPM, 0.0f, Mathf::Clamp01(5.0f * deltaTime));
+        RPM = car->inputs && car->inputs->gasPressed ? 500.0f : math::Lerp(RPM, 0.0f, math::Clamp01(5.0f * deltaTime));
         return;
     }
     RPM = rb->Velocity().Magnitude() * 60.0f / wheelCircumference;
     if (burnoutRpm > RPM) {
-        RPM += (burnoutRpm - RPM) * Mathf::Clamp01(burnoutFactor);
+        RPM += (burnoutRpm - RPM) * math::Clamp01(burnoutFactor);
     }
 }
 
@@ -283,22 +282,21 @@ void Wheel::UpdateSkidFactor(float sideSlideFactor, float spinoutFactor, float s
         burnoutFactor =
             (share - (1.0f - car->skidCalculus->BurnoutSlipEffect())) / (1.0f - car->skidCalculus->burnoutSlipTime);
     }
-    const float grip = Mathf::Min(sideSlideGrip, Mathf::Min(spinoutGrip, 1.0f));
+    const float grip = math::Min(sideSlideGrip, math::Min(spinoutGrip, 1.0f));
     _forwardGrip = forwardGrip;
     _sidewaysGrip = grip * sidewaysGrip;
     if (isGrounded && rb) {
         const float s = rb->Velocity().Magnitude();
-        const float target = Mathf::Clamp01(
-            Mathf::Max(2.0f * burnoutFactor, Mathf::Max(s * sideSlideFactor * 0.05f, s * spinoutFactor * 0.05f)) *
-                1.1f -
+        const float target = math::Clamp01(
+            math::Max(2.0f * burnoutFactor, math::Max(s * sideSlideFactor * 0.05f, s * spinoutFactor * 0.05f)) * 1.1f -
             0.1f);
-        SkidFactor = Mathf::MoveTowards(SkidFactor, target, 3.0f * deltaTime);
+        SkidFactor = math::MoveTowards(SkidFactor, target, 3.0f * deltaTime);
     }
 }
 
 float Wheel::GetSkidIntensity() const {
     const float threshold = car ? car->CurrentRoadSettings()->skidmarkSkidThreshold : 1.0f;
-    return threshold != 0.0f ? Mathf::Clamp01(skidTotal / threshold) : 0.0f;
+    return threshold != 0.0f ? math::Clamp01(skidTotal / threshold) : 0.0f;
 }
 
 void Wheel::SkidMarks() {

@@ -11,7 +11,7 @@
 #include <string>
 
 namespace engine {
-class Rigidbody;
+class RigidBody;
 class Transform;
 } // namespace engine
 
@@ -136,7 +136,7 @@ private:
     void PlaceVisual();
     bool ManualRevRunning() const;
 
-    engine::Rigidbody* rb = nullptr;
+    engine::RigidBody* rb = nullptr;
     engine::Transform* rbTransform = nullptr;
     engine::Ref<CarController> car;
     SkidmarkRenderer* skidMarkRenderer = nullptr;

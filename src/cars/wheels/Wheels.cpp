@@ -7,17 +7,17 @@
 #include "cars/presentation/Visuals.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/wheels/Wheel.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/math/Mathf.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/MathFunctions.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/time/Time.h"
 #include "foundation/utils/Easing.h"
 
 namespace Module::Cars {
 
 using Core::GroundType;
-using engine::Mathf;
+namespace math = engine::math;
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr float StiffDamper = 6000.0f;
 
 // Jumps up to a higher target, eases down toward a lower one.
 float RiseOrSettle(float factor, float target, float deltaTime) {
-    return target > factor ? target : Mathf::Lerp(factor, target, Mathf::Clamp01(deltaTime));
+    return target > factor ? target : math::Lerp(factor, target, math::Clamp01(deltaTime));
 }
 
 } // namespace
@@ -46,16 +46,16 @@ bool Wheels::IsKinematic() const {
 
 void Wheels::Cache() {
     if (!car) {
-        car = GetGameObject().GetComponentInParent<CarController>(true);
+        car = GetSceneObject().FindInParents<CarController>(true);
     }
     if (wheelColliders.size() <= 3) {
         wheelColliders.clear();
-        for (Wheel* wheel : GetGameObject().GetComponentsInChildren<Wheel>(true)) {
+        for (Wheel* wheel : GetSceneObject().FindAllInChildren<Wheel>(true)) {
             wheelColliders.emplace_back(wheel);
         }
     }
     if (wheelColliders.empty()) {
-        engine::Log::Info("null {}", GetTransform().Root().GetGameObject().Name());
+        engine::Log::Info("null {}", GetTransform().Root().GetSceneObject().Name());
         return;
     }
     engine::Ref<Wheel>* slots[] = {&fl, &fr, &rl, &rr};
@@ -144,7 +144,7 @@ float Wheels::GetSkidIntensity(float value) const {
     if (value == 0.0f || SkidTotal == 0.0f || (owner && (owner->IsRecovering() || owner->inputs->isReversing))) {
         return 0.0f;
     }
-    return engine::Mathf::Clamp01(SkidTotal / value);
+    return engine::math::Clamp01(SkidTotal / value);
 }
 
 template <typename Action> void Wheels::ForEachCorner(Action&& action) {
@@ -155,7 +155,7 @@ template <typename Action> void Wheels::ForEachCorner(Action&& action) {
             action(*wheel);
         } else if (!reportedMissing[i]) {
             reportedMissing[i] = true;
-            engine::Log::Error("{} ({})", Missing[i], GetTransform().Root().GetGameObject().Name());
+            engine::Log::Error("{} ({})", Missing[i], GetTransform().Root().GetSceneObject().Name());
         }
     }
 }
@@ -184,7 +184,7 @@ void Wheels::SetShadowsOffset(bool high) {
 
 void Wheels::SurfaceResponse(RoadTag tag, GroundType ground) {
     const float speed = car->GetSpeed();
-    const float curveTime = Mathf::Clamp01(speed * RoadCurveSpeedScale);
+    const float curveTime = math::Clamp01(speed * RoadCurveSpeedScale);
     if (car->isCollidingBarrier) {
         rollingFriction = OstrelLib::Utils::Easing::CurveFactor(curveTime) * 0.3f;
         return;
@@ -193,7 +193,7 @@ void Wheels::SurfaceResponse(RoadTag tag, GroundType ground) {
     case RoadTag::Road:
     case RoadTag::Road2:
     case RoadTag::Air:
-        rollingFriction = Mathf::Lerp(rollingFriction, 0.0f, Mathf::Clamp01(5.0f * deltaTime));
+        rollingFriction = math::Lerp(rollingFriction, 0.0f, math::Clamp01(5.0f * deltaTime));
         SetShadowsOffset(tag == RoadTag::Air);
         stiffness = orgStiffness;
         return;
@@ -218,14 +218,14 @@ void Wheels::SlideModel(GroundType ground) {
     const float speedFactor = car->SpeedFactor;
     const float top = car->engine->TopSpeed();
     const float lateral = top != 0.0f ? std::abs(car->localVelocity.x * sideSlideSpeed / top) : 0.0f;
-    sideSlideFactorTarget = Mathf::Clamp01(lateral * (speedFactor * 0.5f + 0.5f));
+    sideSlideFactorTarget = math::Clamp01(lateral * (speedFactor * 0.5f + 0.5f));
     sideSlideFactor = RiseOrSettle(sideSlideFactor, sideSlideFactorTarget, deltaTime);
-    sideSlideGrip = 1.0f - Mathf::Max(sideSlideFactorTarget, 0.0f) * car->skidCalculus->SideSlideEffect;
-    const float spin = car->angularVelocity.Magnitude() * Mathf::Rad2Deg;
-    spinoutFactorTarget = Mathf::Clamp01(spin * 0.01f * (0.5f + 0.5f * (1.0f - speedFactor))) *
-                          Mathf::Clamp01(speedFactor + car->inputs->accelInput);
+    sideSlideGrip = 1.0f - math::Max(sideSlideFactorTarget, 0.0f) * car->skidCalculus->SideSlideEffect;
+    const float spin = car->angularVelocity.Magnitude() * math::Rad2Deg;
+    spinoutFactorTarget = math::Clamp01(spin * 0.01f * (0.5f + 0.5f * (1.0f - speedFactor))) *
+                          math::Clamp01(speedFactor + car->inputs->accelInput);
     spinoutFactor = RiseOrSettle(spinoutFactor, spinoutFactorTarget, deltaTime);
-    spinoutGrip = 1.0f - Mathf::Clamp01(spinoutFactor) * car->skidCalculus->SpinoutSlipEffect;
+    spinoutGrip = 1.0f - math::Clamp01(spinoutFactor) * car->skidCalculus->SpinoutSlipEffect;
 }
 
 void Wheels::OnUpdate() {
@@ -267,7 +267,7 @@ void Wheels::OnUpdate() {
         }
     });
     skidFactor = skidSum == 0.0f ? 0.0f : 0.25f * skidSum;
-    burnoutFactor = burnoutSum == 0.0f ? 0.0f : Mathf::Clamp01(0.25f * burnoutSum);
+    burnoutFactor = burnoutSum == 0.0f ? 0.0f : math::Clamp01(0.25f * burnoutSum);
 }
 
 void Wheels::OnFixedUpdate() {

@@ -2,7 +2,7 @@
 
 #include "data/PlayerDB.h"
 #include "data/services/LocalizationServices.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 Currency Currency::Create(FundType type, std::int32_t val, std::int32_t premium) {
     const Currency reward(type, val, premium);
@@ -18,7 +18,7 @@ std::int32_t Currency::GetPremiumPercent() const {
     if (extra <= 0) {
         return 0;
     }
-    return engine::Mathf::RoundToInt(static_cast<float>(extra) * 100.0f / static_cast<float>(value));
+    return engine::math::RoundToInt(static_cast<float>(extra) * 100.0f / static_cast<float>(value));
 }
 
 std::string Currency::ToString() const {

@@ -2,7 +2,7 @@
 
 #include "data/PlayerDB.h"
 #include "data/services/CarCatalogueServices.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/math/Random.h"
 #include "foundation/utils/ArrayUtil.h"
 
@@ -110,7 +110,7 @@ int CashRun(int cashLeft, int othersLeft, int opening) {
     if (othersLeft == 0) {
         return 1;
     }
-    const int ratio = engine::Mathf::RoundToInt(static_cast<float>(cashLeft) / static_cast<float>(othersLeft));
+    const int ratio = engine::math::RoundToInt(static_cast<float>(cashLeft) / static_cast<float>(othersLeft));
     return ratio <= 1 ? 1 : ratio == 2 ? 2 : 3;
 }
 

@@ -4,7 +4,7 @@
 #include "data/records/PlayerLogData.h"
 #include "data/settings/DefaultSettings.h"
 #include "engine/core/Log.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "foundation/time/UTCTime.h"
 
 #include <algorithm>
@@ -309,7 +309,7 @@ void PlayerInventoryData::SaveLoan(FundType type, std::int32_t amount, const std
     if (share == shares.end()) {
         return;
     }
-    const std::int32_t loan = engine::Mathf::CeilToInt(Share(amount, share->share));
+    const std::int32_t loan = engine::math::CeilToInt(Share(amount, share->share));
     if (loan > 0) {
         AddTo(*account.loan, loan);
     }
@@ -353,7 +353,7 @@ void PlayerInventoryData::PrepareDebtOf(FundType type, std::int32_t& payment, st
     if (percent >= 1.0f || percent == 0.0f) {
         percent = 0.8f;
     }
-    const std::int32_t keep = engine::Mathf::RoundToInt(Share(amount, percent));
+    const std::int32_t keep = engine::math::RoundToInt(Share(amount, percent));
     if (keep == amount) {
         return;
     }

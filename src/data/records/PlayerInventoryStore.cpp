@@ -11,7 +11,7 @@
 #include "data/services/StoreServices.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "foundation/time/UTCTime.h"
 #include "foundation/utils/ParseUtil.h"
 
@@ -22,7 +22,7 @@
 namespace {
 
 std::int32_t Scale(std::int32_t amount, float factor) {
-    return engine::Mathf::RoundToInt(static_cast<float>(amount) * factor);
+    return engine::math::RoundToInt(static_cast<float>(amount) * factor);
 }
 
 // Store tokens may arrive with surrounding white space.

@@ -2,7 +2,7 @@
 
 #include "data/PlayerDB.h"
 #include "data/services/ProfileCatalogueServices.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "foundation/utils/ThreadSafeRandom.h"
 
 #include <algorithm>
@@ -30,8 +30,8 @@ std::int32_t DefaultSettings::GetXpRamp(std::int32_t level) {
     if (level <= 0) {
         return 0;
     }
-    const float ramp = static_cast<float>(xpRamp) * engine::Mathf::Pow(static_cast<float>(level - 1), 1.43f);
-    return static_cast<std::int32_t>(engine::Mathf::Floor(ramp));
+    const float ramp = static_cast<float>(xpRamp) * engine::math::Pow(static_cast<float>(level - 1), 1.43f);
+    return static_cast<std::int32_t>(engine::math::Floor(ramp));
 }
 
 std::int32_t DefaultSettings::CalculateLevel(std::int64_t xp) {

@@ -1,13 +1,15 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/ObjectSystem.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner->GetTransform();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) {
@@ -17,7 +19,9 @@ void Component::SetEnabled(bool value) {
     ObjectSystem::RefreshComponent(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled && owner->ActiveInHierarchy() && IsAlive(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && owner->ActiveInHierarchy() && IsAlive();
+}
 
 CancellationToken Component::GetCancellationTokenOnDestroy() {
     if (!destroySource) {

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Transform;
 
 // A behaviour attached to a game object. Hooks run in this order over its life: OnCreate (when its object is first
@@ -18,7 +18,7 @@ class Component : public Object {
 public:
     ~Component() override;
 
-    GameObject& GetGameObject() const { return *owner; }
+    SceneObject& GetSceneObject() const { return *owner; }
     Transform& GetTransform() const;
 
     bool IsEnabled() const { return enabled; }
@@ -41,11 +41,11 @@ protected:
     virtual void OnDestroy() {}
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class ObjectSystem;
     friend struct ComponentHooks;
 
-    GameObject* owner = nullptr;
+    SceneObject* owner = nullptr;
     bool enabled = true;
     bool created = false;
     bool started = false;

@@ -20,6 +20,8 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName) 
     return it == Factories().end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::IsRegistered(std::string_view typeName) { return Factories().contains(typeName); }
+bool ComponentRegistry::IsRegistered(std::string_view typeName) {
+    return Factories().contains(typeName);
+}
 
 } // namespace engine

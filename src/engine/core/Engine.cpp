@@ -54,7 +54,9 @@ void Engine::Shutdown() {
     booted = false;
 }
 
-bool Engine::IsBooted() { return booted; }
+bool Engine::IsBooted() {
+    return booted;
+}
 
 void Engine::LoadProjectSettings() {
     LayerMask::ResetToBuiltins();

@@ -9,9 +9,7 @@ namespace {
 std::array<std::string, LayerCount> Builtins() {
     std::array<std::string, LayerCount> builtins;
     builtins[0] = "Default";
-    builtins[1] = "TransparentFX";
     builtins[2] = "Ignore Raycast";
-    builtins[4] = "Water";
     builtins[5] = "UI";
     return builtins;
 }
@@ -56,6 +54,8 @@ void LayerMask::SetLayerName(int layer, std::string name) {
     }
 }
 
-void LayerMask::ResetToBuiltins() { Names() = Builtins(); }
+void LayerMask::ResetToBuiltins() {
+    Names() = Builtins();
+}
 
 } // namespace engine

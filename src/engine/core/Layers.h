@@ -15,7 +15,7 @@ public:
     static std::string LayerToName(int layer);
     static int GetMask(std::initializer_list<std::string_view> names);
     static void SetLayerName(int layer, std::string name);
-    // Names the engine's own layers (Default, TransparentFX, Ignore Raycast, Water, UI) and clears the rest.
+    // Names the engine's own layers (Default, Ignore Raycast, UI) and clears the rest.
     static void ResetToBuiltins();
 
     static constexpr int Bit(int layer) { return static_cast<int>(1u << (static_cast<unsigned>(layer) % 32u)); }

@@ -51,6 +51,8 @@ Log::Sink Log::SetSink(Sink sink) {
     return previous;
 }
 
-void Log::SetMinimumLevel(LogLevel level) { minimumLevel = level; }
+void Log::SetMinimumLevel(LogLevel level) {
+    minimumLevel = level;
+}
 
 } // namespace engine

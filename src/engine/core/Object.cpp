@@ -8,6 +8,8 @@ int nextInstanceId = 1;
 
 Object::Object() : life(std::make_shared<ObjectLife>()), instanceId(nextInstanceId++) {}
 
-Object::~Object() { life->alive = false; }
+Object::~Object() {
+    life->alive = false;
+}
 
 } // namespace engine

@@ -33,7 +33,9 @@ private:
 };
 
 // True when the object exists and has not been destroyed.
-inline bool IsAlive(const Object* object) { return object != nullptr && object->IsAlive(); }
+inline bool IsAlive(const Object* object) {
+    return object != nullptr && object->IsAlive();
+}
 
 // A non-owning reference that turns null when its object is destroyed.
 template <typename T> class Ref {

@@ -1,8 +1,8 @@
 #include "engine/core/ObjectSystem.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/time/FrameLoop.h"
 
 #include <algorithm>
@@ -16,7 +16,7 @@ namespace {
 
 struct SystemState {
     std::vector<Ref<Component>> pendingStarts;
-    std::vector<Ref<GameObject>> pendingObjects;
+    std::vector<Ref<SceneObject>> pendingObjects;
     std::vector<Ref<Component>> pendingComponents;
     int suspended = 0;
 };
@@ -28,18 +28,18 @@ void RunHook(Component& component, void (Component::*hook)(), const char* hookNa
     try {
         (component.*hook)();
     } catch (const std::exception& error) {
-        Log::Error("{} of a component on '{}' failed: {}", hookName, component.GetGameObject().Name(), error.what());
+        Log::Error("{} of a component on '{}' failed: {}", hookName, component.GetSceneObject().Name(), error.what());
     } catch (...) {
-        Log::Error("{} of a component on '{}' failed", hookName, component.GetGameObject().Name());
+        Log::Error("{} of a component on '{}' failed", hookName, component.GetSceneObject().Name());
     }
 }
 
-void ForEachInTree(GameObject& root, const std::function<void(GameObject&)>& visit) {
+void ForEachInTree(SceneObject& root, const std::function<void(SceneObject&)>& visit) {
     visit(root);
     // Copy: hooks may re-parent children.
     const auto children = root.GetTransform().Children();
     for (Transform* child : children) {
-        ForEachInTree(child->GetGameObject(), visit);
+        ForEachInTree(child->GetSceneObject(), visit);
     }
 }
 
@@ -82,8 +82,8 @@ void ObjectSystem::RefreshComponent(Component& component) {
     }
 }
 
-void ObjectSystem::RefreshTree(GameObject& root) {
-    ForEachInTree(root, [](GameObject& object) {
+void ObjectSystem::RefreshTree(SceneObject& root) {
+    ForEachInTree(root, [](SceneObject& object) {
         // Copy: hooks may add components.
         std::vector<Ref<Component>> components;
         for (const auto& component : object.components) {
@@ -97,7 +97,7 @@ void ObjectSystem::RefreshTree(GameObject& root) {
     });
 }
 
-void ObjectSystem::QueueDestroy(GameObject& object) {
+void ObjectSystem::QueueDestroy(SceneObject& object) {
     if (!object.destroyPending) {
         object.destroyPending = true;
         state.pendingObjects.emplace_back(&object);
@@ -128,16 +128,16 @@ void ObjectSystem::DestroyNow(Component& component) {
     std::erase_if(component.owner->components, [&](const auto& owned) { return owned.get() == &component; });
 }
 
-void ObjectSystem::DestroyNow(GameObject& object) {
+void ObjectSystem::DestroyNow(SceneObject& object) {
     if (!object.IsAlive()) {
         return;
     }
-    std::vector<GameObject*> tree;
-    ForEachInTree(object, [&](GameObject& node) {
+    std::vector<SceneObject*> tree;
+    ForEachInTree(object, [&](SceneObject& node) {
         node.destroyPending = true;
         tree.push_back(&node);
     });
-    for (GameObject* node : tree) {
+    for (SceneObject* node : tree) {
         for (const auto& component : node->components) {
             if (component->enableCalled) {
                 component->enableCalled = false;
@@ -145,7 +145,7 @@ void ObjectSystem::DestroyNow(GameObject& object) {
             }
         }
     }
-    for (GameObject* node : tree) {
+    for (SceneObject* node : tree) {
         for (const auto& component : node->components) {
             if (component->created && component->IsAlive()) {
                 ComponentHooks::Destroy(*component);
@@ -160,7 +160,7 @@ void ObjectSystem::DestroyNow(GameObject& object) {
     object.transform.Detach();
     Scene* scene = object.scene;
     // Children go with the object: free the whole tree from its scene.
-    std::erase_if(scene->objects, [&](const std::unique_ptr<GameObject>& owned) {
+    std::erase_if(scene->objects, [&](const std::unique_ptr<SceneObject>& owned) {
         return std::find(tree.begin(), tree.end(), owned.get()) != tree.end();
     });
 }
@@ -174,9 +174,8 @@ void ObjectSystem::RunPendingStarts() {
             ComponentHooks::Start(*component);
         }
     }
-    std::erase_if(state.pendingStarts, [](const Ref<Component>& ref) {
-        return !ref || ref->started || ref->enableCalled;
-    });
+    std::erase_if(state.pendingStarts,
+                  [](const Ref<Component>& ref) { return !ref || ref->started || ref->enableCalled; });
 }
 
 void ObjectSystem::FlushDestroyed() {
@@ -195,9 +194,15 @@ void ObjectSystem::FlushDestroyed() {
     }
 }
 
-void ObjectSystem::SuspendLifecycle() { ++state.suspended; }
-void ObjectSystem::ResumeLifecycle() { state.suspended = std::max(0, state.suspended - 1); }
-bool ObjectSystem::LifecycleSuspended() { return state.suspended > 0; }
+void ObjectSystem::SuspendLifecycle() {
+    ++state.suspended;
+}
+void ObjectSystem::ResumeLifecycle() {
+    state.suspended = std::max(0, state.suspended - 1);
+}
+bool ObjectSystem::LifecycleSuspended() {
+    return state.suspended > 0;
+}
 
 void ObjectSystem::Install() {
     FrameLoop::Subscribe(FrameStage::EarlyUpdate, RunPendingStarts, INT_MIN);
@@ -205,6 +210,8 @@ void ObjectSystem::Install() {
     FrameLoop::Subscribe(FrameStage::EndOfFrame, FlushDestroyed, INT_MAX);
 }
 
-void ObjectSystem::Reset() { state = SystemState{}; }
+void ObjectSystem::Reset() {
+    state = SystemState{};
+}
 
 } // namespace engine

@@ -3,17 +3,17 @@
 namespace engine {
 
 class Component;
-class GameObject;
+class SceneObject;
 
 // Runs the component hooks as objects and components change state, the start hooks before a component's first
 // frame, and the destruction deferred to the end of the frame.
 class ObjectSystem {
 public:
     static void RefreshComponent(Component& component);
-    static void RefreshTree(GameObject& root);
-    static void QueueDestroy(GameObject& object);
+    static void RefreshTree(SceneObject& root);
+    static void QueueDestroy(SceneObject& object);
     static void QueueDestroy(Component& component);
-    static void DestroyNow(GameObject& object);
+    static void DestroyNow(SceneObject& object);
     static void DestroyNow(Component& component);
     static void RunPendingStarts();
     static void FlushDestroyed();

@@ -1,10 +1,10 @@
 #include "engine/core/Prefab.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectSystem.h"
+#include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ int ReadLayer(const Json& data) {
     return 0;
 }
 
-void AddComponents(GameObject& object, const Json& data) {
+void AddComponents(SceneObject& object, const Json& data) {
     auto it = data.find("components");
     if (it == data.end() || !it->is_array()) {
         return;
@@ -62,16 +62,16 @@ void AddComponents(GameObject& object, const Json& data) {
     }
 }
 
-GameObject& Build(const Json& data, Transform* parent, Scene* scene, int depth);
+SceneObject& Build(const Json& data, Transform* parent, Scene* scene, int depth);
 
-GameObject& BuildNode(const Json& data, Transform* parent, Scene* scene, int depth) {
+SceneObject& BuildNode(const Json& data, Transform* parent, Scene* scene, int depth) {
     const std::string nested = JsonValue<std::string>(data, "prefab", "");
     const Prefab* base = nested.empty() || depth >= MaxNesting ? nullptr : Prefab::Load(nested);
     if (!nested.empty() && !base) {
         Log::Warning("Object data names a missing template '{}'", nested);
     }
-    GameObject& object = base ? Build(base->Data(), parent, scene, depth + 1)
-                              : GameObject::Create(JsonValue<std::string>(data, "name", "GameObject"), scene);
+    SceneObject& object = base ? Build(base->Data(), parent, scene, depth + 1)
+                               : SceneObject::Create(JsonValue<std::string>(data, "name", "SceneObject"), scene);
     if (!base && parent) {
         object.GetTransform().SetParent(parent, false);
     }
@@ -79,7 +79,7 @@ GameObject& BuildNode(const Json& data, Transform* parent, Scene* scene, int dep
         object.SetName(JsonValue<std::string>(data, "name", object.Name()));
     }
     if (data.contains("tag")) {
-        object.SetTag(JsonValue<std::string>(data, "tag", GameObject::Untagged));
+        object.SetTag(JsonValue<std::string>(data, "tag", SceneObject::Untagged));
     }
     if (data.contains("layer")) {
         object.SetLayer(ReadLayer(data));
@@ -98,7 +98,7 @@ GameObject& BuildNode(const Json& data, Transform* parent, Scene* scene, int dep
     return object;
 }
 
-GameObject& Build(const Json& data, Transform* parent, Scene* scene, int depth) {
+SceneObject& Build(const Json& data, Transform* parent, Scene* scene, int depth) {
     return BuildNode(data.is_object() ? data : Json::object(), parent, scene, depth);
 }
 
@@ -112,11 +112,13 @@ bool Prefab::Deserialize(const Json& value) {
     return true;
 }
 
-Prefab* Prefab::Load(std::string_view name) { return Resources::Load<Prefab>(name); }
+Prefab* Prefab::Load(std::string_view name) {
+    return Resources::Load<Prefab>(name);
+}
 
-GameObject& InstantiateData(const Json& data, Transform* parent, Scene* scene, bool worldPositionStays) {
+SceneObject& InstantiateData(const Json& data, Transform* parent, Scene* scene, bool worldPositionStays) {
     ObjectSystem::SuspendLifecycle();
-    GameObject& root = Build(data, nullptr, parent ? parent->GetGameObject().GetScene() : scene, 0);
+    SceneObject& root = Build(data, nullptr, parent ? parent->GetSceneObject().GetScene() : scene, 0);
     if (parent) {
         root.GetTransform().SetParent(parent, worldPositionStays);
     }
@@ -127,14 +129,14 @@ GameObject& InstantiateData(const Json& data, Transform* parent, Scene* scene, b
     return root;
 }
 
-GameObject& Instantiate(const Prefab& prefab, Transform* parent, bool worldPositionStays) {
+SceneObject& Instantiate(const Prefab& prefab, Transform* parent, bool worldPositionStays) {
     return InstantiateData(prefab.Data(), parent, nullptr, worldPositionStays);
 }
 
-GameObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+SceneObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Transform* parent) {
     // The pose is set before any hook runs, so creation code sees where the object was placed.
     ObjectSystem::SuspendLifecycle();
-    GameObject& object = Instantiate(prefab, parent, false);
+    SceneObject& object = Instantiate(prefab, parent, false);
     object.GetTransform().SetPositionAndRotation(position, rotation);
     ObjectSystem::ResumeLifecycle();
     if (!ObjectSystem::LifecycleSuspended()) {

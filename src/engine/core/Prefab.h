@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Transform;
 class Scene;
 
@@ -26,10 +26,10 @@ private:
 
 // Builds the object tree of a template. Every component's OnCreate and OnEnable run once the whole tree exists.
 // With a parent, the template's pose is local to it (or, with worldPositionStays, taken as a world pose).
-GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr, bool worldPositionStays = false);
-GameObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent = nullptr);
+SceneObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr, bool worldPositionStays = false);
+SceneObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                         Transform* parent = nullptr);
 // The same from raw template data, into the given scene when there is no parent.
-GameObject& InstantiateData(const Json& data, Transform* parent, Scene* scene, bool worldPositionStays = false);
+SceneObject& InstantiateData(const Json& data, Transform* parent, Scene* scene, bool worldPositionStays = false);
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/core/Scene.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -8,10 +8,10 @@ Scene::Scene(std::string name, int buildIndex) : name(std::move(name)), buildInd
 
 Scene::~Scene() = default;
 
-std::vector<GameObject*> Scene::GetRootGameObjects() const {
-    std::vector<GameObject*> result;
+std::vector<SceneObject*> Scene::GetRootObjects() const {
+    std::vector<SceneObject*> result;
     for (Transform* root : roots) {
-        result.push_back(&root->GetGameObject());
+        result.push_back(&root->GetSceneObject());
     }
     return result;
 }

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Transform;
 
 // A loaded scene: it owns its objects and keeps its root objects in hierarchy order.
@@ -18,19 +18,19 @@ public:
     const std::string& Name() const { return name; }
     int BuildIndex() const { return buildIndex; }
     const std::vector<Transform*>& RootTransforms() const { return roots; }
-    std::vector<GameObject*> GetRootGameObjects() const;
+    std::vector<SceneObject*> GetRootObjects() const;
     int ObjectCount() const { return static_cast<int>(objects.size()); }
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Transform;
     friend class ObjectSystem;
     friend class SceneManager;
-    friend void DontDestroyOnLoad(GameObject* object);
+    friend void KeepAcrossSceneLoads(SceneObject* object);
 
     std::string name;
     int buildIndex;
-    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<std::unique_ptr<SceneObject>> objects;
     std::vector<Transform*> roots;
 };
 

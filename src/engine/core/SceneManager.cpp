@@ -1,9 +1,9 @@
 #include "engine/core/SceneManager.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectSystem.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/SceneObject.h"
 #include "engine/resources/Content.h"
 #include "engine/time/FrameLoop.h"
 
@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* PersistentSceneName = "DontDestroyOnLoad";
+constexpr const char* PersistentSceneName = "KeepAcrossSceneLoads";
 
 struct PendingLoad {
     std::string name;
@@ -48,7 +48,7 @@ const std::vector<std::string>& BuildScenes() {
 
 void DestroyScene(Scene& scene) {
     for (Transform* root : std::vector<Transform*>(scene.RootTransforms())) {
-        ObjectSystem::DestroyNow(root->GetGameObject());
+        ObjectSystem::DestroyNow(root->GetSceneObject());
     }
 }
 
@@ -105,14 +105,14 @@ bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
         manager.active = &scene;
     }
     ObjectSystem::SuspendLifecycle();
-    std::vector<GameObject*> roots;
+    std::vector<SceneObject*> roots;
     if (auto objects = data->find("objects"); objects != data->end() && objects->is_array()) {
         for (const Json& object : *objects) {
             roots.push_back(&InstantiateData(object, nullptr, &scene));
         }
     }
     ObjectSystem::ResumeLifecycle();
-    for (GameObject* root : roots) {
+    for (SceneObject* root : roots) {
         ObjectSystem::RefreshTree(*root);
     }
     RaiseSceneLoaded(scene, mode);
@@ -162,9 +162,13 @@ Scene& SceneManager::CreateScene(std::string name) {
     return *manager.scenes.back();
 }
 
-Scene* SceneManager::GetActiveScene() { return manager.active; }
+Scene* SceneManager::GetActiveScene() {
+    return manager.active;
+}
 
-void SceneManager::SetActiveScene(Scene& scene) { manager.active = &scene; }
+void SceneManager::SetActiveScene(Scene& scene) {
+    manager.active = &scene;
+}
 
 Scene& SceneManager::ActiveSceneOrNew() {
     if (!manager.active) {
@@ -208,8 +212,9 @@ int SceneManager::BuildIndexOf(std::string_view name) {
 
 std::string SceneManager::SceneNameAt(int buildIndex) {
     const auto& scenes = BuildScenes();
-    return buildIndex >= 0 && buildIndex < static_cast<int>(scenes.size()) ? scenes[static_cast<std::size_t>(buildIndex)]
-                                                                            : std::string{};
+    return buildIndex >= 0 && buildIndex < static_cast<int>(scenes.size())
+               ? scenes[static_cast<std::size_t>(buildIndex)]
+               : std::string{};
 }
 
 std::uint64_t SceneManager::AddSceneLoaded(SceneLoadedHandler handler) {

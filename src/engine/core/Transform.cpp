@@ -1,7 +1,7 @@
 #include "engine/core/Transform.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 #include <algorithm>
 

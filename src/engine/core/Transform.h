@@ -10,16 +10,16 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 enum class Space { World, Self };
 
 // Position, rotation and scale of a game object relative to its parent, and the hierarchy of objects.
 class Transform : public Object {
 public:
-    explicit Transform(GameObject& owner) : owner(&owner) {}
+    explicit Transform(SceneObject& owner) : owner(&owner) {}
 
-    GameObject& GetGameObject() const { return *owner; }
+    SceneObject& GetSceneObject() const { return *owner; }
 
     Vector3 LocalPosition() const { return localPosition; }
     void SetLocalPosition(const Vector3& value) { localPosition = value; }
@@ -78,13 +78,13 @@ public:
     void SetAsLastSibling();
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class ObjectSystem;
 
     void Detach();
     std::vector<Transform*>& Siblings() const;
 
-    GameObject* owner;
+    SceneObject* owner;
     Transform* parent = nullptr;
     std::vector<Transform*> children;
     Vector3 localPosition;

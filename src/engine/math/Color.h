@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include <optional>
 #include <string>
@@ -32,7 +32,7 @@ struct Color {
                 from.a + (to.a - from.a) * t};
     }
     static constexpr Color Lerp(const Color& from, const Color& to, float t) {
-        return LerpUnclamped(from, to, Mathf::Clamp01(t));
+        return LerpUnclamped(from, to, math::Clamp01(t));
     }
 
     // "rrggbb" or "rrggbbaa", with or without a leading '#', either case; anything else gives nothing.

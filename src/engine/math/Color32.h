@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/Color.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include <cstdint>
 
@@ -22,7 +22,7 @@ struct Color32 {
 
 private:
     static std::uint8_t ToByte(float channel) {
-        return static_cast<std::uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(channel) * 255.0f));
+        return static_cast<std::uint8_t>(math::RoundToInt(math::Clamp01(channel) * 255.0f));
     }
 };
 

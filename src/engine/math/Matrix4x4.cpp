@@ -1,6 +1,6 @@
 #include "engine/math/Matrix4x4.h"
 
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -39,7 +39,7 @@ Matrix4x4 Matrix4x4::LookAt(const Vector3& from, const Vector3& to, const Vector
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovDegrees, float aspect, float zNear, float zFar) {
-    return FromGlm(glm::perspective(fovDegrees * Mathf::Deg2Rad, aspect, zNear, zFar));
+    return FromGlm(glm::perspective(fovDegrees * math::Deg2Rad, aspect, zNear, zFar));
 }
 
 Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 
@@ -30,7 +30,7 @@ struct Plane {
     bool Raycast(const Ray& ray, float& enter) const {
         float along = Vector3::Dot(ray.direction, normal);
         float toPlane = -GetDistanceToPoint(ray.origin);
-        if (Mathf::Approximately(along, 0.0f)) {
+        if (math::Approximately(along, 0.0f)) {
             enter = 0.0f;
             return false;
         }

@@ -1,6 +1,6 @@
 #include "engine/math/Quaternion.h"
 
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@ namespace {
 
 // Angles in degrees wrapped into [0, 360).
 float WrapDegrees(float degrees) {
-    float wrapped = Mathf::Repeat(degrees, 360.0f);
+    float wrapped = math::Repeat(degrees, 360.0f);
     return wrapped >= 360.0f ? 0.0f : wrapped;
 }
 
@@ -63,9 +63,9 @@ Vector3 Quaternion::EulerAngles() const {
     double cosY = std::cos(angleY);
     double sinY = std::sin(angleY);
     double angleZ = std::atan2(sinY * m21 - cosY * m01, cosY * m00 - sinY * m20);
-    return {WrapDegrees(static_cast<float>(angleX) * Mathf::Rad2Deg),
-            WrapDegrees(static_cast<float>(angleY) * Mathf::Rad2Deg),
-            WrapDegrees(static_cast<float>(angleZ) * Mathf::Rad2Deg)};
+    return {WrapDegrees(static_cast<float>(angleX) * math::Rad2Deg),
+            WrapDegrees(static_cast<float>(angleY) * math::Rad2Deg),
+            WrapDegrees(static_cast<float>(angleZ) * math::Rad2Deg)};
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
@@ -73,15 +73,15 @@ Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
     if (unit == Vector3::Zero()) {
         return Identity();
     }
-    float half = degrees * Mathf::Deg2Rad * 0.5f;
+    float half = degrees * math::Deg2Rad * 0.5f;
     float s = std::sin(half);
     return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
 }
 
 void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
     Quaternion q = Normalized();
-    degrees = 2.0f * std::acos(Mathf::Clamp(q.w, -1.0f, 1.0f)) * Mathf::Rad2Deg;
-    float s = std::sqrt(Mathf::Max(0.0f, 1.0f - q.w * q.w));
+    degrees = 2.0f * std::acos(math::Clamp(q.w, -1.0f, 1.0f)) * math::Rad2Deg;
+    float s = std::sqrt(math::Max(0.0f, 1.0f - q.w * q.w));
     axis = s < 1e-6f ? Vector3::Right() : Vector3(q.x, q.y, q.z) / s;
 }
 
@@ -122,12 +122,12 @@ Quaternion Quaternion::Inverse(const Quaternion& q) {
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
-    float cosine = Mathf::Min(Mathf::Abs(Dot(a, b)), 1.0f);
-    return cosine > 0.999999f ? 0.0f : 2.0f * std::acos(cosine) * Mathf::Rad2Deg;
+    float cosine = math::Min(math::Abs(Dot(a, b)), 1.0f);
+    return cosine > 0.999999f ? 0.0f : 2.0f * std::acos(cosine) * math::Rad2Deg;
 }
 
 Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
-    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+    return SlerpUnclamped(a, b, math::Clamp01(t));
 }
 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
@@ -148,7 +148,7 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
 }
 
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    return LerpUnclamped(a, b, math::Clamp01(t));
 }
 
 Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
@@ -162,7 +162,7 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
     if (angle == 0.0f) {
         return to;
     }
-    return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
+    return SlerpUnclamped(from, to, math::Min(1.0f, maxDegreesDelta / angle));
 }
 
 Quaternion Quaternion::Normalize(const Quaternion& q) {

@@ -1,6 +1,6 @@
 #include "engine/math/Random.h"
 
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include <cmath>
 
@@ -42,7 +42,7 @@ float Random::Value() {
 
 float Random::Range(float min, float max) {
     // Clamped because the interpolation can round a hair past either end.
-    return Mathf::Clamp(Mathf::LerpUnclamped(min, max, Value()), Mathf::Min(min, max), Mathf::Max(min, max));
+    return math::Clamp(math::LerpUnclamped(min, max, Value()), math::Min(min, max), math::Max(min, max));
 }
 
 int Random::Range(int min, int max) {
@@ -56,7 +56,7 @@ int Random::Range(int min, int max) {
 
 Vector2 Random::InsideUnitCircle() {
     // The square root spreads the points evenly over the area rather than bunching them at the centre.
-    float angle = Range(0.0f, 2.0f * Mathf::PI);
+    float angle = Range(0.0f, 2.0f * math::PI);
     float radius = std::sqrt(Value());
     return {std::cos(angle) * radius, std::sin(angle) * radius};
 }
@@ -67,8 +67,8 @@ Vector3 Random::InsideUnitSphere() {
 
 Vector3 Random::OnUnitSphere() {
     float z = Range(-1.0f, 1.0f);
-    float angle = Range(0.0f, 2.0f * Mathf::PI);
-    float ring = std::sqrt(Mathf::Max(0.0f, 1.0f - z * z));
+    float angle = Range(0.0f, 2.0f * math::PI);
+    float ring = std::sqrt(math::Max(0.0f, 1.0f - z * z));
     return {std::cos(angle) * ring, std::sin(angle) * ring, z};
 }
 

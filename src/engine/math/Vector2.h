@@ -36,10 +36,10 @@ struct Vector2 : VectorOps<Vector2> {
     static float SignedAngle(const Vector2& from, const Vector2& to);
     static constexpr Vector2 Scale(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
     static constexpr Vector2 Min(const Vector2& a, const Vector2& b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)};
+        return {math::Min(a.x, b.x), math::Min(a.y, b.y)};
     }
     static constexpr Vector2 Max(const Vector2& a, const Vector2& b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)};
+        return {math::Max(a.x, b.x), math::Max(a.y, b.y)};
     }
 
     friend constexpr Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }
@@ -52,7 +52,7 @@ struct Vector2 : VectorOps<Vector2> {
 };
 
 inline float Vector2::SignedAngle(const Vector2& from, const Vector2& to) {
-    return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
+    return Angle(from, to) * math::Sign(from.x * to.y - from.y * to.x);
 }
 
 } // namespace engine

@@ -18,10 +18,10 @@ Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
             return LerpUnclamped(a, b, t);
         }
         // Opposite directions: any perpendicular axis is as short a way round as another.
-        axis = Cross(fromDirection, Mathf::Abs(fromDirection.x) < 0.9f ? Right() : Up());
+        axis = Cross(fromDirection, math::Abs(fromDirection.x) < 0.9f ? Right() : Up());
     }
     float angle = Angle(fromDirection, toDirection) * t;
-    float length = Mathf::LerpUnclamped(lengthA, lengthB, t);
+    float length = math::LerpUnclamped(lengthA, lengthB, t);
     return Quaternion::AngleAxis(angle, axis) * fromDirection * length;
 }
 

@@ -51,10 +51,10 @@ struct Vector3 : VectorOps<Vector3> {
     static float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
     static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
+        return {math::Min(a.x, b.x), math::Min(a.y, b.y), math::Min(a.z, b.z)};
     }
     static constexpr Vector3 Max(const Vector3& a, const Vector3& b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
+        return {math::Max(a.x, b.x), math::Max(a.y, b.y), math::Max(a.z, b.z)};
     }
 
     friend constexpr Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -69,13 +69,13 @@ struct Vector3 : VectorOps<Vector3> {
 };
 
 inline Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {
-    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+    return SlerpUnclamped(a, b, math::Clamp01(t));
 }
 inline Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
     return v - Project(v, planeNormal);
 }
 inline float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
-    return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
+    return Angle(from, to) * math::Sign(Dot(axis, Cross(from, to)));
 }
 
 } // namespace engine

@@ -39,10 +39,10 @@ struct Vector4 : VectorOps<Vector4> {
         return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
     }
     static constexpr Vector4 Min(const Vector4& a, const Vector4& b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z), Mathf::Min(a.w, b.w)};
+        return {math::Min(a.x, b.x), math::Min(a.y, b.y), math::Min(a.z, b.z), math::Min(a.w, b.w)};
     }
     static constexpr Vector4 Max(const Vector4& a, const Vector4& b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z), Mathf::Max(a.w, b.w)};
+        return {math::Max(a.x, b.x), math::Max(a.y, b.y), math::Max(a.z, b.z), math::Max(a.w, b.w)};
     }
 
     friend constexpr Vector4 operator+(const Vector4& a, const Vector4& b) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include <cmath>
 
@@ -30,7 +30,7 @@ V SmoothDamp(const V& current, V target, V& velocity, float smoothTime, float ma
     if (!(deltaTime > 0.0f)) {
         return current;
     }
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
+    smoothTime = math::Max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
     float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
@@ -67,7 +67,7 @@ template <typename V> struct VectorOps {
     constexpr V& operator/=(float s) { return Mutable() = Self() / s; }
 
     static float Distance(const V& a, const V& b) { return (a - b).Magnitude(); }
-    static constexpr V Lerp(const V& a, const V& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr V Lerp(const V& a, const V& b, float t) { return LerpUnclamped(a, b, math::Clamp01(t)); }
     static constexpr V LerpUnclamped(const V& a, const V& b, float t) { return a + (b - a) * t; }
 
     static V MoveTowards(const V& current, const V& target, float maxDistanceDelta) {
@@ -83,7 +83,7 @@ template <typename V> struct VectorOps {
 
     static constexpr V Project(const V& v, const V& onNormal) {
         float sqrMagnitude = V::Dot(onNormal, onNormal);
-        if (sqrMagnitude < Mathf::Epsilon) {
+        if (sqrMagnitude < math::Epsilon) {
             return V{};
         }
         return onNormal * (V::Dot(v, onNormal) / sqrMagnitude);
@@ -99,7 +99,7 @@ template <typename V> struct VectorOps {
         if (denominator < 1e-15f) {
             return 0.0f;
         }
-        return std::acos(Mathf::Clamp(V::Dot(from, to) / denominator, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+        return std::acos(math::Clamp(V::Dot(from, to) / denominator, -1.0f, 1.0f)) * math::Rad2Deg;
     }
 
     static V SmoothDamp(const V& current, const V& target, V& velocity, float smoothTime, float maxSpeed,

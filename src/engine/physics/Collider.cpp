@@ -1,9 +1,9 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 #include <cmath>
 
@@ -47,7 +47,7 @@ bool Collider::ShapeWorldTransform(btTransform& where) const {
         where = standalone->getWorldTransform();
         return true;
     }
-    return attachedRigidbody && attachedRigidbody->ChildWorldTransform(childIndex, where);
+    return attachedRigidBody && attachedRigidBody->ChildWorldTransform(childIndex, where);
 }
 
 void Collider::Deserialize(const Json& data) {
@@ -94,7 +94,7 @@ Placement Collider::PlacementIn(const Transform* body) const {
     const Transform& own = GetTransform();
     Placement placement;
     placement.scale = ShapeScale();
-    placement.layer = GetGameObject().Layer();
+    placement.layer = GetSceneObject().Layer();
     if (!body) {
         placement.position = own.TransformPoint(LocalCenter());
         placement.rotation = own.Rotation();

@@ -12,11 +12,11 @@ class btTransform;
 
 namespace engine {
 
-class Rigidbody;
+class RigidBody;
 
 enum class ColliderKind { Box, Sphere, Capsule, Mesh };
 
-// The shape of an object for the physics world. A collider on a Rigidbody's object, or on one of its descendants,
+// The shape of an object for the physics world. A collider on a RigidBody's object, or on one of its descendants,
 // is part of that body (the nearest body up the hierarchy); any other collider is static. A trigger collider is
 // passed through and reports what enters and leaves it (ITriggerListener). Sizes scale with the object.
 // Data: {"isTrigger": false}, plus each shape's own fields.
@@ -29,7 +29,7 @@ public:
     bool IsTrigger() const { return isTrigger; }
     void SetIsTrigger(bool value);
     // The body this collider is part of; null for a static collider or one that is not in the world.
-    Rigidbody* AttachedRigidbody() const { return attachedRigidbody; }
+    RigidBody* AttachedRigidBody() const { return attachedRigidBody; }
     // The world-space box around the collider; a point at the object's position while it is not in the world.
     Bounds GetBounds() const;
 
@@ -55,7 +55,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend class Rigidbody;
+    friend class RigidBody;
 
     // The scale the shape is built at: the object's and its parents' local scales, sign dropped.
     Vector3 ShapeScale() const;
@@ -67,7 +67,7 @@ private:
 
     bool isTrigger = false;
     bool inWorld = false;
-    Rigidbody* attachedRigidbody = nullptr;
+    RigidBody* attachedRigidBody = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> standalone; // for static colliders and a body's triggers
     PhysicsHandle handle;

@@ -7,8 +7,8 @@
 namespace engine {
 
 class Collider;
-class GameObject;
-class Rigidbody;
+class SceneObject;
+class RigidBody;
 class Transform;
 
 // One point of a contact, as seen by the receiving side: the normal points from the other collider towards this one.
@@ -22,11 +22,11 @@ struct ContactPoint {
 
 // A contact between two colliders, as seen by one side. The pointers are valid during the callback.
 struct Collision {
-    Collider* collider = nullptr;     // the other collider
-    Rigidbody* rigidbody = nullptr;   // the other collider's body, if any
-    GameObject* gameObject = nullptr; // the other collider's object (its tag and layer)
-    Transform* transform = nullptr;   // the other body's transform, else the other collider's
-    Collider* thisCollider = nullptr; // the receiving side's own collider
+    Collider* collider = nullptr;       // the other collider
+    RigidBody* rigidBody = nullptr;     // the other collider's body, if any
+    SceneObject* sceneObject = nullptr; // the other collider's object (its tag and layer)
+    Transform* transform = nullptr;     // the other body's transform, else the other collider's
+    Collider* thisCollider = nullptr;   // the receiving side's own collider
     // Empty on exit.
     std::vector<ContactPoint> contacts;
     // The total impulse the step's contact solving applied to this side (N s); zero on exit.

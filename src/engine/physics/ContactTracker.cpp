@@ -1,13 +1,13 @@
 #include "engine/physics/ContactTracker.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ICollisionListener.h"
 #include "engine/physics/ITriggerListener.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 #include <exception>
 
@@ -20,11 +20,11 @@ using bullet::FromBt;
 // Calls visit on every component of the collider's object, and of its body's object, that implements Listener.
 // Components are taken up front and checked for life before each call, since a listener may destroy anything.
 template <typename Listener, typename Visit> void ForEachListener(Collider& self, Visit visit) {
-    std::vector<Ref<GameObject>> objects{&self.GetGameObject()};
-    if (Rigidbody* body = self.AttachedRigidbody(); body && &body->GetGameObject() != &self.GetGameObject()) {
-        objects.emplace_back(&body->GetGameObject());
+    std::vector<Ref<SceneObject>> objects{&self.GetSceneObject()};
+    if (RigidBody* body = self.AttachedRigidBody(); body && &body->GetSceneObject() != &self.GetSceneObject()) {
+        objects.emplace_back(&body->GetSceneObject());
     }
-    for (const Ref<GameObject>& object : objects) {
+    for (const Ref<SceneObject>& object : objects) {
         if (!object) {
             continue;
         }
@@ -49,7 +49,7 @@ template <typename Listener, typename Visit> void ForEachListener(Collider& self
 }
 
 bool Awake(const Collider& collider) {
-    const Rigidbody* body = collider.AttachedRigidbody();
+    const RigidBody* body = collider.AttachedRigidBody();
     return body && !body->IsSleeping();
 }
 
@@ -116,7 +116,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
 }
 
 Vector3 ContactTracker::StepStartVelocity(const Collider& collider) {
-    const Rigidbody* body = collider.AttachedRigidbody();
+    const RigidBody* body = collider.AttachedRigidBody();
     return body ? body->stepStartVelocity : Vector3::Zero();
 }
 
@@ -139,9 +139,9 @@ void ContactTracker::Deliver(const Event& event, bool toA) {
     const float sign = toA ? 1.0f : -1.0f;
     Collision collision;
     collision.collider = &other;
-    collision.rigidbody = other.AttachedRigidbody();
-    collision.gameObject = &other.GetGameObject();
-    collision.transform = collision.rigidbody ? &collision.rigidbody->GetTransform() : &other.GetTransform();
+    collision.rigidBody = other.AttachedRigidBody();
+    collision.sceneObject = &other.GetSceneObject();
+    collision.transform = collision.rigidBody ? &collision.rigidBody->GetTransform() : &other.GetTransform();
     collision.thisCollider = &self;
     for (const ContactPoint& point : event.points) {
         collision.contacts.push_back({point.point, point.normal * sign, point.separation, &self, &other});
@@ -195,7 +195,7 @@ void ContactTracker::Forget(Collider& collider, bool tellOthers) {
 void ContactTracker::WakeTouching(const Collider& collider) const {
     for (const auto& [key, touch] : touching) {
         for (const Ref<Collider>& side : {touch.a, touch.b}) {
-            if (Rigidbody* body = side ? side->AttachedRigidbody() : nullptr; body && side.Get() != &collider) {
+            if (RigidBody* body = side ? side->AttachedRigidBody() : nullptr; body && side.Get() != &collider) {
                 body->WakeUp();
             }
         }

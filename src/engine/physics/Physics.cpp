@@ -70,7 +70,7 @@ void Physics::SetQueriesHitTriggers(bool value) {
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
     RaycastHit nearest;
-    if (RaycastNonAlloc(Ray(origin, direction), &nearest, 1, maxDistance, layerMask, triggers) == 0) {
+    if (Raycast(Ray(origin, direction), &nearest, 1, maxDistance, layerMask, triggers) == 0) {
         return false;
     }
     hit = nearest;
@@ -88,8 +88,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
 
-int Physics::RaycastNonAlloc(const Ray& ray, RaycastHit* results, int capacity, float maxDistance, int layerMask,
-                             QueryTriggerInteraction triggers) {
+int Physics::Raycast(const Ray& ray, RaycastHit* results, int capacity, float maxDistance, int layerMask,
+                     QueryTriggerInteraction triggers) {
     auto cast = results && capacity > 0 ? PrepareCast(ray.origin, ray.direction, maxDistance) : std::nullopt;
     if (!cast) {
         return 0;

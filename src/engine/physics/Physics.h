@@ -50,9 +50,9 @@ public:
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Up to capacity hits, one per collider, nearest first; answers how many were written.
-    static int RaycastNonAlloc(const Ray& ray, RaycastHit* results, int capacity, float maxDistance = Infinity,
-                               int layerMask = DefaultRaycastLayers,
-                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static int Raycast(const Ray& ray, RaycastHit* results, int capacity, float maxDistance = Infinity,
+                       int layerMask = DefaultRaycastLayers,
+                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // A ball of the radius swept along the ray; distance is how far its centre travelled. Colliders the ball
     // overlaps at the start may be missed.
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,

@@ -4,13 +4,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace engine {
 
 void RegisterPhysicsComponents() {
-    ComponentRegistry::Register<Rigidbody>("Rigidbody");
+    ComponentRegistry::Register<RigidBody>("RigidBody");
     ComponentRegistry::Register<BoxCollider>("BoxCollider");
     ComponentRegistry::Register<SphereCollider>("SphereCollider");
     ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");

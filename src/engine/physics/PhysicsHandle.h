@@ -10,13 +10,13 @@ class btCollisionObject;
 namespace engine {
 
 class Collider;
-class Rigidbody;
+class RigidBody;
 
 // What a Bullet collision object stands for, kept in its user pointer. A body's object has no single collider: its
 // colliders are the children of its compound shape, found by child index.
 struct PhysicsHandle {
     Collider* collider = nullptr;   // the collider of a standalone object (a static collider or a body's trigger)
-    Rigidbody* rigidbody = nullptr; // the body the object belongs to or moves with
+    RigidBody* rigidBody = nullptr; // the body the object belongs to or moves with
     std::uint32_t layers = 0;       // the layer bits the object was filtered with
     bool trigger = false;
     bool dynamic = false; // a body that is not kinematic

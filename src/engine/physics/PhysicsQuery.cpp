@@ -1,12 +1,12 @@
 #include "engine/physics/PhysicsQuery.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsHandle.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -49,7 +49,7 @@ QueryFilter QueryFilter::For(int layerMask, QueryTriggerInteraction triggers) {
 
 bool QueryFilter::AcceptsObject(const btCollisionObject* object) const {
     const PhysicsHandle* handle = HandleOf(object);
-    if (!handle || (!hitTriggers && handle->trigger) || (ignoreBody && handle->rigidbody == ignoreBody)) {
+    if (!handle || (!hitTriggers && handle->trigger) || (ignoreBody && handle->rigidBody == ignoreBody)) {
         return false;
     }
     // An object none of whose colliders is wanted is dropped before the costly exact test of its shapes. Layers are
@@ -68,14 +68,14 @@ bool QueryFilter::AcceptsObject(const btCollisionObject* object) const {
 }
 
 bool QueryFilter::Accepts(const Collider& collider) const {
-    const int layer = collider.GetGameObject().Layer();
+    const int layer = collider.GetSceneObject().Layer();
     if ((static_cast<std::uint32_t>(layerMask) & LayerCollisionMatrix::Bits(layer)) == 0) {
         return false;
     }
     if (collider.IsTrigger() && !hitTriggers) {
         return false;
     }
-    if (ignoreBody && collider.AttachedRigidbody() == ignoreBody) {
+    if (ignoreBody && collider.AttachedRigidBody() == ignoreBody) {
         return false;
     }
     return collidesWithLayers == 0 ||
@@ -214,9 +214,9 @@ RaycastHit MakeHit(Collider& collider, const btVector3& point, const btVector3& 
     hit.normal = FromBt(normal).Normalized();
     hit.distance = distance;
     hit.collider = &collider;
-    hit.rigidbody = collider.AttachedRigidbody();
-    hit.transform = hit.rigidbody ? &hit.rigidbody->GetTransform() : &collider.GetTransform();
-    hit.gameObject = &collider.GetGameObject();
+    hit.rigidBody = collider.AttachedRigidBody();
+    hit.transform = hit.rigidBody ? &hit.rigidBody->GetTransform() : &collider.GetTransform();
+    hit.sceneObject = &collider.GetSceneObject();
     hit.triangleIndex = triangle;
     return hit;
 }

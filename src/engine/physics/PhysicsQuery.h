@@ -7,16 +7,16 @@
 #include <optional>
 #include <vector>
 
-// The pieces the queries of Physics and Rigidbody::SweepTest are made of (physics sources only).
+// The pieces the queries of Physics and RigidBody::SweepTest are made of (physics sources only).
 namespace engine {
 
-class Rigidbody;
+class RigidBody;
 
 // Which colliders a query may hit.
 struct QueryFilter {
     int layerMask = Physics::AllLayers;
     bool hitTriggers = true;
-    const Rigidbody* ignoreBody = nullptr; // a body does not hit itself
+    const RigidBody* ignoreBody = nullptr; // a body does not hit itself
     std::uint32_t collidesWithLayers = 0;  // when set, only layers the collision matrix lets one of these meet
 
     static QueryFilter For(int layerMask, QueryTriggerInteraction triggers);

@@ -1,12 +1,12 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 
@@ -40,7 +40,7 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
         const PhysicsHandle* a = HandleOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
         const PhysicsHandle* b = HandleOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
-        if (!a || !b || (!a->rigidbody && !b->rigidbody) || a->rigidbody == b->rigidbody) {
+        if (!a || !b || (!a->rigidBody && !b->rigidBody) || a->rigidBody == b->rigidBody) {
             return false;
         }
         if (!a->trigger && !b->trigger && !a->dynamic && !b->dynamic) {
@@ -60,7 +60,7 @@ bool ChildShapesCollide(const btCollisionShape* shape0, const btCollisionShape* 
     if (!current || !a || !b) {
         return true;
     }
-    return current->LayerMatrix().Collides(a->GetGameObject().Layer(), b->GetGameObject().Layer());
+    return current->LayerMatrix().Collides(a->GetSceneObject().Layer(), b->GetSceneObject().Layer());
 }
 
 bool InsideFrameStage() {
@@ -83,7 +83,7 @@ struct PhysicsWorld::State {
     LayerCollisionMatrix layers;
     PairFilter filter{layers};
     int filteredGeneration = 0;
-    std::vector<Rigidbody*> bodies;
+    std::vector<RigidBody*> bodies;
     std::vector<Collider*> standalone;
     ContactTracker contacts;
     bool queriesHitTriggers = true;
@@ -96,7 +96,7 @@ Collider* PhysicsHandle::ColliderOf(const btCollisionObject& object, int childIn
         return nullptr;
     }
     return handle->collider    ? handle->collider
-           : handle->rigidbody ? handle->rigidbody->ColliderAt(childIndex)
+           : handle->rigidBody ? handle->rigidBody->ColliderAt(childIndex)
                                : nullptr;
 }
 
@@ -139,7 +139,7 @@ PhysicsWorld::~PhysicsWorld() {
         Unbind(*collider);
         collider->inWorld = false;
     }
-    for (Rigidbody* body : std::vector(state->bodies)) {
+    for (RigidBody* body : std::vector(state->bodies)) {
         for (Collider* part : body->parts) {
             part->inWorld = false;
         }
@@ -156,7 +156,7 @@ Vector3 PhysicsWorld::Gravity() const {
 void PhysicsWorld::SetGravity(const Vector3& value) {
     state->world.setGravity(ToBt(value));
     // Bullet skips sleeping bodies; they must fall the new way when they wake.
-    for (Rigidbody* body : state->bodies) {
+    for (RigidBody* body : state->bodies) {
         body->ApplySettings();
     }
 }
@@ -182,14 +182,14 @@ void PhysicsWorld::Step(float deltaTime) {
         return;
     }
     SyncTransforms();
-    for (Rigidbody* body : state->bodies) {
+    for (RigidBody* body : state->bodies) {
         body->PrepareStep(deltaTime);
     }
     // One step of exactly deltaTime: no substeps, no interpolation.
     state->world.stepSimulation(deltaTime, 0, deltaTime);
     // Bullet leaves the bounds where the step began; queries until the next step need them where bodies are now.
     state->world.updateAabbs();
-    for (Rigidbody* body : state->bodies) {
+    for (RigidBody* body : state->bodies) {
         body->FinishStep();
     }
     FollowBodies();
@@ -202,7 +202,7 @@ void PhysicsWorld::SyncTransforms() {
     state->queryDirty = false;
     const bool refilter = state->filteredGeneration != state->layers.Generation();
     state->filteredGeneration = state->layers.Generation();
-    for (Rigidbody* body : std::vector(state->bodies)) {
+    for (RigidBody* body : std::vector(state->bodies)) {
         if (refilter) {
             body->Rebuild();
         } else {
@@ -231,9 +231,9 @@ float PhysicsWorld::QueryLength(const Vector3& origin, float maxDistance) const 
     return std::min(maxDistance, reach);
 }
 
-Rigidbody* PhysicsWorld::FindBody(const Collider& collider) const {
+RigidBody* PhysicsWorld::FindBody(const Collider& collider) const {
     for (const Transform* node = &collider.GetTransform(); node; node = node->Parent()) {
-        if (Rigidbody* body = node->GetGameObject().GetComponent<Rigidbody>(); body && body->inWorld) {
+        if (RigidBody* body = node->GetSceneObject().GetComponent<RigidBody>(); body && body->inWorld) {
             return body;
         }
     }
@@ -264,14 +264,14 @@ void PhysicsWorld::RefreshCollider(Collider& collider) {
     }
 }
 
-void PhysicsWorld::AddBody(Rigidbody& body) {
+void PhysicsWorld::AddBody(RigidBody& body) {
     if (body.inWorld) {
         return;
     }
     body.inWorld = true;
     state->bodies.push_back(&body);
     // Colliders already in the world below the body now belong to it.
-    for (Collider* collider : body.GetGameObject().GetComponentsInChildren<Collider>()) {
+    for (Collider* collider : body.GetSceneObject().FindAllInChildren<Collider>()) {
         if (collider->inWorld && FindBody(*collider) == &body) {
             Unbind(*collider);
             Attach(*collider, &body);
@@ -280,7 +280,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     body.Rebuild();
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& body) {
+void PhysicsWorld::RemoveBody(RigidBody& body) {
     if (!body.inWorld) {
         return;
     }
@@ -296,7 +296,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     body.compound.reset();
     for (Collider* part : body.parts) {
         part->shape.reset();
-        part->attachedRigidbody = nullptr;
+        part->attachedRigidBody = nullptr;
         part->childIndex = -1;
     }
     body.parts.clear();
@@ -332,15 +332,15 @@ void PhysicsWorld::WakeTouching(const Collider& collider) const {
 }
 
 void PhysicsWorld::Bind(Collider& collider) {
-    Rigidbody* body = FindBody(collider);
+    RigidBody* body = FindBody(collider);
     Attach(collider, body);
     if (body && !collider.isTrigger) {
         body->Rebuild();
     }
 }
 
-void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
-    collider.attachedRigidbody = body;
+void PhysicsWorld::Attach(Collider& collider, RigidBody* body) {
+    collider.attachedRigidBody = body;
     if (body && !collider.isTrigger) {
         body->parts.push_back(&collider); // its shape is made by the body's rebuild
         return;
@@ -353,7 +353,7 @@ void PhysicsWorld::Attach(Collider& collider, Rigidbody* body) {
 
 void PhysicsWorld::Unbind(Collider& collider) {
     WakeTouching(collider);
-    if (Rigidbody* body = collider.attachedRigidbody) {
+    if (RigidBody* body = collider.attachedRigidBody) {
         std::erase(body->triggers, &collider);
         if (std::erase(body->parts, &collider) > 0) {
             body->Rebuild(); // the body lets go of the shape before it goes
@@ -365,12 +365,12 @@ void PhysicsWorld::Unbind(Collider& collider) {
         std::erase(state->standalone, &collider);
     }
     collider.shape.reset();
-    collider.attachedRigidbody = nullptr;
+    collider.attachedRigidBody = nullptr;
     collider.childIndex = -1;
 }
 
 void PhysicsWorld::PlaceStandalone(Collider& collider) {
-    Rigidbody* body = collider.attachedRigidbody;
+    RigidBody* body = collider.attachedRigidBody;
     // A body's trigger keeps its placement relative to the body, a static collider its world placement.
     collider.placed = collider.PlacementIn(body ? &body->GetTransform() : nullptr);
     // A trigger moving with a body must be convex, like the body's own shapes.
@@ -401,7 +401,7 @@ void PhysicsWorld::PlaceStandalone(Collider& collider) {
 void PhysicsWorld::MoveStandalone(Collider& collider) {
     Vector3 position = collider.placed.position;
     Quaternion rotation = collider.placed.rotation;
-    if (Rigidbody* body = collider.attachedRigidbody) {
+    if (RigidBody* body = collider.attachedRigidBody) {
         const Placement pose = body->ObjectPose();
         position = pose.position + pose.rotation * position;
         rotation = pose.rotation * rotation;
@@ -418,7 +418,7 @@ void PhysicsWorld::Refilter(Collider& collider) {
 }
 
 void PhysicsWorld::SyncStandalone(Collider& collider, bool refilter) {
-    Rigidbody* body = collider.attachedRigidbody;
+    RigidBody* body = collider.attachedRigidBody;
     const Placement now = collider.PlacementIn(body ? &body->GetTransform() : nullptr);
     if (now.scale != collider.placed.scale) {
         RefreshCollider(collider);
@@ -438,7 +438,7 @@ void PhysicsWorld::SyncStandalone(Collider& collider, bool refilter) {
 
 void PhysicsWorld::FollowBodies() {
     for (Collider* collider : std::vector(state->standalone)) {
-        if (collider->attachedRigidbody) {
+        if (collider->attachedRigidBody) {
             SyncStandalone(*collider, false);
         }
     }

@@ -12,12 +12,12 @@ namespace engine {
 
 class Collider;
 class LayerCollisionMatrix;
-class Rigidbody;
+class RigidBody;
 
 // The running engine's physics world on Bullet. Engine::Boot installs a fresh one and Engine::Shutdown removes it.
 // It takes one Bullet step of exactly Time::FixedDeltaTime() per fixed step, in FrameStage::Physics, then writes
 // the bodies' poses to their transforms and delivers the step's contact and trigger events. The same scene built
-// the same way steps to the same state, bit for bit. Game code uses Physics, Rigidbody and the colliders.
+// the same way steps to the same state, bit for bit. Game code uses Physics, RigidBody and the colliders.
 class PhysicsWorld {
 public:
     static void Install();
@@ -60,9 +60,9 @@ public:
     // tellOthers: the colliders it touched hear the exit (not while it is being destroyed).
     void RemoveCollider(Collider& collider, bool tellOthers = true);
     void RefreshCollider(Collider& collider);
-    void AddBody(Rigidbody& body);
-    void RemoveBody(Rigidbody& body);
-    // A body's Bullet object joins or leaves the world (Rigidbody::Rebuild).
+    void AddBody(RigidBody& body);
+    void RemoveBody(RigidBody& body);
+    // A body's Bullet object joins or leaves the world (RigidBody::Rebuild).
     void AddBodyObject(btRigidBody& object);
     void RemoveBodyObject(btRigidBody& object);
     void UpdateBounds(btCollisionObject& object);
@@ -72,9 +72,9 @@ private:
     struct State;
 
     PhysicsWorld();
-    Rigidbody* FindBody(const Collider& collider) const;
+    RigidBody* FindBody(const Collider& collider) const;
     void Bind(Collider& collider);
-    void Attach(Collider& collider, Rigidbody* body);
+    void Attach(Collider& collider, RigidBody* body);
     void Unbind(Collider& collider);
     void PlaceStandalone(Collider& collider);
     void MoveStandalone(Collider& collider);

@@ -5,8 +5,8 @@
 namespace engine {
 
 class Collider;
-class GameObject;
-class Rigidbody;
+class SceneObject;
+class RigidBody;
 class Transform;
 
 // What a ray or cast hit. The pointers are valid while the hit objects live; the tag and layer are those of the
@@ -16,10 +16,10 @@ struct RaycastHit {
     Vector3 normal;
     float distance = 0.0f;
     Collider* collider = nullptr;
-    Rigidbody* rigidbody = nullptr;   // the body the collider is attached to, if any
-    Transform* transform = nullptr;   // the body's transform, else the collider's
-    GameObject* gameObject = nullptr; // the collider's object
-    int triangleIndex = -1;           // the triangle of a triangle-mesh collider, else -1
+    RigidBody* rigidBody = nullptr;     // the body the collider is attached to, if any
+    Transform* transform = nullptr;     // the body's transform, else the collider's
+    SceneObject* sceneObject = nullptr; // the collider's object
+    int triangleIndex = -1;             // the triangle of a triangle-mesh collider, else -1
 };
 
 } // namespace engine

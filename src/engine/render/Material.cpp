@@ -2,11 +2,24 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/JsonVectors.h"
-#include "engine/render/Shader.h"
+
+#include <mutex>
+#include <vector>
 
 namespace engine {
 
 namespace {
+
+struct PropertyTable {
+    std::mutex mutex;
+    std::map<std::string, int, std::less<>> ids;
+    std::vector<std::string> names;
+};
+
+PropertyTable& Table() {
+    static PropertyTable table;
+    return table;
+}
 
 template <typename T> T ValueOr(const std::map<int, T>& values, int id, T fallback) {
     auto it = values.find(id);
@@ -24,7 +37,7 @@ template <typename Read> void ReadEntries(const Json& data, const char* key, con
         return;
     }
     for (const auto& [name, value] : field->items()) {
-        if (!read(Shader::PropertyToID(name), value)) {
+        if (!read(Material::PropertyId(name), value)) {
             Log::Warning("Material '{}': property '{}' has an unusable value; ignored", material, name);
         }
     }
@@ -41,59 +54,59 @@ bool Material::HasProperty(int id) const {
     return floats.contains(id) || colors.contains(id) || textures.contains(id) || matrices.contains(id);
 }
 bool Material::HasProperty(std::string_view name) const {
-    return HasProperty(Shader::PropertyToID(name));
+    return HasProperty(Material::PropertyId(name));
 }
 
 float Material::GetFloat(int id) const {
     return ValueOr(floats, id, 0.0f);
 }
 float Material::GetFloat(std::string_view name) const {
-    return GetFloat(Shader::PropertyToID(name));
+    return GetFloat(Material::PropertyId(name));
 }
 void Material::SetFloat(int id, float value) {
     floats[id] = value;
 }
 void Material::SetFloat(std::string_view name, float value) {
-    SetFloat(Shader::PropertyToID(name), value);
+    SetFloat(Material::PropertyId(name), value);
 }
 
 Color Material::GetColor(int id) const {
     return ValueOr(colors, id, Color::Black());
 }
 Color Material::GetColor(std::string_view name) const {
-    return GetColor(Shader::PropertyToID(name));
+    return GetColor(Material::PropertyId(name));
 }
 void Material::SetColor(int id, const Color& value) {
     colors[id] = value;
 }
 void Material::SetColor(std::string_view name, const Color& value) {
-    SetColor(Shader::PropertyToID(name), value);
+    SetColor(Material::PropertyId(name), value);
 }
 
 Texture* Material::GetTexture(int id) const {
     return ValueOr(textures, id, Ref<Texture>{}).Get();
 }
 Texture* Material::GetTexture(std::string_view name) const {
-    return GetTexture(Shader::PropertyToID(name));
+    return GetTexture(Material::PropertyId(name));
 }
 void Material::SetTexture(int id, Texture* value) {
     textures[id] = value;
 }
 void Material::SetTexture(std::string_view name, Texture* value) {
-    SetTexture(Shader::PropertyToID(name), value);
+    SetTexture(Material::PropertyId(name), value);
 }
 
 Matrix4x4 Material::GetMatrix(int id) const {
     return ValueOr(matrices, id, Matrix4x4::Identity());
 }
 Matrix4x4 Material::GetMatrix(std::string_view name) const {
-    return GetMatrix(Shader::PropertyToID(name));
+    return GetMatrix(Material::PropertyId(name));
 }
 void Material::SetMatrix(int id, const Matrix4x4& value) {
     matrices[id] = value;
 }
 void Material::SetMatrix(std::string_view name, const Matrix4x4& value) {
-    SetMatrix(Shader::PropertyToID(name), value);
+    SetMatrix(Material::PropertyId(name), value);
 }
 
 bool Material::Deserialize(const Json& data) {
@@ -115,6 +128,25 @@ bool Material::Deserialize(const Json& data) {
         return color.has_value();
     });
     return true;
+}
+
+int Material::PropertyId(std::string_view name) {
+    PropertyTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    if (auto it = table.ids.find(name); it != table.ids.end()) {
+        return it->second;
+    }
+    const int id = static_cast<int>(table.names.size());
+    table.names.emplace_back(name);
+    table.ids.emplace(std::string(name), id);
+    return id;
+}
+
+std::string Material::PropertyName(int id) {
+    PropertyTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    return id >= 0 && id < static_cast<int>(table.names.size()) ? table.names[static_cast<std::size_t>(id)]
+                                                                : std::string{};
 }
 
 } // namespace engine

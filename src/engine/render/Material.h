@@ -10,10 +10,15 @@
 
 namespace engine {
 
-// Shader inputs by property id (Shader::PropertyToID). Headless, a material only keeps the values; the drawing back
+// Shader inputs by property id (Material::PropertyId). Headless, a material only keeps the values; the drawing back
 // end reads them. Data ("<name>.json"): {"floats": {"_Alpha": 1}, "colors": {"_Color": [r, g, b, a]}}.
 class Material : public Asset {
 public:
+    // The same id for the same property name for the whole run (engine restarts included), so game code may cache it.
+    static int PropertyId(std::string_view name);
+    // The name an id was made for; empty for an id never handed out.
+    static std::string PropertyName(int id);
+
     Material() = default;
     // A private copy with the same name and values and its own identity, as a renderer makes for itself.
     explicit Material(const Material& source);

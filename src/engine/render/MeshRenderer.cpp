@@ -1,12 +1,12 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/MeshFilter.h"
 
 namespace engine {
 
 std::optional<Bounds> MeshRenderer::LocalBounds() const {
-    const auto* filter = GetGameObject().GetComponent<MeshFilter>();
+    const auto* filter = GetSceneObject().GetComponent<MeshFilter>();
     const Mesh* mesh = filter ? filter->SharedMesh() : nullptr;
     return mesh ? std::optional<Bounds>(mesh->GetBounds()) : std::nullopt;
 }

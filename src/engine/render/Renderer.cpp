@@ -1,7 +1,7 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
 
 #include <algorithm>

@@ -70,6 +70,8 @@ std::optional<std::string> Content::ReadText(const std::filesystem::path& path) 
     return text.str();
 }
 
-void Content::Rescan() { content.index.reset(); }
+void Content::Rescan() {
+    content.index.reset();
+}
 
 } // namespace engine

@@ -64,6 +64,8 @@ void Resources::UnloadAll() {
     Cache().clear();
 }
 
-int Resources::LoadedCount() { return static_cast<int>(Cache().size()); }
+int Resources::LoadedCount() {
+    return static_cast<int>(Cache().size());
+}
 
 } // namespace engine

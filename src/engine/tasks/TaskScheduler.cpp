@@ -62,7 +62,9 @@ void RunStage(FrameStage stage) {
 
 } // namespace
 
-void TaskScheduler::Add(FrameStage stage, Step step) { scheduler.steps[static_cast<int>(stage)].push_back(std::move(step)); }
+void TaskScheduler::Add(FrameStage stage, Step step) {
+    scheduler.steps[static_cast<int>(stage)].push_back(std::move(step));
+}
 
 std::size_t TaskScheduler::PendingCount() {
     std::size_t count = 0;
@@ -72,9 +74,13 @@ std::size_t TaskScheduler::PendingCount() {
     return count;
 }
 
-bool TaskScheduler::IsShuttingDown() { return scheduler.shuttingDown; }
+bool TaskScheduler::IsShuttingDown() {
+    return scheduler.shuttingDown;
+}
 
-void TaskScheduler::SetUnobservedExceptionHandler(UnobservedHandler handler) { scheduler.unobserved = std::move(handler); }
+void TaskScheduler::SetUnobservedExceptionHandler(UnobservedHandler handler) {
+    scheduler.unobserved = std::move(handler);
+}
 
 void TaskScheduler::ReportUnobserved(std::exception_ptr error) {
     try {
@@ -92,8 +98,8 @@ void TaskScheduler::ReportUnobserved(std::exception_ptr error) {
 
 void TaskScheduler::Install() {
     for (int stage = 0; stage < FrameStageCount; ++stage) {
-        FrameLoop::Subscribe(static_cast<FrameStage>(stage), [stage] { RunStage(static_cast<FrameStage>(stage)); },
-                             SchedulerOrder);
+        FrameLoop::Subscribe(
+            static_cast<FrameStage>(stage), [stage] { RunStage(static_cast<FrameStage>(stage)); }, SchedulerOrder);
     }
 }
 

@@ -30,7 +30,9 @@ struct LoopState {
 
 LoopState loop;
 
-std::vector<Subscription>& StageList(FrameStage stage) { return loop.stages[static_cast<int>(stage)]; }
+std::vector<Subscription>& StageList(FrameStage stage) {
+    return loop.stages[static_cast<int>(stage)];
+}
 
 // One failing callback must not stop the rest of the frame.
 void InvokeGuarded(const FrameLoop::Callback& callback) {
@@ -134,10 +136,16 @@ bool FrameLoop::RunUntil(const std::function<bool()>& predicate, int maxFrames, 
     return predicate();
 }
 
-bool FrameLoop::IsRunningStage(FrameStage stage) { return loop.runningStage == static_cast<int>(stage); }
+bool FrameLoop::IsRunningStage(FrameStage stage) {
+    return loop.runningStage == static_cast<int>(stage);
+}
 
-int FrameLoop::FixedStepsLastFrame() { return loop.fixedStepsLastFrame; }
+int FrameLoop::FixedStepsLastFrame() {
+    return loop.fixedStepsLastFrame;
+}
 
-void FrameLoop::Reset() { loop = LoopState{}; }
+void FrameLoop::Reset() {
+    loop = LoopState{};
+}
 
 } // namespace engine

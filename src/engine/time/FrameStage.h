@@ -7,12 +7,12 @@ namespace engine {
 enum class FrameStage {
     EarlyUpdate, // input poll, start hooks
     FixedUpdate,
-    Physics,     // physics step, contact and trigger events
+    Physics, // physics step, contact and trigger events
     Update,
     Tweens,
     LateUpdate,
     Render,
-    EndOfFrame,  // after rendering; deferred destruction comes last
+    EndOfFrame, // after rendering; deferred destruction comes last
 };
 
 inline constexpr int FrameStageCount = 8;

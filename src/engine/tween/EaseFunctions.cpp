@@ -1,7 +1,7 @@
 #include "engine/tween/EaseFunctions.h"
 
 #include "engine/math/AnimationCurve.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +19,8 @@ constexpr int FirstFamilyEase = static_cast<int>(Ease::InSine);
 static_assert(static_cast<int>(Ease::InOutBounce) == FirstFamilyEase + 3 * FamilyCount - 1,
               "the families must stay in groups of In, Out, InOut");
 
-constexpr float HalfPi = Mathf::PI * 0.5f;
-constexpr float TwoPi = Mathf::PI * 2.0f;
+constexpr float HalfPi = math::PI * 0.5f;
+constexpr float TwoPi = math::PI * 2.0f;
 
 float OutBounce(float x) {
     constexpr float n = 7.5625f;
@@ -109,8 +109,8 @@ float FlashStep(Ease ease, float x) {
 // The flashes swing between the turning points 0, 1, 0, 1, ... and stop on the last one; weakening pulls the
 // turning points in between towards that final value, more so later (weakening > 0) or earlier (< 0).
 float FlashEase(Ease ease, float x, float count, float weakening) {
-    int flashes = static_cast<int>(Mathf::Clamp(count, 1.0f, 10000.0f));
-    weakening = Mathf::Clamp(weakening, -1.0f, 1.0f);
+    int flashes = static_cast<int>(math::Clamp(count, 1.0f, 10000.0f));
+    weakening = math::Clamp(weakening, -1.0f, 1.0f);
     float last = flashes % 2 == 1 ? 1.0f : 0.0f;
     auto turningPoint = [&](int index) {
         if (index == 0 || index == flashes) {
@@ -133,7 +133,7 @@ bool IsFlash(Ease ease) {
 } // namespace
 
 float EaseFunctions::Evaluate(Ease ease, float time, float duration, float overshootOrAmplitude, float period) {
-    float x = duration > 0.0f ? Mathf::Clamp01(time / duration) : 1.0f;
+    float x = duration > 0.0f ? math::Clamp01(time / duration) : 1.0f;
     if (IsFlash(ease)) {
         return FlashEase(ease, x, overshootOrAmplitude, period);
     }
@@ -156,7 +156,7 @@ float EaseFunctions::Evaluate(Ease ease, float time, float duration, float overs
 }
 
 float EaseFunctions::Evaluate(const AnimationCurve& curve, float time, float duration) {
-    return curve.Evaluate(duration > 0.0f ? Mathf::Clamp01(time / duration) : 1.0f);
+    return curve.Evaluate(duration > 0.0f ? math::Clamp01(time / duration) : 1.0f);
 }
 
 } // namespace engine

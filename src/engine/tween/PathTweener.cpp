@@ -1,6 +1,6 @@
 #include "engine/tween/PathTweener.h"
 
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include <algorithm>
 
@@ -46,7 +46,7 @@ void PathTweener::ApplyPose(double, double to, Move move) {
     double time = VisibleTime(At(to));
     float share = duration > 0.0 ? static_cast<float>(time / duration) : 1.0f;
     if (style == Style::Path) {
-        share = Mathf::Clamp01(Eased(time, duration));
+        share = math::Clamp01(Eased(time, duration));
     }
     Vector3 value = route.front();
     if (route.size() > 1) {

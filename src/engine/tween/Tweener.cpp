@@ -1,6 +1,6 @@
 #include "engine/tween/Tweener.h"
 
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ template <typename T> T Interpolate(const T& a, const T& b, float t) {
     return a * (1.0f - t) + b * t;
 }
 int Interpolate(const int& a, const int& b, float t) {
-    return Mathf::RoundToInt(static_cast<float>(a) * (1.0f - t) + static_cast<float>(b) * t);
+    return math::RoundToInt(static_cast<float>(a) * (1.0f - t) + static_cast<float>(b) * t);
 }
 Quaternion Interpolate(const Quaternion& a, const Quaternion& b, float t) {
     return Quaternion::SlerpUnclamped(a, b, t);

@@ -1,6 +1,6 @@
 #include "engine/tween/Tweens.h"
 
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 
@@ -14,7 +14,7 @@ namespace {
 // The punch, then ever smaller swings back past the start and towards the punch again, then the start.
 std::vector<Vector3> PunchOffsets(const Vector3& punch, int vibrato, float elasticity) {
     vibrato = std::clamp(vibrato, 1, 1000);
-    elasticity = Mathf::Clamp01(elasticity);
+    elasticity = math::Clamp01(elasticity);
     std::vector<Vector3> offsets{punch};
     for (int i = 1; i < vibrato; ++i) {
         float strength = 1.0f - static_cast<float>(i) / static_cast<float>(vibrato);
@@ -28,9 +28,9 @@ std::vector<Vector3> PunchOffsets(const Vector3& punch, int vibrato, float elast
 std::vector<Vector3> ShakeOffsets(Random& random, float duration, const Vector3& strength, int vibrato,
                                   float randomness, bool fadeOut) {
     int shakes = static_cast<int>(std::clamp(std::lround(static_cast<float>(vibrato) * duration), 2L, 10000L));
-    randomness = Mathf::Clamp(randomness, 0.0f, 180.0f);
+    randomness = math::Clamp(randomness, 0.0f, 180.0f);
     bool flat = strength.z == 0.0f;
-    float angle = random.Range(0.0f, 360.0f) * Mathf::Deg2Rad;
+    float angle = random.Range(0.0f, 360.0f) * math::Deg2Rad;
     Vector3 direction = flat ? Vector3(std::cos(angle), std::sin(angle), 0.0f) : random.OnUnitSphere();
     std::vector<Vector3> offsets;
     for (int i = 0; i < shakes - 1; ++i) {

@@ -1,8 +1,8 @@
 #include "foundation/constants/Layers.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace Module::Core {
 
@@ -51,7 +51,7 @@ const LayerNumbers& Numbers() {
     return numbers;
 }
 
-bool IsOnLayer(const engine::GameObject* object, int layer) {
+bool IsOnLayer(const engine::SceneObject* object, int layer) {
     return engine::IsAlive(object) && object->Layer() == layer;
 }
 
@@ -91,10 +91,10 @@ int Layers::CarLayers() {
     return Numbers().carLayers;
 }
 
-bool Layers::IsBarrier(const engine::GameObject* object) {
+bool Layers::IsBarrier(const engine::SceneObject* object) {
     return IsOnLayer(object, Barrier());
 }
-bool Layers::IsGhost(const engine::GameObject* object) {
+bool Layers::IsGhost(const engine::SceneObject* object) {
     return IsOnLayer(object, ghost());
 }
 

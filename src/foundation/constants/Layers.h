@@ -1,7 +1,7 @@
 #pragma once
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace Module::Core {
@@ -22,8 +22,8 @@ public:
     // The player's and the computer drivers' cars, for finding cars near a point.
     static int CarLayers();
 
-    static bool IsBarrier(const engine::GameObject* object);
-    static bool IsGhost(const engine::GameObject* object);
+    static bool IsBarrier(const engine::SceneObject* object);
+    static bool IsGhost(const engine::SceneObject* object);
 };
 
 } // namespace Module::Core

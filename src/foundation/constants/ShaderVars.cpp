@@ -1,32 +1,32 @@
 #include "foundation/constants/ShaderVars.h"
 
-#include "engine/render/Shader.h"
+#include "engine/render/Material.h"
 
 namespace Module::Core {
 
 namespace {
 
-using engine::Shader;
+using engine::Material;
 
 struct PropertyIds {
-    int color = Shader::PropertyToID("_Color");
-    int roadShadowTex = Shader::PropertyToID("_RoadShadowTex");
-    int dirtValue = Shader::PropertyToID("_DirtValue");
-    int dustColor = Shader::PropertyToID("_DustColor");
-    int wetness = Shader::PropertyToID("_Wetness");
-    int dirtColor = Shader::PropertyToID("_DustColor");
-    int cubemap = Shader::PropertyToID("_Cubemap");
-    int stopLight = Shader::PropertyToID("_StopLight");
-    int frontLight = Shader::PropertyToID("_FrontLight");
-    int mainTex = Shader::PropertyToID("_MainTex");
-    int alpha = Shader::PropertyToID("_Alpha");
-    int diffuseTex = Shader::PropertyToID("_Diffuse");
-    int reflectionMaskTex = Shader::PropertyToID("_ReflectionMask");
-    int nearDistance = Shader::PropertyToID("_Near");
-    int farDistance = Shader::PropertyToID("_Far");
-    int emisColor = Shader::PropertyToID("_EmisColor");
-    int zoomVal = Shader::PropertyToID("_ZoomVal");
-    int mainTexBlur = Shader::PropertyToID("_MainTexBlur");
+    int color = Material::PropertyId("_Color");
+    int roadShadowTex = Material::PropertyId("_RoadShadowTex");
+    int dirtValue = Material::PropertyId("_DirtValue");
+    int dustColor = Material::PropertyId("_DustColor");
+    int wetness = Material::PropertyId("_Wetness");
+    int dirtColor = Material::PropertyId("_DustColor");
+    int cubemap = Material::PropertyId("_Cubemap");
+    int stopLight = Material::PropertyId("_StopLight");
+    int frontLight = Material::PropertyId("_FrontLight");
+    int mainTex = Material::PropertyId("_MainTex");
+    int alpha = Material::PropertyId("_Alpha");
+    int diffuseTex = Material::PropertyId("_Diffuse");
+    int reflectionMaskTex = Material::PropertyId("_ReflectionMask");
+    int nearDistance = Material::PropertyId("_Near");
+    int farDistance = Material::PropertyId("_Far");
+    int emisColor = Material::PropertyId("_EmisColor");
+    int zoomVal = Material::PropertyId("_ZoomVal");
+    int mainTexBlur = Material::PropertyId("_MainTexBlur");
 };
 
 const PropertyIds& Ids() {

@@ -1,24 +1,24 @@
 #include "foundation/constants/Tags.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace Module::Core {
 
 namespace {
 
-bool HasTag(const engine::GameObject* object, const char* tag) {
-    return engine::IsAlive(object) && object->CompareTag(tag);
+bool HasTag(const engine::SceneObject* object, const char* tag) {
+    return engine::IsAlive(object) && object->HasTag(tag);
 }
 
 } // namespace
 
-bool Tags::IsPlayer(const engine::GameObject* object) {
+bool Tags::IsPlayer(const engine::SceneObject* object) {
     return HasTag(object, Player);
 }
-bool Tags::IsAI(const engine::GameObject* object) {
+bool Tags::IsAI(const engine::SceneObject* object) {
     return HasTag(object, AI);
 }
-bool Tags::IsCar(const engine::GameObject* object) {
+bool Tags::IsCar(const engine::SceneObject* object) {
     return IsPlayer(object) || IsAI(object);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace Module::Core {
@@ -12,9 +12,9 @@ public:
     static constexpr const char* Player = "Player";
     static constexpr const char* AI = "AI";
 
-    static bool IsPlayer(const engine::GameObject* object);
-    static bool IsAI(const engine::GameObject* object);
-    static bool IsCar(const engine::GameObject* object);
+    static bool IsPlayer(const engine::SceneObject* object);
+    static bool IsAI(const engine::SceneObject* object);
+    static bool IsCar(const engine::SceneObject* object);
 };
 
 } // namespace Module::Core

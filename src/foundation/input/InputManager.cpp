@@ -2,12 +2,12 @@
 
 #include "engine/device/Application.h"
 #include "engine/input/Input.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/time/Time.h"
 #include "foundation/input/InputSettings.h"
 #include "foundation/input/JoystickInputs.h"
 
-using engine::Mathf;
+namespace math = engine::math;
 
 namespace {
 
@@ -17,8 +17,8 @@ InputSettings& Settings() {
 
 // Towards 0 by `step`; a remainder below `cutoff` is dropped.
 float Release(float value, float step, float cutoff) {
-    const float released = Mathf::MoveTowards(value, 0.0f, step);
-    return Mathf::Abs(released) < cutoff ? 0.0f : released;
+    const float released = math::MoveTowards(value, 0.0f, step);
+    return math::Abs(released) < cutoff ? 0.0f : released;
 }
 
 } // namespace
@@ -156,11 +156,11 @@ float InputManager::BrakeInput() {
         state._brakeInput = JoystickInputs::GetAxis(Map().brake);
     } else if (BrakePressed()) {
         state._accelInput = 0.0f;
-        state._brakeInput = Mathf::MoveTowards(state._brakeInput, 1.0f, 2.0f * deltaTime);
+        state._brakeInput = math::MoveTowards(state._brakeInput, 1.0f, 2.0f * deltaTime);
     } else {
         state._brakeInput = Release(state._brakeInput, 5.0f * deltaTime, ReleaseCutoff);
     }
-    return Mathf::Abs(state._brakeInput);
+    return math::Abs(state._brakeInput);
 }
 
 bool InputManager::HandbrakePressed() {
@@ -226,7 +226,7 @@ float InputManager::SteeringInput() {
         } else {
             state._steeringInput = JoystickInputs::GetAxis(map.steering.Key);
             // A centred stick lets the D-pad steer, unless the D-pad has an action of its own.
-            if (Mathf::Approximately(state._steeringInput, 0.0f) && !map.IsDpadCustomized()) {
+            if (math::Approximately(state._steeringInput, 0.0f) && !map.IsDpadCustomized()) {
                 DPadSteering();
             }
         }
@@ -245,17 +245,17 @@ float InputManager::ButtonsSteering() {
     } else if (SteeringRight()) {
         target = 1.0f;
     }
-    const float rate = Mathf::Clamp(SteeringSensitivity() * SteeringRateFactor, MinSteeringRate, MaxSteeringRate);
-    return Mathf::MoveTowards(state._steeringInput, target, rate * engine::Time::DeltaTime());
+    const float rate = math::Clamp(SteeringSensitivity() * SteeringRateFactor, MinSteeringRate, MaxSteeringRate);
+    return math::MoveTowards(state._steeringInput, target, rate * engine::Time::DeltaTime());
 }
 
 float InputManager::TiltSteering() {
     float x = state.gyroSupported ? engine::Input::Gyro().Gravity().x : engine::Input::Acceleration().x;
-    if (Mathf::Abs(x) > 1.0f) {
-        x = Mathf::Sign(x);
+    if (math::Abs(x) > 1.0f) {
+        x = math::Sign(x);
     }
     x = x * SteeringSensitivity() * engine::Time::DeltaTime() * 3.0f;
-    return Mathf::Clamp(x, -1.0f, 1.0f);
+    return math::Clamp(x, -1.0f, 1.0f);
 }
 
 void InputManager::DPadSteering() {

@@ -1,7 +1,7 @@
 #include "foundation/input/JoystickInputs.h"
 
 #include "engine/input/Input.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ template <typename Names> bool Lists(const Names& names, std::string_view input)
 }
 
 bool Beyond(float value) {
-    return engine::Mathf::Abs(value) > JoystickInputs::AxisPressThreshold;
+    return engine::math::Abs(value) > JoystickInputs::AxisPressThreshold;
 }
 
 float Held(std::string_view button) {

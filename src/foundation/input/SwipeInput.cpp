@@ -2,11 +2,11 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/time/Time.h"
 
 using engine::Input;
-using engine::Mathf;
+namespace math = engine::math;
 using engine::Vector2;
 
 void SwipeInput::OnEnable() {
@@ -62,11 +62,11 @@ void SwipeInput::EndSwipe() {
     const float dx = endPos.x - startPos.x;
     const float dy = endPos.y - startPos.y;
     const float minimum = validWidth * static_cast<float>(engine::Screen::Width());
-    if (Mathf::Abs(dx) > Mathf::Abs(dy)) {
-        if (Mathf::Abs(dx) > minimum) {
+    if (math::Abs(dx) > math::Abs(dy)) {
+        if (math::Abs(dx) > minimum) {
             swipeDir = dx < 0.0f ? Vector2(-1.0f, 0.0f) : Vector2(1.0f, 0.0f);
         }
-    } else if (Mathf::Abs(dy) > minimum) {
+    } else if (math::Abs(dy) > minimum) {
         swipeDir = dy < 0.0f ? Vector2(0.0f, -1.0f) : Vector2(0.0f, 1.0f);
     }
 }

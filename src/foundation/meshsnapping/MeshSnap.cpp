@@ -1,7 +1,7 @@
 #include "foundation/meshsnapping/MeshSnap.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
@@ -18,8 +18,8 @@ void MeshSnap::OnEnable() {
         _snapInterval = snapInterval;
     }
     if (!meshRenderer) {
-        meshRenderer = GetGameObject().GetComponent<engine::MeshRenderer>();
-        if (auto* filter = GetGameObject().GetComponent<engine::MeshFilter>()) {
+        meshRenderer = GetSceneObject().GetComponent<engine::MeshRenderer>();
+        if (auto* filter = GetSceneObject().GetComponent<engine::MeshFilter>()) {
             mesh = filter->GetMesh();
             mesh->MarkDynamic();
         }
@@ -80,8 +80,8 @@ void MeshSnap::Snap() {
             origin += self.Up() * originOffset;
             direction = (-self.Up()).Normalized();
         }
-        const int hits = engine::Physics::RaycastNonAlloc(engine::Ray(origin, direction), results.data(),
-                                                          static_cast<int>(results.size()), distance, snapToLayers);
+        const int hits = engine::Physics::Raycast(engine::Ray(origin, direction), results.data(),
+                                                  static_cast<int>(results.size()), distance, snapToLayers);
         if (hits > 0) {
             engine::Vector3 local = self.InverseTransformPoint(results[0].point);
             local.y += positionOffset;
@@ -93,7 +93,7 @@ void MeshSnap::Snap() {
 
 engine::Transform* MeshSnap::LightDir() {
     if (!m_lightPoint) {
-        if (engine::GameObject* light = engine::GameObject::FindWithTag(lightDirTag)) {
+        if (engine::SceneObject* light = engine::SceneObject::FindWithTag(lightDirTag)) {
             m_lightPoint = &light->GetTransform();
         }
     }
@@ -102,7 +102,7 @@ engine::Transform* MeshSnap::LightDir() {
 
 engine::MeshRenderer* MeshSnap::GetMeshRenderer() {
     if (!meshRenderer) {
-        meshRenderer = GetGameObject().GetComponent<engine::MeshRenderer>();
+        meshRenderer = GetSceneObject().GetComponent<engine::MeshRenderer>();
     }
     return meshRenderer.Get();
 }

@@ -6,7 +6,9 @@ std::unique_ptr<AsyncUpdate> AsyncUpdate::OnUpdate(Callback<> onUpdate) {
     return std::unique_ptr<AsyncUpdate>(new AsyncUpdate(std::move(onUpdate)));
 }
 
-AsyncUpdate::~AsyncUpdate() { Stop(); }
+AsyncUpdate::~AsyncUpdate() {
+    Stop();
+}
 
 AsyncUpdate& AsyncUpdate::SetTiming(engine::FrameStage stage) {
     timing = stage;

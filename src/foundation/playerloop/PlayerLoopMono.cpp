@@ -20,12 +20,24 @@ PlayerLoopMono::RunTrigger ReadTrigger(const engine::Json& data, const char* key
     return fallback;
 }
 
-void AddTo(PlayerLooper& looper, IUpdate* tick) { looper.AddUpdate(tick); }
-void AddTo(PlayerLooper& looper, IFixedUpdate* tick) { looper.AddFixedUpdate(tick); }
-void AddTo(PlayerLooper& looper, ILateUpdate* tick) { looper.AddLateUpdate(tick); }
-void RemoveFrom(PlayerLooper& looper, IUpdate* tick) { looper.RemoveUpdate(tick); }
-void RemoveFrom(PlayerLooper& looper, IFixedUpdate* tick) { looper.RemoveFixedUpdate(tick); }
-void RemoveFrom(PlayerLooper& looper, ILateUpdate* tick) { looper.RemoveLateUpdate(tick); }
+void AddTo(PlayerLooper& looper, IUpdate* tick) {
+    looper.AddUpdate(tick);
+}
+void AddTo(PlayerLooper& looper, IFixedUpdate* tick) {
+    looper.AddFixedUpdate(tick);
+}
+void AddTo(PlayerLooper& looper, ILateUpdate* tick) {
+    looper.AddLateUpdate(tick);
+}
+void RemoveFrom(PlayerLooper& looper, IUpdate* tick) {
+    looper.RemoveUpdate(tick);
+}
+void RemoveFrom(PlayerLooper& looper, IFixedUpdate* tick) {
+    looper.RemoveFixedUpdate(tick);
+}
+void RemoveFrom(PlayerLooper& looper, ILateUpdate* tick) {
+    looper.RemoveLateUpdate(tick);
+}
 
 } // namespace
 
@@ -35,9 +47,15 @@ bool PlayerLoopMono::Implements(TickKind kind) const {
     return implements;
 }
 
-bool PlayerLoopMono::IsUpdate() const { return Implements(TickKind::Update); }
-bool PlayerLoopMono::IsFixedUpdate() const { return Implements(TickKind::Fixed); }
-bool PlayerLoopMono::IsLateUpdate() const { return Implements(TickKind::Late); }
+bool PlayerLoopMono::IsUpdate() const {
+    return Implements(TickKind::Update);
+}
+bool PlayerLoopMono::IsFixedUpdate() const {
+    return Implements(TickKind::Fixed);
+}
+bool PlayerLoopMono::IsLateUpdate() const {
+    return Implements(TickKind::Late);
+}
 
 PlayerLoopMono::RunTrigger& PlayerLoopMono::TriggerOf(TickKind kind) {
     return kind == TickKind::Update ? updateRun : kind == TickKind::Fixed ? fixedUpdateRun : lateUpdateRun;
@@ -104,16 +122,34 @@ void PlayerLoopMono::DisposeTick(TickKind kind) {
     paused = false;
 }
 
-void PlayerLoopMono::RunUpdateManual() { RunManual(TickKind::Update); }
-void PlayerLoopMono::RunFixedUpdateManual() { RunManual(TickKind::Fixed); }
-void PlayerLoopMono::RunLateUpdateManual() { RunManual(TickKind::Late); }
-void PlayerLoopMono::DisposeUpdate() { DisposeTick(TickKind::Update); }
-void PlayerLoopMono::DisposeFixedUpdate() { DisposeTick(TickKind::Fixed); }
-void PlayerLoopMono::DisposeLateUpdate() { DisposeTick(TickKind::Late); }
+void PlayerLoopMono::RunUpdateManual() {
+    RunManual(TickKind::Update);
+}
+void PlayerLoopMono::RunFixedUpdateManual() {
+    RunManual(TickKind::Fixed);
+}
+void PlayerLoopMono::RunLateUpdateManual() {
+    RunManual(TickKind::Late);
+}
+void PlayerLoopMono::DisposeUpdate() {
+    DisposeTick(TickKind::Update);
+}
+void PlayerLoopMono::DisposeFixedUpdate() {
+    DisposeTick(TickKind::Fixed);
+}
+void PlayerLoopMono::DisposeLateUpdate() {
+    DisposeTick(TickKind::Late);
+}
 
-void PlayerLoopMono::OnCreate() { RegisterOn(RunTrigger::Created); }
-void PlayerLoopMono::OnEnable() { RegisterOn(RunTrigger::Enabled); }
-void PlayerLoopMono::OnStart() { RegisterOn(RunTrigger::Started); }
+void PlayerLoopMono::OnCreate() {
+    RegisterOn(RunTrigger::Created);
+}
+void PlayerLoopMono::OnEnable() {
+    RegisterOn(RunTrigger::Enabled);
+}
+void PlayerLoopMono::OnStart() {
+    RegisterOn(RunTrigger::Started);
+}
 
 void PlayerLoopMono::OnDisable() {
     for (TickKind kind : {TickKind::Update, TickKind::Fixed, TickKind::Late}) {

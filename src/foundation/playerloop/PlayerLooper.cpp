@@ -1,7 +1,7 @@
 #include "foundation/playerloop/PlayerLooper.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/tasks/Awaiters.h"
 #include "foundation/playerloop/PlayerLoopMono.h"
 
@@ -13,16 +13,16 @@ namespace {
 
 engine::Ref<PlayerLooper> liveInstance;
 
-engine::GameObject* FindLooperObject() {
-    engine::GameObject* found = nullptr;
-    engine::GameObject::ForEachLoadedObject(true, [&](const engine::GameObject& object) {
+engine::SceneObject* FindLooperObject() {
+    engine::SceneObject* found = nullptr;
+    engine::SceneObject::ForEachLoadedObject(true, [&](const engine::SceneObject& object) {
         if (!found && object.Name() == PlayerLooper::module_name) {
-            found = const_cast<engine::GameObject*>(&object);
+            found = const_cast<engine::SceneObject*>(&object);
         }
     });
     if (!found) {
-        if (auto* existing = engine::GameObject::FindObjectOfType<PlayerLooper>(true)) {
-            found = &existing->GetGameObject();
+        if (auto* existing = engine::SceneObject::FindObjectOfType<PlayerLooper>(true)) {
+            found = &existing->GetSceneObject();
         }
     }
     return found;
@@ -39,16 +39,18 @@ PlayerLooper& PlayerLooper::Instance() {
     if (liveInstance) {
         return *liveInstance;
     }
-    engine::GameObject* object = FindLooperObject();
+    engine::SceneObject* object = FindLooperObject();
     if (!object) {
-        object = &engine::GameObject::Create(module_name);
-        engine::DontDestroyOnLoad(object);
+        object = &engine::SceneObject::Create(module_name);
+        engine::KeepAcrossSceneLoads(object);
     }
     liveInstance = &object->GetOrAddComponent<PlayerLooper>();
     return *liveInstance;
 }
 
-bool PlayerLooper::Destroyed() { return !liveInstance; }
+bool PlayerLooper::Destroyed() {
+    return !liveInstance;
+}
 
 template <typename Tick> void PlayerLooper::TickList<Tick>::Add(Tick* tick) {
     if (!tick) {
@@ -134,12 +136,24 @@ template class PlayerLooper::TickList<IUpdate>;
 template class PlayerLooper::TickList<IFixedUpdate>;
 template class PlayerLooper::TickList<ILateUpdate>;
 
-void PlayerLooper::AddUpdate(IUpdate* tick) { updates.Add(tick); }
-void PlayerLooper::AddFixedUpdate(IFixedUpdate* tick) { fixedUpdates.Add(tick); }
-void PlayerLooper::AddLateUpdate(ILateUpdate* tick) { lateUpdates.Add(tick); }
-void PlayerLooper::RemoveUpdate(IUpdate* tick) { updates.Remove(tick); }
-void PlayerLooper::RemoveFixedUpdate(IFixedUpdate* tick) { fixedUpdates.Remove(tick); }
-void PlayerLooper::RemoveLateUpdate(ILateUpdate* tick) { lateUpdates.Remove(tick); }
+void PlayerLooper::AddUpdate(IUpdate* tick) {
+    updates.Add(tick);
+}
+void PlayerLooper::AddFixedUpdate(IFixedUpdate* tick) {
+    fixedUpdates.Add(tick);
+}
+void PlayerLooper::AddLateUpdate(ILateUpdate* tick) {
+    lateUpdates.Add(tick);
+}
+void PlayerLooper::RemoveUpdate(IUpdate* tick) {
+    updates.Remove(tick);
+}
+void PlayerLooper::RemoveFixedUpdate(IFixedUpdate* tick) {
+    fixedUpdates.Remove(tick);
+}
+void PlayerLooper::RemoveLateUpdate(ILateUpdate* tick) {
+    lateUpdates.Remove(tick);
+}
 
 void PlayerLooper::Add(PlayerLoopMono* component) {
     if (auto* tick = dynamic_cast<IUpdate*>(component)) {

@@ -1,9 +1,9 @@
 #include "foundation/tools/CurveCopy.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "foundation/tools/EngineSoundCurves.h"
 
-bool CurveCopy::CopyTo(engine::GameObject& target) const {
+bool CurveCopy::CopyTo(engine::SceneObject& target) const {
     EngineSoundCurves* sounds = target.GetComponent<EngineSoundCurves>();
     if (sounds == nullptr) {
         return false;

@@ -4,7 +4,7 @@
 #include "engine/math/AnimationCurve.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 // A developer tool: holds a set of engine-sound curves and writes them onto a car's engine sound.
@@ -20,5 +20,5 @@ public:
     engine::AnimationCurve highPitch;
 
     // False, with nothing changed, when the target has no engine sound.
-    bool CopyTo(engine::GameObject& target) const;
+    bool CopyTo(engine::SceneObject& target) const;
 };

@@ -1,6 +1,6 @@
 #include "foundation/utils/Easing.h"
 
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include <cmath>
 
@@ -59,7 +59,7 @@ float Easing::OutExpo(float start, float end, float value) {
 }
 
 float Easing::Coserp(float start, float end, float value) {
-    return (end - start) * engine::Mathf::Clamp01(1.0f - std::cos(value * Pi * 0.5f)) + start;
+    return (end - start) * engine::math::Clamp01(1.0f - std::cos(value * Pi * 0.5f)) + start;
 }
 
 float Easing::CurveFactor(float factor) {

@@ -22,7 +22,7 @@ engine::Vector3 ScaleOf(const engine::Json& data, int depth) {
 
 } // namespace
 
-engine::GameObject& HierarchyUtil::Create(const engine::Prefab& prefab, engine::Transform* parent, bool inWorldSpace) {
+engine::SceneObject& HierarchyUtil::Create(const engine::Prefab& prefab, engine::Transform* parent, bool inWorldSpace) {
     return engine::Instantiate(prefab, parent, inWorldSpace);
 }
 
@@ -30,30 +30,30 @@ void HierarchyUtil::HideChildren(engine::Transform* parent, bool all) {
     if (!engine::IsAlive(parent)) {
         return;
     }
-    std::vector<engine::GameObject*> shown;
+    std::vector<engine::SceneObject*> shown;
     if (all) {
         for (engine::Transform* child : parent->Children()) {
-            child->GetGameObject().VisitDepthFirst(false, [&](const engine::GameObject& object) {
-                shown.push_back(const_cast<engine::GameObject*>(&object));
+            child->GetSceneObject().VisitDepthFirst(false, [&](const engine::SceneObject& object) {
+                shown.push_back(const_cast<engine::SceneObject*>(&object));
             });
         }
     } else {
         for (engine::Transform* child : parent->Children()) {
-            if (child->GetGameObject().ActiveSelf()) {
-                shown.push_back(&child->GetGameObject());
+            if (child->GetSceneObject().ActiveSelf()) {
+                shown.push_back(&child->GetSceneObject());
             }
         }
     }
-    for (engine::GameObject* object : shown) {
+    for (engine::SceneObject* object : shown) {
         object->SetActive(false);
     }
 }
 
 bool HierarchyUtil::GetActive(const engine::Component* mb) {
-    return engine::IsAlive(mb) && mb->IsEnabled() && mb->GetGameObject().ActiveInHierarchy();
+    return engine::IsAlive(mb) && mb->IsEnabled() && mb->GetSceneObject().ActiveInHierarchy();
 }
 
-bool HierarchyUtil::GetActive(const engine::GameObject* go) {
+bool HierarchyUtil::GetActive(const engine::SceneObject* go) {
     return engine::IsAlive(go) && go->ActiveInHierarchy();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/SceneObject.h"
 
 namespace OstrelLib::Utils {
 
@@ -10,12 +10,12 @@ class HierarchyUtil {
 public:
     // A new instance of the template under parent (at the scene root without one): with inWorldSpace it keeps the
     // template's pose as a world pose, else as a local one.
-    static engine::GameObject& Create(const engine::Prefab& prefab, engine::Transform* parent,
-                                      bool inWorldSpace = false);
+    static engine::SceneObject& Create(const engine::Prefab& prefab, engine::Transform* parent,
+                                       bool inWorldSpace = false);
     // The same with the template's own local scale, and the instance's component T (added when it has none).
     template <typename T>
     static T& Create(const engine::Prefab& prefab, engine::Transform* parent, bool inWorldSpace = false) {
-        engine::GameObject& instance = Create(prefab, parent, inWorldSpace);
+        engine::SceneObject& instance = Create(prefab, parent, inWorldSpace);
         instance.GetTransform().SetLocalScale(TemplateScale(prefab));
         return instance.GetOrAddComponent<T>();
     }
@@ -24,7 +24,7 @@ public:
     static void HideChildren(engine::Transform* parent, bool all);
 
     static bool GetActive(const engine::Component* mb);
-    static bool GetActive(const engine::GameObject* go);
+    static bool GetActive(const engine::SceneObject* go);
 
 private:
     static engine::Vector3 TemplateScale(const engine::Prefab& prefab);

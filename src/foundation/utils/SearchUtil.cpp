@@ -22,7 +22,7 @@ engine::Transform* SearchUtil::FindRecursive(engine::Transform* searchIn, std::s
     if (!engine::IsAlive(searchIn)) {
         return nullptr;
     }
-    if (NamesMatch(searchIn->GetGameObject().Name(), searchName, caseSens)) {
+    if (NamesMatch(searchIn->GetSceneObject().Name(), searchName, caseSens)) {
         return searchIn;
     }
     for (engine::Transform* child : searchIn->Children()) {
@@ -33,10 +33,10 @@ engine::Transform* SearchUtil::FindRecursive(engine::Transform* searchIn, std::s
     return nullptr;
 }
 
-engine::GameObject* SearchUtil::FindGORecursive(engine::Transform* searchIn, std::string_view searchName,
-                                                bool caseSens) {
+engine::SceneObject* SearchUtil::FindGORecursive(engine::Transform* searchIn, std::string_view searchName,
+                                                 bool caseSens) {
     engine::Transform* found = FindRecursive(searchIn, searchName, caseSens);
-    return found ? &found->GetGameObject() : nullptr;
+    return found ? &found->GetSceneObject() : nullptr;
 }
 
 } // namespace OstrelLib::Utils

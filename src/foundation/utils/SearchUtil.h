@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 #include <string_view>
 #include <type_traits>
@@ -18,11 +18,12 @@ public:
     static T* FindRecursive(engine::Transform* searchIn, std::string_view searchName, bool caseSens) {
         return ComponentOf<T>(FindGORecursive(searchIn, searchName, caseSens));
     }
-    static engine::GameObject* FindGORecursive(engine::Transform* searchIn, std::string_view searchName, bool caseSens);
+    static engine::SceneObject* FindGORecursive(engine::Transform* searchIn, std::string_view searchName,
+                                                bool caseSens);
 
-    // The first active object with the tag (T may be engine::GameObject itself); null for an empty tag.
+    // The first active object with the tag (T may be engine::SceneObject itself); null for an empty tag.
     template <typename T> static T* FindWithTag(std::string_view tag) {
-        return tag.empty() ? nullptr : ComponentOf<T>(engine::GameObject::FindWithTag(tag));
+        return tag.empty() ? nullptr : ComponentOf<T>(engine::SceneObject::FindWithTag(tag));
     }
     // One entry per active object with the tag, null where an object lacks T; empty for an empty tag.
     template <typename T> static std::vector<T*> FindWithTagAll(std::string_view tag) {
@@ -30,15 +31,15 @@ public:
         if (tag.empty()) {
             return found;
         }
-        for (engine::GameObject* object : engine::GameObject::FindGameObjectsWithTag(tag)) {
+        for (engine::SceneObject* object : engine::SceneObject::FindSceneObjectsWithTag(tag)) {
             found.push_back(ComponentOf<T>(object));
         }
         return found;
     }
 
 private:
-    template <typename T> static T* ComponentOf(engine::GameObject* object) {
-        if constexpr (std::is_same_v<T, engine::GameObject>) {
+    template <typename T> static T* ComponentOf(engine::SceneObject* object) {
+        if constexpr (std::is_same_v<T, engine::SceneObject>) {
             return object;
         } else {
             return object ? object->GetComponent<T>() : nullptr;

@@ -53,8 +53,8 @@ protected:
     }
 
     // A box on the layer with the tag, for the sensors to find.
-    static engine::GameObject& Obstacle(const engine::Vector3& position, int layer, const char* tag) {
-        engine::GameObject& object = engine::GameObject::Create("obstacle");
+    static engine::SceneObject& Obstacle(const engine::Vector3& position, int layer, const char* tag) {
+        engine::SceneObject& object = engine::SceneObject::Create("obstacle");
         object.SetLayer(layer);
         object.SetTag(tag);
         object.GetTransform().SetPosition(position);
@@ -63,11 +63,11 @@ protected:
     }
 
     // A buffer entry for the object's collider.
-    static engine::RaycastHit Hit(engine::GameObject& object, float distance) {
+    static engine::RaycastHit Hit(engine::SceneObject& object, float distance) {
         engine::RaycastHit hit;
         hit.distance = distance;
         hit.collider = object.GetComponent<engine::BoxCollider>();
-        hit.gameObject = &object;
+        hit.sceneObject = &object;
         return hit;
     }
 
@@ -246,8 +246,8 @@ TEST_F(AITest, EqualLeftAndRightSumsSteerToTheRight) {
 TEST_F(AITest, EachRayReadsOnlyItsOwnHits) {
     AI& ai = Rival(Difficulty::Hard);
     ai.deltaTime = 0.02f;
-    engine::GameObject& barrier = Obstacle({50, 0, 50}, Module::Core::Layers::Barrier(), "Untagged");
-    engine::GameObject& otherCar = Obstacle({60, 0, 60}, Module::Core::Layers::AI(), Module::Core::Tags::AI);
+    engine::SceneObject& barrier = Obstacle({50, 0, 50}, Module::Core::Layers::Barrier(), "Untagged");
+    engine::SceneObject& otherCar = Obstacle({60, 0, 60}, Module::Core::Layers::AI(), Module::Core::Tags::AI);
     // An earlier ray left two car hits in the buffer; this front-left ray found one barrier 0.5 m away.
     ai.results[0] = Hit(barrier, 0.5f);
     for (int i = 1; i < AI::HitCapacity; ++i) {
@@ -267,7 +267,7 @@ TEST_F(AITest, EachRayReadsOnlyItsOwnHits) {
 TEST_F(AITest, TheRearRayCountsOnTheLeftAndClearsItsRightCounter) {
     AI& ai = Rival(Difficulty::Hard);
     ai.deltaTime = 0.02f;
-    engine::GameObject& otherCar = Obstacle({60, 0, 60}, Module::Core::Layers::AI(), Module::Core::Tags::AI);
+    engine::SceneObject& otherCar = Obstacle({60, 0, 60}, Module::Core::Layers::AI(), Module::Core::Tags::AI);
     ai.avoidSag[4] = 0.5f;
     ai.results[0] = Hit(otherCar, 2.0f);
     ai.ApplySensor(1, 1);

@@ -1,6 +1,6 @@
 #include "cars/autopilot/AutopilotTest.h"
 #include "engine/math/Random.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +33,8 @@ TEST_F(AutopilotTest, TakesTheJokerBranchWhenTold) {
     racer.jokerState = Racer::JokerState::Enter;
     tracker.ToJokerPath();
 
-    const Vector3 enter = engine::GameObject::Find("JokerEnter")->GetTransform().Position();
-    const Vector3 exit = engine::GameObject::Find("JokerExit")->GetTransform().Position();
+    const Vector3 enter = engine::SceneObject::Find("JokerEnter")->GetTransform().Position();
+    const Vector3 exit = engine::SceneObject::Find("JokerExit")->GetTransform().Position();
     float closestEnter = 1e9f;
     float closestExit = 1e9f;
     const auto passGates = [&] {

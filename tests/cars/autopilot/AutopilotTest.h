@@ -34,7 +34,7 @@ protected:
 
     Module::Cars::CarController& StartRace(bool rallycross) {
         gameMode.rallycross = rallycross;
-        const engine::Transform& grid = engine::GameObject::Find("Spawnpoint_0")->GetTransform();
+        const engine::Transform& grid = engine::SceneObject::Find("Spawnpoint_0")->GetTransform();
         Module::Core::Spawnpoint spawn;
         spawn.position = grid.Position();
         spawn.rotation = grid.Rotation();

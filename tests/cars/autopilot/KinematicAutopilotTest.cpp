@@ -1,8 +1,8 @@
 #include "cars/autopilot/AutopilotTest.h"
 #include "cars/modules/Assists.h"
 #include "cars/modules/Inputs.h"
-#include "engine/math/Mathf.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/math/MathFunctions.h"
+#include "engine/physics/RigidBody.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@ protected:
 
     CarController& Start(bool rallycross) {
         gameMode.rallycross = rallycross;
-        const engine::Transform& grid = engine::GameObject::Find("Spawnpoint_0")->GetTransform();
+        const engine::Transform& grid = engine::SceneObject::Find("Spawnpoint_0")->GetTransform();
         CarController& car = SpawnCar(grid.Position(), grid.Rotation());
         car.SetIsPlayer(true);
         car.SetHasJokerPath(rallycross);
@@ -49,7 +49,7 @@ protected:
         speed = std::max(0.0f, speed + (car.assists->AccelInput * 6.0f - car.assists->BrakeInput * 10.0f) * dt);
         const float wheel = car.assists->SteeringInput * car.inputs->steeringCurve.Evaluate(speed / TopSpeed) *
                             car.inputs->maxSteeringAngle;
-        yaw += speed * std::tan(wheel * engine::Mathf::Deg2Rad) / WheelBase * engine::Mathf::Rad2Deg * dt;
+        yaw += speed * std::tan(wheel * engine::math::Deg2Rad) / WheelBase * engine::math::Rad2Deg * dt;
         const Quaternion rotation = Quaternion::Euler(0, yaw, 0);
         position += rotation * Vector3::Forward() * (speed * dt);
         car.GetTransform().SetPositionAndRotation(position, rotation);

@@ -6,7 +6,7 @@
 #include "cars/wheels/Wheels.h"
 #include "engine/math/MathAssertions.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -30,11 +30,11 @@ namespace {
 class CarHierarchyTest : public cars_test::CarTest {};
 
 std::string NameOf(const engine::Transform* node) {
-    return node ? node->GetGameObject().Name() : "(none)";
+    return node ? node->GetSceneObject().Name() : "(none)";
 }
 
 std::string NameOf(const engine::Component* component) {
-    return component ? component->GetGameObject().Name() : "(none)";
+    return component ? component->GetSceneObject().Name() : "(none)";
 }
 
 TEST_F(CarHierarchyTest, TheTemplateFindsEveryNamedPart) {
@@ -75,8 +75,8 @@ TEST_F(CarHierarchyTest, TheTemplateFindsEveryNamedPart) {
         EXPECT_EQ(c.found(), c.expected) << c.part;
     }
     EXPECT_EQ(car.carCollider->Kind(), engine::ColliderKind::Capsule);
-    EXPECT_EQ(car.BodyMesh->GetGameObject().Layer(), Module::Core::Layers::Car());
-    EXPECT_EQ(car.GlassMesh->GetGameObject().Layer(), Module::Core::Layers::Car());
+    EXPECT_EQ(car.BodyMesh->GetSceneObject().Layer(), Module::Core::Layers::Car());
+    EXPECT_EQ(car.GlassMesh->GetSceneObject().Layer(), Module::Core::Layers::Car());
     // The body mesh is 4.2 m long.
     EXPECT_NEAR(car.ExtendSizeZ(), 2.1f, 1e-4f);
 }
@@ -112,7 +112,7 @@ TEST_F(CarHierarchyTest, AModelWithoutPartsGetsTheDefaultBodyAndChasesItsRoot) {
     EXPECT_FALSE(car.wheels);
     EXPECT_FALSE(car.carCollider);
     ASSERT_TRUE(car.Rigid);
-    EXPECT_EQ(&car.Rigid->GetGameObject(), &car.GetGameObject());
+    EXPECT_EQ(&car.Rigid->GetSceneObject(), &car.GetSceneObject());
     EXPECT_FLOAT_EQ(car.Rigid->Mass(), 1200.0f);
     EXPECT_FLOAT_EQ(car.Rigid->Drag(), 0.03f);
     EXPECT_FLOAT_EQ(car.Rigid->AngularDrag(), 0.0f);
@@ -153,10 +153,10 @@ TEST_F(CarHierarchyTest, ASecondCallDoesNotSearchAgainButAppliesTheCatalogueCarA
     Transform* chase = car.RallyCameraTarget.Get();
     // Effects the visuals attached, and a part renamed after the first lookup.
     for (Transform* pivot : {car.ExhaustPivot.Get(), car.DustPivot.Get(), &car.wheels->rl->Self()}) {
-        engine::GameObject::Create("effect").GetTransform().SetParent(pivot);
+        engine::SceneObject::Create("effect").GetTransform().SetParent(pivot);
     }
     const int wheelChildren = car.wheels->rl->Self().ChildCount();
-    chase->GetGameObject().SetName("renamed");
+    chase->GetSceneObject().SetName("renamed");
     car.COM->SetLocalPosition({0, 0, 1});
     car.engine->forwardWeight = 0.3f;
     Module::Cars::Car catalogueCar;
@@ -213,13 +213,13 @@ TEST_F(CarHierarchyTest, PlayerAndRivalTakeTheirLayersAndColliderTags) {
     for (const Case& c : cases) {
         car.SetIsPlayer(c.player);
         EXPECT_EQ(car.IsPlayer(), c.player);
-        EXPECT_EQ(car.GetGameObject().Layer(), c.bodyLayer) << c.player;
-        EXPECT_EQ(car.carCollider->GetGameObject().Layer(), c.colliderLayer) << c.player;
-        EXPECT_EQ(car.carCollider->GetGameObject().Tag(), c.tag) << c.player;
+        EXPECT_EQ(car.GetSceneObject().Layer(), c.bodyLayer) << c.player;
+        EXPECT_EQ(car.carCollider->GetSceneObject().Layer(), c.colliderLayer) << c.player;
+        EXPECT_EQ(car.carCollider->GetSceneObject().Tag(), c.tag) << c.player;
         car.SetIgnoreCollision(true);
-        EXPECT_EQ(car.carCollider->GetGameObject().Layer(), Module::Core::Layers::IgnoreCarCollision());
+        EXPECT_EQ(car.carCollider->GetSceneObject().Layer(), Module::Core::Layers::IgnoreCarCollision());
         car.SetIgnoreCollision(false);
-        EXPECT_EQ(car.carCollider->GetGameObject().Layer(), c.colliderLayer) << c.player;
+        EXPECT_EQ(car.carCollider->GetSceneObject().Layer(), c.colliderLayer) << c.player;
     }
 }
 
@@ -237,7 +237,7 @@ TEST_F(CarHierarchyTest, TheShadowsSnapOntoTheGround) {
     // Resting on its wheels (their springs hold the body at this height), so the shadow stays where it snapped.
     CarController& car = SpawnCar({0, 0.1348f, 0});
     RunFrames(10);
-    const auto& vertices = car.AOShadow->GetGameObject().GetComponent<engine::MeshFilter>()->GetMesh()->Vertices();
+    const auto& vertices = car.AOShadow->GetSceneObject().GetComponent<engine::MeshFilter>()->GetMesh()->Vertices();
     ASSERT_FALSE(vertices.empty());
     const Transform& shadow = car.AOShadow->GetTransform();
     // The ground's top is at y = 0; the AO shadow keeps 0.03 above it.

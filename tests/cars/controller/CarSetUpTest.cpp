@@ -17,7 +17,7 @@
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
 #include "engine/math/MathAssertions.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/time/Time.h"
 
 #include <memory>
@@ -73,7 +73,7 @@ protected:
     }
 
     engine::Transform& SpawnObject(const Vector3& position) {
-        engine::GameObject& spawn = engine::GameObject::Create("spawn");
+        engine::SceneObject& spawn = engine::SceneObject::Create("spawn");
         spawn.GetTransform().SetPosition(position);
         return spawn.GetTransform();
     }

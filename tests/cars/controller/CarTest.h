@@ -5,9 +5,9 @@
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
 #include "cars/race/RacerPlayer.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "foundation/input/InputManager.h"
 #include "support/EngineTest.h"
 
@@ -77,7 +77,7 @@ protected:
                                                  const engine::Quaternion& rotation = engine::Quaternion::Identity()) {
         const engine::Prefab* prefab = engine::Prefab::Load(Template);
         EXPECT_NE(prefab, nullptr);
-        engine::GameObject& car = engine::Instantiate(*prefab, position, rotation);
+        engine::SceneObject& car = engine::Instantiate(*prefab, position, rotation);
         return *car.GetComponent<Module::Cars::CarController>();
     }
 
@@ -85,7 +85,7 @@ protected:
     static Module::Cars::CarController& SpawnModel(const char* data) {
         auto parsed = engine::ParseJson(data);
         EXPECT_TRUE(parsed);
-        engine::GameObject& car = engine::InstantiateData(*parsed, nullptr, nullptr);
+        engine::SceneObject& car = engine::InstantiateData(*parsed, nullptr, nullptr);
         return *car.GetComponent<Module::Cars::CarController>();
     }
 

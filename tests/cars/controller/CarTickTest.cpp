@@ -7,7 +7,7 @@
 #include "cars/wheels/Wheels.h"
 #include "engine/math/MathAssertions.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/time/Time.h"
 #include "foundation/constants/Layers.h"
 
@@ -251,7 +251,7 @@ TEST_F(CarTickTest, TheSweepAheadWarnsOfObstaclesButNotOfRoad) {
     for (const Case& c : {Case{"Obstacle", true}, Case{"RoadCollider", false}}) {
         CarController& car = SpawnCar({0, 5, 0});
         car.Rigid->SetUseGravity(false);
-        engine::GameObject& wall = engine::GameObject::Create("wall");
+        engine::SceneObject& wall = engine::SceneObject::Create("wall");
         wall.SetLayer(engine::LayerMask::NameToLayer(c.layer));
         // Its near face 0.1 m ahead of the car's nose.
         wall.GetTransform().SetPosition({0, 5.75f, 2.6f});

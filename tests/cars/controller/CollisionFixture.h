@@ -8,11 +8,11 @@
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/time/Time.h"
 
 #include <cmath>
@@ -114,8 +114,8 @@ protected:
     }
 
     // A wall on the barrier layer, ahead of the car.
-    static engine::GameObject& Barrier(const engine::Vector3& position = {0, 5, 10}) {
-        engine::GameObject& wall = engine::GameObject::Create("barrier");
+    static engine::SceneObject& Barrier(const engine::Vector3& position = {0, 5, 10}) {
+        engine::SceneObject& wall = engine::SceneObject::Create("barrier");
         wall.SetLayer(engine::LayerMask::NameToLayer("Barrier"));
         wall.GetTransform().SetPosition(position);
         wall.AddComponent<engine::BoxCollider>().SetSize({20, 4, 1});
@@ -124,12 +124,12 @@ protected:
 
     // A contact as the physics engine reports it: the squared force is the one the car judges a hit by, the
     // squared relative velocity the one it plays the sound by.
-    static engine::Collision Contact(engine::GameObject& other, double squaredForce, float squaredVelocity = 0.0f,
+    static engine::Collision Contact(engine::SceneObject& other, double squaredForce, float squaredVelocity = 0.0f,
                                      const engine::Vector3& point = {0, 5, 2.5f}) {
         engine::Collision contact;
-        contact.collider = other.GetComponentInChildren<engine::Collider>();
-        contact.gameObject = contact.collider ? &contact.collider->GetGameObject() : &other;
-        contact.rigidbody = other.GetComponent<engine::Rigidbody>();
+        contact.collider = other.FindInChildren<engine::Collider>();
+        contact.sceneObject = contact.collider ? &contact.collider->GetSceneObject() : &other;
+        contact.rigidBody = other.GetComponent<engine::RigidBody>();
         contact.transform = &other.GetTransform();
         contact.impulse = {0, 0, -static_cast<float>(std::sqrt(squaredForce)) * engine::Time::FixedDeltaTime()};
         contact.relativeVelocity = {0, 0, -std::sqrt(squaredVelocity)};

@@ -3,7 +3,7 @@
 #include "cars/modules/AI.h"
 #include "cars/modules/TurboModule.h"
 #include "engine/math/Random.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "foundation/constants/Layers.h"
 #include "support/LogCapture.h"
 
@@ -42,7 +42,7 @@ TEST_F(CollisionTest, AHandledHitCostsBetweenTheLightestAndTheCrashLimitsDamageO
     RunFrames(60);
     for (const Case& c : cases) {
         CarController& car = RacingCar(true);
-        engine::GameObject& wall = Barrier();
+        engine::SceneObject& wall = Barrier();
         TurnLine(c.lineAngle);
 
         car.OnCollisionEnter(Contact(wall, c.squaredForce, 0.0f, {0, 5, c.pointZ}));
@@ -61,7 +61,7 @@ TEST_F(CollisionTest, AHandledHitCostsBetweenTheLightestAndTheCrashLimitsDamageO
 
 TEST_F(CollisionTest, HitsLessThanASecondAfterTheLastCostNothing) {
     CarController& car = RacingCar(true);
-    engine::GameObject& wall = Barrier();
+    engine::SceneObject& wall = Barrier();
     RunFrames(60);
     std::vector<float> costs;
     for (const int framesLater : {0, 25, 25, 51}) {
@@ -87,7 +87,7 @@ TEST_F(CollisionTest, AHardHitAwayFromTheLineCrashesRecoversOrIsIgnoredByHowFarT
     const Case cases[] = {{50, true, false}, {93.9f, true, false}, {94.5f, false, true}, {98, false, false}};
     for (const Case& c : cases) {
         CarController& car = RacingCar(true);
-        engine::GameObject& wall = Barrier();
+        engine::SceneObject& wall = Barrier();
         TurnLine(20);
         tracker->baseProgressDistance = c.progress;
         const float lastCollision = car.lastCollision;
@@ -125,7 +125,7 @@ TEST_F(CollisionTest, WhileTheTurboRunsAnyHitOfACarAwayFromTheLineCrashesTheCar)
         car.turbo->Fill = 1.0f;
         ASSERT_TRUE(car.IsTurboRunning());
 
-        car.OnCollisionEnter(Contact(rival.GetGameObject(), 1e10));
+        car.OnCollisionEnter(Contact(rival.GetSceneObject(), 1e10));
 
         EXPECT_EQ(car.IsCrashing(), lineAngle > 15.0f) << lineAngle;
         ASSERT_EQ(racer.damage.size(), 1u);
@@ -149,7 +149,7 @@ TEST_F(CollisionTest, ARivalIsPutBackAfterAHitAboveItsHigherLimit) {
         rival.ai->playerCarCtrl = &player;
         TurnLine(30);
 
-        rival.OnCollisionEnter(Contact(player.GetGameObject(), c.squaredForce));
+        rival.OnCollisionEnter(Contact(player.GetSceneObject(), c.squaredForce));
 
         EXPECT_TRUE(rival.isCollidingWithCar);
         EXPECT_NEAR(rival.crashLimit, 1.08e12 * static_cast<double>(1.1f), 1.0);
@@ -165,11 +165,11 @@ TEST_F(CollisionTest, ARivalOnlyCountsThePlayersCarOnceItsDriverKnowsIt) {
     CarController& player = RacingCar(true, {0, 5, 20});
     CarController& rival = RacingCar(false);
 
-    rival.OnCollisionEnter(Contact(player.GetGameObject(), 1e10));
+    rival.OnCollisionEnter(Contact(player.GetSceneObject(), 1e10));
     EXPECT_FALSE(rival.isCollidingWithCar || rival.HasCollision());
 
     rival.ai->playerCarCtrl = &player;
-    rival.OnCollisionEnter(Contact(player.GetGameObject(), 1e10));
+    rival.OnCollisionEnter(Contact(player.GetSceneObject(), 1e10));
     EXPECT_TRUE(rival.isCollidingWithCar && rival.HasCollision());
     EXPECT_FLOAT_EQ(rival.Rigid->Mass(), rival.originalRigidMass * 1.5f);
 }
@@ -197,7 +197,7 @@ TEST_F(CollisionTest, ContactsAreIgnoredUnlessTheCarRacesUnderItsDriver) {
     RunFrames(60);
     for (const Case& c : cases) {
         CarController& car = RacingCar(true);
-        engine::GameObject& wall = Barrier();
+        engine::SceneObject& wall = Barrier();
         car.SetActiveFlag(c.active);
         car.SetState(c.state);
         car.driver = c.driver;
@@ -236,7 +236,7 @@ TEST_F(CollisionTest, BarrierAndCarHitsAreHeardSeenAndFlashedByTheirSpeed) {
     for (const Case& c : cases) {
         CarController& rival = RacingCar(false, {0, 5, 20});
         CarController& car = RacingCar(true);
-        engine::GameObject& wall = Barrier();
+        engine::SceneObject& wall = Barrier();
         car.ignoreCollisionEffects = c.ignoreEffects;
         int barrierEvents = 0;
         int collided = 0;
@@ -245,7 +245,7 @@ TEST_F(CollisionTest, BarrierAndCarHitsAreHeardSeenAndFlashedByTheirSpeed) {
         RunFrames(60);
         ui.flashes.clear();
 
-        car.OnCollisionEnter(Contact(c.barrier ? wall : rival.GetGameObject(), 1e10, c.squaredVelocity));
+        car.OnCollisionEnter(Contact(c.barrier ? wall : rival.GetSceneObject(), 1e10, c.squaredVelocity));
 
         EXPECT_TRUE(car.HasCollision()) << c.name;
         EXPECT_FLOAT_EQ(car.collisionVelocity, c.squaredVelocity) << c.name;
@@ -268,7 +268,7 @@ TEST_F(CollisionTest, BarrierAndCarHitsAreHeardSeenAndFlashedByTheirSpeed) {
 
 TEST_F(CollisionTest, AFastHitWithinASecondOfTheLastDoesNotFlash) {
     CarController& car = RacingCar(true);
-    engine::GameObject& wall = Barrier();
+    engine::SceneObject& wall = Barrier();
     RunFrames(60);
     car.OnCollisionEnter(Contact(wall, 1e10, 30.0f));
     RunFrames(10);
@@ -279,7 +279,7 @@ TEST_F(CollisionTest, AFastHitWithinASecondOfTheLastDoesNotFlash) {
 TEST_F(CollisionTest, ContactMakesTheCarHeavierUntilItEnds) {
     CarController& player = RacingCar(true, {0, 5, 20});
     CarController& rival = RacingCar(false);
-    engine::GameObject& wall = Barrier();
+    engine::SceneObject& wall = Barrier();
     const float mass = rival.originalRigidMass;
 
     rival.OnCollisionEnter(Contact(wall, 1e10));
@@ -292,9 +292,9 @@ TEST_F(CollisionTest, ContactMakesTheCarHeavierUntilItEnds) {
     EXPECT_FALSE(rival.HasCollision() || rival.isCollidingBarrier);
 
     // Touching the player's car too, then the road: the road is no hit.
-    rival.OnCollisionStay(Contact(player.GetGameObject(), 1e10));
+    rival.OnCollisionStay(Contact(player.GetSceneObject(), 1e10));
     EXPECT_TRUE(rival.HasCollision());
-    engine::GameObject* ground = engine::GameObject::Find("Ground");
+    engine::SceneObject* ground = engine::SceneObject::Find("Ground");
     ASSERT_NE(ground, nullptr);
     rival.OnCollisionStay(Contact(*ground, 0));
     EXPECT_FALSE(rival.HasCollision());
@@ -309,7 +309,7 @@ TEST_F(CollisionTest, ContactMakesTheCarHeavierUntilItEnds) {
 
 TEST_F(CollisionTest, ThePhysicsWorldReportsABarrierHitAndItsEnd) {
     CarController& car = RacingCar(true);
-    engine::GameObject& wall = Barrier({0, 5, 5});
+    engine::SceneObject& wall = Barrier({0, 5, 5});
     const float mass = car.originalRigidMass;
     // Past the first second, so the hit may cost.
     RunFrames(60);
@@ -335,7 +335,7 @@ TEST_F(CollisionTest, ThePhysicsWorldReportsABarrierHitAndItsEnd) {
 
 TEST_F(CollisionTest, AnOffroadContactMarksTheCarOffroad) {
     CarController& car = RacingCar(true);
-    engine::GameObject& rocks = Barrier();
+    engine::SceneObject& rocks = Barrier();
     rocks.SetLayer(engine::LayerMask::NameToLayer("Default"));
     rocks.SetTag("Offroad");
 
@@ -347,10 +347,10 @@ TEST_F(CollisionTest, AnOffroadContactMarksTheCarOffroad) {
 
 TEST_F(CollisionTest, TheContactLoggerNamesWhatItsObjectRunsInto) {
     testing_support::LogCapture log;
-    engine::GameObject& box = engine::GameObject::Create("falling box");
+    engine::SceneObject& box = engine::SceneObject::Create("falling box");
     box.GetTransform().SetPosition({0, 1, 0});
     box.AddComponent<engine::BoxCollider>();
-    box.AddComponent<engine::Rigidbody>();
+    box.AddComponent<engine::RigidBody>();
     box.AddComponent<Module::Cars::CarCollision>();
 
     RunFrames(60);

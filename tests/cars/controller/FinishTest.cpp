@@ -33,7 +33,7 @@ TEST_F(FinishTest, ARivalKeepsItsDriverAndSound) {
 
 TEST_F(FinishTest, AFinishedCarIgnoresContactsAndIsNotPutBack) {
     CarController& car = RacingCar(true);
-    engine::GameObject& wall = Barrier();
+    engine::SceneObject& wall = Barrier();
     car.SetState(RaceState::Finished);
     car.driver = Driver::Player;
 

@@ -40,7 +40,7 @@ protected:
 
     // A stop line the given distance ahead of the car's nose.
     static engine::Transform& StopLineAhead(const CarController& car, float metres) {
-        engine::GameObject& line = engine::GameObject::Create("stop line");
+        engine::SceneObject& line = engine::SceneObject::Create("stop line");
         line.GetTransform().SetPosition(car.GetPosition() + Vector3(0, 3, metres));
         return line.GetTransform();
     }

@@ -23,7 +23,7 @@ namespace {
 class RaceStateTest : public cars_test::RacingCarTest {
 protected:
     static bool Ignoring(const CarController& car) {
-        return car.carCollider->GetGameObject().Layer() == Module::Core::Layers::IgnoreCarCollision();
+        return car.carCollider->GetSceneObject().Layer() == Module::Core::Layers::IgnoreCarCollision();
     }
 };
 
@@ -164,7 +164,7 @@ TEST_F(RaceStateTest, TheTutorialHandsTheCarToTheAutopilotWithTheReplayerAndItsS
     EXPECT_TRUE(car.Active());
     EXPECT_EQ(car.driver, Driver::AutoPilot);
     EXPECT_FALSE(car.visualsManipulating);
-    EXPECT_NE(car.GetGameObject().GetComponent<Replayer>(), nullptr);
+    EXPECT_NE(car.GetSceneObject().GetComponent<Replayer>(), nullptr);
     EXPECT_TRUE(car.wheels->IsEnabled());
     EXPECT_FALSE(sound->Enabled());
     RunFrames(26);

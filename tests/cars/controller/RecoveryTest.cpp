@@ -190,7 +190,7 @@ TEST_F(RecoveryTest, RecoveryPutsTheCarOnTheLineAndPushesItOffAlongIt) {
         EXPECT_TRUE(sound->paused);
         EXPECT_EQ(recovering, c.player ? 1 : 0);
         EXPECT_EQ(anyRecovering, 1);
-        EXPECT_EQ(car.carCollider->GetGameObject().Layer(), Module::Core::Layers::IgnoreCarCollision());
+        EXPECT_EQ(car.carCollider->GetSceneObject().Layer(), Module::Core::Layers::IgnoreCarCollision());
         EXPECT_TRUE(Near(car.GetTransform().Position(), tracker->respawnPosition + Vector3(0, 0.4f, 0)));
         EXPECT_TRUE(SameRotation(car.GetTransform().Rotation(), tracker->respawnRotation));
         EXPECT_TRUE(Near(car.Rigid->Velocity(), Vector3::Zero()));
@@ -233,7 +233,7 @@ TEST_F(RecoveryTest, AfterARecoveryTheCarPassesThroughCarsUntilNoneIsWithinTwoMe
     car.SetIgnoreCollision(true);
     car.deltaTime = FrameTime;
     const auto ignoring = [&car] {
-        return car.carCollider->GetGameObject().Layer() == Module::Core::Layers::IgnoreCarCollision();
+        return car.carCollider->GetSceneObject().Layer() == Module::Core::Layers::IgnoreCarCollision();
     };
     // Checks every 2 s: the rival's body is 1.75 m away at the first.
     for (int frame = 0; frame < 110; ++frame) {
@@ -251,7 +251,7 @@ TEST_F(RecoveryTest, AfterARecoveryTheCarPassesThroughCarsUntilNoneIsWithinTwoMe
         car.CheckIgnoreCollision();
     }
     EXPECT_FALSE(ignoring());
-    EXPECT_EQ(car.carCollider->GetGameObject().Layer(), Module::Core::Layers::Player());
+    EXPECT_EQ(car.carCollider->GetSceneObject().Layer(), Module::Core::Layers::Player());
 }
 
 TEST_F(RecoveryTest, HeavyFastCarsAboutToHitOffroadSceneryAreResetWhereTheTrackChecksForIt) {
@@ -281,7 +281,7 @@ TEST_F(RecoveryTest, HeavyFastCarsAboutToHitOffroadSceneryAreResetWhereTheTrackC
         car.localForwardVelocity = 10.0f;
         car.inDriftZone = c.inDriftZone;
         // Its near face 1.5 m ahead.
-        engine::GameObject& rocks = Barrier({0, 5, 2});
+        engine::SceneObject& rocks = Barrier({0, 5, 2});
         rocks.SetLayer(engine::LayerMask::NameToLayer("Default"));
         rocks.SetTag(c.tag);
         engine::Physics::SyncTransforms();

@@ -26,7 +26,7 @@ protected:
     static Ghost& SpawnGhost(const engine::Vector3& position = {0, 0.5f, 0}) {
         const engine::Prefab* prefab = engine::Prefab::Load(GhostTemplate);
         EXPECT_NE(prefab, nullptr);
-        engine::GameObject& ghost = engine::Instantiate(*prefab, position, engine::Quaternion::Identity());
+        engine::SceneObject& ghost = engine::Instantiate(*prefab, position, engine::Quaternion::Identity());
         return *ghost.GetComponent<Ghost>();
     }
 
@@ -38,8 +38,8 @@ protected:
         return ghost;
     }
 
-    static engine::GameObject& Wall(const engine::Vector3& position) {
-        engine::GameObject& wall = engine::GameObject::Create("wall");
+    static engine::SceneObject& Wall(const engine::Vector3& position) {
+        engine::SceneObject& wall = engine::SceneObject::Create("wall");
         wall.SetLayer(Module::Core::Layers::Barrier());
         wall.GetTransform().SetPosition(position);
         wall.AddComponent<engine::BoxCollider>().SetSize({0.2f, 3.0f, 4.0f});
@@ -136,7 +136,7 @@ TEST_F(GhostTest, AWallBesideTheGhostPushesItsSteeringAway) {
     for (const Case& c : {Case{-0.6f, 0.35f}, Case{0.6f, -0.15f}}) {
         Ghost& ghost = Racing(Difficulty::Easy);
         // The ray starts 1 m behind the pivot; the wall's near face stands 0.5 m to the side.
-        engine::GameObject& wall = Wall(ghost.GetTransform().Position() + engine::Vector3(c.x, 0, -1));
+        engine::SceneObject& wall = Wall(ghost.GetTransform().Position() + engine::Vector3(c.x, 0, -1));
         ghost.randomSteeringSide = 1.5f;
         ghost.deltaTime = Ghost::collisionDetectionInterval;
 
@@ -204,7 +204,7 @@ class GhostRaceTest : public cars_test::CarTest {};
 TEST_F(GhostRaceTest, AGhostDrivesTheTestCircuitOnItsOwn) {
     ASSERT_TRUE(engine::SceneManager::LoadScene("TestCircuit"));
     engine::Random::Shared().InitState(5);
-    auto& route = *engine::GameObject::FindWithTag("WaypointRoute")->GetComponent<Module::Cars::WaypointRoute>();
+    auto& route = *engine::SceneObject::FindWithTag("WaypointRoute")->GetComponent<Module::Cars::WaypointRoute>();
     route.Initialize();
     const Module::Cars::RoutePoint start = route.GetRoutePoint(route.PathLength() - 8.0f, false);
     const engine::Prefab* prefab = engine::Prefab::Load("prefab_Ghost_Template");

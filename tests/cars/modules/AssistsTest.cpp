@@ -7,7 +7,7 @@
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/time/Time.h"
 #include "foundation/input/InputManager.h"
 
@@ -37,7 +37,7 @@ protected:
         car.assists->Initialize(&car);
         car.assists->SetEnabled(true);
         car.inputs->Initialize(&car);
-        engine::GameObject& target = engine::GameObject::Create(Module::Cars::WaypointTracker::TARGET_NAME);
+        engine::SceneObject& target = engine::SceneObject::Create(Module::Cars::WaypointTracker::TARGET_NAME);
         car.WP_Tracker->Target = &target.GetTransform();
         return car;
     }
@@ -301,7 +301,7 @@ TEST_F(AssistsTest, AntiSpinPushesTheRearFromThirtySevenOrFortyTwoDegreesOfSlide
             ExpectPush(car, c.slide);
         }
         // One car in the air at a time.
-        engine::Destroy(&car.GetGameObject());
+        engine::Destroy(&car.GetSceneObject());
         RunFrames(1);
     }
 }

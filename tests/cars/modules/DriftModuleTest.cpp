@@ -4,7 +4,7 @@
 #include "cars/modules/RecordingLabel.h"
 #include "cars/modules/SkidCalculus.h"
 #include "cars/race/TrackSettings.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include <memory>
 #include <string>
@@ -102,7 +102,7 @@ TEST_F(DriftModuleTest, ExperienceGrowsEachStepByTheRunningPoints) {
     int xp = 0;
     for (int step = 1; step <= 10; ++step) {
         Slide(*drift, 0.75f, 1);
-        xp += engine::Mathf::CeilToInt(0.1f * static_cast<float>(4 * step));
+        xp += engine::math::CeilToInt(0.1f * static_cast<float>(4 * step));
     }
     EXPECT_EQ(drift->XP, xp);
     EXPECT_NEAR(drift->DriftSec, 10 * Step, 1e-5f);

@@ -8,8 +8,8 @@
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/math/MathFunctions.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -164,7 +164,7 @@ TEST_F(EngineTest, InTheAirTheLevellingGrowsToFullStrengthOverOneSecond) {
     Run(0.1f);
     EXPECT_NEAR(car.engine->startFlyTime, launched, 0.05);
     Run(0.1f);
-    EXPECT_GT(car.GetTransform().Up().y, 0.9f) << "from " << std::cos(50.0f * engine::Mathf::Deg2Rad);
+    EXPECT_GT(car.GetTransform().Up().y, 0.9f) << "from " << std::cos(50.0f * engine::math::Deg2Rad);
     // Back on four wheels the spell in the air is over.
     car.GetTransform().SetPositionAndRotation({0, 0.2f, 0}, engine::Quaternion::Identity());
     car.Rigid->SetVelocity(engine::Vector3::Zero());

@@ -5,7 +5,7 @@
 #include "cars/modules/TurboModule.h"
 #include "cars/modules/TurboTest.h"
 #include "cars/race/TrackSettings.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include <memory>
 #include <string>
@@ -76,7 +76,7 @@ TEST_F(HiSpeedModuleTest, ExperienceGrowsEachFrameByTheRunsTimeSoFar) {
     for (int frame = 0; frame < 20; ++frame) {
         Drive(*hiSpeed, 0.8f, 1);
         time += Step;
-        xp += engine::Mathf::CeilToInt(time * 10.0f);
+        xp += engine::math::CeilToInt(time * 10.0f);
     }
     EXPECT_EQ(hiSpeed->XP, xp);
     hiSpeed->End();

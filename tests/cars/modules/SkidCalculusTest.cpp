@@ -4,7 +4,7 @@
 #include "cars/modules/Inputs.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/wheels/Wheels.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "foundation/input/InputManager.h"
 
 #include <cmath>
@@ -33,7 +33,7 @@ protected:
     }
 
     static float OutSine(float from, float to, float x) {
-        return (to - from) * std::sin(x * engine::Mathf::PI * 0.5f) + from;
+        return (to - from) * std::sin(x * engine::math::PI * 0.5f) + from;
     }
 };
 
@@ -159,7 +159,7 @@ TEST_F(SkidCalculusTest, SlideAmountIsTheSlideAngleAgainstTwentyFiveDegrees) {
     car.wheels->SetGroundedWheels(4);
     car.localForwardVelocity = 10.0f;
     for (const Case& c : cases) {
-        const float radians = c.slideDegrees * engine::Mathf::Deg2Rad;
+        const float radians = c.slideDegrees * engine::math::Deg2Rad;
         // Heading along +z, moving off to the right for a positive angle.
         car.velocity = Vector3(std::sin(radians), 0, std::cos(radians)) * 10.0f;
         EXPECT_NEAR(car.skidCalculus->GetSlideIntensity(25.0f), c.expected, 1e-4f) << c.slideDegrees;

@@ -5,7 +5,7 @@
 #include "cars/modules/TurboTest.h"
 #include "cars/race/TrackSettings.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/time/Time.h"
 #include "support/LogCapture.h"
 
@@ -212,7 +212,7 @@ TEST_F(TurboModuleTest, ThePlayersBoostDistanceSumsSquaredDisplacementsAndItsExp
         car.GetTransform().SetPosition(car.GetTransform().Position() + Vector3(0, 0, 0.5f));
         Frame(*turbo);
         distance += 0.25f;
-        xp += engine::Mathf::CeilToInt(0.5f * distance);
+        xp += engine::math::CeilToInt(0.5f * distance);
     }
     EXPECT_NEAR(turbo->Distance, 2.5f, 1e-4f);
     EXPECT_EQ(turbo->XP, xp);

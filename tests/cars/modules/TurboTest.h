@@ -3,7 +3,7 @@
 #include "cars/controller/CarTest.h"
 #include "cars/modules/TurboModule.h"
 #include "cars/race/Racer.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "support/EngineTest.h"
 
 #include <initializer_list>
@@ -15,10 +15,10 @@ using engine::Vector3;
 class RouteFixture : public testing_support::EngineTest {
 protected:
     template <typename Route> Route& MakeRoute(std::initializer_list<Vector3> positions) {
-        engine::GameObject& object = engine::GameObject::Create("Route");
+        engine::SceneObject& object = engine::SceneObject::Create("Route");
         Route& route = object.AddComponent<Route>();
         for (const Vector3& position : positions) {
-            engine::GameObject& waypoint = engine::GameObject::Create("Waypoint");
+            engine::SceneObject& waypoint = engine::SceneObject::Create("Waypoint");
             waypoint.GetTransform().SetParent(&object.GetTransform(), false);
             waypoint.GetTransform().SetPosition(position);
             route.waypoints.emplace_back(&waypoint.GetTransform());

@@ -63,7 +63,7 @@ TEST_F(WaypointJokerRouteTest, WaypointByIndexClamps) {
 
     EXPECT_EQ(route.GetWaypoint(-3), route.waypoints[0].Get());
     EXPECT_EQ(route.GetWaypoint(3 + 3), route.waypoints[2].Get());
-    EXPECT_EQ(route.GetLastWaypoint(), &route.waypoints[2]->GetGameObject());
+    EXPECT_EQ(route.GetLastWaypoint(), &route.waypoints[2]->GetSceneObject());
 }
 
 TEST_F(WaypointJokerRouteTest, LongerLinesAreSmoothedInTheMiddle) {

@@ -1,7 +1,7 @@
 #include "cars/routes/WaypointRoute.h"
 
 #include "cars/routes/RouteFixture.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/MathAssertions.h"
 #include "support/LogCapture.h"
 
@@ -186,7 +186,7 @@ TEST_F(RouteTableTest, ProgressDistanceOfAWaypoint) {
 
 TEST_F(WaypointRouteTest, LastWaypointIsTheLastObjectOfTheList) {
     WaypointRoute& route = Square(true);
-    EXPECT_EQ(route.GetLastWaypoint(), &route.waypoints[3]->GetGameObject());
+    EXPECT_EQ(route.GetLastWaypoint(), &route.waypoints[3]->GetSceneObject());
 }
 
 TEST_F(WaypointRouteTest, NearestWaypointPrefersTheLowerIndexAndGivesUpBeyondTheSearchRadius) {
@@ -256,7 +256,7 @@ TEST_F(WaypointRouteTest, ARouteOfOneWaypointAnswersNeutralValues) {
 
 TEST_F(WaypointRouteTest, AMissingWaypointLeavesZeroEntriesAndIsSkippedByTheNearestSearch) {
     auto& route = MakeMainRoute(RouteType::ClosedCircuit, false, {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}});
-    engine::DestroyImmediate(&route.waypoints[2]->GetGameObject());
+    engine::DestroyNow(&route.waypoints[2]->GetSceneObject());
     route.Initialize();
 
     // Segments 1 (to the missing waypoint) and 2 (from it) add nothing.

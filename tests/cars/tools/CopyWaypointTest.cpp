@@ -16,7 +16,7 @@ TEST_F(CopyWaypointTest, TargetWaypointsTakeTheSourcePositionsWhereBothHaveOne) 
     WaypointRoute& source = MakeRoute<WaypointRoute>({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
     WaypointRoute& target = MakeRoute<WaypointRoute>({{0, 0, 5}, {0, 0, 6}});
     source.waypoints[1]->SetEulerAngles({0, 90, 0});
-    CopyWaypoint& tool = target.GetGameObject().AddComponent<CopyWaypoint>();
+    CopyWaypoint& tool = target.GetSceneObject().AddComponent<CopyWaypoint>();
 
     tool.OnValidate();
     ASSERT_EQ(tool.to.Get(), &target);
@@ -31,7 +31,7 @@ TEST_F(CopyWaypointTest, TargetWaypointsTakeTheSourcePositionsWhereBothHaveOne) 
 
 TEST_F(CopyWaypointTest, AloneInTheSceneItCopiesNothing) {
     WaypointRoute& target = MakeRoute<WaypointRoute>({{0, 0, 5}});
-    CopyWaypoint& tool = target.GetGameObject().AddComponent<CopyWaypoint>();
+    CopyWaypoint& tool = target.GetSceneObject().AddComponent<CopyWaypoint>();
     tool.OnValidate();
     EXPECT_EQ(tool.from.Get(), nullptr);
     tool.Copy();

@@ -19,7 +19,7 @@ constexpr float Width = 8.0f;
 std::vector<Vector3> Circle(int count, float radius) {
     std::vector<Vector3> points;
     for (int k = 0; k < count; ++k) {
-        const float angle = 2.0f * engine::Mathf::PI * static_cast<float>(k) / static_cast<float>(count);
+        const float angle = 2.0f * engine::math::PI * static_cast<float>(k) / static_cast<float>(count);
         points.emplace_back(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
     }
     return points;

@@ -2,8 +2,8 @@
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
 #include "cars/track/RoadGeometry.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "foundation/constants/Layers.h"
@@ -54,8 +54,9 @@ protected:
         jokerLine = RoadGeometry::Sample(*joker, 1.0f);
     }
 
-    engine::GameObject* Placed(const char* name) const {
-        return SearchUtil::FindGORecursive(&route->GetTransform().Parent()->GetGameObject().GetTransform(), name, true);
+    engine::SceneObject* Placed(const char* name) const {
+        return SearchUtil::FindGORecursive(&route->GetTransform().Parent()->GetSceneObject().GetTransform(), name,
+                                           true);
     }
 
     WaypointRoute* route = nullptr;
@@ -127,7 +128,7 @@ TEST_F(TestCircuitTest, BothLinesRunOnSolidRoad) {
 
 TEST_F(TestCircuitTest, HasAStartingGridOnTheRoadFacingTheRaceDirection) {
     for (const char* name : {"Spawnpoint_0", "Spawnpoint_1", "Spawnpoint_2", "Spawnpoint_3"}) {
-        engine::GameObject* spawn = Placed(name);
+        engine::SceneObject* spawn = Placed(name);
         ASSERT_NE(spawn, nullptr) << name;
         const Vector3 position = spawn->GetTransform().Position();
         EXPECT_LT(DistanceToLine(mainLine, position), 0.5f * MainWidth - 2.0f) << name;
@@ -142,7 +143,7 @@ TEST_F(TestCircuitTest, HasAStartingGridOnTheRoadFacingTheRaceDirection) {
 
 TEST_F(TestCircuitTest, JokerGatesStandOnTheJokerRoadOnly) {
     for (const char* name : {"JokerEnter", "JokerExit"}) {
-        engine::GameObject* gate = Placed(name);
+        engine::SceneObject* gate = Placed(name);
         ASSERT_NE(gate, nullptr) << name;
         const auto* box = gate->GetComponent<engine::BoxCollider>();
         ASSERT_NE(box, nullptr) << name;
@@ -154,7 +155,7 @@ TEST_F(TestCircuitTest, JokerGatesStandOnTheJokerRoadOnly) {
         EXPECT_GT(DistanceToLine(mainLine, position), 6.0f + 0.5f * MainWidth) << name;
     }
     for (const char* name : {"LapTrigger", "Checkpoint_1", "Checkpoint_2", "JokerDetermineIn", "JokerDetermineOut"}) {
-        engine::GameObject* gate = Placed(name);
+        engine::SceneObject* gate = Placed(name);
         ASSERT_NE(gate, nullptr) << name;
         EXPECT_LT(DistanceToLine(mainLine, gate->GetTransform().Position()), 0.5f) << name;
     }

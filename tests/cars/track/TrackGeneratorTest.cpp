@@ -2,7 +2,7 @@
 
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/MathAssertions.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -17,7 +17,7 @@
 
 #include <cmath>
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vector3;
 using Module::Cars::RoadGeometry;
 using Module::Cars::TrackData;
@@ -44,14 +44,14 @@ constexpr const char* Ring = R"({
 
 class TrackGeneratorTest : public testing_support::EngineTest {
 protected:
-    TrackGenerator& Generate(const char* text, GameObject* parent = nullptr) {
+    TrackGenerator& Generate(const char* text, SceneObject* parent = nullptr) {
         const auto data = TrackData::Parse(text, "test");
         EXPECT_TRUE(data);
         return Generate(data.value_or(TrackData{}), parent);
     }
-    TrackGenerator& Generate(const TrackData& data, GameObject* parent = nullptr) {
+    TrackGenerator& Generate(const TrackData& data, SceneObject* parent = nullptr) {
         // Built inactive, so the generator does not look for a track file of its own when it wakes.
-        GameObject& object = GameObject::Create("Track");
+        SceneObject& object = SceneObject::Create("Track");
         object.SetActive(false);
         if (parent) {
             object.GetTransform().SetParent(&parent->GetTransform(), false);
@@ -72,7 +72,7 @@ TEST_F(TrackGeneratorTest, BuildsTheTaggedRoutesWithAWaypointChildPerPoint) {
     EXPECT_EQ(route->GetTransform().Parent(), &generator.GetTransform());
     ASSERT_EQ(route->waypoints.size(), 12u);
     EXPECT_EQ(route->GetTransform().ChildCount(), 12);
-    EXPECT_EQ(route->waypoints[3]->GetGameObject().Name(), "WP_3");
+    EXPECT_EQ(route->waypoints[3]->GetSceneObject().Name(), "WP_3");
     EXPECT_TRUE(Near(route->waypoints[3]->Position(), Vector3(0, 0, 40)));
     EXPECT_TRUE(route->Cached());
     EXPECT_EQ(route->routeType, WaypointRoute::RouteType::ClosedCircuit);
@@ -88,8 +88,8 @@ TEST_F(TrackGeneratorTest, BuildsTheTaggedRoutesWithAWaypointChildPerPoint) {
 TEST_F(TrackGeneratorTest, LaysARoadPerLineOnTheRoadLayer) {
     TrackGenerator& generator = Generate(Ring);
 
-    GameObject* road = SearchUtil::FindGORecursive(&generator.GetTransform(), "Road", true);
-    GameObject* jokerRoad = SearchUtil::FindGORecursive(&generator.GetTransform(), "JokerRoad", true);
+    SceneObject* road = SearchUtil::FindGORecursive(&generator.GetTransform(), "Road", true);
+    SceneObject* jokerRoad = SearchUtil::FindGORecursive(&generator.GetTransform(), "JokerRoad", true);
     ASSERT_TRUE(road && jokerRoad);
     EXPECT_EQ(road->Layer(), Module::Core::Layers::Road());
     EXPECT_EQ(jokerRoad->Layer(), Module::Core::Layers::Road());
@@ -114,7 +114,7 @@ TEST_F(TrackGeneratorTest, TheRoadIsDrawnAndSolidFromAbove) {
     ring->joker.reset();
     ring->placements.clear();
     TrackGenerator& generator = Generate(*ring);
-    GameObject* road = SearchUtil::FindGORecursive(&generator.GetTransform(), "Road", true);
+    SceneObject* road = SearchUtil::FindGORecursive(&generator.GetTransform(), "Road", true);
     ASSERT_NE(road, nullptr);
     ASSERT_NE(road->GetComponent<engine::MeshRenderer>(), nullptr);
     const engine::Mesh* mesh = road->GetComponent<engine::MeshFilter>()->SharedMesh();
@@ -136,7 +136,7 @@ TEST_F(TrackGeneratorTest, TheRoadIsDrawnAndSolidFromAbove) {
             engine::RaycastHit hit;
             ASSERT_TRUE(engine::Physics::Raycast(point.position + across + up, Vector3::Down(), hit, 20, roadMask))
                 << "distance " << distance;
-            EXPECT_EQ(hit.gameObject, road);
+            EXPECT_EQ(hit.sceneObject, road);
             EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);
             EXPECT_GT(hit.normal.y, 0.99f);
         }
@@ -150,7 +150,7 @@ TEST_F(TrackGeneratorTest, PlacesObjectsAlongTheirLineFacingAlongIt) {
     TrackGenerator& generator = Generate(Ring);
     WaypointRoute& route = *generator.Route();
 
-    GameObject* slot = SearchUtil::FindGORecursive(&generator.GetTransform(), "Slot", true);
+    SceneObject* slot = SearchUtil::FindGORecursive(&generator.GetTransform(), "Slot", true);
     ASSERT_NE(slot, nullptr);
     const auto point = route.GetRoutePoint(-6, false);
     EXPECT_EQ(slot->Tag(), "Respawn");
@@ -158,13 +158,13 @@ TEST_F(TrackGeneratorTest, PlacesObjectsAlongTheirLineFacingAlongIt) {
         Near(slot->GetTransform().Position(), point.position + RoadGeometry::RightOf(point.direction) * 2.0f, 1e-3f));
     EXPECT_TRUE(Near(slot->GetTransform().Forward(), point.direction, 1e-3f));
 
-    GameObject* gate = SearchUtil::FindGORecursive(&generator.GetTransform(), "Gate", true);
+    SceneObject* gate = SearchUtil::FindGORecursive(&generator.GetTransform(), "Gate", true);
     ASSERT_NE(gate, nullptr);
     EXPECT_TRUE(Near(gate->GetTransform().Position(), generator.JokerRoute()->GetRoutePosition(30), 1e-3f));
     EXPECT_EQ(gate->GetTransform().ChildCount(), 1);
 
     // Beyond the end of an open line: at its end, still facing the way it ran.
-    GameObject* end = SearchUtil::FindGORecursive(&generator.GetTransform(), "End", true);
+    SceneObject* end = SearchUtil::FindGORecursive(&generator.GetTransform(), "End", true);
     ASSERT_NE(end, nullptr);
     EXPECT_TRUE(Near(end->GetTransform().Position(), Vector3(-40, 0, 0), 1e-3f));
     EXPECT_LT(end->GetTransform().Forward().x, -0.5f);
@@ -173,9 +173,9 @@ TEST_F(TrackGeneratorTest, PlacesObjectsAlongTheirLineFacingAlongIt) {
 TEST_F(TrackGeneratorTest, AMovedTrackKeepsItsRoadInItsOwnSpace) {
     const TrackGenerator& still = Generate(Ring);
     const RoadGeometry reference = still.Road();
-    engine::DestroyImmediate(&still.GetGameObject());
+    engine::DestroyNow(&still.GetSceneObject());
 
-    GameObject& parent = GameObject::Create("Moved");
+    SceneObject& parent = SceneObject::Create("Moved");
     parent.GetTransform().SetPosition({100, 5, -30});
     parent.GetTransform().SetEulerAngles({0, 90, 0});
     TrackGenerator& moved = Generate(Ring, &parent);
@@ -197,7 +197,7 @@ TEST_F(TrackGeneratorTest, BuildsOnceAndSkipsPlacementsOnAMissingJoker) {
     EXPECT_EQ(SearchUtil::FindGORecursive(&generator.GetTransform(), "Lost", true), nullptr);
     EXPECT_TRUE(log.Contains("joker line it does not have"));
     EXPECT_FALSE(generator.Generate(*TrackData::Parse(Ring, "again")));
-    EXPECT_EQ(GameObject::FindGameObjectsWithTag(WaypointRoute::Tag).size(), 1u);
+    EXPECT_EQ(SceneObject::FindSceneObjectsWithTag(WaypointRoute::Tag).size(), 1u);
 }
 
 } // namespace

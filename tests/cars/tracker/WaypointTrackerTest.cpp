@@ -6,8 +6,8 @@
 #include "cars/race/TrackSettings.h"
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "foundation/utils/SearchUtil.h"
 #include "support/EngineTest.h"
@@ -27,7 +27,7 @@ namespace {
 // A car reduced to what the tracker asks of it: a transform that tests put where they like, and its flags.
 class FakeCar : public Module::Cars::ICar {
 public:
-    void Create() { object = &engine::GameObject::Create("Car"); }
+    void Create() { object = &engine::SceneObject::Create("Car"); }
 
     engine::Vector3 GetPosition() const override { return object->GetTransform().Position(); }
     void SetAssistPaused(bool paused) override { assistPaused = paused; }
@@ -51,7 +51,7 @@ public:
 
     void MoveTo(const Vector3& position) { object->GetTransform().SetPosition(position); }
 
-    engine::GameObject* object = nullptr;
+    engine::SceneObject* object = nullptr;
     bool jokerPath = false;
     bool collision = false;
     bool crashing = false;
@@ -110,7 +110,7 @@ TEST_F(WaypointTrackerTest, SetUpFindsTheTaggedLinesAndStartsAtTheSpawnWaypoint)
     EXPECT_EQ(tracker.currentWpInd, 1);
     EXPECT_FLOAT_EQ(tracker.Progress(), route->GetProgressDistanceOnNode(1));
     ASSERT_TRUE(tracker.Target);
-    EXPECT_EQ(tracker.Target->GetGameObject().Name(), WaypointTracker::TARGET_NAME);
+    EXPECT_EQ(tracker.Target->GetSceneObject().Name(), WaypointTracker::TARGET_NAME);
     EXPECT_EQ(tracker.Target->Parent(), car.Self());
 
     // A second set-up keeps the one target.
@@ -123,7 +123,7 @@ TEST_F(WaypointTrackerTest, SetUpFindsTheTaggedLinesAndStartsAtTheSpawnWaypoint)
 }
 
 TEST_F(WaypointTrackerTest, WithoutARouteInTheSceneItStaysIdle) {
-    engine::Destroy(&route->GetGameObject());
+    engine::Destroy(&route->GetSceneObject());
     RunFrames(1);
     WaypointTracker idle;
     idle.Initialize(&car);
@@ -285,7 +285,7 @@ TEST_F(WaypointTrackerTest, TheJokerLineIsFollowedUntilNinetyNinePointNinePercen
 }
 
 TEST_F(WaypointTrackerTest, WithoutAJokerRouteTheCarStaysOnTheCircuit) {
-    engine::Destroy(&joker->GetGameObject());
+    engine::Destroy(&joker->GetSceneObject());
     RunFrames(1);
     car.jokerPath = true;
     tracker.Initialize(&car);
@@ -333,7 +333,7 @@ TEST_F(WaypointTrackerTest, TrackSettingsGiveTheLookAheadAndTheCarAssetItsOwn) {
     EXPECT_FLOAT_EQ(tracker.rotationSpeedFactor, 0.25f);
     EXPECT_FLOAT_EQ(tracker.rotationOffset, 10.0f);
 
-    auto& settings = engine::GameObject::Create("Track settings").AddComponent<Module::Core::TrackSettings>();
+    auto& settings = engine::SceneObject::Create("Track settings").AddComponent<Module::Core::TrackSettings>();
     settings.positionOffset = 14.0f;
     settings.positionSpeedFactor = 0.3f;
     settings.rotationOffset = 16.0f;

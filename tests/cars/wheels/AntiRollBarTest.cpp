@@ -3,7 +3,7 @@
 #include "cars/drive/TestRoadTest.h"
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
 #include <cmath>
@@ -15,7 +15,7 @@ protected:
     // The body's roll in a steady circle, in degrees, with the bars at the strength given.
     float RollInACircle(float antiRoll) {
         Module::Cars::CarController& car = Drive("0 0.8 0 0\n2 0.8 0 1\n", "SpawnPad", ClassicCar, 3);
-        for (Module::Cars::AntiRollBar* bar : car.GetGameObject().GetComponents<Module::Cars::AntiRollBar>()) {
+        for (Module::Cars::AntiRollBar* bar : car.GetSceneObject().GetComponents<Module::Cars::AntiRollBar>()) {
             bar->AntiRoll = antiRoll;
         }
         Run(12.0f);
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(AntiRollBarTest, TheTemplatePairsEachAxlesWheels) {
     Module::Cars::CarController& car = Drive();
-    const auto bars = car.GetGameObject().GetComponents<Module::Cars::AntiRollBar>();
+    const auto bars = car.GetSceneObject().GetComponents<Module::Cars::AntiRollBar>();
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_EQ(bars[0]->WheelL.Get(), car.wheels->fl.Get());
     EXPECT_EQ(bars[0]->WheelR.Get(), car.wheels->fr.Get());

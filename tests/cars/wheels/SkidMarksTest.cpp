@@ -3,7 +3,7 @@
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathAssertions.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 #include "support/LogCapture.h"
 
 #include <algorithm>

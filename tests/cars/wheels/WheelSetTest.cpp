@@ -3,7 +3,7 @@
 #include "cars/drive/TestRoadTest.h"
 #include "cars/wheels/Wheel.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
 #include <cmath>
 #include <vector>

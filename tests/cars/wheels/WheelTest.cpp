@@ -27,10 +27,10 @@ TEST_F(WheelTest, TheWheelSetFindsItsFourWheelsInHierarchyOrder) {
     ASSERT_TRUE(wheels.Cached());
     EXPECT_EQ(wheels.car.Get(), &car);
     EXPECT_EQ(wheels.wheelColliders.size(), 4u);
-    EXPECT_EQ(wheels.fl->GetGameObject().Name(), "WheelFL");
-    EXPECT_EQ(wheels.fr->GetGameObject().Name(), "WheelFR");
-    EXPECT_EQ(wheels.rl->GetGameObject().Name(), "WheelRL");
-    EXPECT_EQ(wheels.rr->GetGameObject().Name(), "WheelRR");
+    EXPECT_EQ(wheels.fl->GetSceneObject().Name(), "WheelFL");
+    EXPECT_EQ(wheels.fr->GetSceneObject().Name(), "WheelFR");
+    EXPECT_EQ(wheels.rl->GetSceneObject().Name(), "WheelRL");
+    EXPECT_EQ(wheels.rr->GetSceneObject().Name(), "WheelRR");
     EXPECT_TRUE(wheels.fl->steerable && !wheels.rl->steerable);
 }
 

@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "support/EngineTest.h"
 
 #include <string>
@@ -7,7 +7,7 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::SceneObject;
 
 std::vector<std::string> events;
 
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(ObjectLifecycleTest, HooksRunInOrderOverAComponentsLife) {
-    GameObject& object = GameObject::Create("car");
+    SceneObject& object = SceneObject::Create("car");
     auto& recorder = object.AddComponent<Recorder>();
     EXPECT_EQ(events, (Events{"r.create", "r.enable"}));
     RunFrames(1);
@@ -53,8 +53,8 @@ TEST_F(ObjectLifecycleTest, HooksRunInOrderOverAComponentsLife) {
 }
 
 TEST_F(ObjectLifecycleTest, InactiveObjectsDeferHooksUntilActivated) {
-    GameObject& parent = GameObject::Create("parent");
-    GameObject& child = GameObject::Create("child");
+    SceneObject& parent = SceneObject::Create("parent");
+    SceneObject& child = SceneObject::Create("child");
     child.GetTransform().SetParent(&parent.GetTransform());
     parent.SetActive(false);
     auto& recorder = child.AddComponent<Recorder>();
@@ -73,11 +73,11 @@ TEST_F(ObjectLifecycleTest, InactiveObjectsDeferHooksUntilActivated) {
 }
 
 TEST_F(ObjectLifecycleTest, DestroyingAParentTakesItsChildrenAndCancelsTheirTokens) {
-    GameObject& parent = GameObject::Create("parent");
-    GameObject& child = GameObject::Create("child");
+    SceneObject& parent = SceneObject::Create("parent");
+    SceneObject& child = SceneObject::Create("child");
     child.GetTransform().SetParent(&parent.GetTransform());
     auto token = child.GetCancellationTokenOnDestroy();
-    engine::Ref<GameObject> childRef = &child;
+    engine::Ref<SceneObject> childRef = &child;
     engine::Destroy(&parent);
     engine::Destroy(&parent); // a second call is harmless
     RunFrames(1);
@@ -87,36 +87,36 @@ TEST_F(ObjectLifecycleTest, DestroyingAParentTakesItsChildrenAndCancelsTheirToke
 }
 
 TEST_F(ObjectLifecycleTest, SearchesCoverTagsTypesAndInactiveObjects) {
-    GameObject& root = GameObject::Create("Root");
-    GameObject& a = GameObject::Create("A");
-    GameObject& b = GameObject::Create("B");
+    SceneObject& root = SceneObject::Create("Root");
+    SceneObject& a = SceneObject::Create("A");
+    SceneObject& b = SceneObject::Create("B");
     a.GetTransform().SetParent(&root.GetTransform());
     b.GetTransform().SetParent(&a.GetTransform());
     a.SetTag("Player");
     b.AddComponent<Marker>();
     root.AddComponent<Marker>();
 
-    EXPECT_EQ(GameObject::Find("B"), &b);
-    EXPECT_EQ(GameObject::FindWithTag("Player"), &a);
-    EXPECT_EQ(root.GetComponentsInChildren<Marker>().size(), 2u);
-    EXPECT_EQ(b.GetComponentInParent<Marker>(), b.GetComponent<Marker>());
+    EXPECT_EQ(SceneObject::Find("B"), &b);
+    EXPECT_EQ(SceneObject::FindWithTag("Player"), &a);
+    EXPECT_EQ(root.FindAllInChildren<Marker>().size(), 2u);
+    EXPECT_EQ(b.FindInParents<Marker>(), b.GetComponent<Marker>());
     EXPECT_EQ(root.GetTransform().Find("A/B"), &b.GetTransform());
     EXPECT_EQ(root.GetTransform().Find("A/C"), nullptr);
 
     a.SetActive(false);
-    EXPECT_EQ(GameObject::Find("B"), nullptr);
-    EXPECT_EQ(root.GetComponentsInChildren<Marker>().size(), 1u);
-    EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 2u);
-    EXPECT_EQ(GameObject::FindObjectsOfType<Marker>(true).size(), 2u);
+    EXPECT_EQ(SceneObject::Find("B"), nullptr);
+    EXPECT_EQ(root.FindAllInChildren<Marker>().size(), 1u);
+    EXPECT_EQ(root.FindAllInChildren<Marker>(true).size(), 2u);
+    EXPECT_EQ(SceneObject::FindObjectsOfType<Marker>(true).size(), 2u);
 }
 
 TEST_F(ObjectLifecycleTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
-    GameObject& parent = GameObject::Create("parent");
+    SceneObject& parent = SceneObject::Create("parent");
     parent.GetTransform().SetPosition({10, 0, 0});
     parent.GetTransform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
     parent.GetTransform().SetLocalScale({2, 2, 2});
 
-    GameObject& kept = GameObject::Create("kept");
+    SceneObject& kept = SceneObject::Create("kept");
     kept.GetTransform().SetPosition({10, 0, 5});
     kept.GetTransform().SetParent(&parent.GetTransform(), true);
     const auto world = kept.GetTransform().Position();
@@ -124,7 +124,7 @@ TEST_F(ObjectLifecycleTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
     EXPECT_NEAR(world.z, 5, 1e-4);
     EXPECT_NEAR(kept.GetTransform().LossyScale().x, 1, 1e-4);
 
-    GameObject& local = GameObject::Create("local");
+    SceneObject& local = SceneObject::Create("local");
     local.GetTransform().SetLocalPosition({0, 0, 1});
     local.GetTransform().SetParent(&parent.GetTransform(), false);
     const auto moved = local.GetTransform().Position(); // forward of a parent turned 90 degrees is +x, scaled by 2
@@ -135,17 +135,17 @@ TEST_F(ObjectLifecycleTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
 }
 
 TEST_F(ObjectLifecycleTest, SurvivorsOutliveASingleSceneLoad) {
-    GameObject& survivor = GameObject::Create("survivor");
-    engine::DontDestroyOnLoad(&survivor);
-    GameObject& temporary = GameObject::Create("temporary");
-    engine::Ref<GameObject> survivorRef = &survivor;
-    engine::Ref<GameObject> temporaryRef = &temporary;
+    SceneObject& survivor = SceneObject::Create("survivor");
+    engine::KeepAcrossSceneLoads(&survivor);
+    SceneObject& temporary = SceneObject::Create("temporary");
+    engine::Ref<SceneObject> survivorRef = &survivor;
+    engine::Ref<SceneObject> temporaryRef = &temporary;
     engine::SceneManager::CreateScene("Next");
     engine::SceneManager::SetActiveScene(*engine::SceneManager::GetSceneByName("Next"));
     ASSERT_TRUE(engine::SceneManager::UnloadScene("Untitled"));
     EXPECT_TRUE(survivorRef);
     EXPECT_FALSE(temporaryRef);
-    EXPECT_EQ(GameObject::Find("survivor"), &survivor);
+    EXPECT_EQ(SceneObject::Find("survivor"), &survivor);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/resources/Content.h"
 #include "support/EngineTest.h"
-#include "support/TempFolder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -64,24 +64,24 @@ TEST_F(SceneLoadTest, ScenesLoadByNameOrIndexWithTheirObjectsAndTemplates) {
     ASSERT_TRUE(SceneManager::LoadScene(1));
     EXPECT_EQ(SceneManager::GetActiveScene()->BuildIndex(), 1);
 
-    GameObject* garage = GameObject::Find("Garage");
+    SceneObject* garage = SceneObject::Find("Garage");
     ASSERT_NE(garage, nullptr);
     EXPECT_EQ(garage->Layer(), LayerMask::NameToLayer("UI"));
     EXPECT_FLOAT_EQ(garage->GetComponent<Speed>()->value, 4);
     Transform* car = garage->GetTransform().Find("Car");
     ASSERT_NE(car, nullptr);
     EXPECT_FLOAT_EQ(car->Position().z, 8); // local to its parent
-    auto* carSpeed = car->GetGameObject().GetComponent<Speed>();
+    auto* carSpeed = car->GetSceneObject().GetComponent<Speed>();
     EXPECT_FLOAT_EQ(carSpeed->value, 7);
     EXPECT_TRUE(carSpeed->createdWithChildren); // hooks run once the whole tree exists
-    EXPECT_FALSE(car->Find("FR")->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(car->Find("FR")->GetSceneObject().ActiveSelf());
     EXPECT_EQ(loaded, std::vector<std::string>{"Menu"});
 }
 
 TEST_F(SceneLoadTest, ATemplatePlacedAtAPoseIsThereWhenItsHooksRun) {
     Prefab* car = Prefab::Load("Car");
     ASSERT_NE(car, nullptr);
-    GameObject& placed = Instantiate(*car, Vector3{5, 1, -3}, Quaternion::Euler(0, 90, 0));
+    SceneObject& placed = Instantiate(*car, Vector3{5, 1, -3}, Quaternion::Euler(0, 90, 0));
     const Vector3 seen = placed.GetComponent<Speed>()->positionAtCreation;
     EXPECT_FLOAT_EQ(seen.x, 5);
     EXPECT_FLOAT_EQ(seen.z, -3);
@@ -89,9 +89,9 @@ TEST_F(SceneLoadTest, ATemplatePlacedAtAPoseIsThereWhenItsHooksRun) {
 
 TEST_F(SceneLoadTest, ASingleLoadReplacesScenesAndKeepsSurvivors) {
     ASSERT_TRUE(SceneManager::LoadScene("Boot"));
-    GameObject& survivor = GameObject::Create("Manager");
-    DontDestroyOnLoad(&survivor);
-    Ref<GameObject> logo = GameObject::Find("Logo");
+    SceneObject& survivor = SceneObject::Create("Manager");
+    KeepAcrossSceneLoads(&survivor);
+    Ref<SceneObject> logo = SceneObject::Find("Logo");
 
     auto operation = SceneManager::LoadSceneAsync("Menu");
     EXPECT_FALSE(operation.IsDone());
@@ -99,13 +99,13 @@ TEST_F(SceneLoadTest, ASingleLoadReplacesScenesAndKeepsSurvivors) {
     EXPECT_TRUE(operation.IsDone());
     EXPECT_TRUE(operation.Succeeded());
     EXPECT_FALSE(logo);
-    EXPECT_EQ(GameObject::Find("Manager"), &survivor);
+    EXPECT_EQ(SceneObject::Find("Manager"), &survivor);
 
     ASSERT_TRUE(SceneManager::LoadScene("Boot", LoadSceneMode::Additive));
     EXPECT_EQ(SceneManager::LoadedScenes().size(), 3u); // Menu, Boot and the survivors' scene
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "Menu");
     EXPECT_TRUE(SceneManager::UnloadScene("Boot"));
-    EXPECT_EQ(GameObject::FindWithTag("MainCamera"), nullptr);
+    EXPECT_EQ(SceneObject::FindWithTag("MainCamera"), nullptr);
 }
 
 TEST_F(SceneLoadTest, MissingOrBrokenScenesFailWithAReason) {

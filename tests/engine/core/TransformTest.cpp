@@ -1,5 +1,5 @@
 #include "engine/core/Transform.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Matrix4x4.h"
 #include "support/EngineTest.h"
 
@@ -7,8 +7,8 @@
 
 namespace {
 
-using engine::GameObject;
 using engine::Quaternion;
+using engine::SceneObject;
 using engine::Transform;
 using engine::Vector3;
 
@@ -25,7 +25,7 @@ protected:
         Transform* parent = nullptr;
         Transform* last = nullptr;
         for (int level = 0; level < 3; ++level) {
-            Transform& node = GameObject::Create("level").GetTransform();
+            Transform& node = SceneObject::Create("level").GetTransform();
             node.SetParent(parent, false);
             node.SetLocalPosition({1.0f + level, -2.0f, 0.5f * level});
             node.SetLocalRotation(Quaternion::Euler(10.0f * level, 35.0f, -20.0f + 5.0f * level));
@@ -50,7 +50,7 @@ TEST_F(TransformTest, PointsAndVectorsAgreeWithTheMatrices) {
 }
 
 TEST_F(TransformTest, AZeroScaleMapsBackToZeroOnItsAxis) {
-    Transform& flat = GameObject::Create("flat").GetTransform();
+    Transform& flat = SceneObject::Create("flat").GetTransform();
     flat.SetLocalScale({2, 0, 1});
     ExpectNear(flat.InverseTransformPoint({4, 5, 6}), {2, 0, 6});
     ExpectNear(flat.InverseTransformVector({4, 5, 6}), {2, 0, 6});

@@ -1,10 +1,10 @@
 #include "engine/device/Application.h"
-#include "support/TempFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Clipboard.h"
 #include "engine/resources/Content.h"
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #include "engine/device/Device.h"
-#include "support/TempFolder.h"
 #include "engine/storage/AtomicFile.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnvironment.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

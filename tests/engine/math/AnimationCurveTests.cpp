@@ -1,5 +1,5 @@
 #include "engine/math/AnimationCurve.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 using engine::AnimationCurve;
 using engine::Json;
 using engine::Keyframe;
-using engine::Mathf;
+namespace math = engine::math;
 
 TEST(AnimationCurve, EmptyGivesZeroAndOneKeyGivesItsValue) {
     EXPECT_EQ(AnimationCurve().Evaluate(0.5f), 0.0f);
@@ -44,7 +44,7 @@ TEST(AnimationCurve, Presets) {
     EXPECT_FLOAT_EQ(linear.Evaluate(0.5f), 2.5f);
     AnimationCurve ease = AnimationCurve::EaseInOut(0, 0, 1, 1);
     EXPECT_FLOAT_EQ(ease.Evaluate(0.5f), 0.5f);
-    EXPECT_FLOAT_EQ(ease.Evaluate(0.25f), Mathf::SmoothStep(0.0f, 1.0f, 0.25f));
+    EXPECT_FLOAT_EQ(ease.Evaluate(0.25f), math::SmoothStep(0.0f, 1.0f, 0.25f));
     AnimationCurve constant = AnimationCurve::Constant(0, 2, 3);
     for (float time : {-1.0f, 0.0f, 0.7f, 2.0f, 5.0f}) {
         EXPECT_EQ(constant.Evaluate(time), 3.0f) << time;
@@ -53,7 +53,7 @@ TEST(AnimationCurve, Presets) {
 }
 
 TEST(AnimationCurve, InfiniteTangentSteps) {
-    AnimationCurve step{Keyframe(0, 1, 0, Mathf::Infinity), Keyframe(1, 5, 0, 0)};
+    AnimationCurve step{Keyframe(0, 1, 0, math::Infinity), Keyframe(1, 5, 0, 0)};
     EXPECT_EQ(step.Evaluate(0.99f), 1.0f);
     EXPECT_EQ(step.Evaluate(1.0f), 5.0f);
 }

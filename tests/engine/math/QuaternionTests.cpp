@@ -1,6 +1,6 @@
 #include "MathAssertions.h"
 
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/math/Quaternion.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-using engine::Mathf;
+namespace math = engine::math;
 using engine::Quaternion;
 using engine::Vector3;
 
@@ -35,7 +35,7 @@ TEST(Quaternion, EulerAnglesRoundTripIntoZeroTo360) {
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_GE(back[axis], 0.0f);
             EXPECT_LT(back[axis], 360.0f);
-            EXPECT_NEAR(Mathf::DeltaAngle(back[axis], euler[axis]), 0.0f, 0.05f)
+            EXPECT_NEAR(math::DeltaAngle(back[axis], euler[axis]), 0.0f, 0.05f)
                 << euler.x << " " << euler.y << " " << euler.z << " axis " << axis;
         }
     }

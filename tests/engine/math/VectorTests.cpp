@@ -1,6 +1,6 @@
 #include "MathAssertions.h"
 
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-using engine::Mathf;
+namespace math = engine::math;
 using engine::Vector2;
 using engine::Vector3;
 using engine::Vector4;
@@ -56,7 +56,7 @@ TEST(Vector3, AnglesUnsignedAndSigned) {
     };
     for (auto [from, to, signedAngle] : cases) {
         EXPECT_NEAR(Vector3::SignedAngle(from, to, Vector3::Up()), signedAngle, 1e-3f);
-        EXPECT_NEAR(Vector3::Angle(from, to), Mathf::Abs(signedAngle), 1e-3f);
+        EXPECT_NEAR(Vector3::Angle(from, to), math::Abs(signedAngle), 1e-3f);
     }
     EXPECT_NEAR(Vector2::SignedAngle(Vector2::Right(), Vector2::Up()), 90.0f, 1e-3f);
     EXPECT_NEAR(Vector2::SignedAngle(Vector2::Right(), Vector2::Down()), -90.0f, 1e-3f);
@@ -102,7 +102,7 @@ TEST(Vector3, SmoothDampConverges) {
     Vector3 velocity;
     Vector3 target(3, -4, 12);
     for (int frame = 0; frame < 600; ++frame) {
-        position = Vector3::SmoothDamp(position, target, velocity, 0.25f, Mathf::Infinity, 0.02f);
+        position = Vector3::SmoothDamp(position, target, velocity, 0.25f, math::Infinity, 0.02f);
         ASSERT_LE(Vector3::Distance(Vector3::Zero(), position), target.Magnitude() + 1e-4f);
     }
     EXPECT_TRUE(Near(position, target, 1e-3f));

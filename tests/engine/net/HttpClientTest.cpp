@@ -87,7 +87,7 @@ TEST_F(HttpClientTest, GetAppendsFieldsToTheQueryInOrder) {
 
 TEST_F(HttpClientTest, PostWithoutFilesSendsAnUrlEncodedFormAndHeaders) {
     HttpRequest request = Request("POST", "/Prod/user_block.php");
-    request.fields = {{"local", R"({"ozet":{"username":"Ada Lovelace"}})"}, {"cihaz", "Zm9v+/="}, {"ver", "1.42"}};
+    request.fields = {{"local", R"({"ozet":{"username":"Mira Tesselk"}})"}, {"cihaz", "Zm9v+/="}, {"ver", "1.42"}};
     request.headers = {{"X-Trace", "abc"}};
 
     HttpResponse response = HttpClient::Perform(request);

@@ -31,8 +31,8 @@ public:
     void OnCollisionEnter(const Collision& collision) override { Record("enter", collision); }
     void OnCollisionStay(const Collision& collision) override { Record("stay", collision); }
     void OnCollisionExit(const Collision& collision) override { Record("exit", collision); }
-    void OnTriggerEnter(Collider& other) override { Record("trigger enter " + other.GetGameObject().Name(), {}); }
-    void OnTriggerExit(Collider& other) override { Record("trigger exit " + other.GetGameObject().Name(), {}); }
+    void OnTriggerEnter(Collider& other) override { Record("trigger enter " + other.GetSceneObject().Name(), {}); }
+    void OnTriggerExit(Collider& other) override { Record("trigger exit " + other.GetSceneObject().Name(), {}); }
 
     int Count(const std::string& event) const {
         return static_cast<int>(std::count(events.begin(), events.end(), event));
@@ -49,23 +49,23 @@ private:
 };
 
 TEST_F(PhysicsTest, ContactsEnterOnceStayEachStepAndExitOnce) {
-    GameObject& ground = Ground();
+    SceneObject& ground = Ground();
     ground.SetTag("Road");
     auto& groundEars = ground.AddComponent<ContactRecorder>();
-    Rigidbody& box = DynamicBox("crate", {0, 1.5f, 0});
-    auto& boxEars = box.GetGameObject().AddComponent<ContactRecorder>();
+    RigidBody& box = DynamicBox("crate", {0, 1.5f, 0});
+    auto& boxEars = box.GetSceneObject().AddComponent<ContactRecorder>();
     // Falls 1 m: it meets the ground at about 4.4 m/s.
     while (boxEars.events.empty()) {
         Steps(1);
     }
     ASSERT_EQ(boxEars.events, std::vector<std::string>{"enter"});
     const Collision& hit = boxEars.last;
-    EXPECT_EQ(hit.gameObject, &ground);
-    EXPECT_TRUE(hit.gameObject->CompareTag("Road"));
-    EXPECT_EQ(hit.gameObject->Layer(), 0);
+    EXPECT_EQ(hit.sceneObject, &ground);
+    EXPECT_TRUE(hit.sceneObject->HasTag("Road"));
+    EXPECT_EQ(hit.sceneObject->Layer(), 0);
     EXPECT_EQ(hit.collider, ground.GetComponent<engine::BoxCollider>());
-    EXPECT_EQ(hit.rigidbody, nullptr);
-    EXPECT_EQ(hit.thisCollider, box.GetGameObject().GetComponent<engine::BoxCollider>());
+    EXPECT_EQ(hit.rigidBody, nullptr);
+    EXPECT_EQ(hit.thisCollider, box.GetSceneObject().GetComponent<engine::BoxCollider>());
     ASSERT_GT(hit.ContactCount(), 0);
     for (const auto& contact : hit.contacts) {
         ExpectNear(contact.normal, Vector3::Up(), 1e-3f); // from the ground towards the box
@@ -78,8 +78,8 @@ TEST_F(PhysicsTest, ContactsEnterOnceStayEachStepAndExitOnce) {
     EXPECT_GT(hit.relativeVelocity.y, 4.0f);
     // The ground hears the same contact from its side.
     ASSERT_EQ(groundEars.events, std::vector<std::string>{"enter"});
-    EXPECT_EQ(groundEars.last.gameObject, &box.GetGameObject());
-    EXPECT_EQ(groundEars.last.rigidbody, &box);
+    EXPECT_EQ(groundEars.last.sceneObject, &box.GetSceneObject());
+    EXPECT_EQ(groundEars.last.rigidBody, &box);
     ExpectNear(groundEars.last.impulse, -hit.impulse, 1e-5f);
     ExpectNear(groundEars.last.relativeVelocity, -hit.relativeVelocity, 1e-5f);
     ExpectNear(groundEars.last.contacts.front().normal, Vector3::Down(), 1e-3f);
@@ -102,27 +102,27 @@ TEST_F(PhysicsTest, ContactsEnterOnceStayEachStepAndExitOnce) {
 
 TEST_F(PhysicsTest, ABodysObjectHearsTheContactsOfItsChildColliders) {
     Ground();
-    GameObject& car = GameObject::Create("car");
+    SceneObject& car = SceneObject::Create("car");
     car.GetTransform().SetPosition({0, 2, 0});
-    GameObject& shell = GameObject::Create("shell");
+    SceneObject& shell = SceneObject::Create("shell");
     shell.GetTransform().SetParent(&car.GetTransform());
     auto& collider = shell.AddComponent<engine::BoxCollider>();
-    car.AddComponent<Rigidbody>();
+    car.AddComponent<RigidBody>();
     auto& carEars = car.AddComponent<ContactRecorder>();
     auto& shellEars = shell.AddComponent<ContactRecorder>();
     Steps(60);
     ASSERT_EQ(carEars.Count("enter"), 1);
     EXPECT_EQ(shellEars.Count("enter"), 1);
     EXPECT_EQ(carEars.last.thisCollider, &collider);
-    EXPECT_EQ(carEars.last.gameObject->Name(), "ground");
+    EXPECT_EQ(carEars.last.sceneObject->Name(), "ground");
 }
 
 TEST_F(PhysicsTest, TriggersReportEnterAndExitOnBothSidesWithoutStoppingAnything) {
-    GameObject& gate = StaticBox("gate", {0, 0, 0}, {1, 4, 4});
+    SceneObject& gate = StaticBox("gate", {0, 0, 0}, {1, 4, 4});
     gate.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
     auto& gateEars = gate.AddComponent<ContactRecorder>();
-    Rigidbody& car = FreeBody("car", {-3, 0, 0});
-    auto& carEars = car.GetGameObject().AddComponent<ContactRecorder>();
+    RigidBody& car = FreeBody("car", {-3, 0, 0});
+    auto& carEars = car.GetSceneObject().AddComponent<ContactRecorder>();
     car.SetVelocity({10, 0, 0});
     Steps(50);
     EXPECT_EQ(gateEars.events, (std::vector<std::string>{"trigger enter car", "trigger exit car"}));
@@ -133,14 +133,14 @@ TEST_F(PhysicsTest, TriggersReportEnterAndExitOnBothSidesWithoutStoppingAnything
 
 TEST_F(PhysicsTest, ATriggerOnABodyMovesWithIt) {
     StaticBox("wall", {5, 0, 0}, {1, 4, 4});
-    Rigidbody& car = FreeBody("car", {0, 0, 0});
-    car.GetGameObject().GetComponent<engine::BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
-    GameObject& sensor = GameObject::Create("sensor");
+    RigidBody& car = FreeBody("car", {0, 0, 0});
+    car.GetSceneObject().GetComponent<engine::BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+    SceneObject& sensor = SceneObject::Create("sensor");
     sensor.GetTransform().SetParent(&car.GetTransform());
     sensor.GetTransform().SetLocalPosition({1, 0, 0});
     auto& trigger = sensor.AddComponent<engine::SphereCollider>();
     trigger.SetIsTrigger(true);
-    EXPECT_EQ(trigger.AttachedRigidbody(), &car);
+    EXPECT_EQ(trigger.AttachedRigidBody(), &car);
     auto& sensorEars = sensor.AddComponent<ContactRecorder>();
     car.SetVelocity({2, 0, 0});
     Steps(100); // the sensor reaches the wall after 1.5 s, the body itself after 2.2 s
@@ -155,8 +155,8 @@ TEST_F(PhysicsTest, TheLayerMatrixLetsLayersPassThrough) {
     Physics::IgnoreLayerCollision(Car, Ghost);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Ghost, Car));
     auto& groundEars = Ground(Ghost).AddComponent<ContactRecorder>();
-    Rigidbody& ghostly = DynamicBox("ghostly", {0, 2, 0}, 1, Car);
-    Rigidbody& solid = DynamicBox("solid", {3, 2, 0});
+    RigidBody& ghostly = DynamicBox("ghostly", {0, 2, 0}, 1, Car);
+    RigidBody& solid = DynamicBox("solid", {3, 2, 0});
     Steps(100);
     EXPECT_LT(ghostly.GetTransform().Position().y, -5.0f);
     EXPECT_NEAR(solid.GetTransform().Position().y, 0.5f, 0.02f);
@@ -170,12 +170,12 @@ TEST_F(PhysicsTest, ChangingALayerMidContactEndsTheContact) {
     constexpr int Ghost = 11;
     Physics::IgnoreLayerCollision(Car, Ghost);
     Ground();
-    Rigidbody& box = DynamicBox("crate", {0, 0.5f, 0});
-    auto& ears = box.GetGameObject().AddComponent<ContactRecorder>();
+    RigidBody& box = DynamicBox("crate", {0, 0.5f, 0});
+    auto& ears = box.GetSceneObject().AddComponent<ContactRecorder>();
     Steps(5);
     ASSERT_EQ(ears.Count("enter"), 1);
-    GameObject::Find("ground")->SetLayer(Ghost);
-    box.GetGameObject().SetLayer(Car);
+    SceneObject::Find("ground")->SetLayer(Ghost);
+    box.GetSceneObject().SetLayer(Car);
     Steps(2);
     EXPECT_EQ(ears.Count("exit"), 1);
     Steps(30);
@@ -184,36 +184,36 @@ TEST_F(PhysicsTest, ChangingALayerMidContactEndsTheContact) {
 
 TEST_F(PhysicsTest, KinematicAndStaticCollidersMakeNoContacts) {
     auto& groundEars = Ground().AddComponent<ContactRecorder>();
-    Rigidbody& platform = DynamicBox("platform", {0, 0.4f, 0});
+    RigidBody& platform = DynamicBox("platform", {0, 0.4f, 0});
     platform.SetIsKinematic(true);
     Steps(5);
     EXPECT_TRUE(groundEars.events.empty());
 }
 
 TEST_F(PhysicsTest, DisablingAColliderEndsItsContactsAtOnce) {
-    GameObject& ground = Ground();
-    Rigidbody& box = DynamicBox("crate", {0, 0.5f, 0});
-    auto& ears = box.GetGameObject().AddComponent<ContactRecorder>();
+    SceneObject& ground = Ground();
+    RigidBody& box = DynamicBox("crate", {0, 0.5f, 0});
+    auto& ears = box.GetSceneObject().AddComponent<ContactRecorder>();
     Steps(5);
     ASSERT_EQ(ears.Count("enter"), 1);
     ground.GetComponent<engine::BoxCollider>()->SetEnabled(false);
     EXPECT_EQ(ears.events.back(), "exit");
-    EXPECT_EQ(ears.last.gameObject, &ground);
+    EXPECT_EQ(ears.last.sceneObject, &ground);
     Steps(5);
     EXPECT_EQ(ears.Count("exit"), 1);
 }
 
 TEST_F(PhysicsTest, ListenersMayDestroyObjectsInsideTheirCallbacks) {
-    GameObject& ground = Ground();
+    SceneObject& ground = Ground();
     auto& groundEars = ground.AddComponent<ContactRecorder>();
-    Rigidbody& doomed = DynamicBox("doomed", {0, 1, 0});
-    Rigidbody& gone = DynamicBox("gone", {3, 1, 0});
-    auto& doomedEars = doomed.GetGameObject().AddComponent<ContactRecorder>();
-    auto& goneEars = gone.GetGameObject().AddComponent<ContactRecorder>();
-    engine::Ref<GameObject> doomedRef = &doomed.GetGameObject();
-    engine::Ref<GameObject> goneRef = &gone.GetGameObject();
-    doomedEars.onEvent = [&](const std::string&) { engine::Destroy(&doomed.GetGameObject()); };
-    goneEars.onEvent = [&](const std::string&) { engine::DestroyImmediate(&gone.GetGameObject()); };
+    RigidBody& doomed = DynamicBox("doomed", {0, 1, 0});
+    RigidBody& gone = DynamicBox("gone", {3, 1, 0});
+    auto& doomedEars = doomed.GetSceneObject().AddComponent<ContactRecorder>();
+    auto& goneEars = gone.GetSceneObject().AddComponent<ContactRecorder>();
+    engine::Ref<SceneObject> doomedRef = &doomed.GetSceneObject();
+    engine::Ref<SceneObject> goneRef = &gone.GetSceneObject();
+    doomedEars.onEvent = [&](const std::string&) { engine::Destroy(&doomed.GetSceneObject()); };
+    goneEars.onEvent = [&](const std::string&) { engine::DestroyNow(&gone.GetSceneObject()); };
     Steps(40);
     EXPECT_FALSE(doomedRef);
     EXPECT_FALSE(goneRef);
@@ -226,8 +226,8 @@ TEST_F(PhysicsTest, ListenersMayDestroyObjectsInsideTheirCallbacks) {
 TEST_F(PhysicsTest, AFailingListenerDoesNotStopTheOthers) {
     testing_support::LogCapture log;
     auto& groundEars = Ground().AddComponent<ContactRecorder>();
-    Rigidbody& box = DynamicBox("crate", {0, 1, 0});
-    box.GetGameObject().AddComponent<ContactRecorder>().onEvent = [](const std::string&) {
+    RigidBody& box = DynamicBox("crate", {0, 1, 0});
+    box.GetSceneObject().AddComponent<ContactRecorder>().onEvent = [](const std::string&) {
         throw std::runtime_error("broken listener");
     };
     Steps(40);

@@ -20,39 +20,39 @@ protected:
 
 std::vector<std::uint32_t> DeterminismTest::RunScene() {
     Ground();
-    std::vector<Rigidbody*> bodies;
+    std::vector<RigidBody*> bodies;
     for (int i = 0; i < 4; ++i) {
         bodies.push_back(&DynamicBox("stacked", {0.05f * i, 0.5f + 1.01f * i, 0}));
     }
-    GameObject& ball = GameObject::Create("ball");
+    SceneObject& ball = SceneObject::Create("ball");
     ball.GetTransform().SetPosition({-4, 3, 0.3f});
     ball.AddComponent<engine::SphereCollider>();
-    bodies.push_back(&ball.AddComponent<Rigidbody>());
+    bodies.push_back(&ball.AddComponent<RigidBody>());
     bodies.back()->SetVelocity({6, 0, 0});
-    GameObject& pill = GameObject::Create("pill");
+    SceneObject& pill = SceneObject::Create("pill");
     pill.GetTransform().SetPosition({3, 4, 0});
     pill.GetTransform().SetEulerAngles({30, 10, 60});
     pill.AddComponent<engine::CapsuleCollider>();
-    bodies.push_back(&pill.AddComponent<Rigidbody>());
-    GameObject& cart = GameObject::Create("cart");
+    bodies.push_back(&pill.AddComponent<RigidBody>());
+    SceneObject& cart = SceneObject::Create("cart");
     cart.GetTransform().SetPosition({0, 1, 4});
     for (float x : {-0.6f, 0.6f}) {
-        GameObject& side = GameObject::Create("side");
+        SceneObject& side = SceneObject::Create("side");
         side.GetTransform().SetParent(&cart.GetTransform());
         side.GetTransform().SetLocalPosition({x, 0, 0});
         side.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.5f, 2});
     }
-    Rigidbody& cartBody = cart.AddComponent<Rigidbody>();
+    RigidBody& cartBody = cart.AddComponent<RigidBody>();
     cartBody.SetMass(3);
     bodies.push_back(&cartBody);
     engine::FrameLoop::Subscribe(engine::FrameStage::FixedUpdate, [&cartBody] {
         cartBody.AddForceAtPosition({0, 0, -20}, cartBody.GetTransform().TransformPoint({0.6f, 0.2f, 1}));
-        cartBody.AddTorque({0, 3, 0}, engine::ForceMode::Acceleration);
+        cartBody.AddTorque({0, 3, 0}, engine::ForceUnit::MetrePerSecondSquared);
     });
     engine::FrameLoop::RunFrames(150, 1.0f / 60.0f);
 
     std::vector<std::uint32_t> bits;
-    for (const Rigidbody* body : bodies) {
+    for (const RigidBody* body : bodies) {
         const engine::Quaternion rotation = body->GetTransform().Rotation();
         for (const Vector3& v : {body->GetTransform().Position(), body->Velocity(), body->AngularVelocity(),
                                  Vector3{rotation.x, rotation.y, rotation.z}}) {
@@ -72,8 +72,8 @@ TEST_F(DeterminismTest, TheSameSceneSteppedTwiceFromScratchEndsBitForBitTheSame)
     const auto second = RunScene();
     EXPECT_EQ(first, second);
     // The scene did play: the ball rolled and the cart turned.
-    EXPECT_GT(GameObject::Find("ball")->GetTransform().Position().x, -3.0f);
-    EXPECT_GT(std::abs(GameObject::Find("cart")->GetTransform().EulerAngles().y), 1.0f);
+    EXPECT_GT(SceneObject::Find("ball")->GetTransform().Position().x, -3.0f);
+    EXPECT_GT(std::abs(SceneObject::Find("cart")->GetTransform().EulerAngles().y), 1.0f);
 }
 
 } // namespace

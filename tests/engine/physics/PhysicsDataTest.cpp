@@ -10,22 +10,22 @@ namespace {
 
 using engine::Json;
 
-GameObject& Build(const char* text) {
+SceneObject& Build(const char* text) {
     auto data = engine::ParseJson(text);
     EXPECT_TRUE(data.has_value());
     return engine::InstantiateData(*data, nullptr, nullptr);
 }
 
 TEST_F(PhysicsTest, ThePhysicsComponentsAreKnownByName) {
-    for (const char* type : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider"}) {
+    for (const char* type : {"RigidBody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider"}) {
         EXPECT_TRUE(engine::ComponentRegistry::IsRegistered(type)) << type;
     }
 }
 
 TEST_F(PhysicsTest, ABodyAndItsCollidersLoadFromObjectData) {
-    GameObject& car = Build(R"({
+    SceneObject& car = Build(R"({
         "name": "car", "position": [0, 3, 0],
-        "components": [{"type": "Rigidbody", "mass": 1200, "drag": 0.03, "angularDrag": 0,
+        "components": [{"type": "RigidBody", "mass": 1200, "drag": 0.03, "angularDrag": 0,
                         "interpolation": "Interpolate", "collisionDetectionMode": "ContinuousSpeculative",
                         "centerOfMass": [0, -0.3, 0.1]}],
         "children": [
@@ -35,26 +35,26 @@ TEST_F(PhysicsTest, ABodyAndItsCollidersLoadFromObjectData) {
             {"name": "shadow", "components": [{"type": "MeshCollider", "convex": true,
                 "mesh": {"vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 2, 0, 3, 1]}}]}
         ]})");
-    auto* body = car.GetComponent<Rigidbody>();
+    auto* body = car.GetComponent<RigidBody>();
     ASSERT_NE(body, nullptr);
     EXPECT_FLOAT_EQ(body->Mass(), 1200.0f);
     EXPECT_FLOAT_EQ(body->Drag(), 0.03f);
     EXPECT_FLOAT_EQ(body->AngularDrag(), 0.0f);
-    EXPECT_EQ(body->Interpolation(), engine::RigidbodyInterpolation::Interpolate);
+    EXPECT_EQ(body->Interpolation(), engine::RigidBodyInterpolation::Interpolate);
     EXPECT_EQ(body->GetCollisionDetectionMode(), engine::CollisionDetectionMode::ContinuousSpeculative);
     ExpectNear(body->CenterOfMass(), {0, -0.3f, 0.1f}, 0.0f);
 
-    auto* capsule = car.GetComponentInChildren<engine::CapsuleCollider>();
+    auto* capsule = car.FindInChildren<engine::CapsuleCollider>();
     ASSERT_NE(capsule, nullptr);
     EXPECT_EQ(capsule->Kind(), engine::ColliderKind::Capsule);
     EXPECT_FLOAT_EQ(capsule->Radius(), 0.8f);
     EXPECT_FLOAT_EQ(capsule->Height(), 4.0f);
     EXPECT_EQ(capsule->Direction(), 2);
-    EXPECT_EQ(capsule->AttachedRigidbody(), body);
-    auto* gate = car.GetComponentInChildren<engine::BoxCollider>();
+    EXPECT_EQ(capsule->AttachedRigidBody(), body);
+    auto* gate = car.FindInChildren<engine::BoxCollider>();
     EXPECT_TRUE(gate->IsTrigger());
-    EXPECT_EQ(gate->AttachedRigidbody(), body);
-    auto* shadow = car.GetComponentInChildren<engine::MeshCollider>();
+    EXPECT_EQ(gate->AttachedRigidBody(), body);
+    auto* shadow = car.FindInChildren<engine::MeshCollider>();
     EXPECT_TRUE(shadow->Convex());
     EXPECT_EQ(shadow->Triangles().size(), 6u);
     // The capsule lies along z: 4 m long, 1.6 m across.
@@ -64,13 +64,13 @@ TEST_F(PhysicsTest, ABodyAndItsCollidersLoadFromObjectData) {
 }
 
 TEST_F(PhysicsTest, UnusableFieldsKeepTheirDefaults) {
-    GameObject& object = Build(R"({"components": [
-        {"type": "Rigidbody", "mass": "heavy", "interpolation": "Sideways", "collisionDetectionMode": 9,
+    SceneObject& object = Build(R"({"components": [
+        {"type": "RigidBody", "mass": "heavy", "interpolation": "Sideways", "collisionDetectionMode": 9,
          "centerOfMass": [1, 2]},
         {"type": "CapsuleCollider", "direction": 7, "radius": null, "center": "middle"}]})");
-    auto* body = object.GetComponent<Rigidbody>();
+    auto* body = object.GetComponent<RigidBody>();
     EXPECT_FLOAT_EQ(body->Mass(), 1.0f);
-    EXPECT_EQ(body->Interpolation(), engine::RigidbodyInterpolation::None);
+    EXPECT_EQ(body->Interpolation(), engine::RigidBodyInterpolation::None);
     EXPECT_EQ(body->GetCollisionDetectionMode(), engine::CollisionDetectionMode::Discrete);
     EXPECT_EQ(body->CenterOfMass(), Vector3::Zero());
     auto* capsule = object.GetComponent<engine::CapsuleCollider>();

@@ -49,14 +49,14 @@ TEST_P(RayMaskTest, HitsOnlyTheMasksLayersAndReportsTheHit) {
     if (!found) {
         return;
     }
-    EXPECT_EQ(hit.gameObject->Name(), c.expected);
+    EXPECT_EQ(hit.sceneObject->Name(), c.expected);
     EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
     ExpectNear(hit.point, {0, 0, c.distance}, 1e-4f);
     ExpectNear(hit.normal, {0, 0, -1}, 1e-4f);
-    EXPECT_EQ(hit.collider->GetGameObject().Layer(), hit.gameObject->Layer());
-    EXPECT_TRUE(LayerMask::Contains(c.mask, hit.gameObject->Layer()));
-    EXPECT_EQ(hit.rigidbody, nullptr);
-    EXPECT_EQ(hit.transform, &hit.gameObject->GetTransform());
+    EXPECT_EQ(hit.collider->GetSceneObject().Layer(), hit.sceneObject->Layer());
+    EXPECT_TRUE(LayerMask::Contains(c.mask, hit.sceneObject->Layer()));
+    EXPECT_EQ(hit.rigidBody, nullptr);
+    EXPECT_EQ(hit.transform, &hit.sceneObject->GetTransform());
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, RayMaskTest,
@@ -70,18 +70,18 @@ INSTANTIATE_TEST_SUITE_P(Masks, RayMaskTest,
 TEST_F(RayTest, TheHitCarriesTheObjectsTag) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-    EXPECT_TRUE(hit.gameObject->CompareTag("Wall"));
+    EXPECT_TRUE(hit.sceneObject->HasTag("Wall"));
     ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 2}), hit, 10, LayerMask::Bit(LayerB)));
-    EXPECT_TRUE(hit.gameObject->CompareTag("Road"));
+    EXPECT_TRUE(hit.sceneObject->HasTag("Road"));
 }
 
 TEST_F(RayTest, TheDefaultMaskSkipsIgnoreRaycast) {
     StaticBox("ghost", {0, 0, 1}, {1, 1, 0.2f}, Physics::IgnoreRaycastLayer);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-    EXPECT_EQ(hit.gameObject->Name(), "a");
+    EXPECT_EQ(hit.sceneObject->Name(), "a");
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, Physics::AllLayers));
-    EXPECT_EQ(hit.gameObject->Name(), "ghost");
+    EXPECT_EQ(hit.sceneObject->Name(), "ghost");
     EXPECT_EQ(Physics::DefaultRaycastLayers, ~LayerMask::Bit(2));
 }
 
@@ -102,24 +102,24 @@ TEST_F(RayTest, UnusableRaysHitNothing) {
 
 TEST_F(RayTest, NonAllocatingRaysGiveTheNearestHitsFirst) {
     RaycastHit hits[5];
-    ASSERT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), hits, 2), 2);
-    EXPECT_EQ(hits[0].gameObject->Name(), "a");
-    EXPECT_EQ(hits[1].gameObject->Name(), "b");
-    ASSERT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), hits, 5), 3);
-    EXPECT_EQ(hits[2].gameObject->Name(), "c");
+    ASSERT_EQ(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hits, 2), 2);
+    EXPECT_EQ(hits[0].sceneObject->Name(), "a");
+    EXPECT_EQ(hits[1].sceneObject->Name(), "b");
+    ASSERT_EQ(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hits, 5), 3);
+    EXPECT_EQ(hits[2].sceneObject->Name(), "c");
     EXPECT_NEAR(hits[2].distance, 5.5f, 1e-4f);
-    EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), hits, 5, 4.0f), 2);
-    EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), hits, 5, 10, LayerMask::Bit(LayerC)), 1);
-    EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), hits, 0), 0);
-    EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), nullptr, 3), 0);
+    EXPECT_EQ(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hits, 5, 4.0f), 2);
+    EXPECT_EQ(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hits, 5, 10, LayerMask::Bit(LayerC)), 1);
+    EXPECT_EQ(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hits, 0), 0);
+    EXPECT_EQ(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), nullptr, 3), 0);
 }
 
 TEST_F(RayTest, QueriesSeeTransformsMovedBetweenThem) {
-    GameObject* a = GameObject::Find("a");
+    SceneObject* a = SceneObject::Find("a");
     a->GetTransform().SetPosition({0, 0, 10});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-    EXPECT_EQ(hit.gameObject->Name(), "b");
+    EXPECT_EQ(hit.sceneObject->Name(), "b");
     a->GetTransform().SetLocalScale({1, 1, 4});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, LayerMask::Bit(LayerA)));
     EXPECT_NEAR(hit.distance, 8.0f, 1e-4f);
@@ -144,7 +144,7 @@ TEST_P(QueryTriggerTest, TriggersAreHitAsTheQuerySays) {
     Physics::SetQueriesHitTriggers(GetParam().global);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10, Physics::AllLayers, GetParam().interaction));
-    EXPECT_EQ(hit.gameObject->Name(), GetParam().hitsTrigger ? "trigger" : "wall");
+    EXPECT_EQ(hit.sceneObject->Name(), GetParam().hitsTrigger ? "trigger" : "wall");
     EXPECT_EQ(Physics::CheckSphere({0, 0, 2}, 0.1f, Physics::AllLayers, GetParam().interaction),
               GetParam().hitsTrigger);
 }
@@ -162,7 +162,7 @@ struct ShapeCase {
 
 class ShapeRayTest : public PhysicsTest, public testing::WithParamInterface<ShapeCase> {
 protected:
-    static void AddShape(GameObject& object, const std::string& name) {
+    static void AddShape(SceneObject& object, const std::string& name) {
         if (name == "sphere") {
             object.AddComponent<engine::SphereCollider>().SetRadius(1);
         } else if (name == "capsule") {
@@ -186,7 +186,7 @@ protected:
 };
 
 TEST_P(ShapeRayTest, EachShapeIsHitAtItsSurface) {
-    GameObject& object = GameObject::Create(GetParam().name);
+    SceneObject& object = SceneObject::Create(GetParam().name);
     object.GetTransform().SetPosition({0, 0, 5});
     AddShape(object, GetParam().name);
     RaycastHit hit;
@@ -213,7 +213,7 @@ TEST_F(PhysicsTest, ALargeBoxIsHitExactlyWhereverTheRayLands) {
 }
 
 TEST_F(PhysicsTest, ARayHitsACapsuleOnItsSideAndNotFromWithin) {
-    GameObject& object = GameObject::Create("capsule");
+    SceneObject& object = SceneObject::Create("capsule");
     auto& capsule = object.AddComponent<engine::CapsuleCollider>();
     capsule.SetDirection(2);
     capsule.SetHeight(4);
@@ -227,15 +227,15 @@ TEST_F(PhysicsTest, ARayHitsACapsuleOnItsSideAndNotFromWithin) {
 }
 
 // A 10 x 10 triangle-mesh floor at y = 0, its triangles clockwise seen from above.
-GameObject& MeshFloor(const char* name) {
-    GameObject& floor = GameObject::Create(name);
+SceneObject& MeshFloor(const char* name) {
+    SceneObject& floor = SceneObject::Create(name);
     floor.AddComponent<engine::MeshCollider>().SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}},
                                                        {0, 1, 2, 0, 2, 3});
     return floor;
 }
 
 TEST_F(PhysicsTest, ATriangleMeshIsHitFromItsFrontOnly) {
-    GameObject& floor = MeshFloor("road");
+    SceneObject& floor = MeshFloor("road");
     auto* collider = floor.GetComponent<engine::MeshCollider>();
     EXPECT_EQ(collider->Kind(), engine::ColliderKind::Mesh);
     RaycastHit hit;
@@ -253,13 +253,13 @@ TEST_F(PhysicsTest, ATriangleMeshIsHitFromItsFrontOnly) {
 
 TEST_F(PhysicsTest, ABodyRestsOnATriangleMesh) {
     MeshFloor("road");
-    Rigidbody& box = DynamicBox("crate", {0, 2, 0});
+    RigidBody& box = DynamicBox("crate", {0, 2, 0});
     Steps(120);
     EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.02f);
 }
 
 TEST_F(PhysicsTest, BrokenMeshDataIsRefused) {
-    auto& mesh = GameObject::Create("road").AddComponent<engine::MeshCollider>();
+    auto& mesh = SceneObject::Create("road").AddComponent<engine::MeshCollider>();
     EXPECT_FALSE(mesh.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}));
     EXPECT_FALSE(mesh.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}));
     EXPECT_FALSE(mesh.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, Physics::Infinity}}, {0, 1, 2}));
@@ -270,22 +270,22 @@ TEST_F(PhysicsTest, BrokenMeshDataIsRefused) {
 }
 
 TEST_F(PhysicsTest, AChildColliderHitReportsItsBody) {
-    GameObject& car = GameObject::Create("car");
+    SceneObject& car = SceneObject::Create("car");
     car.GetTransform().SetPosition({0, 0, 5});
-    GameObject& bumper = GameObject::Create("bumper");
+    SceneObject& bumper = SceneObject::Create("bumper");
     bumper.SetTag("Player");
     bumper.GetTransform().SetParent(&car.GetTransform());
     bumper.GetTransform().SetLocalPosition({0, 0, -1});
     auto& collider = bumper.AddComponent<engine::BoxCollider>();
-    auto& body = car.AddComponent<Rigidbody>();
+    auto& body = car.AddComponent<RigidBody>();
     body.SetUseGravity(false);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, &collider);
-    EXPECT_EQ(hit.rigidbody, &body);
+    EXPECT_EQ(hit.rigidBody, &body);
     EXPECT_EQ(hit.transform, &car.GetTransform());
-    EXPECT_EQ(hit.gameObject, &bumper);
-    EXPECT_TRUE(hit.gameObject->CompareTag("Player"));
+    EXPECT_EQ(hit.sceneObject, &bumper);
+    EXPECT_TRUE(hit.sceneObject->HasTag("Player"));
     EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
 }
 
@@ -296,7 +296,7 @@ TEST_F(PhysicsTest, ASphereCastStopsWhereTheBallFirstTouches) {
     EXPECT_NEAR(hit.distance, 3.0f, 2e-3f);
     ExpectNear(hit.point, {0, 0, 3.5f}, 2e-3f);
     ExpectNear(hit.normal, {0, 0, -1}, 1e-3f);
-    EXPECT_EQ(hit.gameObject->Name(), "wall");
+    EXPECT_EQ(hit.sceneObject->Name(), "wall");
     EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 2.9f));
     EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 10, LayerMask::Bit(LayerB)));
     // A ball passing beside a ray's line still touches the edge.
@@ -319,7 +319,7 @@ TEST_F(PhysicsTest, ChecksAndOverlapsFindWhatIsInsideTheShape) {
     auto names = [](const std::vector<Collider*>& colliders) {
         std::vector<std::string> found;
         for (Collider* collider : colliders) {
-            found.push_back(collider->GetGameObject().Name());
+            found.push_back(collider->GetSceneObject().Name());
         }
         std::sort(found.begin(), found.end());
         return found;
@@ -332,9 +332,9 @@ TEST_F(PhysicsTest, ChecksAndOverlapsFindWhatIsInsideTheShape) {
 }
 
 TEST_F(PhysicsTest, OverlapsListEveryColliderOfABodyOnce) {
-    Rigidbody& body = DynamicBox("car", {0, 0, 0});
+    RigidBody& body = DynamicBox("car", {0, 0, 0});
     body.SetUseGravity(false);
-    GameObject& roof = GameObject::Create("roof");
+    SceneObject& roof = SceneObject::Create("roof");
     roof.GetTransform().SetParent(&body.GetTransform());
     roof.GetTransform().SetLocalPosition({0, 1, 0});
     roof.AddComponent<engine::SphereCollider>();
@@ -342,12 +342,12 @@ TEST_F(PhysicsTest, OverlapsListEveryColliderOfABodyOnce) {
     ASSERT_EQ(found.size(), 2u);
     EXPECT_NE(found[0], found[1]);
     for (Collider* collider : found) {
-        EXPECT_EQ(collider->AttachedRigidbody(), &body);
+        EXPECT_EQ(collider->AttachedRigidBody(), &body);
     }
 }
 
 TEST_F(PhysicsTest, BoundsAreTheColliderInTheWorld) {
-    GameObject& object = GameObject::Create("crate");
+    SceneObject& object = SceneObject::Create("crate");
     object.GetTransform().SetPosition({0, 5, 0});
     object.GetTransform().SetLocalScale({2, 2, 2});
     auto& box = object.AddComponent<engine::BoxCollider>();

@@ -1,5 +1,4 @@
 #include "engine/render/Material.h"
-#include "engine/render/Shader.h"
 
 #include "support/EngineTest.h"
 
@@ -9,19 +8,18 @@ namespace {
 
 using engine::Color;
 using engine::Material;
-using engine::Shader;
 
-TEST(ShaderTest, PropertyIdsAreStableAndDistinct) {
-    const int color = Shader::PropertyToID("_Color");
-    const int alpha = Shader::PropertyToID("_Alpha");
+TEST(MaterialPropertyIds, AreStableAndDistinct) {
+    const int color = Material::PropertyId("_Color");
+    const int alpha = Material::PropertyId("_Alpha");
     EXPECT_NE(color, alpha);
-    EXPECT_EQ(Shader::PropertyToID("_Color"), color);
-    EXPECT_EQ(Shader::PropertyName(color), "_Color");
-    EXPECT_EQ(Shader::PropertyName(-1), "");
+    EXPECT_EQ(Material::PropertyId("_Color"), color);
+    EXPECT_EQ(Material::PropertyName(color), "_Color");
+    EXPECT_EQ(Material::PropertyName(-1), "");
     // An engine restart keeps them, so cached ids stay good.
     engine::Engine::Boot();
     engine::Engine::Shutdown();
-    EXPECT_EQ(Shader::PropertyToID("_Color"), color);
+    EXPECT_EQ(Material::PropertyId("_Color"), color);
 }
 
 TEST(MaterialTest, KeepsValuesByPropertyWithDefaultsForTheRest) {
@@ -33,13 +31,13 @@ TEST(MaterialTest, KeepsValuesByPropertyWithDefaultsForTheRest) {
     EXPECT_EQ(paint.GetMatrix("_Reflection"), engine::Matrix4x4::Identity());
 
     paint.SetColor("_Color", Color::Red());
-    paint.SetFloat(Shader::PropertyToID("_Alpha"), 0.5f);
+    paint.SetFloat(Material::PropertyId("_Alpha"), 0.5f);
     auto texture = std::make_unique<engine::Texture>();
     paint.SetTexture("_CubeMap", texture.get());
     paint.SetMatrix("_Reflection", engine::Matrix4x4::Scale({2, 2, 2}));
-    EXPECT_TRUE(paint.HasProperty(Shader::PropertyToID("_Color")));
+    EXPECT_TRUE(paint.HasProperty(Material::PropertyId("_Color")));
     EXPECT_TRUE(paint.HasProperty("_CubeMap"));
-    EXPECT_EQ(paint.GetColor(Shader::PropertyToID("_Color")), Color::Red());
+    EXPECT_EQ(paint.GetColor(Material::PropertyId("_Color")), Color::Red());
     EXPECT_EQ(paint.GetFloat("_Alpha"), 0.5f);
     EXPECT_EQ(paint.GetTexture("_CubeMap"), texture.get());
     EXPECT_EQ(paint.GetMatrix("_Reflection")(1, 1), 2.0f);

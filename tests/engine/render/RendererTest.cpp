@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
@@ -11,9 +11,9 @@
 
 namespace {
 
-using engine::GameObject;
 using engine::Material;
 using engine::Mesh;
+using engine::SceneObject;
 using engine::Vector3;
 
 class RendererTest : public testing_support::EngineTest {
@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(RendererTest, BoundsAreTheMeshInTheWorld) {
-    GameObject& object = GameObject::Create("body");
+    SceneObject& object = SceneObject::Create("body");
     object.GetTransform().SetPosition({10, 0, 0});
     object.GetTransform().SetLocalScale({2, 1, 1});
     object.GetTransform().SetEulerAngles({0, 90, 0});
@@ -48,7 +48,7 @@ TEST_F(RendererTest, BoundsAreTheMeshInTheWorld) {
 }
 
 TEST_F(RendererTest, VisibleWhileEnabledOnAnActiveObject) {
-    GameObject& object = GameObject::Create("light");
+    SceneObject& object = SceneObject::Create("light");
     auto& renderer = object.AddComponent<engine::MeshRenderer>();
     EXPECT_TRUE(renderer.IsVisible());
     renderer.SetEnabled(false);
@@ -59,8 +59,8 @@ TEST_F(RendererTest, VisibleWhileEnabledOnAnActiveObject) {
 }
 
 TEST_F(RendererTest, SharedMaterialsAreSharedAndTheRendererCanTakeItsOwnCopy) {
-    auto& first = GameObject::Create("a").AddComponent<engine::MeshRenderer>();
-    auto& second = GameObject::Create("b").AddComponent<engine::MeshRenderer>();
+    auto& first = SceneObject::Create("a").AddComponent<engine::MeshRenderer>();
+    auto& second = SceneObject::Create("b").AddComponent<engine::MeshRenderer>();
     first.SetSharedMaterial(paint);
     second.SetSharedMaterials({paint, nullptr});
     EXPECT_EQ(second.SharedMaterials(), (std::vector<Material*>{paint, nullptr}));
@@ -78,7 +78,7 @@ TEST_F(RendererTest, SharedMaterialsAreSharedAndTheRendererCanTakeItsOwnCopy) {
 }
 
 TEST_F(RendererTest, AFiltersOwnMeshIsACopyMadeOnce) {
-    auto& filter = GameObject::Create("shadow").AddComponent<engine::MeshFilter>();
+    auto& filter = SceneObject::Create("shadow").AddComponent<engine::MeshFilter>();
     filter.SetSharedMesh(cube);
     Mesh* own = filter.GetMesh();
     ASSERT_NE(own, cube);
@@ -89,7 +89,7 @@ TEST_F(RendererTest, AFiltersOwnMeshIsACopyMadeOnce) {
     EXPECT_FALSE(cube->IsDynamic());
     EXPECT_EQ(cube->Vertices()[1], Vector3(1, 1, 1));
     // Without a shared mesh the filter still hands out an (empty) mesh of its own.
-    auto& empty = GameObject::Create("empty").AddComponent<engine::MeshFilter>();
+    auto& empty = SceneObject::Create("empty").AddComponent<engine::MeshFilter>();
     ASSERT_NE(empty.GetMesh(), nullptr);
     EXPECT_EQ(empty.GetMesh()->VertexCount(), 0);
 }
@@ -100,13 +100,13 @@ TEST_F(RendererTest, RenderersLoadFromObjectData) {
                                                "materials": ["TestPaint", "Missing"]}]},
         {"name": "{Shadow}", "components": [{"type": "MeshFilter", "mesh": {"vertices": [[0, 0, -3], [0, 0, 3],
             [1, 0, 0]], "triangles": [0, 1, 2]}}, {"type": "MeshRenderer", "enabled": false}]}]})");
-    GameObject& car = engine::InstantiateData(*data, nullptr, nullptr);
-    auto* body = car.GetComponentInChildren<engine::SkinnedMeshRenderer>();
+    SceneObject& car = engine::InstantiateData(*data, nullptr, nullptr);
+    auto* body = car.FindInChildren<engine::SkinnedMeshRenderer>();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->SharedMesh(), cube);
     EXPECT_EQ(body->SharedMaterials(), (std::vector<Material*>{paint, nullptr}));
     EXPECT_NEAR(body->GetBounds().extents.z, 1.0f, 1e-5f);
-    auto* shadow = car.GetComponentInChildren<engine::MeshRenderer>(true);
+    auto* shadow = car.FindInChildren<engine::MeshRenderer>(true);
     ASSERT_NE(shadow, nullptr);
     EXPECT_FALSE(shadow->IsVisible());
     EXPECT_NEAR(shadow->GetBounds().extents.z, 3.0f, 1e-5f);

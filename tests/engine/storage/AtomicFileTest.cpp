@@ -1,8 +1,8 @@
 #include "engine/storage/AtomicFile.h"
 
 #include "ScopedWriteFault.h"
-#include "support/TempFolder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

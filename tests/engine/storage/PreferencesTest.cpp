@@ -1,8 +1,8 @@
 #include "engine/storage/Preferences.h"
 
 #include "ScopedWriteFault.h"
-#include "support/TempFolder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

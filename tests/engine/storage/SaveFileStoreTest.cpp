@@ -1,9 +1,9 @@
 #include "engine/storage/SaveFileStore.h"
 
 #include "ScopedWriteFault.h"
-#include "support/TempFolder.h"
 #include "engine/storage/AtomicFile.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/core/GameObject.h"
-#include "engine/tasks/Awaiters.h"
 #include "engine/tasks/Task.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tasks/Awaiters.h"
 #include "engine/tasks/WhenAll.h"
 #include "engine/tasks/Worker.h"
 #include "engine/time/Time.h"
@@ -85,7 +85,7 @@ TEST_F(TaskTest, WaitUntilPollsEachFrameAndCompletesAtOnceWhenAlreadyTrue) {
 }
 
 TEST_F(TaskTest, DestroyingTheOwnerCancelsItsWaits) {
-    GameObject& owner = GameObject::Create("owner");
+    SceneObject& owner = SceneObject::Create("owner");
     bool reachedEnd = false;
     auto body = [&](CancellationToken token) -> Task<void> {
         co_await Delay(10.0f, DelayType::Scaled, token);
@@ -163,7 +163,7 @@ TEST_F(TaskTest, WorkerResultsResumeOnTheMainThread) {
     const auto mainThread = std::this_thread::get_id();
     auto body = [&]() -> Task<bool> {
         const auto workerThread = co_await RunOnWorker<std::thread::id>([] { return std::this_thread::get_id(); });
-        co_return workerThread != mainThread && std::this_thread::get_id() == mainThread;
+        co_return workerThread != mainThread&& std::this_thread::get_id() == mainThread;
     };
     auto task = body();
     ASSERT_TRUE(RunUntilDone([&] { return task.IsCompleted(); }));

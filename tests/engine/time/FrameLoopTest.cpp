@@ -60,12 +60,12 @@ TEST_P(FixedStepTable, CountsStepsUnderScaleAndStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, FixedStepTable,
-    ::testing::Values(StepCase{1.0f, 0.02f, 0.02f, 10, 10},    // one step per frame
-                      StepCase{0.5f, 0.02f, 0.02f, 10, 5},     // half speed
-                      StepCase{0.0f, 0.02f, 0.02f, 10, 0},     // paused game
-                      StepCase{1.0f, 0.02f, 0.0f, 10, 0},      // zero frame time
+    ::testing::Values(StepCase{1.0f, 0.02f, 0.02f, 10, 10},         // one step per frame
+                      StepCase{0.5f, 0.02f, 0.02f, 10, 5},          // half speed
+                      StepCase{0.0f, 0.02f, 0.02f, 10, 0},          // paused game
+                      StepCase{1.0f, 0.02f, 0.0f, 10, 0},           // zero frame time
                       StepCase{0.06f, 0.0012f, 0.02f, 100, 100, 1}, // crash slow motion: one 0.0012 step a frame
-                      StepCase{1.0f, 0.02f, 5.0f, 1, 16}));    // a long frame is capped at a third of a second
+                      StepCase{1.0f, 0.02f, 5.0f, 1, 16}));         // a long frame is capped at a third of a second
 
 TEST_F(FrameLoopTest, CrashSlowMotionAndBackKeepsTimeConsistent) {
     Time::SetTimeScale(0.06f);
@@ -87,12 +87,16 @@ TEST_F(FrameLoopTest, CrashSlowMotionAndBackKeepsTimeConsistent) {
 
 TEST_F(FrameLoopTest, CallbacksOrderByPriorityAndJoinAfterTheRunningPass) {
     FrameLoop::Subscribe(FrameStage::Update, [&] { trace.push_back("normal"); });
-    FrameLoop::Subscribe(FrameStage::Update, [&] {
-        trace.push_back("first");
-        if (trace.size() == 1) {
-            FrameLoop::Subscribe(FrameStage::Update, [&] { trace.push_back("joined"); }, -5000);
-        }
-    }, -1000);
+    FrameLoop::Subscribe(
+        FrameStage::Update,
+        [&] {
+            trace.push_back("first");
+            if (trace.size() == 1) {
+                FrameLoop::Subscribe(
+                    FrameStage::Update, [&] { trace.push_back("joined"); }, -5000);
+            }
+        },
+        -1000);
     FrameLoop::RunFrame(0.02f);
     EXPECT_EQ(trace, (std::vector<std::string>{"first", "normal"}));
     trace.clear();

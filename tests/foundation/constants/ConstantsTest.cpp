@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/SceneObject.h"
 #include "foundation/constants/Layers.h"
 #include "foundation/constants/ShaderVars.h"
 #include "foundation/constants/Tags.h"
@@ -61,7 +61,7 @@ TEST_F(ConstantsTest, LayerAndTagTestsOfObjects) {
         {"Respawn", Layers::Car(), false, false, false, false, false},
     };
     for (const Case& c : cases) {
-        engine::GameObject& object = engine::GameObject::Create(c.tag);
+        engine::SceneObject& object = engine::SceneObject::Create(c.tag);
         object.SetTag(c.tag);
         object.SetLayer(c.layer);
         EXPECT_EQ(Tags::IsPlayer(&object), c.player) << c.tag;

@@ -1,5 +1,5 @@
 #include "foundation/input/SwipeInput.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/InputFixture.h"
 
 #include <string>
@@ -14,7 +14,7 @@ class SwipeInputTest : public input_test::InputTest {
 protected:
     void SetUp() override {
         InputTest::SetUp();
-        swipe = &engine::GameObject::Create("swipe").AddComponent<SwipeInput>();
+        swipe = &engine::SceneObject::Create("swipe").AddComponent<SwipeInput>();
         swipe->OnSwipe.Add(this, [this](Vector2 direction) { swipes.push_back(direction); });
     }
 

@@ -1,7 +1,7 @@
 #include "foundation/meshsnapping/MeshSnap.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -13,7 +13,7 @@
 
 #include <vector>
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vector3;
 using OstrelLib::MeshSnapping::MeshSnap;
 
@@ -26,7 +26,7 @@ protected:
         EngineTest::SetUp();
         roadLayer = engine::LayerMask::NameToLayer("RoadCollider");
         ASSERT_GE(roadLayer, 0);
-        ground = &GameObject::Create("Ground");
+        ground = &SceneObject::Create("Ground");
         ground->SetLayer(roadLayer);
         ground->GetTransform().SetPosition({0, -0.5f, 0});
         ground->AddComponent<engine::BoxCollider>().SetSize({4, 1, 4});
@@ -36,7 +36,7 @@ protected:
 
     // Built inactive so the settings are in place before the first enabling.
     MeshSnap& Shadow(bool runOnUpdate, float snapInterval = 0.0f) {
-        GameObject& object = GameObject::Create("Shadow");
+        SceneObject& object = SceneObject::Create("Shadow");
         object.SetActive(false);
         object.GetTransform().SetPosition({0, 0.5f, 0});
         object.AddComponent<engine::MeshFilter>().SetSharedMesh(&quad);
@@ -50,13 +50,13 @@ protected:
     }
 
     static const std::vector<Vector3>& Vertices(MeshSnap& snap) {
-        return snap.GetGameObject().GetComponent<engine::MeshFilter>()->GetMesh()->Vertices();
+        return snap.GetSceneObject().GetComponent<engine::MeshFilter>()->GetMesh()->Vertices();
     }
 
     static void Steps(int count) { RunFrames(count, engine::Time::FixedDeltaTime()); }
 
     int roadLayer = -1;
-    GameObject* ground = nullptr;
+    SceneObject* ground = nullptr;
     engine::Mesh quad;
     engine::MeshRenderer* renderer = nullptr;
 };
@@ -141,7 +141,7 @@ TEST_F(MeshSnapTest, ADynamicShadowWithoutALightDirectionHidesItself) {
 }
 
 TEST_F(MeshSnapTest, ADynamicShadowCastsAlongTheLightDirection) {
-    GameObject& light = GameObject::Create("Sun");
+    SceneObject& light = SceneObject::Create("Sun");
     light.SetTag(MeshSnap::lightDirTag);
     // Pointing down and along +x at 45 degrees.
     light.GetTransform().SetForward(Vector3(1, -1, 0));

@@ -1,5 +1,5 @@
 #include "foundation/playerloop/PlayerLooper.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "foundation/playerloop/PlayerLoopMono.h"
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
@@ -11,7 +11,7 @@
 namespace {
 
 using namespace OstrelLib::PlayerLoop;
-using engine::GameObject;
+using engine::SceneObject;
 
 std::vector<std::string> ticks;
 
@@ -47,7 +47,7 @@ protected:
         ticks.clear();
     }
     Ticked& Make(const std::string& label, PlayerLoopMono::RunTrigger trigger = PlayerLoopMono::RunTrigger::Enabled) {
-        auto& component = GameObject::Create(label).AddComponent<Ticked>(trigger);
+        auto& component = SceneObject::Create(label).AddComponent<Ticked>(trigger);
         component.label = label;
         return component;
     }
@@ -126,7 +126,7 @@ TEST_F(PlayerLooperTest, AFailingTickIsLoggedAndTheOthersKeepTicking) {
 }
 
 TEST_F(PlayerLooperTest, TheLoopStopsWhenItsListEmptiesAndRestartsOnTheNextRegistration) {
-    auto& component = GameObject::Create("x").AddComponent<UpdateOnly>();
+    auto& component = SceneObject::Create("x").AddComponent<UpdateOnly>();
     RunFrames(2);
     EXPECT_EQ(component.count, 2);
     component.SetEnabled(false);
@@ -137,7 +137,7 @@ TEST_F(PlayerLooperTest, TheLoopStopsWhenItsListEmptiesAndRestartsOnTheNextRegis
 }
 
 TEST_F(PlayerLooperTest, ADestroyedComponentLeavesItsListsAndManualTicksRegisterOnRequest) {
-    auto& manual = GameObject::Create("manual").AddComponent<UpdateOnly>(PlayerLoopMono::RunTrigger::Manual);
+    auto& manual = SceneObject::Create("manual").AddComponent<UpdateOnly>(PlayerLoopMono::RunTrigger::Manual);
     RunFrames(1);
     EXPECT_EQ(manual.count, 0);
     manual.RunUpdateManual();
@@ -148,28 +148,28 @@ TEST_F(PlayerLooperTest, ADestroyedComponentLeavesItsListsAndManualTicksRegister
     RunFrames(1);
     EXPECT_EQ(manual.count, 1);
 
-    auto& other = GameObject::Create("other").AddComponent<UpdateOnly>();
+    auto& other = SceneObject::Create("other").AddComponent<UpdateOnly>();
     UpdateOnly never;
     never.SetPaused(true);
     never.DisposeUpdate(); // never registered: only clears the flag
     EXPECT_FALSE(never.Paused());
-    engine::Destroy(&other.GetGameObject());
+    engine::Destroy(&other.GetSceneObject());
     RunFrames(1);
     EXPECT_EQ(PlayerLooper::Instance().UpdateCount(), 0);
 }
 
 TEST_F(PlayerLooperTest, TheDispatcherIsFoundOrMadeOnce) {
     EXPECT_TRUE(PlayerLooper::Destroyed());
-    GameObject& existing = GameObject::Create(PlayerLooper::module_name);
+    SceneObject& existing = SceneObject::Create(PlayerLooper::module_name);
     PlayerLooper& looper = PlayerLooper::Instance();
-    EXPECT_EQ(&looper.GetGameObject(), &existing);
+    EXPECT_EQ(&looper.GetSceneObject(), &existing);
     EXPECT_EQ(&PlayerLooper::Instance(), &looper);
     EXPECT_EQ(existing.GetComponents<PlayerLooper>().size(), 1u);
-    engine::DestroyImmediate(&existing);
+    engine::DestroyNow(&existing);
     EXPECT_TRUE(PlayerLooper::Destroyed());
     PlayerLooper& made = PlayerLooper::Instance();
-    EXPECT_EQ(made.GetGameObject().Name(), PlayerLooper::module_name);
-    EXPECT_EQ(made.GetGameObject().GetScene(), &engine::SceneManager::PersistentScene());
+    EXPECT_EQ(made.GetSceneObject().Name(), PlayerLooper::module_name);
+    EXPECT_EQ(made.GetSceneObject().GetScene(), &engine::SceneManager::PersistentScene());
 }
 
 } // namespace

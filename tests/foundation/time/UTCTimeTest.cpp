@@ -2,7 +2,7 @@
 
 #include "../net/BackendTest.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/device/Application.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/time/Time.h"
@@ -76,7 +76,7 @@ protected:
     // created offline, so it sends nothing.
     static void ResetClock() {
         auto previous = ConnectivityCheck::Install([](bool, bool, bool) -> engine::Task<bool> { co_return false; });
-        engine::DestroyImmediate(&CreateClock().GetGameObject());
+        engine::DestroyNow(&CreateClock().GetSceneObject());
         ConnectivityCheck::Install(previous);
     }
 
@@ -87,7 +87,7 @@ protected:
     void BackendAnswers(int status, std::string body) {
         backend.On("GET", TimePath, [=](const RecordedRequest&) { return BackendAnswer{status, body}; });
     }
-    static UTCTime& CreateClock() { return engine::GameObject::Create("Clock").AddComponent<UTCTime>(); }
+    static UTCTime& CreateClock() { return engine::SceneObject::Create("Clock").AddComponent<UTCTime>(); }
     static void Sync() {
         auto task = UTCTime::SyncAsync();
         Finish(task);
@@ -212,14 +212,14 @@ TEST_F(UTCTimeTest, AFailedBackendQueryNeverLeavesTheBootWaiting) {
     for (const std::string& url : {backend.BaseUrl(), std::string("http://127.0.0.1:1")}) {
         BackendAnswers(500, "down");
         NetSettings::Instance().backendUrl = url;
-        engine::GameObject& holder = engine::GameObject::Create("Clock");
+        engine::SceneObject& holder = engine::SceneObject::Create("Clock");
         holder.AddComponent<UTCTime>();
         auto boot = UTCTime::WaitForSync();
 
         Finish(boot);
         EXPECT_FALSE(UTCTime::IsSyncing()) << url;
         EXPECT_TRUE(UTCTime::IsLocalTime()) << url;
-        engine::DestroyImmediate(&holder);
+        engine::DestroyNow(&holder);
     }
 }
 
@@ -315,12 +315,12 @@ TEST_F(UTCTimeTest, OnlyTheFirstClockIsActiveAndARecreatedClockTicksAlone) {
     FinishSync();
     UTCTime& second = CreateClock();
     EXPECT_EQ(UTCTime::Instance(), &first);
-    engine::DestroyImmediate(&second.GetGameObject());
+    engine::DestroyNow(&second.GetSceneObject());
     EXPECT_EQ(UTCTime::Instance(), &first);
     EXPECT_EQ(UTCTime::Time(), Base);
 
     RunFrames(2, 0.25f); // the first clock's loop is half-way through a wait
-    engine::DestroyImmediate(&first.GetGameObject());
+    engine::DestroyNow(&first.GetSceneObject());
     EXPECT_EQ(UTCTime::Instance(), nullptr);
     EXPECT_FALSE(UTCTime::IsAwake());
     EXPECT_FALSE(UTCTime::IsTicking());

@@ -1,6 +1,6 @@
 #include "foundation/tools/CurveCopy.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "foundation/tools/EngineSoundCurves.h"
 #include "support/EngineTest.h"
 
@@ -14,7 +14,7 @@ class CarSounds : public engine::Component, public EngineSoundCurves {};
 class CurveCopyTest : public testing_support::EngineTest {};
 
 TEST_F(CurveCopyTest, AllEightCurvesGoToTheTargetsEngineSound) {
-    engine::GameObject& toolObject = engine::GameObject::Create("Tool");
+    engine::SceneObject& toolObject = engine::SceneObject::Create("Tool");
     CurveCopy& tool = toolObject.AddComponent<CurveCopy>();
     engine::AnimationCurve* curves[] = {&tool.idleVol, &tool.idlePitch, &tool.lowVol,  &tool.lowPitch,
                                         &tool.medVol,  &tool.medPitch,  &tool.highVol, &tool.highPitch};
@@ -23,7 +23,7 @@ TEST_F(CurveCopyTest, AllEightCurvesGoToTheTargetsEngineSound) {
         *curve = engine::AnimationCurve({{0.0f, value}});
         value += 1.0f;
     }
-    engine::GameObject& car = engine::GameObject::Create("Car");
+    engine::SceneObject& car = engine::SceneObject::Create("Car");
     CarSounds& sounds = car.AddComponent<CarSounds>();
 
     ASSERT_TRUE(tool.CopyTo(car));
@@ -36,8 +36,8 @@ TEST_F(CurveCopyTest, AllEightCurvesGoToTheTargetsEngineSound) {
 }
 
 TEST_F(CurveCopyTest, TargetWithoutEngineSoundIsLeftAlone) {
-    engine::GameObject& toolObject = engine::GameObject::Create("Tool");
-    engine::GameObject& other = engine::GameObject::Create("Other");
+    engine::SceneObject& toolObject = engine::SceneObject::Create("Tool");
+    engine::SceneObject& other = engine::SceneObject::Create("Other");
     EXPECT_FALSE(toolObject.AddComponent<CurveCopy>().CopyTo(other));
 }
 

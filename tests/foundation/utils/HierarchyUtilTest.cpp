@@ -33,8 +33,8 @@ protected:
         return *engine::Resources::Adopt(name, std::move(prefab));
     }
 
-    static engine::GameObject& Parent(const Vector3& position, const Vector3& scale) {
-        engine::GameObject& parent = engine::GameObject::Create("Parent");
+    static engine::SceneObject& Parent(const Vector3& position, const Vector3& scale) {
+        engine::SceneObject& parent = engine::SceneObject::Create("Parent");
         parent.GetTransform().SetLocalPosition(position);
         parent.GetTransform().SetLocalScale(scale);
         return parent;
@@ -43,18 +43,18 @@ protected:
 
 TEST_F(HierarchyUtilTest, CreatePlacesTheCopyInLocalOrWorldSpace) {
     const engine::Prefab& menu = Template("Menu", {{"name", "Menu"}, {"position", {1, 2, 3}}, {"scale", {2, 2, 2}}});
-    engine::GameObject& parent = Parent({10, 0, 0}, {2, 2, 2});
+    engine::SceneObject& parent = Parent({10, 0, 0}, {2, 2, 2});
 
-    engine::GameObject& local = HierarchyUtil::Create(menu, &parent.GetTransform(), false);
+    engine::SceneObject& local = HierarchyUtil::Create(menu, &parent.GetTransform(), false);
     EXPECT_EQ(local.GetTransform().Parent(), &parent.GetTransform());
     EXPECT_EQ(local.GetTransform().LocalPosition(), Vector3(1, 2, 3));
     EXPECT_EQ(local.GetTransform().LocalScale(), Vector3(2, 2, 2));
 
-    engine::GameObject& world = HierarchyUtil::Create(menu, &parent.GetTransform(), true);
+    engine::SceneObject& world = HierarchyUtil::Create(menu, &parent.GetTransform(), true);
     EXPECT_EQ(world.GetTransform().Position(), Vector3(1, 2, 3));
     EXPECT_EQ(world.GetTransform().LocalScale(), Vector3(1, 1, 1)) << "the world scale is kept";
 
-    engine::GameObject& root = HierarchyUtil::Create(menu, nullptr, false);
+    engine::SceneObject& root = HierarchyUtil::Create(menu, nullptr, false);
     EXPECT_EQ(root.GetTransform().Parent(), nullptr);
 }
 
@@ -65,7 +65,7 @@ TEST_F(HierarchyUtilTest, CreateOfAComponentKeepsTheTemplatesScaleAndFindsOrAdds
                                {"components", engine::Json::array({{{"type", "HierarchyUtilTest.Panel"}}})}});
     const engine::Prefab& bare = Template("Bare", {{"name", "Bare"}, {"position", {4, 0, 0}}});
     const engine::Prefab& nested = Template("Nested", {{"prefab", "WithPanel"}, {"name", "Nested"}});
-    engine::GameObject& parent = Parent({0, 0, 0}, {4, 4, 4});
+    engine::SceneObject& parent = Parent({0, 0, 0}, {4, 4, 4});
 
     struct Case {
         const engine::Prefab* prefab;
@@ -81,7 +81,7 @@ TEST_F(HierarchyUtilTest, CreateOfAComponentKeepsTheTemplatesScaleAndFindsOrAdds
     for (const Case& c : cases) {
         Panel& panel = HierarchyUtil::Create<Panel>(*c.prefab, &parent.GetTransform(), c.inWorldSpace);
         EXPECT_EQ(panel.GetTransform().LocalScale(), c.scale) << c.prefab->Data().dump();
-        EXPECT_EQ(panel.GetGameObject().GetComponents<Panel>().size(), 1u) << "found, or added once";
+        EXPECT_EQ(panel.GetSceneObject().GetComponents<Panel>().size(), 1u) << "found, or added once";
         EXPECT_EQ(panel.created, 1);
     }
     Panel& moved = HierarchyUtil::Create<Panel>(bare, &parent.GetTransform(), true);
@@ -90,16 +90,16 @@ TEST_F(HierarchyUtilTest, CreateOfAComponentKeepsTheTemplatesScaleAndFindsOrAdds
 
 TEST_F(HierarchyUtilTest, HideChildrenAndActivity) {
     // Root -> {A -> {A1, A2 (inactive)}, B}
-    engine::GameObject& root = engine::GameObject::Create("Root");
-    auto child = [](engine::GameObject& parent, const char* name) -> engine::GameObject& {
-        engine::GameObject& made = engine::GameObject::Create(name);
+    engine::SceneObject& root = engine::SceneObject::Create("Root");
+    auto child = [](engine::SceneObject& parent, const char* name) -> engine::SceneObject& {
+        engine::SceneObject& made = engine::SceneObject::Create(name);
         made.GetTransform().SetParent(&parent.GetTransform(), false);
         return made;
     };
-    engine::GameObject& a = child(root, "A");
-    engine::GameObject& a1 = child(a, "A1");
-    engine::GameObject& a2 = child(a, "A2");
-    engine::GameObject& b = child(root, "B");
+    engine::SceneObject& a = child(root, "A");
+    engine::SceneObject& a1 = child(a, "A1");
+    engine::SceneObject& a2 = child(a, "A2");
+    engine::SceneObject& b = child(root, "B");
     a2.SetActive(false);
 
     HierarchyUtil::HideChildren(&root.GetTransform(), false);
@@ -111,7 +111,7 @@ TEST_F(HierarchyUtilTest, HideChildrenAndActivity) {
     a.SetActive(true);
     b.SetActive(true);
     HierarchyUtil::HideChildren(&root.GetTransform(), true);
-    for (engine::GameObject* object : {&a, &a1, &a2, &b}) {
+    for (engine::SceneObject* object : {&a, &a1, &a2, &b}) {
         EXPECT_FALSE(object->ActiveSelf()) << object->Name();
     }
     EXPECT_TRUE(root.ActiveSelf());
@@ -131,7 +131,7 @@ TEST_F(HierarchyUtilTest, HideChildrenAndActivity) {
     root.SetActive(false);
     EXPECT_FALSE(HierarchyUtil::GetActive(&a1)) << "inactive in the hierarchy";
     EXPECT_FALSE(HierarchyUtil::GetActive(static_cast<engine::Component*>(nullptr)));
-    EXPECT_FALSE(HierarchyUtil::GetActive(static_cast<engine::GameObject*>(nullptr)));
+    EXPECT_FALSE(HierarchyUtil::GetActive(static_cast<engine::SceneObject*>(nullptr)));
 }
 
 } // namespace

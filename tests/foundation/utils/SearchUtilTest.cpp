@@ -15,8 +15,8 @@ struct Marker : engine::Component {};
 
 class SearchUtilTest : public testing_support::EngineTest {
 protected:
-    engine::GameObject& Child(engine::GameObject& parent, const std::string& name) {
-        engine::GameObject& child = engine::GameObject::Create(name);
+    engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name) {
+        engine::SceneObject& child = engine::SceneObject::Create(name);
         child.GetTransform().SetParent(&parent.GetTransform(), false);
         return child;
     }
@@ -24,14 +24,14 @@ protected:
 
 TEST_F(SearchUtilTest, FindRecursiveIsDepthFirstAndSearchesInactiveObjects) {
     // Car -> Body -> {Mesh -> FXCamera, Pivot}, FXCamera (second child), Hidden (inactive) -> Deep
-    engine::GameObject& car = engine::GameObject::Create("Car");
-    engine::GameObject& body = Child(car, "Body");
-    engine::GameObject& mesh = Child(body, "Mesh");
-    engine::GameObject& grandchild = Child(mesh, "FXCamera");
+    engine::SceneObject& car = engine::SceneObject::Create("Car");
+    engine::SceneObject& body = Child(car, "Body");
+    engine::SceneObject& mesh = Child(body, "Mesh");
+    engine::SceneObject& grandchild = Child(mesh, "FXCamera");
     Child(body, "Pivot");
-    engine::GameObject& second = Child(car, "FXCamera");
-    engine::GameObject& hidden = Child(car, "Hidden");
-    engine::GameObject& deep = Child(hidden, "Deep");
+    engine::SceneObject& second = Child(car, "FXCamera");
+    engine::SceneObject& hidden = Child(car, "Hidden");
+    engine::SceneObject& deep = Child(hidden, "Deep");
     hidden.SetActive(false);
     grandchild.AddComponent<Marker>();
 
@@ -39,7 +39,7 @@ TEST_F(SearchUtilTest, FindRecursiveIsDepthFirstAndSearchesInactiveObjects) {
     struct Case {
         const char* name;
         bool caseSens;
-        engine::GameObject* expected;
+        engine::SceneObject* expected;
     };
     const std::vector<Case> cases = {
         {"fxcamera", false, &grandchild},
@@ -53,7 +53,7 @@ TEST_F(SearchUtilTest, FindRecursiveIsDepthFirstAndSearchesInactiveObjects) {
     for (const Case& c : cases) {
         EXPECT_EQ(SearchUtil::FindGORecursive(root, c.name, c.caseSens), c.expected) << c.name;
         engine::Transform* node = SearchUtil::FindRecursive(root, c.name, c.caseSens);
-        EXPECT_EQ(node ? &node->GetGameObject() : nullptr, c.expected) << c.name;
+        EXPECT_EQ(node ? &node->GetSceneObject() : nullptr, c.expected) << c.name;
     }
     EXPECT_EQ(SearchUtil::FindGORecursive(&second.GetTransform(), "fxcamera", false), &second);
     EXPECT_EQ(SearchUtil::FindRecursive<Marker>(root, "fxcamera", false), grandchild.GetComponent<Marker>());
@@ -63,19 +63,19 @@ TEST_F(SearchUtilTest, FindRecursiveIsDepthFirstAndSearchesInactiveObjects) {
 }
 
 TEST_F(SearchUtilTest, FindWithTagGivesTheFirstObjectOrItsComponent) {
-    engine::GameObject& plain = engine::GameObject::Create("first");
+    engine::SceneObject& plain = engine::SceneObject::Create("first");
     plain.SetTag("Respawn");
-    engine::GameObject& marked = engine::GameObject::Create("second");
+    engine::SceneObject& marked = engine::SceneObject::Create("second");
     marked.SetTag("Respawn");
     Marker& marker = marked.AddComponent<Marker>();
 
-    EXPECT_EQ(SearchUtil::FindWithTag<engine::GameObject>("Respawn"), &plain);
+    EXPECT_EQ(SearchUtil::FindWithTag<engine::SceneObject>("Respawn"), &plain);
     EXPECT_EQ(SearchUtil::FindWithTag<Marker>("Respawn"), nullptr) << "the first object has no marker";
     EXPECT_EQ(SearchUtil::FindWithTag<Marker>(""), nullptr);
     EXPECT_EQ(SearchUtil::FindWithTag<Marker>("Finish"), nullptr);
 
-    EXPECT_EQ(SearchUtil::FindWithTagAll<engine::GameObject>("Respawn"),
-              (std::vector<engine::GameObject*>{&plain, &marked}));
+    EXPECT_EQ(SearchUtil::FindWithTagAll<engine::SceneObject>("Respawn"),
+              (std::vector<engine::SceneObject*>{&plain, &marked}));
     EXPECT_EQ(SearchUtil::FindWithTagAll<Marker>("Respawn"), (std::vector<Marker*>{nullptr, &marker}));
     EXPECT_TRUE(SearchUtil::FindWithTagAll<Marker>("").empty());
     EXPECT_TRUE(SearchUtil::FindWithTagAll<Marker>("Finish").empty());

@@ -15,19 +15,19 @@ namespace engine {
 class Scene;
 
 // An object of a scene: a name, tag, layer, active flag, a transform in the hierarchy and its components.
-class GameObject : public Object {
+class SceneObject : public Object {
 public:
     static constexpr const char* Untagged = "Untagged";
 
     // A new active object at the root of the active scene (or of the given one).
-    static GameObject& Create(std::string name = "GameObject", Scene* scene = nullptr);
-    ~GameObject() override;
+    static SceneObject& Create(std::string name = "SceneObject", Scene* scene = nullptr);
+    ~SceneObject() override;
 
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
     const std::string& Tag() const { return tag; }
     void SetTag(std::string value) { tag = std::move(value); }
-    bool CompareTag(std::string_view value) const { return tag == value; }
+    bool HasTag(std::string_view value) const { return tag == value; }
     int Layer() const { return layer; }
     void SetLayer(int value) { layer = value; }
 
@@ -66,19 +66,19 @@ public:
         return existing ? *existing : AddComponent<T>();
     }
     // Self first, then the children depth-first; inactive objects only when asked.
-    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
-        auto all = GetComponentsInChildren<T>(includeInactive);
+    template <typename T> T* FindInChildren(bool includeInactive = false) const {
+        auto all = FindAllInChildren<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
     }
-    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <typename T> std::vector<T*> FindAllInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
-        VisitDepthFirst(includeInactive, [&](const GameObject& object) { object.CollectComponents(found); });
+        VisitDepthFirst(includeInactive, [&](const SceneObject& object) { object.CollectComponents(found); });
         return found;
     }
     // Self first, then each parent up to the root.
-    template <typename T> T* GetComponentInParent(bool includeInactive = false) const {
+    template <typename T> T* FindInParents(bool includeInactive = false) const {
         for (const Transform* node = &transform; node; node = node->Parent()) {
-            const GameObject& object = node->GetGameObject();
+            const SceneObject& object = node->GetSceneObject();
             if (includeInactive || object.ActiveInHierarchy()) {
                 if (T* match = object.GetComponent<T>()) {
                     return match;
@@ -99,21 +99,21 @@ public:
         }
         visit(*this);
         for (const Transform* child : transform.Children()) {
-            child->GetGameObject().VisitDepthFirst(includeInactive, visit);
+            child->GetSceneObject().VisitDepthFirst(includeInactive, visit);
         }
     }
 
     // Searches of the loaded scenes, in scene and hierarchy order.
-    static GameObject* Find(std::string_view name); // active objects only
-    static GameObject* FindWithTag(std::string_view tag);
-    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    static SceneObject* Find(std::string_view name); // active objects only
+    static SceneObject* FindWithTag(std::string_view tag);
+    static std::vector<SceneObject*> FindSceneObjectsWithTag(std::string_view tag);
     template <typename T> static T* FindObjectOfType(bool includeInactive = false) {
         auto all = FindObjectsOfType<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
     }
     template <typename T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> found;
-        ForEachLoadedObject(includeInactive, [&](const GameObject& object) { object.CollectComponents(found); });
+        ForEachLoadedObject(includeInactive, [&](const SceneObject& object) { object.CollectComponents(found); });
         return found;
     }
     template <typename Visitor> static void ForEachLoadedObject(bool includeInactive, Visitor&& visit);
@@ -122,9 +122,9 @@ private:
     friend class ObjectSystem;
     friend class Transform;
     friend class Scene;
-    friend void DontDestroyOnLoad(GameObject* object);
+    friend void KeepAcrossSceneLoads(SceneObject* object);
 
-    GameObject(std::string name, Scene& scene);
+    SceneObject(std::string name, Scene& scene);
     Component& Attach(std::unique_ptr<Component> component);
     void MoveToScene(Scene& target);
     void OnHierarchyActivityMayHaveChanged(bool wasActive);
@@ -148,21 +148,21 @@ private:
 };
 
 // Destroys at the end of the frame; the object stays usable until then. Safe on null or already destroyed objects.
-void Destroy(GameObject* object);
+void Destroy(SceneObject* object);
 void Destroy(Component* component);
 // Destroys at once (scene unloads, tools and tests).
-void DestroyImmediate(GameObject* object);
+void DestroyNow(SceneObject* object);
 // Moves a root object (and its children) to the scene that survives scene loads.
-void DontDestroyOnLoad(GameObject* object);
+void KeepAcrossSceneLoads(SceneObject* object);
 
 } // namespace engine
 
 #include "engine/core/SceneManager.h"
 
-template <typename Visitor> void engine::GameObject::ForEachLoadedObject(bool includeInactive, Visitor&& visit) {
+template <typename Visitor> void engine::SceneObject::ForEachLoadedObject(bool includeInactive, Visitor&& visit) {
     for (Scene* loaded : SceneManager::LoadedScenes()) {
         for (const Transform* root : loaded->RootTransforms()) {
-            root->GetGameObject().VisitDepthFirst(includeInactive, visit);
+            root->GetSceneObject().VisitDepthFirst(includeInactive, visit);
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 #include "engine/core/ObjectSystem.h"
 #include "engine/core/Scene.h"
@@ -8,29 +8,29 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, Scene& scene) : name(std::move(name)), scene(&scene) {}
+SceneObject::SceneObject(std::string name, Scene& scene) : name(std::move(name)), scene(&scene) {}
 
-GameObject::~GameObject() = default;
+SceneObject::~SceneObject() = default;
 
-GameObject& GameObject::Create(std::string name, Scene* scene) {
+SceneObject& SceneObject::Create(std::string name, Scene* scene) {
     Scene& target = scene ? *scene : SceneManager::ActiveSceneOrNew();
-    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), target));
-    GameObject& object = *owned;
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(std::move(name), target));
+    SceneObject& object = *owned;
     target.objects.push_back(std::move(owned));
     target.roots.push_back(&object.transform);
     return object;
 }
 
-bool GameObject::ActiveInHierarchy() const {
+bool SceneObject::ActiveInHierarchy() const {
     for (const Transform* node = &transform; node; node = node->Parent()) {
-        if (!node->GetGameObject().activeSelf) {
+        if (!node->GetSceneObject().activeSelf) {
             return false;
         }
     }
     return true;
 }
 
-void GameObject::SetActive(bool value) {
+void SceneObject::SetActive(bool value) {
     if (activeSelf == value) {
         return;
     }
@@ -39,13 +39,13 @@ void GameObject::SetActive(bool value) {
     OnHierarchyActivityMayHaveChanged(wasActive);
 }
 
-void GameObject::OnHierarchyActivityMayHaveChanged(bool wasActive) {
+void SceneObject::OnHierarchyActivityMayHaveChanged(bool wasActive) {
     if (wasActive != ActiveInHierarchy()) {
         ObjectSystem::RefreshTree(*this);
     }
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> component) {
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
     Component& added = *component;
     components.push_back(std::move(component));
@@ -53,10 +53,10 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     return added;
 }
 
-void GameObject::MoveToScene(Scene& target) {
-    std::vector<GameObject*> tree;
-    VisitDepthFirst(true, [&](const GameObject& node) { tree.push_back(const_cast<GameObject*>(&node)); });
-    for (GameObject* node : tree) {
+void SceneObject::MoveToScene(Scene& target) {
+    std::vector<SceneObject*> tree;
+    VisitDepthFirst(true, [&](const SceneObject& node) { tree.push_back(const_cast<SceneObject*>(&node)); });
+    for (SceneObject* node : tree) {
         auto& owned = node->scene->objects;
         auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& o) { return o.get() == node; });
         target.objects.push_back(std::move(*it));
@@ -65,7 +65,7 @@ void GameObject::MoveToScene(Scene& target) {
     }
 }
 
-CancellationToken GameObject::GetCancellationTokenOnDestroy() {
+CancellationToken SceneObject::GetCancellationTokenOnDestroy() {
     if (!destroySource) {
         destroySource = std::make_unique<CancellationTokenSource>();
         if (!IsAlive()) {
@@ -75,32 +75,32 @@ CancellationToken GameObject::GetCancellationTokenOnDestroy() {
     return destroySource->Token();
 }
 
-GameObject* GameObject::Find(std::string_view name) {
-    GameObject* found = nullptr;
-    ForEachLoadedObject(false, [&](const GameObject& object) {
+SceneObject* SceneObject::Find(std::string_view name) {
+    SceneObject* found = nullptr;
+    ForEachLoadedObject(false, [&](const SceneObject& object) {
         if (!found && object.name == name) {
-            found = const_cast<GameObject*>(&object);
+            found = const_cast<SceneObject*>(&object);
         }
     });
     return found;
 }
 
-GameObject* GameObject::FindWithTag(std::string_view tag) {
-    auto all = FindGameObjectsWithTag(tag);
+SceneObject* SceneObject::FindWithTag(std::string_view tag) {
+    auto all = FindSceneObjectsWithTag(tag);
     return all.empty() ? nullptr : all.front();
 }
 
-std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
-    std::vector<GameObject*> found;
-    ForEachLoadedObject(false, [&](const GameObject& object) {
+std::vector<SceneObject*> SceneObject::FindSceneObjectsWithTag(std::string_view tag) {
+    std::vector<SceneObject*> found;
+    ForEachLoadedObject(false, [&](const SceneObject& object) {
         if (object.tag == tag) {
-            found.push_back(const_cast<GameObject*>(&object));
+            found.push_back(const_cast<SceneObject*>(&object));
         }
     });
     return found;
 }
 
-void Destroy(GameObject* object) {
+void Destroy(SceneObject* object) {
     if (IsAlive(object)) {
         ObjectSystem::QueueDestroy(*object);
     }
@@ -112,23 +112,23 @@ void Destroy(Component* component) {
     }
 }
 
-void DestroyImmediate(GameObject* object) {
+void DestroyNow(SceneObject* object) {
     if (IsAlive(object)) {
         ObjectSystem::DestroyNow(*object);
     }
 }
 
-void DontDestroyOnLoad(GameObject* object) {
+void KeepAcrossSceneLoads(SceneObject* object) {
     if (!IsAlive(object)) {
         return;
     }
     Transform& root = object->GetTransform().Root();
     Scene& persistent = SceneManager::PersistentScene();
-    if (root.GetGameObject().GetScene() == &persistent) {
+    if (root.GetSceneObject().GetScene() == &persistent) {
         return;
     }
-    std::erase(root.GetGameObject().GetScene()->roots, &root);
-    root.GetGameObject().MoveToScene(persistent);
+    std::erase(root.GetSceneObject().GetScene()->roots, &root);
+    root.GetSceneObject().MoveToScene(persistent);
     persistent.roots.push_back(&root);
 }
 

@@ -1,7 +1,7 @@
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidBody.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/JsonEnum.h"
@@ -92,29 +92,29 @@ Vector3 InertiaPerMass(const std::vector<Piece>& pieces, const Vector3& centerOf
 
 } // namespace
 
-Rigidbody::Rigidbody() {
-    handle.rigidbody = this;
+RigidBody::RigidBody() {
+    handle.rigidBody = this;
 }
 
-Rigidbody::~Rigidbody() {
+RigidBody::~RigidBody() {
     if (auto* world = PhysicsWorld::Instance(); world && inWorld) {
         world->RemoveBody(*this);
     }
 }
 
-void Rigidbody::OnEnable() {
+void RigidBody::OnEnable() {
     if (auto* world = PhysicsWorld::Instance()) {
         world->AddBody(*this);
     }
 }
 
-void Rigidbody::OnDisable() {
+void RigidBody::OnDisable() {
     if (auto* world = PhysicsWorld::Instance()) {
         world->RemoveBody(*this);
     }
 }
 
-void Rigidbody::SetMass(float value) {
+void RigidBody::SetMass(float value) {
     mass = std::isfinite(value) ? std::max(value, MinimumMass) : mass;
     if (!explicitInertiaTensor) {
         inertiaTensor = inertiaPerMass * mass;
@@ -122,22 +122,22 @@ void Rigidbody::SetMass(float value) {
     ApplyMassProperties();
 }
 
-void Rigidbody::SetDrag(float value) {
+void RigidBody::SetDrag(float value) {
     drag = std::max(value, 0.0f);
 }
-void Rigidbody::SetAngularDrag(float value) {
+void RigidBody::SetAngularDrag(float value) {
     angularDrag = std::max(value, 0.0f);
 }
-void Rigidbody::SetMaxAngularVelocity(float value) {
+void RigidBody::SetMaxAngularVelocity(float value) {
     maxAngularVelocity = std::max(value, 0.0f);
 }
 
-void Rigidbody::SetUseGravity(bool value) {
+void RigidBody::SetUseGravity(bool value) {
     useGravity = value;
     ApplySettings();
 }
 
-void Rigidbody::SetIsKinematic(bool value) {
+void RigidBody::SetIsKinematic(bool value) {
     if (isKinematic != value) {
         isKinematic = value;
         // Bullet wants a body out of the world while it changes between kinematic and dynamic.
@@ -145,12 +145,12 @@ void Rigidbody::SetIsKinematic(bool value) {
     }
 }
 
-void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode value) {
+void RigidBody::SetCollisionDetectionMode(CollisionDetectionMode value) {
     detectionMode = value;
     ApplySettings();
 }
 
-void Rigidbody::SetCenterOfMass(const Vector3& value) {
+void RigidBody::SetCenterOfMass(const Vector3& value) {
     if (explicitCenterOfMass && value == centerOfMass) {
         return;
     }
@@ -175,7 +175,7 @@ void Rigidbody::SetCenterOfMass(const Vector3& value) {
     PlaceBody(pose.position, pose.rotation);
 }
 
-std::vector<std::pair<const btCollisionShape*, Placement>> Rigidbody::ChildShapes() const {
+std::vector<std::pair<const btCollisionShape*, Placement>> RigidBody::ChildShapes() const {
     std::vector<std::pair<const btCollisionShape*, Placement>> shapes;
     shapes.reserve(children.size());
     for (const Collider* child : children) {
@@ -184,57 +184,57 @@ std::vector<std::pair<const btCollisionShape*, Placement>> Rigidbody::ChildShape
     return shapes;
 }
 
-void Rigidbody::SetInertiaPerMass(const Vector3& value) {
+void RigidBody::SetInertiaPerMass(const Vector3& value) {
     inertiaPerMass = value;
     if (!explicitInertiaTensor) {
         inertiaTensor = inertiaPerMass * mass;
     }
 }
 
-void Rigidbody::ResetCenterOfMass() {
+void RigidBody::ResetCenterOfMass() {
     explicitCenterOfMass = false;
     Rebuild();
 }
 
-Vector3 Rigidbody::WorldCenterOfMass() const {
+Vector3 RigidBody::WorldCenterOfMass() const {
     if (body) {
         return FromBt(body->getCenterOfMassPosition());
     }
     return GetTransform().Position() + GetTransform().Rotation() * centerOfMass;
 }
 
-void Rigidbody::SetInertiaTensor(const Vector3& value) {
+void RigidBody::SetInertiaTensor(const Vector3& value) {
     inertiaTensor = {std::abs(value.x), std::abs(value.y), std::abs(value.z)};
     explicitInertiaTensor = true;
     ApplyMassProperties();
 }
 
-void Rigidbody::ResetInertiaTensor() {
+void RigidBody::ResetInertiaTensor() {
     explicitInertiaTensor = false;
     inertiaTensor = inertiaPerMass * mass;
     ApplyMassProperties();
 }
 
-Vector3 Rigidbody::Velocity() const {
+Vector3 RigidBody::Velocity() const {
     return body ? FromBt(body->getLinearVelocity()) : velocity;
 }
 
-void Rigidbody::SetVelocity(const Vector3& value) {
+void RigidBody::SetVelocity(const Vector3& value) {
     SetMotion(value, velocity, &btRigidBody::setLinearVelocity, "velocity");
 }
 
-Vector3 Rigidbody::AngularVelocity() const {
+Vector3 RigidBody::AngularVelocity() const {
     return body ? FromBt(body->getAngularVelocity()) : angularVelocity;
 }
 
-void Rigidbody::SetAngularVelocity(const Vector3& value) {
+void RigidBody::SetAngularVelocity(const Vector3& value) {
     SetMotion(value, angularVelocity, &btRigidBody::setAngularVelocity, "angular velocity");
 }
 
-void Rigidbody::SetMotion(const Vector3& value, Vector3& stored, void (btRigidBody::*set)(const btVector3&),
+void RigidBody::SetMotion(const Vector3& value, Vector3& stored, void (btRigidBody::*set)(const btVector3&),
                           const char* what) {
     if (!value.IsFinite()) {
-        Log::Error("Rigidbody on '{}': {} is not finite; ignored", GetGameObject().Name(), what);
+        Log::Error("RigidBody on '{}': {} is not finite; ignored", GetSceneObject().Name(), what);
     } else if (!body) {
         stored = value;
     } else if (!isKinematic) {
@@ -243,7 +243,7 @@ void Rigidbody::SetMotion(const Vector3& value, Vector3& stored, void (btRigidBo
     }
 }
 
-Placement Rigidbody::ObjectPose() const {
+Placement RigidBody::ObjectPose() const {
     Placement pose;
     if (body) {
         const btTransform& where = body->getWorldTransform();
@@ -256,14 +256,14 @@ Placement Rigidbody::ObjectPose() const {
     return pose;
 }
 
-Vector3 Rigidbody::Position() const {
+Vector3 RigidBody::Position() const {
     return ObjectPose().position;
 }
-Quaternion Rigidbody::Rotation() const {
+Quaternion RigidBody::Rotation() const {
     return ObjectPose().rotation;
 }
 
-void Rigidbody::SetPosition(const Vector3& value) {
+void RigidBody::SetPosition(const Vector3& value) {
     GetTransform().SetPosition(value);
     if (body) {
         PlaceBody(value, Rotation());
@@ -271,7 +271,7 @@ void Rigidbody::SetPosition(const Vector3& value) {
     }
 }
 
-void Rigidbody::SetRotation(const Quaternion& value) {
+void RigidBody::SetRotation(const Quaternion& value) {
     const Quaternion rotation = value.Normalized();
     GetTransform().SetRotation(rotation);
     if (body) {
@@ -280,37 +280,37 @@ void Rigidbody::SetRotation(const Quaternion& value) {
     }
 }
 
-void Rigidbody::MovePosition(const Vector3& value) {
+void RigidBody::MovePosition(const Vector3& value) {
     movePosition = value;
 }
-void Rigidbody::MoveRotation(const Quaternion& value) {
+void RigidBody::MoveRotation(const Quaternion& value) {
     moveRotation = value.Normalized();
 }
 
-void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+void RigidBody::AddForce(const Vector3& force, ForceUnit mode) {
     ApplyForce(force, nullptr, mode);
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+void RigidBody::AddRelativeForce(const Vector3& force, ForceUnit mode) {
     ApplyForce(Rotation() * force, nullptr, mode);
 }
 
-void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
+void RigidBody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceUnit mode) {
     ApplyForce(force, &position, mode);
 }
 
-void Rigidbody::ApplyForce(const Vector3& force, const Vector3* position, ForceMode mode) {
+void RigidBody::ApplyForce(const Vector3& force, const Vector3* position, ForceUnit mode) {
     if (!body || isKinematic) {
         return;
     }
     if (!force.IsFinite() || (position && !position->IsFinite())) {
-        Log::Error("Rigidbody on '{}': a force that is not finite; ignored", GetGameObject().Name());
+        Log::Error("RigidBody on '{}': a force that is not finite; ignored", GetSceneObject().Name());
         return;
     }
-    const bool massIgnored = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
+    const bool massIgnored = mode == ForceUnit::MetrePerSecondSquared || mode == ForceUnit::MetrePerSecond;
     const btVector3 applied = ToBt(massIgnored ? force * mass : force);
     const btVector3 arm = position ? ToBt(*position) - body->getCenterOfMassPosition() : btVector3(0, 0, 0);
-    if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange) {
+    if (mode == ForceUnit::NewtonSecond || mode == ForceUnit::MetrePerSecond) {
         body->applyImpulse(applied, arm);
     } else {
         body->applyForce(applied, arm);
@@ -318,21 +318,21 @@ void Rigidbody::ApplyForce(const Vector3& force, const Vector3* position, ForceM
     body->activate();
 }
 
-void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+void RigidBody::AddTorque(const Vector3& torque, ForceUnit mode) {
     if (!body || isKinematic) {
         return;
     }
     if (!torque.IsFinite()) {
-        Log::Error("Rigidbody on '{}': a torque that is not finite; ignored", GetGameObject().Name());
+        Log::Error("RigidBody on '{}': a torque that is not finite; ignored", GetSceneObject().Name());
         return;
     }
     btVector3 applied = ToBt(torque);
-    if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) {
+    if (mode == ForceUnit::MetrePerSecondSquared || mode == ForceUnit::MetrePerSecond) {
         // Inertia ignored: the torque that gives this angular acceleration or change.
         const btMatrix3x3& turn = body->getWorldTransform().getBasis();
         applied = turn.scaled(ToBt(inertiaTensor)) * turn.transpose() * applied;
     }
-    if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange) {
+    if (mode == ForceUnit::NewtonSecond || mode == ForceUnit::MetrePerSecond) {
         body->applyTorqueImpulse(applied);
     } else {
         body->applyTorque(applied);
@@ -340,11 +340,11 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     body->activate();
 }
 
-Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
+Vector3 RigidBody::GetPointVelocity(const Vector3& worldPoint) const {
     return Velocity() + Vector3::Cross(AngularVelocity(), worldPoint - WorldCenterOfMass());
 }
 
-bool Rigidbody::SweepTest(const Vector3& direction, RaycastHit& hit, float maxDistance,
+bool RigidBody::SweepTest(const Vector3& direction, RaycastHit& hit, float maxDistance,
                           QueryTriggerInteraction triggers) {
     auto* world = PhysicsWorld::Instance();
     if (!world || !body) {
@@ -363,7 +363,7 @@ bool Rigidbody::SweepTest(const Vector3& direction, RaycastHit& hit, float maxDi
             continue;
         }
         filter.collidesWithLayers =
-            LayerCollisionMatrix::Bits(children[static_cast<std::size_t>(i)]->GetGameObject().Layer());
+            LayerCollisionMatrix::Bits(children[static_cast<std::size_t>(i)]->GetSceneObject().Layer());
         const btTransform from = body->getWorldTransform() * compound->getChildTransform(i);
         btTransform to = from;
         to.setOrigin(from.getOrigin() + cast->direction * cast->length);
@@ -381,7 +381,7 @@ bool Rigidbody::SweepTest(const Vector3& direction, RaycastHit& hit, float maxDi
     return true;
 }
 
-void Rigidbody::Sleep() {
+void RigidBody::Sleep() {
     if (body && !isKinematic) {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
@@ -389,17 +389,17 @@ void Rigidbody::Sleep() {
     }
 }
 
-void Rigidbody::WakeUp() {
+void RigidBody::WakeUp() {
     if (body) {
         body->activate(true);
     }
 }
 
-bool Rigidbody::IsSleeping() const {
+bool RigidBody::IsSleeping() const {
     return body && body->getActivationState() == ISLAND_SLEEPING;
 }
 
-void Rigidbody::Deserialize(const Json& data) {
+void RigidBody::Deserialize(const Json& data) {
     mass = std::max(JsonValue(data, "mass", mass), MinimumMass);
     drag = std::max(JsonValue(data, "drag", drag), 0.0f);
     angularDrag = std::max(JsonValue(data, "angularDrag", angularDrag), 0.0f);
@@ -418,7 +418,7 @@ void Rigidbody::Deserialize(const Json& data) {
     }
 }
 
-void Rigidbody::Rebuild() {
+void RigidBody::Rebuild() {
     auto* world = PhysicsWorld::Instance();
     if (!world || !inWorld) {
         return;
@@ -474,7 +474,7 @@ void Rigidbody::Rebuild() {
     world->AddBodyObject(*body);
 }
 
-void Rigidbody::ApplyMassProperties() {
+void RigidBody::ApplyMassProperties() {
     if (!body) {
         return;
     }
@@ -482,7 +482,7 @@ void Rigidbody::ApplyMassProperties() {
     body->updateInertiaTensor();
 }
 
-void Rigidbody::ApplySettings() {
+void RigidBody::ApplySettings() {
     auto* world = PhysicsWorld::Instance();
     if (!body || !world) {
         return;
@@ -511,7 +511,7 @@ void Rigidbody::ApplySettings() {
     }
 }
 
-void Rigidbody::PlaceBody(const Vector3& position, const Quaternion& rotation) {
+void RigidBody::PlaceBody(const Vector3& position, const Quaternion& rotation) {
     body->setCenterOfMassTransform(ToBt(position + rotation * centerOfMass, rotation));
     body->activate(true);
     if (auto* world = PhysicsWorld::Instance()) {
@@ -519,12 +519,12 @@ void Rigidbody::PlaceBody(const Vector3& position, const Quaternion& rotation) {
     }
 }
 
-void Rigidbody::RememberPlacement() {
+void RigidBody::RememberPlacement() {
     placed.position = GetTransform().Position();
     placed.rotation = GetTransform().Rotation();
 }
 
-bool Rigidbody::ChildWorldTransform(int childIndex, btTransform& where) const {
+bool RigidBody::ChildWorldTransform(int childIndex, btTransform& where) const {
     if (!body || childIndex < 0 || childIndex >= compound->getNumChildShapes()) {
         return false;
     }
@@ -532,13 +532,13 @@ bool Rigidbody::ChildWorldTransform(int childIndex, btTransform& where) const {
     return true;
 }
 
-Collider* Rigidbody::ColliderAt(int childIndex) const {
+Collider* RigidBody::ColliderAt(int childIndex) const {
     return childIndex >= 0 && childIndex < static_cast<int>(children.size())
                ? children[static_cast<std::size_t>(childIndex)]
                : nullptr;
 }
 
-void Rigidbody::SyncFromTransform() {
+void RigidBody::SyncFromTransform() {
     if (!body) {
         return;
     }
@@ -559,7 +559,7 @@ void Rigidbody::SyncFromTransform() {
     }
 }
 
-void Rigidbody::PrepareStep(float deltaTime) {
+void RigidBody::PrepareStep(float deltaTime) {
     if (!body) {
         return;
     }
@@ -587,7 +587,7 @@ void Rigidbody::PrepareStep(float deltaTime) {
     stepStartCenter = FromBt(body->getWorldTransform() * ToBt(ccdCenter));
 }
 
-void Rigidbody::StopAtFirstHit() {
+void RigidBody::StopAtFirstHit() {
     // Bullet's own swept motion skips compound shapes, which every body has; so the engine sweeps a ball of the
     // body's inner size along the step and puts the body back where it would first have hit, to be stopped by the
     // contact the next step finds. The ball runs through the middle of the shapes, not the centre of mass: a
@@ -613,7 +613,7 @@ void Rigidbody::StopAtFirstHit() {
     }
 }
 
-void Rigidbody::FinishStep() {
+void RigidBody::FinishStep() {
     if (!body) {
         return;
     }

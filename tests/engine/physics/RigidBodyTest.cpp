@@ -8,7 +8,7 @@
 namespace physics_test {
 namespace {
 
-using engine::ForceMode;
+using engine::ForceUnit;
 using engine::Physics;
 using engine::PhysicsWorld;
 using engine::Quaternion;
@@ -18,7 +18,7 @@ constexpr float Step = engine::Time::DefaultFixedDeltaTime;
 
 TEST_F(PhysicsTest, ABodyFallsUnderGravityAndRestsOnABox) {
     Ground();
-    Rigidbody& box = DynamicBox("crate", {0, 3, 0});
+    RigidBody& box = DynamicBox("crate", {0, 3, 0});
     Steps(10);
     EXPECT_LT(box.GetTransform().Position().y, 3.0f);
     EXPECT_LT(box.Velocity().y, -1.0f);
@@ -30,7 +30,7 @@ TEST_F(PhysicsTest, ABodyFallsUnderGravityAndRestsOnABox) {
 }
 
 TEST_F(PhysicsTest, OneStepOfFallIsOneFixedStepOfGravity) {
-    Rigidbody& box = DynamicBox("crate", {0, 10, 0});
+    RigidBody& box = DynamicBox("crate", {0, 10, 0});
     box.SetAngularDrag(0);
     Steps(1);
     EXPECT_FLOAT_EQ(box.Velocity().y, -9.81f * Step);
@@ -40,9 +40,9 @@ TEST_F(PhysicsTest, OneStepOfFallIsOneFixedStepOfGravity) {
 
 TEST_F(PhysicsTest, GravityIsTheWorldsAndABodyMayOptOut) {
     EXPECT_EQ(Physics::Gravity(), Vector3(0, -9.81f, 0));
-    Rigidbody& floating = DynamicBox("balloon", {0, 5, 0});
+    RigidBody& floating = DynamicBox("balloon", {0, 5, 0});
     floating.SetUseGravity(false);
-    Rigidbody& sideways = DynamicBox("crate", {5, 5, 0});
+    RigidBody& sideways = DynamicBox("crate", {5, 5, 0});
     Physics::SetGravity({2, 0, 0});
     Steps(10);
     EXPECT_EQ(floating.Velocity(), Vector3::Zero());
@@ -50,18 +50,18 @@ TEST_F(PhysicsTest, GravityIsTheWorldsAndABodyMayOptOut) {
     EXPECT_NEAR(sideways.Velocity().y, 0.0f, 1e-6f);
 }
 
-struct ForceModeCase {
-    ForceMode mode;
+struct ForceUnitCase {
+    ForceUnit mode;
     float linear;  // velocity after one step from AddForce(4, 0, 0) on a 2 kg body
     float angular; // spin after one step from AddTorque(0, 4, 0) with inertia 2
     bool atOnce;   // the velocity changes before the step
 };
 
-class ForceModeTest : public PhysicsTest, public testing::WithParamInterface<ForceModeCase> {};
+class ForceUnitTest : public PhysicsTest, public testing::WithParamInterface<ForceUnitCase> {};
 
-TEST_P(ForceModeTest, ScalesByMassAndStepAsTheModeSays) {
-    const ForceModeCase& c = GetParam();
-    Rigidbody& body = FreeBody("body", {0, 0, 0});
+TEST_P(ForceUnitTest, ScalesByMassAndStepAsTheModeSays) {
+    const ForceUnitCase& c = GetParam();
+    RigidBody& body = FreeBody("body", {0, 0, 0});
     body.SetMass(2);
     body.SetInertiaTensor({2, 2, 2});
     body.AddForce({4, 0, 0}, c.mode);
@@ -75,14 +75,14 @@ TEST_P(ForceModeTest, ScalesByMassAndStepAsTheModeSays) {
     EXPECT_NEAR(body.Velocity().x, c.linear, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
-                         testing::Values(ForceModeCase{ForceMode::Force, 4.0f / 2 * Step, 4.0f / 2 * Step, false},
-                                         ForceModeCase{ForceMode::Acceleration, 4 * Step, 4 * Step, false},
-                                         ForceModeCase{ForceMode::Impulse, 2.0f, 2.0f, true},
-                                         ForceModeCase{ForceMode::VelocityChange, 4.0f, 4.0f, true}));
+INSTANTIATE_TEST_SUITE_P(Modes, ForceUnitTest,
+                         testing::Values(ForceUnitCase{ForceUnit::Newton, 4.0f / 2 * Step, 4.0f / 2 * Step, false},
+                                         ForceUnitCase{ForceUnit::MetrePerSecondSquared, 4 * Step, 4 * Step, false},
+                                         ForceUnitCase{ForceUnit::NewtonSecond, 2.0f, 2.0f, true},
+                                         ForceUnitCase{ForceUnit::MetrePerSecond, 4.0f, 4.0f, true}));
 
 TEST_F(PhysicsTest, AForceOffTheCentreOfMassTurnsTheBody) {
-    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    RigidBody& body = FreeBody("body", {0, 0, 0});
     // A unit cube of 1 kg: inertia 1/6 about each axis.
     ExpectNear(body.InertiaTensor(), Vector3::One() / 6.0f, 1e-6f);
     body.AddForceAtPosition({0, 10, 0}, {1, 0, 0});
@@ -93,7 +93,7 @@ TEST_F(PhysicsTest, AForceOffTheCentreOfMassTurnsTheBody) {
 }
 
 TEST_F(PhysicsTest, AForceThroughTheCentreOfMassDoesNotTurnIt) {
-    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    RigidBody& body = FreeBody("body", {0, 0, 0});
     body.SetCenterOfMass({0.25f, 0, 0});
     ExpectNear(body.WorldCenterOfMass(), {0.25f, 0, 0}, 1e-6f);
     body.AddForceAtPosition({0, 10, 0}, {0.25f, 0, 0});
@@ -106,7 +106,7 @@ TEST_F(PhysicsTest, AForceThroughTheCentreOfMassDoesNotTurnIt) {
 }
 
 TEST_F(PhysicsTest, MovingTheCentreOfMassKeepsThePoseAndTheMotion) {
-    Rigidbody& body = FreeBody("body", {1, 2, 3});
+    RigidBody& body = FreeBody("body", {1, 2, 3});
     body.SetVelocity({4, 0, 0});
     body.SetAngularVelocity({0, 1, 0});
     Steps(1);
@@ -121,7 +121,7 @@ TEST_F(PhysicsTest, MovingTheCentreOfMassKeepsThePoseAndTheMotion) {
 }
 
 TEST_F(PhysicsTest, PointVelocityAddsTheSpin) {
-    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    RigidBody& body = FreeBody("body", {0, 0, 0});
     body.SetVelocity({1, 0, 0});
     body.SetAngularVelocity({0, 0, 2});
     ExpectNear(body.GetPointVelocity({1, 0, 0}), {1, 2, 0}, 1e-6f);
@@ -129,9 +129,9 @@ TEST_F(PhysicsTest, PointVelocityAddsTheSpin) {
 }
 
 TEST_F(PhysicsTest, RelativeForceActsInTheBodysAxes) {
-    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    RigidBody& body = FreeBody("body", {0, 0, 0});
     body.SetRotation(Quaternion::Euler(0, 90, 0));
-    body.AddRelativeForce({0, 0, 1}, ForceMode::VelocityChange);
+    body.AddRelativeForce({0, 0, 1}, ForceUnit::MetrePerSecond);
     ExpectNear(body.Velocity(), {1, 0, 0}, 1e-5f);
 }
 
@@ -143,7 +143,7 @@ struct DragCase {
 class DragTest : public PhysicsTest, public testing::WithParamInterface<DragCase> {};
 
 TEST_P(DragTest, ScalesVelocityByOneMinusDragTimesStep) {
-    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    RigidBody& body = FreeBody("body", {0, 0, 0});
     body.SetDrag(GetParam().drag);
     body.SetAngularDrag(GetParam().drag);
     body.SetVelocity({10, 0, 0});
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Drag, DragTest,
                                          DragCase{100.0f, 0.0f}));
 
 TEST_F(PhysicsTest, SpinIsCappedAtTheMaximumAngularVelocity) {
-    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    RigidBody& body = FreeBody("body", {0, 0, 0});
     EXPECT_FLOAT_EQ(body.MaxAngularVelocity(), 7.0f);
     body.SetAngularVelocity({0, 20, 0});
     Steps(1);
@@ -170,9 +170,9 @@ TEST_F(PhysicsTest, SpinIsCappedAtTheMaximumAngularVelocity) {
 }
 
 TEST_F(PhysicsTest, MassPropertiesComeFromTheCollidersUnlessSet) {
-    GameObject& object = GameObject::Create("plank");
+    SceneObject& object = SceneObject::Create("plank");
     object.AddComponent<engine::BoxCollider>().SetSize({2, 1, 1});
-    auto& body = object.AddComponent<Rigidbody>();
+    auto& body = object.AddComponent<RigidBody>();
     body.SetMass(3);
     // A solid box: m / 12 * (b² + c²) about each axis.
     ExpectNear(body.InertiaTensor(), {3.0f / 12 * 2, 3.0f / 12 * 5, 3.0f / 12 * 5}, 1e-5f);
@@ -189,17 +189,17 @@ TEST_F(PhysicsTest, MassPropertiesComeFromTheCollidersUnlessSet) {
 }
 
 TEST_F(PhysicsTest, ChildCollidersJoinTheBodyAndShareItsCentreOfMass) {
-    GameObject& root = GameObject::Create("car");
+    SceneObject& root = SceneObject::Create("car");
     root.GetTransform().SetPosition({0, 3, 0});
     for (float x : {-1.0f, 1.0f}) {
-        GameObject& part = GameObject::Create("part");
+        SceneObject& part = SceneObject::Create("part");
         part.GetTransform().SetParent(&root.GetTransform());
         part.GetTransform().SetLocalPosition({x, 0, 0});
         part.AddComponent<engine::BoxCollider>().SetSize({1, 1, 1 + (x > 0 ? 1.0f : 0.0f)});
     }
-    auto& body = root.AddComponent<Rigidbody>();
-    for (auto* collider : root.GetComponentsInChildren<engine::Collider>()) {
-        EXPECT_EQ(collider->AttachedRigidbody(), &body);
+    auto& body = root.AddComponent<RigidBody>();
+    for (auto* collider : root.FindAllInChildren<engine::Collider>()) {
+        EXPECT_EQ(collider->AttachedRigidBody(), &body);
     }
     // The bigger part on the right holds two thirds of the volume.
     ExpectNear(body.CenterOfMass(), {1.0f / 3, 0, 0}, 1e-5f);
@@ -213,10 +213,10 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheBodyAndShareItsCentreOfMass) {
 
 TEST_F(PhysicsTest, AKinematicBodyMovesWhereToldAndPushesWithoutBeingPushed) {
     Ground();
-    Rigidbody& pusher = DynamicBox("pusher", {-3, 0.5f, 0});
+    RigidBody& pusher = DynamicBox("pusher", {-3, 0.5f, 0});
     pusher.SetIsKinematic(true);
-    Rigidbody& crate = DynamicBox("crate", {0, 0.5f, 0});
-    Rigidbody& dropped = DynamicBox("dropped", {-3, 3, 0});
+    RigidBody& crate = DynamicBox("crate", {0, 0.5f, 0});
+    RigidBody& dropped = DynamicBox("dropped", {-3, 3, 0});
     Steps(80);
     ExpectNear(pusher.GetTransform().Position(), {-3, 0.5f, 0}, 0.0f); // a box landed on it: it did not budge
     EXPECT_NEAR(dropped.GetTransform().Position().y, 1.5f, 0.05f);
@@ -228,13 +228,13 @@ TEST_F(PhysicsTest, AKinematicBodyMovesWhereToldAndPushesWithoutBeingPushed) {
     EXPECT_GT(crate.GetTransform().Position().x, 1.5f);
     EXPECT_NEAR(pusher.GetTransform().Position().y, 0.5f, 1e-6f);
     // Forces do not move a kinematic body.
-    pusher.AddForce({1000, 0, 0}, ForceMode::VelocityChange);
+    pusher.AddForce({1000, 0, 0}, ForceUnit::MetrePerSecond);
     Steps(1);
     EXPECT_NEAR(pusher.GetTransform().Position().x, 2.0f, 1e-5f);
 }
 
 TEST_F(PhysicsTest, AMovedTransformTeleportsTheBodyKeepingItsVelocity) {
-    Rigidbody& body = FreeBody("body", {0, 0, 0});
+    RigidBody& body = FreeBody("body", {0, 0, 0});
     body.SetVelocity({1, 0, 0});
     body.GetTransform().SetPosition({10, 0, 0});
     Steps(1);
@@ -246,7 +246,7 @@ TEST_F(PhysicsTest, AMovedTransformTeleportsTheBodyKeepingItsVelocity) {
 }
 
 TEST_F(PhysicsTest, SleepStopsABodyUntilAForceWakesIt) {
-    Rigidbody& body = DynamicBox("crate", {0, 5, 0});
+    RigidBody& body = DynamicBox("crate", {0, 5, 0});
     body.Sleep();
     EXPECT_TRUE(body.IsSleeping());
     Steps(5);
@@ -259,7 +259,7 @@ TEST_F(PhysicsTest, SleepStopsABodyUntilAForceWakesIt) {
 
 TEST_F(PhysicsTest, ABodyAtRestFallsAsleep) {
     Ground();
-    Rigidbody& body = DynamicBox("crate", {0, 0.5f, 0});
+    RigidBody& body = DynamicBox("crate", {0, 0.5f, 0});
     Steps(200);
     EXPECT_TRUE(body.IsSleeping());
     body.WakeUp();
@@ -267,8 +267,8 @@ TEST_F(PhysicsTest, ABodyAtRestFallsAsleep) {
 }
 
 TEST_F(PhysicsTest, ASleepingBodyWakesWhenWhatHoldsItUpChanges) {
-    GameObject& ground = Ground();
-    Rigidbody& body = DynamicBox("crate", {0, 0.5f, 0});
+    SceneObject& ground = Ground();
+    RigidBody& body = DynamicBox("crate", {0, 0.5f, 0});
     Steps(200);
     ASSERT_TRUE(body.IsSleeping());
     ground.GetComponent<engine::BoxCollider>()->SetSize({40, 0.2f, 40});
@@ -290,8 +290,8 @@ class DetectionTest : public PhysicsTest, public testing::WithParamInterface<Det
 
 TEST_P(DetectionTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
     StaticBox("wall", {5, 0, 0}, {0.1f, 4, 4});
-    Rigidbody& bullet = FreeBody("bullet", {0, 0, 0});
-    bullet.GetGameObject().GetComponent<engine::BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+    RigidBody& bullet = FreeBody("bullet", {0, 0, 0});
+    bullet.GetSceneObject().GetComponent<engine::BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
     bullet.SetCollisionDetectionMode(GetParam().mode);
     bullet.SetVelocity({300, 0, 0});
     Steps(3);
@@ -308,7 +308,7 @@ TEST_F(PhysicsTest, ContinuousDetectionLetsABodyWithALowCentreOfMassGlideOverGro
     // so a sweep from the centre of mass would run into the second tile's side.
     StaticBox("tile", {0, -0.5f, 0}, {4, 1, 4});
     StaticBox("next tile", {4, -0.5f, 0}, {4, 1, 4});
-    Rigidbody& sled = FreeBody("sled", {0, 0.7f, 0});
+    RigidBody& sled = FreeBody("sled", {0, 0.7f, 0});
     sled.SetCenterOfMass({0, -0.9f, 0});
     sled.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
     sled.SetVelocity({60, 0, 0});
@@ -321,13 +321,13 @@ TEST_F(PhysicsTest, SweepTestFindsWhatTheBodyWouldHitAndItsLayer) {
     ASSERT_GE(barrier, 0);
     Ground();
     StaticBox("wall", {5, 1, 0}, {1, 2, 4}, barrier);
-    Rigidbody& car = DynamicBox("car", {0, 0.5f, 0});
+    RigidBody& car = DynamicBox("car", {0, 0.5f, 0});
     Steps(5);
     RaycastHit hit;
     ASSERT_TRUE(car.SweepTest({1, 0, 0}, hit, 10));
     EXPECT_NEAR(hit.distance, 4.0f, 0.01f);
-    EXPECT_EQ(hit.gameObject->Name(), "wall");
-    EXPECT_EQ(hit.gameObject->Layer(), barrier);
+    EXPECT_EQ(hit.sceneObject->Name(), "wall");
+    EXPECT_EQ(hit.sceneObject->Layer(), barrier);
     ExpectNear(hit.normal, {-1, 0, 0}, 0.01f);
     // The ground it rests on is not in the way, nor is anything beyond the distance or behind.
     EXPECT_FALSE(car.SweepTest({1, 0, 0}, hit, 3.9f));
@@ -338,35 +338,35 @@ TEST_F(PhysicsTest, SweepTestFindsWhatTheBodyWouldHitAndItsLayer) {
 }
 
 TEST_F(PhysicsTest, ADestroyedBodyLeavesTheWorld) {
-    Rigidbody& body = DynamicBox("crate", {0, 0, 5});
+    RigidBody& body = DynamicBox("crate", {0, 0, 5});
     const int objects = PhysicsWorld::Instance()->ObjectCount();
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10));
-    engine::Destroy(&body.GetGameObject());
+    engine::Destroy(&body.GetSceneObject());
     RunFrames(1);
     EXPECT_EQ(PhysicsWorld::Instance()->ObjectCount(), objects - 1);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10));
 }
 
 TEST_F(PhysicsTest, RemovingTheBodyLeavesItsCollidersStatic) {
-    Rigidbody& body = DynamicBox("crate", {0, 3, 0});
-    auto* collider = body.GetGameObject().GetComponent<engine::BoxCollider>();
+    RigidBody& body = DynamicBox("crate", {0, 3, 0});
+    auto* collider = body.GetSceneObject().GetComponent<engine::BoxCollider>();
     body.SetEnabled(false);
-    EXPECT_EQ(collider->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(collider->AttachedRigidBody(), nullptr);
     Steps(10);
     EXPECT_EQ(body.GetTransform().Position(), Vector3(0, 3, 0));
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, 10));
     body.SetEnabled(true);
-    EXPECT_EQ(collider->AttachedRigidbody(), &body);
+    EXPECT_EQ(collider->AttachedRigidBody(), &body);
     Steps(10);
     EXPECT_LT(body.GetTransform().Position().y, 3.0f);
 }
 
 TEST_F(PhysicsTest, SettingsAreKeptAsGiven) {
-    Rigidbody& body = DynamicBox("crate", {0, 0, 0});
-    body.SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
+    RigidBody& body = DynamicBox("crate", {0, 0, 0});
+    body.SetInterpolation(engine::RigidBodyInterpolation::Interpolate);
     body.SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
     body.SetDrag(0.03f);
-    EXPECT_EQ(body.Interpolation(), engine::RigidbodyInterpolation::Interpolate);
+    EXPECT_EQ(body.Interpolation(), engine::RigidBodyInterpolation::Interpolate);
     EXPECT_EQ(body.GetCollisionDetectionMode(), engine::CollisionDetectionMode::ContinuousSpeculative);
     EXPECT_FLOAT_EQ(body.Drag(), 0.03f);
     EXPECT_FLOAT_EQ(body.AngularDrag(), 0.05f);

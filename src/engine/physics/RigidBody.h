@@ -20,12 +20,12 @@ namespace engine {
 
 class Collider;
 
-// How AddForce and its kin apply a vector: Force (N) and Acceleration (m/s², mass ignored) act over the next step;
-// Impulse (N s) and VelocityChange (m/s, mass ignored) change the velocity at once. For torques read N m, rad/s²,
-// N m s and rad/s.
-enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+// What the vector given to AddForce and its kin measures: a force (N) or an acceleration (m/s², mass ignored) acts
+// over the next step; an impulse (N s) or a velocity change (m/s, mass ignored) changes the velocity at once. For
+// torques read N m, rad/s², N m s and rad/s.
+enum class ForceUnit { Newton, MetrePerSecondSquared, NewtonSecond, MetrePerSecond };
 // Kept for the drawing back end; the simulation does not use it.
-enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
+enum class RigidBodyInterpolation { None, Interpolate, Extrapolate };
 // Every continuous mode turns on Bullet's swept-sphere motion clamping for fast bodies.
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
 
@@ -42,10 +42,10 @@ enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, Con
 // Data: {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "interpolation", "collisionDetectionMode"
 // (names or numbers), "centerOfMass", "inertiaTensor" ([x, y, z], set explicitly when present),
 // "maxAngularVelocity"}.
-class Rigidbody : public Component {
+class RigidBody : public Component {
 public:
-    Rigidbody();
-    ~Rigidbody() override;
+    RigidBody();
+    ~RigidBody() override;
 
     float Mass() const { return mass; }
     // At least 1e-7.
@@ -58,8 +58,8 @@ public:
     void SetUseGravity(bool value);
     bool IsKinematic() const { return isKinematic; }
     void SetIsKinematic(bool value);
-    RigidbodyInterpolation Interpolation() const { return interpolation; }
-    void SetInterpolation(RigidbodyInterpolation value) { interpolation = value; }
+    RigidBodyInterpolation Interpolation() const { return interpolation; }
+    void SetInterpolation(RigidBodyInterpolation value) { interpolation = value; }
     CollisionDetectionMode GetCollisionDetectionMode() const { return detectionMode; }
     void SetCollisionDetectionMode(CollisionDetectionMode value);
     float MaxAngularVelocity() const { return maxAngularVelocity; }
@@ -91,10 +91,10 @@ public:
     void MoveRotation(const Quaternion& value);
 
     // Ignored for kinematic bodies and bodies that are not in the world; wake the body otherwise.
-    void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
-    void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode = ForceMode::Force);
-    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    void AddForce(const Vector3& force, ForceUnit mode = ForceUnit::Newton);
+    void AddRelativeForce(const Vector3& force, ForceUnit mode = ForceUnit::Newton);
+    void AddForceAtPosition(const Vector3& force, const Vector3& position, ForceUnit mode = ForceUnit::Newton);
+    void AddTorque(const Vector3& torque, ForceUnit mode = ForceUnit::Newton);
     // The world velocity of the body's material at a world point.
     Vector3 GetPointVelocity(const Vector3& worldPoint) const;
 
@@ -135,7 +135,7 @@ private:
     Collider* ColliderAt(int childIndex) const;
     // The object pose the body has, and where a collider placed relative to it is in the world.
     Placement ObjectPose() const;
-    void ApplyForce(const Vector3& force, const Vector3* position, ForceMode mode);
+    void ApplyForce(const Vector3& force, const Vector3* position, ForceUnit mode);
     // Sets a velocity on the body, or keeps it for when the body joins the world; a kinematic body has none to set.
     void SetMotion(const Vector3& value, Vector3& stored, void (btRigidBody::*set)(const btVector3&), const char* what);
 
@@ -152,7 +152,7 @@ private:
     float maxAngularVelocity = 7.0f;
     bool useGravity = true;
     bool isKinematic = false;
-    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
+    RigidBodyInterpolation interpolation = RigidBodyInterpolation::None;
     CollisionDetectionMode detectionMode = CollisionDetectionMode::Discrete;
     Vector3 centerOfMass;
     Vector3 inertiaTensor = Vector3::One();

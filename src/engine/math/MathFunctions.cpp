@@ -1,4 +1,4 @@
-#include "engine/math/Mathf.h"
+#include "engine/math/MathFunctions.h"
 
 #include "engine/math/VectorOps.h"
 
@@ -6,9 +6,9 @@
 
 namespace engine {
 
-float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                        float deltaTime) {
-    return detail::SmoothDamp(current, target, velocity, smoothTime, maxSpeed, deltaTime);
+float math::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                       float deltaTime) {
+    return engine::detail::SmoothDamp(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
 
 namespace {
@@ -39,12 +39,12 @@ float Fade(float t) {
 }
 
 std::uint32_t Cell(float floorValue) {
-    return static_cast<std::uint32_t>(Mathf::Repeat(floorValue, latticePeriod)) % 65536u;
+    return static_cast<std::uint32_t>(math::Repeat(floorValue, latticePeriod)) % 65536u;
 }
 
 } // namespace
 
-float Mathf::PerlinNoise(float x, float y) {
+float math::PerlinNoise(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y)) {
         return 0.5f;
     }
@@ -57,11 +57,11 @@ float Mathf::PerlinNoise(float x, float y) {
     std::uint32_t x1 = (x0 + 1u) % 65536u;
     std::uint32_t y1 = (y0 + 1u) % 65536u;
     float bottom =
-        LerpUnclamped(CornerContribution(x0, y0, fx, fy), CornerContribution(x1, y0, fx - 1.0f, fy), Fade(fx));
-    float top = LerpUnclamped(CornerContribution(x0, y1, fx, fy - 1.0f),
-                              CornerContribution(x1, y1, fx - 1.0f, fy - 1.0f), Fade(fx));
+        math::LerpUnclamped(CornerContribution(x0, y0, fx, fy), CornerContribution(x1, y0, fx - 1.0f, fy), Fade(fx));
+    float top = math::LerpUnclamped(CornerContribution(x0, y1, fx, fy - 1.0f),
+                                    CornerContribution(x1, y1, fx - 1.0f, fy - 1.0f), Fade(fx));
     // Unit gradients keep the raw noise within +-sqrt(2)/2; scale it onto 0..1 around 0.5.
-    float noise = LerpUnclamped(bottom, top, Fade(fy));
+    float noise = math::LerpUnclamped(bottom, top, Fade(fy));
     return Clamp01(0.5f + noise * 0.70710678f);
 }
 
