@@ -254,6 +254,37 @@ TEST_F(PlayerDataTest, RestoreWorksWhenTheSaveDidNotLoad) {
     EXPECT_EQ(FolderEntries().size(), 3u); // the save, its backup and the file that failed, kept aside
 }
 
+// Restore ends with a save of the data as reloaded, so what the reload's listeners changed is on disk; a save
+// within the throttle's two seconds waits like any other.
+TEST_F(PlayerDataTest, RestoreSavesTheReloadedDataAgain) {
+    struct Case {
+        std::int64_t sinceLastSave;
+        bool writtenAtOnce;
+    };
+    std::int64_t start = 0;
+    for (const Case& c : {Case{10, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.sinceLastSave);
+        start += 1000;
+        At(start);
+        SavedFileWithXp(5);
+        PlayerDB::Backup();
+        At(start + 100);
+        SavedFileWithXp(6);
+        At(start + 100 + c.sinceLastSave);
+        // A listener of the reload adjusts the data, as the option handlers may.
+        PlayerDB::OnAssistStateChanged.Add(this, [] { PlayerDB::User().xp += 40; });
+
+        ASSERT_TRUE(PlayerDB::Restore());
+        PlayerDB::OnAssistStateChanged.Remove(this);
+
+        EXPECT_EQ(PlayerDB::User().xp, 45);
+        EXPECT_EQ(StoredXp(), c.writtenAtOnce ? 45 : 5);
+        At(start + 110 + c.sinceLastSave);
+        ASSERT_EQ(PlayerDB::Flush("test@Restore"), Error::None);
+        EXPECT_EQ(StoredXp(), 45);
+    }
+}
+
 TEST_F(PlayerDataTest, TheDownloadRoadReplacesTheSaveAndRestoresItOnFailure) {
     const Bytes downloaded = SavedFileWithXp(99);
     At(10);

@@ -4,11 +4,13 @@
 #include "cars/modules/Assists.h"
 #include "cars/modules/Engine.h"
 #include "cars/modules/TurboModule.h"
+#include "cars/presentation/Visuals.h"
 #include "cars/race/RacerRival.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/time/Time.h"
 #include "foundation/constants/Layers.h"
 #include "foundation/constants/Tags.h"
@@ -16,9 +18,28 @@
 using Module::Cars::AI;
 using Module::Cars::CarController;
 using Module::Cars::RaceState;
+using Module::Cars::TurboModule;
 using Module::Core::Difficulty;
+using Module::Core::Phase;
 
 namespace {
+
+// What the visibility check asks of the car's visuals.
+class SpyVisuals : public Module::Cars::Visuals {
+public:
+    struct Shown {
+        bool active;
+        bool visualsHidden;
+        float snapInterval;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    std::vector<Shown> shown;
+    std::vector<bool> optimized;
+    void SetActive(bool active, bool visualsHidden, float snapInterval) override {
+        shown.push_back({active, visualsHidden, snapInterval});
+    }
+    void SetOptimization(bool optimize) override { optimized.push_back(optimize); }
+};
 
 class AITest : public cars_test::CarTest {
 protected:
@@ -317,6 +338,119 @@ TEST_F(AITest, TheSensorsStartAfterOnePointTwoSecondsOfRealTime) {
     EXPECT_FALSE(ai.sensorsActive);
     RunFrames(10);
     EXPECT_TRUE(ai.sensorsActive);
+}
+
+// The rival's turbo is fired only when every gate is open; each row closes one.
+TEST_F(AITest, TheRivalFiresItsTurboOnlyWhenChargedClearOfHitsAndCalm) {
+    struct Case {
+        const char* gate;
+        bool charged = true;
+        float sinceLastHit = 5.0f;
+        bool collision = false;
+        bool recovering = false;
+        float cautious = 0.45f;
+        RaceState state = RaceState::Started;
+        bool fires = false;
+    };
+    const Case cases[] = {
+        {.gate = "every gate open", .fires = true},
+        {.gate = "not charged", .charged = false},
+        {.gate = "a hit a second ago", .sinceLastHit = 0.99f},
+        {.gate = "just over a second", .sinceLastHit = 1.05f, .fires = true},
+        {.gate = "in a collision", .collision = true},
+        {.gate = "recovering", .recovering = true},
+        {.gate = "cautious", .cautious = 0.46f},
+        {.gate = "not started", .state = RaceState::None},
+    };
+    gameMode.turboModule = true;
+    rival.carUpgradeLevel = 2;
+    rival.controller = rivalCar;
+    RunFrames(300); // game time for the hit spacing
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gate);
+        rivalCar->SetRivalForGame(rival, Module::Core::Spawnpoint{}, Difficulty::Hard);
+        ASSERT_TRUE(rivalCar->TurboModuleExists());
+        TurboModule& turbo = *rivalCar->turbo;
+        turbo.Fill = 1.0f;
+        turbo.state = c.charged ? TurboModule::TurboState::Charged : TurboModule::TurboState::Charging;
+        rivalCar->SetState(c.state);
+        rivalCar->lastCollision = engine::Time::GameTimeFloat() - c.sinceLastHit;
+        rivalCar->SetHasCollision(c.collision);
+        rivalCar->SetIsRecovering(c.recovering);
+        rivalCar->assists->cautious = c.cautious;
+        std::vector<bool> raised;
+        rival.TurboStateChangedEvent.Add(this, [&raised](bool state) { raised.push_back(state); });
+        rivalCar->ai->turboRunning = false;
+
+        rivalCar->ai->CheckTurbo();
+
+        EXPECT_EQ(turbo.IsPerforming(), c.fires);
+        EXPECT_EQ(rivalCar->ai->turboRunning, c.fires);
+        EXPECT_EQ(raised, c.fires ? std::vector<bool>{true} : std::vector<bool>{});
+        rival.TurboStateChangedEvent.Remove(this);
+        rivalCar->SetIsRecovering(false);
+        rivalCar->SetHasCollision(false);
+    }
+}
+
+// Every 0.2 s the squared distance to the camera picks how much of the rival is shown.
+TEST_F(AITest, TheCameraDistanceBandsPickTheRivalsVisuals) {
+    using Shown = SpyVisuals::Shown;
+    struct Case {
+        float squaredDistance;
+        bool rendered;
+        bool optimizationAllowed;
+        Shown shown;
+        std::vector<bool> optimized;
+    };
+    const Case cases[] = {
+        {1200.0f, true, true, {false, true, -1.0f}, {true}}, {1001.0f, true, true, {false, true, -1.0f}, {true}},
+        {999.0f, true, true, {false, false, 0.15f}, {true}}, {801.0f, true, false, {false, false, 0.15f}, {}},
+        {799.0f, true, true, {true, false, -1.0f}, {true}},  {301.0f, true, true, {true, false, -1.0f}, {true}},
+        {299.0f, true, true, {true, false, -1.0f}, {false}}, {179.0f, false, true, {true, true, -1.0f}, {}},
+        {181.0f, false, true, {false, true, -1.0f}, {}},
+    };
+    AI& ai = Rival(Difficulty::Hard);
+    engine::SceneObject& camera = engine::SceneObject::Create("camera");
+    ai.gameCamera = &camera.GetTransform();
+    ASSERT_TRUE(rivalCar->BodyMesh);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.squaredDistance);
+        auto spy = std::make_unique<SpyVisuals>();
+        SpyVisuals& visuals = *spy;
+        rivalCar->visuals = std::move(spy);
+        rivalCar->BodyMesh->SetEnabled(c.rendered);
+        rival.OptimizationEnabled = c.optimizationAllowed;
+        camera.GetTransform().SetPosition(rivalCar->GetTransform().Position() +
+                                          engine::Vector3(0, 0, std::sqrt(c.squaredDistance)));
+        ai.optimizationCounter = 0.0f;
+
+        ai.CheckOptimization(0.19f);
+        EXPECT_TRUE(visuals.shown.empty()) << "before 0.2 s";
+        ai.CheckOptimization(0.02f);
+
+        EXPECT_NEAR(ai.optimizationDiff, c.squaredDistance, 0.05f);
+        EXPECT_EQ(visuals.shown, std::vector<Shown>{c.shown});
+        EXPECT_EQ(visuals.optimized, c.optimized);
+        EXPECT_FLOAT_EQ(ai.optimizationCounter, 0.0f);
+    }
+}
+
+TEST_F(AITest, AtTheFinishEveryRivalIsShownInFullWithoutOptimisation) {
+    AI& ai = Rival(Difficulty::Hard);
+    engine::SceneObject& camera = engine::SceneObject::Create("camera");
+    camera.GetTransform().SetPosition({0, 0, 500});
+    ai.gameCamera = &camera.GetTransform();
+    auto spy = std::make_unique<SpyVisuals>();
+    SpyVisuals& visuals = *spy;
+    rivalCar->visuals = std::move(spy);
+    gameManager.phase = Phase::FINISH;
+
+    ai.CheckOptimization(0.02f);
+
+    const std::vector<SpyVisuals::Shown> inFull{{true, true, -1.0f}};
+    EXPECT_EQ(visuals.shown, inFull);
+    EXPECT_EQ(visuals.optimized, std::vector<bool>{false});
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "cars/presentation/Sound.h"
 #include "cars/presentation/Visuals.h"
 #include "cars/race/RacerRival.h"
+#include "cars/race/TrackSettings.h"
+#include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
@@ -314,6 +316,73 @@ TEST_F(CarSetUpTest, ClearLeavesTheCarAtRestAndOutOfTheRace) {
     EXPECT_FLOAT_EQ(car.fixedDeltaTime, 0.03f);
     EXPECT_FLOAT_EQ(car.wrongWayCheckTimer + car.waitForRecoverSeconds + car.recoverTimeout + car.collidingTimer, 0);
     EXPECT_FLOAT_EQ(car.wheels->fl->motorTorque, 0.0f);
+}
+
+TEST_F(CarSetUpTest, TrackSettingsThatArriveAfterTheSetUpAreTakenOnTheirFirstFrame) {
+    engine::DestroyNow(&Module::Core::TrackSettings::Instance()->GetSceneObject());
+    ASSERT_EQ(Module::Core::TrackSettings::Instance(), nullptr);
+    CarController& player = SpawnCar();
+    player.SetIsPlayer(true);
+    player.SetPlayerForGame(Module::Cars::FinishStyle::Drive, Spawn({0, 0.6f, 0}, 0), false);
+    Module::Core::RacerRival rival;
+    CarController& gone = SpawnCar({4, 0.6f, 0});
+    gone.SetRivalForGame(rival, Spawn({4, 0.6f, 0}, 0), Module::Core::Difficulty::Easy);
+    const float braking = player.assists->brakingIntensity;
+    RunFrames(3);
+    EXPECT_FLOAT_EQ(player.assists->brakingIntensity, braking);
+    // A car taken down while it waits stops waiting.
+    gone.DestroyCar();
+    RunFrames(1);
+
+    engine::SceneObject& holder = engine::SceneObject::Create("track");
+    Module::Core::TrackSettings& track = holder.AddComponent<Module::Core::TrackSettings>();
+    track.braking = 0.55f;
+    track.cautionAngle = 48.0f;
+    track.positionOffset = 3.0f;
+    track.positionSpeedFactor = 0.1f;
+    track.rotationOffset = 2.0f;
+    track.rotationSpeedFactor = 0.2f;
+    EXPECT_FLOAT_EQ(player.assists->brakingIntensity, braking);
+    RunFrames(1);
+
+    EXPECT_FLOAT_EQ(player.assists->brakingIntensity, 0.55f);
+    EXPECT_FLOAT_EQ(player.assists->cautionAngle, 48.0f);
+    EXPECT_FLOAT_EQ(player.WP_Tracker->positionOffset, 3.0f);
+    EXPECT_FLOAT_EQ(player.WP_Tracker->positionSpeedFactor, 0.1f);
+    EXPECT_FLOAT_EQ(player.WP_Tracker->rotationOffset, 2.0f);
+    EXPECT_FLOAT_EQ(player.WP_Tracker->rotationSpeedFactor, 0.2f);
+    // Taken once: a later change of the settings waits for the next set-up.
+    track.braking = 0.1f;
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(player.assists->brakingIntensity, 0.55f);
+}
+
+TEST_F(CarSetUpTest, ARivalSetUpAfterTheVersusScreenIsEnabledAndTickedAgain) {
+    Module::Core::RacerRival rival;
+    CarController& car = SpawnCar();
+    engine::Transform& spawn = SpawnObject({0, 1, 0});
+    car.SetForVS(false, &spawn);
+    RunFrames(30);
+    ASSERT_FALSE(car.IsEnabled());
+    ASSERT_TRUE(car.Rigid->IsKinematic());
+    ASSERT_FALSE(car.wheels->IsEnabled());
+
+    car.SetRivalForGame(rival, Spawn({3, 0.6f, 0}, 0), Module::Core::Difficulty::Medium);
+
+    EXPECT_TRUE(car.IsEnabled());
+    EXPECT_FALSE(car.isMenuCar);
+    EXPECT_FALSE(car.Rigid->IsKinematic());
+    EXPECT_TRUE(car.wheels->IsEnabled());
+    EXPECT_TRUE(car.IsUpdateRunning() && car.IsFixedUpdateRunning());
+    // Ticked again: the car settles on its wheels and its frame tick keeps its time step.
+    car.deltaTime = 0.0f;
+    car.fixedDeltaTime = 0.0f;
+    RunFrames(30);
+    EXPECT_GT(car.deltaTime, 0.0f);
+    EXPECT_GT(car.fixedDeltaTime, 0.0f);
+    EXPECT_GE(car.wheels->GroundedWheels(), 3);
+    const Vector3 at = car.GetTransform().Position();
+    EXPECT_TRUE(Near(Vector3(at.x, 0, at.z), Vector3(3, 0, 0), 0.1f));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathAssertions.h"
+#include "engine/math/MathFunctions.h"
+#include "engine/time/Time.h"
 
 using engine::Vector3;
 using Module::Cars::Arcade;
@@ -141,6 +143,111 @@ TEST_F(ArcadeTest, EveryInitialisationStrengthensTheShakeAgain) {
     arcade.SetInited(false);
     arcade.Initialize(&car);
     EXPECT_FLOAT_EQ(arcade.roughnessStrengh, first * 1.05f);
+}
+
+// An angle as the shortest turn from 0, so 359 reads -1.
+float Signed(float degrees) {
+    return engine::math::DeltaAngle(0.0f, degrees);
+}
+
+TEST_F(ArcadeTest, ThreeTenthsOfASecondAfterTheSteeringTheRollGrowsByAThirdUnlessTheHandbrakeHoldsIt) {
+    CarController& car = Car();
+    Arcade& arcade = *car.arcade;
+    // On odd frames the roll keeps its last value instead of drawing a new one.
+    if (engine::Time::FrameCount() % 2 == 0) {
+        RunFrames(1);
+    }
+    car.SpeedFactor = 0.5f;
+    Press(car, false, false);
+    car.inputs->userSteeringInput = 0.0f;
+    // The test road's asphalt scales roll targets by 0.7.
+    constexpr float Road = 0.7f;
+    struct Case {
+        float sinceSteering;
+        bool handbrake;
+        float roll;
+        float expected;
+    };
+    const Case cases[] = {
+        {0.31f, false, 1.0f, 1.3f * Road}, {0.31f, true, 1.0f, 1.0f * Road}, {1.0f, false, -2.0f, -2.6f * Road},
+        {1.0f, false, 2.5f, 3.0f * Road},  {0.29f, false, 1.0f, 0.0f},       {0.29f, true, 1.0f, 1.5f * Road},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sinceSteering << " s, handbrake " << c.handbrake << ", roll " << c.roll);
+        arcade.lastSteeringTime = engine::Time::GameTimeFloat() - c.sinceSteering;
+        arcade.lastBodyZ = 1.5f;
+        arcade.roughZ = c.roll;
+        car.inputs->HandbrakeActive = c.handbrake;
+        arcade.Update(Frame);
+        EXPECT_NEAR(arcade.roughZ, c.expected, 1e-5f);
+    }
+}
+
+TEST_F(ArcadeTest, TheRevShakePitchesTheBodyBackAndShakesOnlyThePlayersYaw) {
+    struct Case {
+        bool player;
+        bool pressed;
+        float pitchTarget;
+    };
+    for (const Case& c : {Case{true, true, -4.0f}, Case{true, false, 0.0f}, Case{false, true, -4.0f}}) {
+        SCOPED_TRACE(testing::Message() << "player " << c.player << ", pressed " << c.pressed);
+        CarController& car = Car();
+        car.SetIsPlayer(c.player);
+        car.inputs->conditionLoseSteering = 0.1f;
+        Arcade& arcade = *car.arcade;
+        car.SuspensionPivot->SetLocalEulerAngles({10.0f, 5.0f, 2.0f});
+        const float step = engine::math::Clamp01(1.23f * engine::Time::DeltaTime());
+
+        arcade.ManualRevEffect(c.pressed);
+
+        const Vector3 angles = car.SuspensionPivot->LocalEulerAngles();
+        EXPECT_NEAR(Signed(angles.x), 10.0f + step * (c.pitchTarget - 10.0f), 1e-3f);
+        if (!c.player) {
+            EXPECT_NEAR(angles.y, 5.0f, 1e-3f);
+            EXPECT_NEAR(angles.z, 2.0f, 1e-3f);
+            continue;
+        }
+        // The player's lean follows the wear, and the yaw shakes toward a random turn of up to 12 degrees.
+        EXPECT_NEAR(Signed(angles.z), 1.8f, 1e-3f);
+        EXPECT_FLOAT_EQ(arcade.pivotZ, 1.8f);
+        const float ease = 1.22f * engine::Time::DeltaTime();
+        if (c.pressed) {
+            EXPECT_LE(std::abs(Signed(angles.y) - 5.0f * (1.0f - ease)), 12.0f * ease + 1e-3f);
+        } else {
+            EXPECT_NEAR(Signed(angles.y), 5.0f * (1.0f - ease), 1e-3f);
+        }
+    }
+}
+
+TEST_F(ArcadeTest, StopShakeSettlesThePivotInTwoStepsThenGivesTheCameraTargetBack) {
+    CarController& car = Car();
+    Arcade& arcade = *car.arcade;
+    arcade.pivotZ = 1.0f;
+    car.SuspensionPivot->SetLocalEulerAngles({-4.0f, 3.0f, 1.0f});
+    engine::SceneObject& holder = engine::SceneObject::Create("shake camera");
+    car.RallyCameraTarget->SetParent(&holder.GetTransform(), false);
+
+    arcade.StopShake(false);
+
+    EXPECT_FALSE(arcade.Enabled());
+    RunFrames(8); // 0.16 s: the first step, to -1.3 degrees, is done
+    EXPECT_NEAR(Signed(car.SuspensionPivot->LocalEulerAngles().x), -1.3f, 0.15f);
+    EXPECT_FALSE(arcade.Enabled());
+    EXPECT_EQ(car.RallyCameraTarget->Parent(), &holder.GetTransform());
+    RunFrames(17); // 0.5 s
+    const Vector3 angles = car.SuspensionPivot->LocalEulerAngles();
+    EXPECT_NEAR(Signed(angles.x), 0.0f, 1e-3f);
+    EXPECT_NEAR(Signed(angles.y), 0.0f, 1e-3f);
+    EXPECT_NEAR(Signed(angles.z), 1.0f, 1e-3f);
+    EXPECT_EQ(car.RallyCameraTarget->Parent(), &car.GetTransform());
+    EXPECT_TRUE(arcade.Enabled());
+}
+
+TEST_F(ArcadeTest, StopShakeWithoutASuspensionPivotLeavesTheModuleRunning) {
+    CarController& car = Car();
+    car.SuspensionPivot = nullptr;
+    car.arcade->StopShake(true);
+    EXPECT_TRUE(car.arcade->Enabled());
 }
 
 } // namespace
