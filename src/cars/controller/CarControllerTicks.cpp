@@ -125,6 +125,9 @@ void CarController::OnUpdate() {
             if (auto* player = dynamic_cast<Core::RacerPlayer*>(_racerData)) {
                 player->UpdateCondition();
             }
+            if (inputs->Controls().turbo) {
+                InputManager::OnTurboClick();
+            }
             InputManager::GamepadUpdate();
             CheckLastLap();
             if (IsTurboRunning() && inputs->brakePressed && SpeedFactor < 0.2f && turbo) {

@@ -94,6 +94,17 @@ void Assists::DOTrackSettings() {
     cautionAngle = track->cautionAngle;
 }
 
+CarControls Assists::Controls() const {
+    CarControls controls;
+    controls.throttle = AccelInput;
+    controls.brake = BrakeInput;
+    controls.steer = SteeringInput;
+    controls.brakePressed = BrakeInput >= Inputs::INPUT_TRESHOLD;
+    controls.gasPressed = AccelInput >= Inputs::INPUT_TRESHOLD && !controls.brakePressed;
+    controls.tilt = InputManager::TiltActive();
+    return controls;
+}
+
 void Assists::Pause(bool pause, float dur) {
     paused = pause;
     pauseTime = pause ? engine::Time::GameTimeFloat() + dur : 0.0f;

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 #include "engine/tasks/Task.h"
+#include "foundation/input/CarControls.h"
 
 namespace engine {
 class Transform;
@@ -77,6 +78,9 @@ public:
     // The anti-spin push of the player's car.
     void FixedUpdate(float deltaTime) override;
     void Clear() override;
+    // This frame's results as the controls of an autopilot-driven car: a pedal counts as pressed from the input
+    // threshold on, the brake before the throttle.
+    CarControls Controls() const;
     void Deserialize(const engine::Json& data) override;
 
     // The bend braking and caution angle of the scene's track settings, when there are any.

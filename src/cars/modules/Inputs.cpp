@@ -3,6 +3,8 @@
 #include "cars/catalogue/BodyPart.h"
 #include "cars/controller/CarController.h"
 #include "cars/modules/Assists.h"
+#include "cars/modules/ControlsRecording.h"
+#include "cars/modules/ControlsSource.h"
 #include "cars/modules/SkidCalculus.h"
 #include "cars/race/GameModeServices.h"
 #include "cars/race/Racer.h"
@@ -28,6 +30,14 @@ constexpr float WearLimit = 0.33f;
 constexpr float DefaultAutomaticHold = 2.0f;
 
 } // namespace
+
+Inputs::Inputs() : source(std::make_unique<InputLayerControls>()) {}
+
+Inputs::~Inputs() = default;
+
+void Inputs::SetControlsSource(std::unique_ptr<ControlsSource> value) {
+    source = std::move(value);
+}
 
 void Inputs::Initialize(CarController* owner) {
     SubModule::Initialize(owner);
@@ -79,6 +89,7 @@ void Inputs::Clear() {
     userSteeringInput = userAccelInput = userBrakeInput = reverseTimer = TurboInput = 0.0f;
     lastHandbrakeTime = steeringInputTime = 0.0f;
     _handbrakeDuration = 1.0f;
+    controls = {};
 }
 
 void Inputs::Deserialize(const engine::Json& data) {
@@ -129,14 +140,29 @@ void Inputs::Update(float deltaTime) {
 }
 
 void Inputs::FormInputs(float t, float deltaTime) {
+    // The player's source gives one value every frame the player drives, recovering or not, so a recording keeps
+    // step with the frames it was taken on.
+    const bool autopilot = car->driver == Driver::AutoPilot;
+    controls = autopilot ? CarControls{} : source->Next();
+    if (!autopilot && recording) {
+        recording->frames.push_back(controls);
+    }
     if (car->IsRecovering() || car->IsCrashing()) {
+        // The turbo press of the frame still counts.
+        const CarControls sampled = controls;
         Clear();
+        controls = sampled;
         return;
     }
-    if (car->driver == Driver::AutoPilot) {
-        FormAutopilotInputs();
+    if (autopilot) {
+        steeringInputTime = 0.0f;
+        if (!car->assists->Enabled()) {
+            car->assists->SetEnabled(true);
+        }
+        controls = AutopilotControls();
+        TakeAutopilotControls(controls);
     } else {
-        FormPlayerInputs();
+        TakePlayerControls(controls);
         steeringInputTime = t;
     }
     if (!car->IsTurboTimeout) {
@@ -150,35 +176,40 @@ void Inputs::FormInputs(float t, float deltaTime) {
     UpdateHandbrake(t);
 }
 
-void Inputs::FormAutopilotInputs() {
-    steeringInputTime = 0.0f;
-    Assists& assists = *car->assists;
-    if (!assists.Enabled()) {
-        assists.SetEnabled(true);
-    }
-    if (car->IsPlayer() && car->State() == RaceState::Finished && car->finishStyle == FinishStyle::SlowDown) {
-        steeringInput = 0.8f;
-        accelInput = 0.0f;
-        brakeInput = 1.0f;
-    } else {
-        accelInput = manualRevInput != 0.0f ? manualRevInput : assists.AccelInput;
-        steeringInput = assists.SteeringInput;
-        brakeInput = assists.BrakeInput;
-        brakePressed = brakeInput >= INPUT_TRESHOLD;
-    }
-    gasPressed = manualRevInput > INPUT_TRESHOLD || (accelInput >= INPUT_TRESHOLD && !brakePressed);
+bool Inputs::SlowingDownAfterFinish() const {
+    return car->IsPlayer() && car->State() == RaceState::Finished && car->finishStyle == FinishStyle::SlowDown;
 }
 
-void Inputs::FormPlayerInputs() {
+CarControls Inputs::AutopilotControls() const {
+    if (!SlowingDownAfterFinish()) {
+        return car->assists->Controls();
+    }
+    // The finished player's car pulls aside at full brake; the brake flag stays as it was.
+    CarControls finish;
+    finish.steer = 0.8f;
+    finish.brake = 1.0f;
+    finish.brakePressed = brakePressed;
+    finish.tilt = InputManager::TiltActive();
+    return finish;
+}
+
+void Inputs::TakeAutopilotControls(const CarControls& taken) {
+    accelInput = manualRevInput != 0.0f && !SlowingDownAfterFinish() ? manualRevInput : taken.throttle;
+    steeringInput = taken.steer;
+    brakeInput = taken.brake;
+    brakePressed = taken.brakePressed;
+    gasPressed = manualRevInput > INPUT_TRESHOLD || taken.gasPressed;
+}
+
+void Inputs::TakePlayerControls(const CarControls& taken) {
     const Assists& assists = *car->assists;
-    // The input layer's reads update its smoothing, so they are made in this order once per frame.
-    brakePressed = InputManager::BrakePressed() || (assists.Enabled() && assists.BrakeInput > INPUT_TRESHOLD);
-    accelRaw = manualRevInput != 0.0f ? 1.0f : InputManager::AccelRaw();
-    gasPressed = !brakePressed && (manualRevInput != 0.0f || InputManager::GasPressed() || HandbrakeActive);
-    userAccelInput = !brakePressed && manualRevInput > 0.0f ? manualRevInput : InputManager::AccelInput();
-    userBrakeInput = InputManager::BrakeInput();
-    userSteeringInput = InputManager::SteeringInput();
-    steerRaw = InputManager::SteeringRaw();
+    brakePressed = taken.brakePressed || (assists.Enabled() && assists.BrakeInput > INPUT_TRESHOLD);
+    accelRaw = manualRevInput != 0.0f ? 1.0f : taken.throttleRaw;
+    gasPressed = !brakePressed && (manualRevInput != 0.0f || taken.gasPressed || HandbrakeActive);
+    userAccelInput = !brakePressed && manualRevInput > 0.0f ? manualRevInput : taken.throttle;
+    userBrakeInput = taken.brake;
+    userSteeringInput = taken.steer;
+    steerRaw = taken.steerRaw;
     if (!assists.Enabled()) {
         brakeInput = userBrakeInput;
         steeringInput = userSteeringInput;
@@ -190,13 +221,12 @@ void Inputs::FormPlayerInputs() {
     accelInput = useAssistThrottle ? std::min(userAccelInput, assists.AccelInput) : userAccelInput;
     const bool useAssistBrake = !car->IsMovingReverseDir() && !HandbrakeActive && assists.BrakeInput > INPUT_TRESHOLD;
     brakeInput = useAssistBrake ? std::max(userBrakeInput, assists.BrakeInput) : userBrakeInput;
-    const bool tilt = InputManager::TiltActive();
     if (car->IsTurboRunning()) {
         steeringInput = userSteeringInput;
     } else if (std::abs(userSteeringInput) > 0.01f) {
-        steeringInput = userSteeringInput + (tilt ? 5.0f : 0.2f) * assists.SteeringInput;
+        steeringInput = userSteeringInput + (taken.tilt ? 5.0f : 0.2f) * assists.SteeringInput;
     } else {
-        steeringInput = (tilt ? 1.2f : 1.0f) * assists.SteeringInput;
+        steeringInput = (taken.tilt ? 1.2f : 1.0f) * assists.SteeringInput;
     }
 }
 
@@ -210,13 +240,13 @@ void Inputs::UpdateHandbrake(float t) {
     if (car->inDriftZone) {
         handbrakeDuration *= 2.0f;
     }
-    if (InputManager::TiltActive()) {
+    if (controls.tilt) {
         handbrakeDuration *= 1.2f;
     }
     const float skidCoef = car->skidCalculus->skidCoef;
     const bool blocked = car->visualsManipulating || car->HasCollision();
     if (HandbrakeManual()) {
-        HandbrakePressed = InputManager::HandbrakePressed();
+        HandbrakePressed = controls.handbrake;
         if (HandbrakePressed) {
             lastHandbrakeTime = t;
             checkHandbrake = true;

@@ -3,13 +3,20 @@
 #include "cars/modules/SubModule.h"
 #include "cars/race/ManualRevStatus.h"
 #include "engine/math/AnimationCurve.h"
+#include "foundation/input/CarControls.h"
+
+#include <memory>
 
 namespace Module::Cars {
 
+class ControlsSource;
+struct ControlsRecording;
+
 // What drives the car, as the four values every other module reads: throttle, brake, steering and the handbrake.
-// The player's car reads the input layer and blends in the assists; an auto-piloted car copies the assists. It
-// also steers the front wheels, notices when the player wants to reverse, drives the brake lights and derives the
-// steering pull of worn tyres and drivetrain.
+// Each frame it takes one controls value, from the player's source (the input layer, or a script or recording put
+// in its place) or from the autopilot, and runs it through the same steps: the player's controls get the assists
+// blended in, every car the turbo hold, the clamps and the handbrake. It also steers the front wheels, notices when
+// the player wants to reverse, drives the brake lights and derives the steering pull of worn tyres and drivetrain.
 // Data: {"maxSteeringAngle", "handbrakeDuration", "steeringCurve"}.
 class Inputs : public SubModule {
 public:
@@ -59,6 +66,9 @@ public:
     float speed = 0.0f;
     bool wasMovingReverseDir = false;
 
+    Inputs();
+    ~Inputs() override;
+
     void Initialize(CarController* owner) override;
     void SetEnabled(bool enable) override;
     void Update(float deltaTime) override;
@@ -73,15 +83,28 @@ public:
     float GetSteeringInput() const;
     bool NoThrottle() const { return !gasPressed && !brakePressed; }
 
+    // Where the player's controls come from; the input layer unless replaced.
+    void SetControlsSource(std::unique_ptr<ControlsSource> source);
+    // From now on each frame's controls from the player's source are added to the recording; null stops.
+    void RecordInto(ControlsRecording* into) { recording = into; }
+    // The controls this frame's update took.
+    const CarControls& Controls() const { return controls; }
+
 private:
-    // The inputs of this frame, from the assists or the input layer.
+    // The inputs of this frame, from the player's source or the autopilot.
     void FormInputs(float t, float deltaTime);
-    void FormAutopilotInputs();
-    void FormPlayerInputs();
+    CarControls AutopilotControls() const;
+    bool SlowingDownAfterFinish() const;
+    void TakeAutopilotControls(const CarControls& taken);
+    void TakePlayerControls(const CarControls& taken);
     void UpdateHandbrake(float t);
     void CheckReverse(float deltaTime);
     // The pull of the worse of tyres and drivetrain.
     void ApplyWearPull();
+
+    std::unique_ptr<ControlsSource> source;
+    ControlsRecording* recording = nullptr;
+    CarControls controls;
 };
 
 } // namespace Module::Cars

@@ -5,8 +5,9 @@
 #include "cars/catalogue/CarSettings.h"
 #include "cars/controller/CarController.h"
 #include "cars/modules/Engine.h"
+#include "cars/modules/Inputs.h"
 #include "cars/race/Spawnpoint.h"
-#include "cars/tools/ScriptedInputs.h"
+#include "cars/tools/ScriptControls.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
 #include "engine/core/Prefab.h"
@@ -78,7 +79,7 @@ bool DriveSession::Start(const DriveSetup& setup, std::string& error) {
         engine::SceneObject& object = engine::Instantiate(*prefab, spawn.position, spawn.rotation);
         CarController& car = *object.GetComponent<CarController>();
         car.Data = data;
-        car.inputs = std::make_unique<ScriptedInputs>(setup.script, startTime);
+        car.inputs->SetControlsSource(std::make_unique<ScriptControls>(setup.script, startTime));
         car.SetIsPlayer(true);
         car.SetPlayerForGame(FinishStyle::Drive, spawn, false);
         car.SetActive(true, Driver::Player);

@@ -49,8 +49,7 @@ void InputManager::SwitchGyroscope() {
 
 float InputManager::SteeringSensitivity() {
     const SteeringControl control = Settings().GetSteeringControl();
-    state.tiltActive = control == SteeringControl::Tilt;
-    if (state.tiltActive) {
+    if (control == SteeringControl::Tilt) {
         return Settings().TiltSens();
     }
     if (control == SteeringControl::Wheel) {
@@ -80,16 +79,30 @@ void InputManager::OnTurboClick() {
 }
 
 void InputManager::GamepadUpdate() {
-    if (!GetGamepadActive() || !state.isInteractable) {
-        return;
-    }
-    const GamepadButtonMap map = Map();
-    if (JoystickInputs::GetButtonDown(map.turbo.Key)) {
-        OnTurboClick();
-    }
-    if (JoystickInputs::GetButtonDown(map.switchCamera.Key)) {
+    if (GetGamepadActive() && state.isInteractable && JoystickInputs::GetButtonDown(Map().switchCamera.Key)) {
         Settings().ChangeCameraMode();
     }
+}
+
+CarControls InputManager::Sample() {
+    // Each part keeps what the next reads: the brake flag before the throttle, the throttle before the brake's
+    // smoothing drops it, the steering flags before the raw steering.
+    CarControls controls;
+    controls.brakePressed = BrakePressed();
+    controls.throttleRaw = AccelRaw();
+    controls.gasPressed = GasPressed();
+    controls.throttle = AccelInput();
+    controls.brake = BrakeInput();
+    controls.steer = SteeringInput();
+    controls.steerRaw = SteeringRaw();
+    controls.handbrake = HandbrakePressed();
+    controls.turbo = TurboPressed();
+    controls.tilt = state.tiltActive;
+    return controls;
+}
+
+bool InputManager::TurboPressed() {
+    return GetGamepadActive() && state.isInteractable && JoystickInputs::GetButtonDown(Map().turbo.Key);
 }
 
 bool InputManager::BrakePressed() {
@@ -120,14 +133,22 @@ bool InputManager::GasPressed() {
 }
 
 bool InputManager::RevStartPressed() {
-    if (!state.isInteractable || BrakePressed()) {
+    if (!state.isInteractable) {
         return false;
     }
     if (GetGamepadActive()) {
-        state._gasPressed = AccelInput() > 0.0f;
-        return state._gasPressed;
+        const GamepadButtonMap map = Map();
+        if (JoystickInputs::GetAxis(map.brake) > 0.0f) {
+            return false;
+        }
+        return state.autoThrottle || JoystickInputs::GetAxis(map.gas) > 0.0f;
     }
-    return state._gasPressed || engine::Input::GetAxisRaw(AXIS_NAME_VERTICAL) == 1.0f;
+    const float vertical = engine::Input::GetAxisRaw(AXIS_NAME_VERTICAL);
+    if (Brake1Pressed || Brake2Pressed || vertical == -1.0f) {
+        return false;
+    }
+    // The throttle buttons as the last sample found them.
+    return state._gasPressed || vertical == 1.0f;
 }
 
 float InputManager::AccelInput() {
@@ -245,6 +266,7 @@ float InputManager::ButtonsSteering() {
     } else if (SteeringRight()) {
         target = 1.0f;
     }
+    RefreshTilt();
     const float rate = math::Clamp(SteeringSensitivity() * SteeringRateFactor, MinSteeringRate, MaxSteeringRate);
     return math::MoveTowards(state._steeringInput, target, rate * engine::Time::DeltaTime());
 }
@@ -254,8 +276,13 @@ float InputManager::TiltSteering() {
     if (math::Abs(x) > 1.0f) {
         x = math::Sign(x);
     }
+    RefreshTilt();
     x = x * SteeringSensitivity() * engine::Time::DeltaTime() * 3.0f;
     return math::Clamp(x, -1.0f, 1.0f);
+}
+
+void InputManager::RefreshTilt() {
+    state.tiltActive = Settings().GetSteeringControl() == SteeringControl::Tilt;
 }
 
 void InputManager::DPadSteering() {

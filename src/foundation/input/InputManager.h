@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Callback.h"
+#include "foundation/input/CarControls.h"
 #include "foundation/input/GamepadButtonMap.h"
 #include "foundation/input/SteeringControl.h"
 
@@ -12,8 +13,8 @@
 // accelerometer; a gamepad is read through the player's map. The keyboard ("Horizontal", "Vertical", space) drives
 // the car as well, in every build.
 //
-// Several reads also recompute and keep smoothed values and flags, so the order and frequency of reads matter: the
-// car's input module reads them once per frame in a fixed order. All state is static and lives for the run.
+// The player's car takes one sample a frame: the sample advances the smoothing of the buttons and keeps the flags;
+// every other read leaves the state as it is. All state is static and lives for the run.
 class InputManager {
 public:
     static constexpr std::string_view AXIS_NAME_HORIZONTAL = "Horizontal";
@@ -43,45 +44,37 @@ public:
     static void SetControl(SteeringControl value);
     static bool GetGamepadActive() { return state._scheme == SteeringControl::Gamepad; }
 
+    // Refreshed from the settings by each sample that steers by buttons or tilt.
     static bool TiltActive() { return state.tiltActive; }
     static bool AutoHandbrake() { return state.autoHandbrake; }
     static void SetAutoHandbrake(bool value) { state.autoHandbrake = value; }
     static bool AutoThrottle() { return state.autoThrottle; }
     static void SetAutoThrottle(bool value) { state.autoThrottle = value; }
 
-    // The sensitivity of the steering source the settings choose; refreshes TiltActive from them first.
+    // The sensitivity of the steering source the settings choose.
     static float SteeringSensitivity();
     // Whether a gamepad is connected, asking the engine at most once per `sn` seconds of real time.
     static bool JosytickPlugged(float sn);
 
     static void OnTurboClick();
-    // The gamepad's turbo and camera keys; the player's car calls it every frame.
+    // The gamepad's camera key; the player's car calls it every frame.
     static void GamepadUpdate();
 
-    static bool BrakePressed();
-    static bool GasPressed();
-    static void SetGasPressed(bool value) { state._gasPressed = value; }
+    // This frame's controls. The smoothing of the throttle, brake and steering moves by the frame's time step, so
+    // the player's car samples once per frame.
+    static CarControls Sample();
+    // The rev-start state for the manual-rev control, from the last sample and the devices as they are.
     static bool RevStartPressed();
-    static float AccelInput();
+
+    static void SetGasPressed(bool value) { state._gasPressed = value; }
     static void SetAccelInput(float value) { state._accelInput = value; }
-    // 0 to 1.
-    static float BrakeInput();
     static void SetBrakeInput(float value) { state._brakeInput = value; }
-    static bool HandbrakePressed();
-    // 1 throttle, -1 brake, 0 neither.
-    static float AccelRaw();
-    // -1 left, 1 right, 0 neither.
-    static float SteeringRaw();
-    static bool SteeringLeft();
     static void SetSteeringLeft(bool value) { state._steeringLeft = value; }
-    static bool SteeringRight();
     static void SetSteeringRight(bool value) { state._steeringRight = value; }
-    // -1 (full left) to 1 (full right).
-    static float SteeringInput();
+    // The on-screen wheel's steering, -1 (full left) to 1 (full right).
     static void SetSteeringInput(float value) { state._steeringInput = value; }
     static void SetInteractable(bool value) { state.isInteractable = value; }
 
-    static void DPadSteering();
     // For a new driver of the player's car.
     static void Init();
     // Resets the per-race values. A throttle button still held stays pressed; the brake and handbrake flags are
@@ -98,8 +91,22 @@ private:
     // On for tilt when the device has one, else off.
     static void SwitchGyroscope();
     static GamepadButtonMap Map();
+    // The parts of a sample, each recomputing and keeping its flag or smoothed value.
+    static bool BrakePressed();
+    static bool GasPressed();
+    static float AccelInput();
+    static float BrakeInput();
+    static bool HandbrakePressed();
+    static float AccelRaw();
+    static float SteeringRaw();
+    static bool SteeringLeft();
+    static bool SteeringRight();
+    static float SteeringInput();
+    static bool TurboPressed();
+    static void DPadSteering();
     static float ButtonsSteering();
     static float TiltSteering();
+    static void RefreshTilt();
 
     // Everything ResetState puts back.
     struct State {

@@ -2,10 +2,14 @@
 
 #include "cars/CarsComponents.h"
 #include "cars/catalogue/CarDB.h"
+#include "cars/modules/ControlsRecording.h"
+#include "cars/modules/ControlsSource.h"
 #include "cars/modules/Engine.h"
+#include "cars/modules/Inputs.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "foundation/input/InputManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,6 +130,47 @@ TEST_F(DriveBehaviourTest, TheSameScriptTwiceGivesABitEqualRun) {
     const DriveCarState second = run();
     EXPECT_EQ(first, second);
     EXPECT_GT(std::abs(first.angularVelocity.y) + first.speedKmh, 0.0f);
+}
+
+// The player at the on-screen buttons, recorded; the recording played into the same car from the same start drives
+// the same run, bit for bit, and takes the same controls frame by frame.
+TEST_F(DriveBehaviourTest, ARecordedDriveReplaysBitForBit) {
+    const auto restart = [] {
+        engine::Engine::Shutdown();
+        engine::Engine::Boot();
+        Module::Cars::RegisterCarsComponents();
+        InputManager::ResetState();
+    };
+    Module::Cars::ControlsRecording recorded;
+    Module::Cars::CarController* car = &Drive("", "SpawnPad", ClassicCar, 2);
+    car->inputs->SetControlsSource(std::make_unique<Module::Cars::InputLayerControls>());
+    car->inputs->RecordInto(&recorded);
+    InputManager::Gas1Pressed = true;
+    Run(3.0f);
+    InputManager::SetSteeringRight(true);
+    Run(1.5f);
+    InputManager::Gas1Pressed = false;
+    InputManager::Brake2Pressed = true;
+    InputManager::Handbrake1Pressed = true;
+    Run(1.0f);
+    InputManager::SetSteeringRight(false);
+    InputManager::Handbrake1Pressed = false;
+    Run(2.0f);
+    car->inputs->RecordInto(nullptr);
+    const DriveCarState live = State();
+    ASSERT_EQ(recorded.frames.size(), static_cast<std::size_t>(std::lround(7.5f / FrameTime)));
+
+    restart();
+    Module::Cars::ControlsRecording replayed;
+    car = &Drive("", "SpawnPad", ClassicCar, 2);
+    car->inputs->SetControlsSource(std::make_unique<Module::Cars::RecordedControls>(recorded));
+    car->inputs->RecordInto(&replayed);
+    Run(7.5f);
+
+    EXPECT_EQ(State(), live);
+    EXPECT_EQ(replayed, recorded);
+    // Held at a standstill, the brake reverses: the player's path runs in full.
+    EXPECT_LT(live.speedKmh, -1.0f);
 }
 
 } // namespace

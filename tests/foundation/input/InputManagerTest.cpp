@@ -11,48 +11,63 @@ using input_layer_test::InputLayerTest;
 
 constexpr float Step = 0.02f; // the fixture's frame time
 
-// Reads the brake (then the throttle) once per frame, as the car's input module does, for `frames` frames.
-float BrakeAfter(int frames) {
-    float brake = 0.0f;
+// Samples once per frame, as the player's car does, for `frames` frames; the last frame's controls.
+CarControls SampleAfter(int frames) {
+    CarControls controls;
     for (int i = 0; i < frames; ++i) {
         engine::FrameLoop::RunFrames(1, Step);
-        InputManager::AccelInput();
-        brake = InputManager::BrakeInput();
+        controls = InputManager::Sample();
     }
-    return brake;
+    return controls;
 }
 
 TEST_F(InputLayerTest, BrakeButtonsFullInHalfASecondAndReleaseInAFifth) {
     InputManager::Gas1Pressed = true;
-    BrakeAfter(3);
-    EXPECT_FLOAT_EQ(InputManager::AccelInput(), 1.0f);
+    EXPECT_FLOAT_EQ(SampleAfter(3).throttle, 1.0f);
 
     InputManager::Gas1Pressed = false;
     InputManager::Brake2Pressed = true;
-    EXPECT_NEAR(BrakeAfter(1), 2.0f * Step, 1e-6f);
-    EXPECT_FLOAT_EQ(InputManager::AccelInput(), 0.0f); // dropped by the first brake read
-    EXPECT_LT(BrakeAfter(23), 1.0f);                   // 0.48 s
-    EXPECT_NEAR(BrakeAfter(1), 1.0f, 1e-5f);           // 0.5 s
-    EXPECT_FLOAT_EQ(BrakeAfter(2), 1.0f);
+    const CarControls first = SampleAfter(1);
+    EXPECT_NEAR(first.brake, 2.0f * Step, 1e-6f);
+    EXPECT_TRUE(first.brakePressed);
+    EXPECT_FLOAT_EQ(SampleAfter(1).throttle, 0.0f); // dropped by the first braking sample
+    EXPECT_LT(SampleAfter(22).brake, 1.0f);         // 0.48 s
+    EXPECT_NEAR(SampleAfter(1).brake, 1.0f, 1e-5f); // 0.5 s
+    EXPECT_FLOAT_EQ(SampleAfter(2).brake, 1.0f);
 
     InputManager::Brake2Pressed = false;
-    EXPECT_GT(BrakeAfter(9), 0.0f); // 0.18 s
-    EXPECT_FLOAT_EQ(BrakeAfter(1), 0.0f);
+    EXPECT_GT(SampleAfter(9).brake, 0.0f); // 0.18 s
+    EXPECT_FLOAT_EQ(SampleAfter(1).brake, 0.0f);
 }
 
 TEST_F(InputLayerTest, ReleasedThrottleFadesOutInASecond) {
     InputManager::Gas2Pressed = true;
-    RunFrames(1);
-    EXPECT_FLOAT_EQ(InputManager::AccelInput(), 1.0f);
+    EXPECT_FLOAT_EQ(SampleAfter(1).throttle, 1.0f);
     InputManager::Gas2Pressed = false;
     float accel = 1.0f;
     int frames = 0;
     while (accel > 0.0f && frames < 100) {
-        RunFrames(1);
-        accel = InputManager::AccelInput();
+        accel = SampleAfter(1).throttle;
         ++frames;
     }
     EXPECT_EQ(frames, 50); // one second
+}
+
+TEST_F(InputLayerTest, ReadingBetweenSamplesChangesNothing) {
+    InputManager::Gas1Pressed = true;
+    InputManager::SetSteeringRight(true);
+    SampleAfter(2);
+    InputManager::Gas1Pressed = false;
+    InputManager::SetSteeringRight(false);
+    RunFrames(1);
+    for (int i = 0; i < 5; ++i) {
+        InputManager::RevStartPressed();
+        InputManager::SteeringSensitivity();
+        InputManager::GamepadUpdate();
+    }
+    const CarControls once = InputManager::Sample();
+    EXPECT_NEAR(once.throttle, 1.0f - Step, 1e-6f);
+    EXPECT_NEAR(once.steer, 2.0f * 5.3f * Step - 5.3f * Step, 1e-5f);
 }
 
 struct RateCase {
@@ -67,33 +82,34 @@ TEST_F(InputLayerTest, ButtonSteeringRateFollowsSensitivityWithinLimits) {
         settings.steeringSens = c.sensitivity;
         InputManager::Clear(true);
         InputManager::SetSteeringLeft(true);
-        RunFrames(1);
-        EXPECT_NEAR(InputManager::SteeringInput(), -c.ratePerSecond * Step, 1e-5f);
+        const CarControls left = SampleAfter(1);
+        EXPECT_NEAR(left.steer, -c.ratePerSecond * Step, 1e-5f);
+        EXPECT_FLOAT_EQ(left.steerRaw, -1.0f);
         InputManager::SetSteeringLeft(false);
         InputManager::SetSteeringRight(true);
-        RunFrames(1);
-        EXPECT_NEAR(InputManager::SteeringInput(), 0.0f, 1e-5f);
-        EXPECT_NEAR(InputManager::SteeringInput(), c.ratePerSecond * Step, 1e-5f);
+        EXPECT_NEAR(SampleAfter(1).steer, 0.0f, 1e-5f);
+        EXPECT_NEAR(SampleAfter(1).steer, c.ratePerSecond * Step, 1e-5f);
     }
 }
 
-TEST_F(InputLayerTest, SensitivityOfTheChosenSource) {
+TEST_F(InputLayerTest, SensitivityOfTheChosenSourceAndTheTiltFlagOfTheSample) {
     settings.steeringControl = SteeringControl::Tilt;
     EXPECT_FLOAT_EQ(InputManager::SteeringSensitivity(), 65.0f);
+    EXPECT_FALSE(InputManager::TiltActive()); // a read changes nothing
+    EXPECT_TRUE(SampleAfter(1).tilt);
     EXPECT_TRUE(InputManager::TiltActive());
     settings.steeringControl = SteeringControl::Wheel;
     EXPECT_FLOAT_EQ(InputManager::SteeringSensitivity(), 60.0f);
-    EXPECT_FALSE(InputManager::TiltActive());
     settings.steeringControl = SteeringControl::Buttons;
     EXPECT_FLOAT_EQ(InputManager::SteeringSensitivity(), 53.0f);
+    EXPECT_FALSE(SampleAfter(1).tilt);
 }
 
 TEST_F(InputLayerTest, TheWheelWritesTheSteeringAndTiltReadsTheGyroscope) {
     settings.steeringControl = SteeringControl::Wheel;
     InputManager::SetControl(SteeringControl::Wheel);
     InputManager::SetSteeringInput(-0.4f);
-    RunFrames(1);
-    EXPECT_FLOAT_EQ(InputManager::SteeringInput(), -0.4f);
+    EXPECT_FLOAT_EQ(SampleAfter(1).steer, -0.4f);
 
     settings.steeringControl = SteeringControl::Tilt;
     settings.tiltSens = 10;
@@ -102,12 +118,10 @@ TEST_F(InputLayerTest, TheWheelWritesTheSteeringAndTiltReadsTheGyroscope) {
     RunFrames(1);
     InputManager::SetControl(SteeringControl::Tilt);
     EXPECT_TRUE(engine::Input::Gyro().Enabled());
-    RunFrames(1);
-    EXPECT_NEAR(InputManager::SteeringInput(), 0.5f * 10.0f * Step * 3.0f, 1e-5f);
+    EXPECT_NEAR(SampleAfter(1).steer, 0.5f * 10.0f * Step * 3.0f, 1e-5f);
     scripted->SetTilt({-3.0f, 0.0f, 0.0f}); // beyond 1 g counts as 1
     settings.tiltSens = 255;
-    RunFrames(1);
-    EXPECT_FLOAT_EQ(InputManager::SteeringInput(), -1.0f);
+    EXPECT_FLOAT_EQ(SampleAfter(1).steer, -1.0f);
 
     InputManager::SetControl(SteeringControl::Buttons);
     EXPECT_FALSE(engine::Input::Gyro().Enabled());
@@ -118,29 +132,29 @@ TEST_F(InputLayerTest, WithoutAGyroscopeTiltReadsTheAccelerometer) {
     settings.tiltSens = 20;
     scripted->SetAcceleration({-0.25f, 0.0f, -0.9f});
     InputManager::SetControl(SteeringControl::Tilt);
-    RunFrames(1);
+    const CarControls controls = SampleAfter(1);
     EXPECT_FALSE(engine::Input::Gyro().Enabled());
-    EXPECT_NEAR(InputManager::SteeringInput(), -0.25f * 20.0f * Step * 3.0f, 1e-5f);
+    EXPECT_NEAR(controls.steer, -0.25f * 20.0f * Step * 3.0f, 1e-5f);
 }
 
 TEST_F(InputLayerTest, ClearKeepsAHeldThrottleButtonButNotTheBrake) {
     InputManager::Gas1Pressed = true;
     InputManager::Handbrake1Pressed = true;
     InputManager::SetSteeringRight(true);
-    RunFrames(1);
-    InputManager::SteeringInput();
+    SampleAfter(1);
     InputManager::Clear(true);
-    EXPECT_TRUE(InputManager::GasPressed());
-    EXPECT_FLOAT_EQ(InputManager::AccelInput(), 1.0f);
-    EXPECT_FALSE(InputManager::HandbrakePressed());
-    EXPECT_FALSE(InputManager::SteeringRight());
+    CarControls controls = InputManager::Sample();
+    EXPECT_TRUE(controls.gasPressed);
+    EXPECT_FLOAT_EQ(controls.throttle, 1.0f);
+    EXPECT_FALSE(controls.handbrake);
+    EXPECT_FLOAT_EQ(controls.steerRaw, 0.0f);
 
     InputManager::Gas1Pressed = false;
     InputManager::Brake1Pressed = true;
     InputManager::Clear(true);
-    EXPECT_FALSE(InputManager::BrakePressed());
+    EXPECT_FALSE(InputManager::Sample().brakePressed);
     InputManager::Brake1Pressed = true; // pressed again
-    EXPECT_TRUE(InputManager::BrakePressed());
+    EXPECT_TRUE(InputManager::Sample().brakePressed);
 }
 
 TEST_F(InputLayerTest, NotInteractableEveryReadIsNeutral) {
@@ -157,15 +171,8 @@ TEST_F(InputLayerTest, NotInteractableEveryReadIsNeutral) {
     InputManager::GamepadUpdate();
     InputManager::OnTurboClick();
     EXPECT_EQ(clicks, 0);
-    EXPECT_FLOAT_EQ(InputManager::SteeringInput(), 0.0f);
-    EXPECT_FLOAT_EQ(InputManager::AccelInput(), 0.0f);
-    EXPECT_FLOAT_EQ(InputManager::BrakeInput(), 0.0f);
-    EXPECT_FALSE(InputManager::GasPressed());
-    EXPECT_FALSE(InputManager::BrakePressed());
-    EXPECT_FALSE(InputManager::HandbrakePressed());
+    EXPECT_EQ(InputManager::Sample(), CarControls{});
     EXPECT_FALSE(InputManager::RevStartPressed());
-    EXPECT_FALSE(InputManager::SteeringLeft());
-    EXPECT_FALSE(InputManager::SteeringRight());
     EXPECT_EQ(settings.cameraChanges, 0);
 }
 
@@ -173,12 +180,13 @@ TEST_F(InputLayerTest, AutomaticThrottleUnlessBrakingAndNeverForTheGamepad) {
     settings.autoThrottle = true;
     InputManager::SetControl(SteeringControl::Buttons);
     EXPECT_TRUE(InputManager::AutoThrottle());
-    RunFrames(1);
-    EXPECT_TRUE(InputManager::GasPressed());
-    EXPECT_FLOAT_EQ(InputManager::AccelInput(), 1.0f);
+    CarControls controls = SampleAfter(1);
+    EXPECT_TRUE(controls.gasPressed);
+    EXPECT_FLOAT_EQ(controls.throttle, 1.0f);
     InputManager::Brake1Pressed = true;
-    EXPECT_FALSE(InputManager::GasPressed());
-    EXPECT_FLOAT_EQ(InputManager::AccelRaw(), -1.0f);
+    controls = InputManager::Sample();
+    EXPECT_FALSE(controls.gasPressed);
+    EXPECT_FLOAT_EQ(controls.throttleRaw, -1.0f);
 
     InputManager::SetControl(SteeringControl::Gamepad);
     EXPECT_FALSE(InputManager::AutoThrottle());
@@ -188,80 +196,74 @@ TEST_F(InputLayerTest, GamepadDrivesThroughThePlayersMap) {
     const int pad = UseGamepad();
     scripted->SetAxis(pad, "Right_Trigger", 0.6f);
     scripted->SetAxis(pad, "Left_Stick_Horizontal", -0.3f);
-    RunFrames(1);
-    EXPECT_FLOAT_EQ(InputManager::AccelInput(), 0.6f);
-    EXPECT_TRUE(InputManager::GasPressed());
-    EXPECT_FLOAT_EQ(InputManager::SteeringInput(), -0.3f);
-    EXPECT_TRUE(InputManager::SteeringLeft());
-    EXPECT_FLOAT_EQ(InputManager::SteeringRaw(), -1.0f);
-    EXPECT_FALSE(InputManager::HandbrakePressed());
+    CarControls controls = SampleAfter(1);
+    EXPECT_FLOAT_EQ(controls.throttle, 0.6f);
+    EXPECT_TRUE(controls.gasPressed);
+    EXPECT_FLOAT_EQ(controls.steer, -0.3f);
+    EXPECT_FLOAT_EQ(controls.steerRaw, -1.0f);
+    EXPECT_FALSE(controls.handbrake);
 
     scripted->SetAxis(pad, "Left_Trigger", 0.8f);
     scripted->PressButton(pad, "A");
-    RunFrames(1);
-    EXPECT_FLOAT_EQ(InputManager::BrakeInput(), 0.8f);
-    EXPECT_TRUE(InputManager::BrakePressed());
-    EXPECT_FLOAT_EQ(InputManager::AccelInput(), 0.0f);
-    EXPECT_FALSE(InputManager::GasPressed());
-    EXPECT_TRUE(InputManager::HandbrakePressed());
+    controls = SampleAfter(1);
+    EXPECT_FLOAT_EQ(controls.brake, 0.8f);
+    EXPECT_TRUE(controls.brakePressed);
+    EXPECT_FLOAT_EQ(controls.throttle, 0.0f);
+    EXPECT_FALSE(controls.gasPressed);
+    EXPECT_TRUE(controls.handbrake);
 }
 
 TEST_F(InputLayerTest, ACentredStickLetsTheDpadSteerUnlessTheDpadHasAnAction) {
     const int pad = UseGamepad();
     scripted->SetAxis(pad, "Dpad_Horizontal", 1.0f);
-    RunFrames(1);
-    EXPECT_FLOAT_EQ(InputManager::SteeringInput(), 1.0f);
+    EXPECT_FLOAT_EQ(SampleAfter(1).steer, 1.0f);
 
     settings.map.turbo.Key = "Dpad_Horizontal";
-    EXPECT_FLOAT_EQ(InputManager::SteeringInput(), 0.0f);
+    EXPECT_FLOAT_EQ(InputManager::Sample().steer, 0.0f);
 
     settings.map.steering = {"Dpad_Horizontal", 0.0f};
-    EXPECT_FLOAT_EQ(InputManager::SteeringInput(), 1.0f);
+    EXPECT_FLOAT_EQ(InputManager::Sample().steer, 1.0f);
 }
 
 TEST_F(InputLayerTest, GamepadTurboAndCameraKeys) {
     const int pad = UseGamepad();
-    int clicks = 0;
-    InputManager::RunOnTurboClick.Add(this, [&] { ++clicks; });
+    int turbos = 0;
     scripted->PressButton(pad, "Right_Bumper");
     scripted->PressButton(pad, "Y");
     for (int i = 0; i < 3; ++i) {
-        RunFrames(1);
+        turbos += SampleAfter(1).turbo ? 1 : 0;
         InputManager::GamepadUpdate();
     }
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(turbos, 1);
     EXPECT_EQ(settings.cameraChanges, 1);
 
     settings.map.turbo = {"Left_Trigger", 1.0f}; // an axis goes down in every held frame
     scripted->SetAxis(pad, "Left_Trigger", 0.9f);
     for (int i = 0; i < 3; ++i) {
-        RunFrames(1);
-        InputManager::GamepadUpdate();
+        turbos += SampleAfter(1).turbo ? 1 : 0;
     }
-    EXPECT_EQ(clicks, 4);
+    EXPECT_EQ(turbos, 4);
 
     InputManager::SetControl(SteeringControl::Buttons);
-    RunFrames(1);
-    InputManager::GamepadUpdate();
-    EXPECT_EQ(clicks, 4);
+    EXPECT_FALSE(SampleAfter(1).turbo);
 }
 
 TEST_F(InputLayerTest, KeyboardDrivesTheCarToo) {
     scripted->Press(engine::Key::UpArrow);
     scripted->Press(engine::Key::A);
     scripted->Press(engine::Key::Space);
-    RunFrames(1);
-    EXPECT_TRUE(InputManager::GasPressed());
+    CarControls controls = SampleAfter(1);
+    EXPECT_TRUE(controls.gasPressed);
     EXPECT_TRUE(InputManager::RevStartPressed());
-    EXPECT_TRUE(InputManager::SteeringLeft());
-    EXPECT_TRUE(InputManager::HandbrakePressed());
-    EXPECT_LT(InputManager::SteeringInput(), 0.0f);
+    EXPECT_FLOAT_EQ(controls.steerRaw, -1.0f);
+    EXPECT_TRUE(controls.handbrake);
+    EXPECT_LT(controls.steer, 0.0f);
 
     scripted->Release(engine::Key::UpArrow);
     scripted->Press(engine::Key::S);
-    RunFrames(1);
-    EXPECT_TRUE(InputManager::BrakePressed());
-    EXPECT_FALSE(InputManager::GasPressed());
+    controls = SampleAfter(1);
+    EXPECT_TRUE(controls.brakePressed);
+    EXPECT_FALSE(controls.gasPressed);
     EXPECT_FALSE(InputManager::RevStartPressed());
 }
 
