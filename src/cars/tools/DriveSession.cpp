@@ -1,15 +1,12 @@
 #include "cars/tools/DriveSession.h"
 
-#include "cars/catalogue/Car.h"
-#include "cars/catalogue/CarDB.h"
-#include "cars/catalogue/CarSettings.h"
 #include "cars/controller/CarController.h"
 #include "cars/modules/Engine.h"
 #include "cars/modules/Inputs.h"
 #include "cars/race/Spawnpoint.h"
+#include "cars/tools/CatalogueCar.h"
 #include "cars/tools/ScriptControls.h"
 #include "cars/wheels/Wheels.h"
-#include "data/PlayerDB.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -30,19 +27,6 @@ constexpr const char* CarTemplate = "prefab_Car_Template";
 // Every drive starts from the same random state, so the same script gives the same run.
 constexpr std::uint32_t DriveSeed = 20261226;
 
-// The player's record of the car at the level, in memory only: a drive never saves.
-const Module::Cars::Car* CatalogueCar(std::int32_t id, int level, std::string& error) {
-    Module::Cars::Car* car = CarDB::GetCar(id);
-    if (!car) {
-        error = "no catalogue car has the id " + std::to_string(id);
-        return nullptr;
-    }
-    const int rows = CarSettings::Instance().GetUpgradesSpecsNum();
-    PlayerDB::Cars().UnlockFree(id, 1);
-    PlayerDB::Cars().GetVehicleData(id).upgradedNum = static_cast<std::uint8_t>(std::clamp(rows * level, 0, 255));
-    return car;
-}
-
 std::string SpawnName(const std::string& first, int index) {
     return index == 0 ? first : "Spawn" + std::to_string(index + 1);
 }
@@ -56,7 +40,7 @@ bool DriveSession::Start(const DriveSetup& setup, std::string& error) {
         return false;
     }
     const Module::Cars::Car* data = nullptr;
-    if (setup.carId >= 0 && !(data = CatalogueCar(setup.carId, setup.level, error))) {
+    if (setup.carId >= 0 && !(data = PrepareCatalogueCar(setup.carId, setup.level, error))) {
         return false;
     }
     const engine::Prefab* prefab = engine::Prefab::Load(CarTemplate);

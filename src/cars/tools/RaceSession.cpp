@@ -1,5 +1,6 @@
 #include "cars/tools/RaceSession.h"
 
+#include "cars/catalogue/Car.h"
 #include "cars/controller/CarController.h"
 #include "cars/modules/Assists.h"
 #include "cars/race/GameManagerServices.h"
@@ -9,6 +10,7 @@
 #include "cars/race/Spawnpoint.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/routes/WaypointRoute.h"
+#include "cars/tools/CatalogueCar.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
@@ -16,6 +18,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/time/FrameLoop.h"
+#include "foundation/utils/SearchUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +53,7 @@ void EnsureTrackSettings(const CarController& model) {
 // The race core's and the game mode's answers while the session runs; the previous ones come back with it.
 class RaceSession::Services : public Core::GameManagerServices, public Core::GameModeServices {
 public:
-    explicit Services(const float& clock) : clock(clock) {
+    Services(const float& clock, bool rallycross) : clock(clock), rallycross(rallycross) {
         previousManager = Core::GameManagerServices::Install(this);
         previousMode = Core::GameModeServices::Install(this);
     }
@@ -63,9 +66,11 @@ public:
     bool Exists() override { return true; }
     float LapTimer() override { return clock; }
     bool TurboModuleEnabled() override { return true; }
+    bool IsRallycrossGameType() override { return rallycross; }
 
 private:
     const float& clock;
+    bool rallycross = false;
     Core::GameManagerServices* previousManager = nullptr;
     Core::GameModeServices* previousMode = nullptr;
 };
@@ -111,28 +116,77 @@ bool RaceSession::Start(const RaceSetup& setup, std::string& error) {
     }
     elapsed = 0.0f;
     frames = 0;
-    laps = setup.laps;
+    WaypointRoute& route = *line->GetComponent<WaypointRoute>();
+    laps = route.routeType == WaypointRoute::RouteType::ClosedCircuit ? setup.laps : 1;
     timeLimit = setup.timeLimit;
-    services = std::make_unique<Services>(elapsed);
-    PlaceCars(setup);
+    services = std::make_unique<Services>(elapsed, setup.rallycross);
+    if (!PlaceCars(setup, error)) {
+        Clear();
+        return false;
+    }
     return true;
 }
 
-void RaceSession::PlaceCars(const RaceSetup& setup) {
+bool RaceSession::Grid(const RaceSetup& setup, std::vector<Core::Spawnpoint>& grid, std::string& error) const {
+    const engine::Vector3 lift(0, 0.6f, 0);
+    if (!setup.group.empty()) {
+        engine::SceneObject* group = engine::SceneObject::FindWithTag(setup.group);
+        if (!group) {
+            error = "the scene has no group tagged '" + setup.group + "'";
+            return false;
+        }
+        for (int i = 0; i < setup.cars; ++i) {
+            const std::string name = "Spawnpoint_" + std::to_string(i);
+            const engine::SceneObject* point =
+                OstrelLib::Utils::SearchUtil::FindGORecursive(&group->GetTransform(), name, true);
+            if (!point) {
+                error = "the group '" + setup.group + "' has no '" + name + "' for car " + std::to_string(i + 1);
+                return false;
+            }
+            Core::Spawnpoint& spawn = grid.emplace_back();
+            spawn.position = point->GetTransform().Position() + lift;
+            spawn.rotation = point->GetTransform().Rotation();
+            spawn.side = i % 2 == 0 ? -1.0f : 1.0f;
+        }
+        return true;
+    }
     WaypointRoute& route = *engine::SceneObject::FindWithTag(RouteTag)->GetComponent<WaypointRoute>();
-    route.Initialize();
-    const engine::Prefab& prefab = *engine::Prefab::Load(CarTemplate);
-    player = std::make_unique<Core::RacerPlayer>();
-    player->targetLaps = setup.laps;
-    Core::RacerPlayer::Current = player.get();
     for (int i = 0; i < setup.cars; ++i) {
         const RoutePoint place = route.GetRoutePoint(route.PathLength() - setup.gridSpacing * (i + 1), false);
         const engine::Vector3 right = engine::Vector3::Cross(engine::Vector3::Up(), place.direction).Normalized();
-        Core::Spawnpoint spawn;
+        Core::Spawnpoint& spawn = grid.emplace_back();
         spawn.side = i % 2 == 0 ? -1.0f : 1.0f;
-        spawn.position = place.position + right * (setup.gridSide * spawn.side) + engine::Vector3(0, 0.6f, 0);
+        spawn.position = place.position + right * (setup.gridSide * spawn.side) + lift;
         spawn.rotation = engine::Quaternion::LookRotation(place.direction);
+    }
+    return true;
+}
+
+bool RaceSession::PlaceCars(const RaceSetup& setup, std::string& error) {
+    engine::SceneObject::FindWithTag(RouteTag)->GetComponent<WaypointRoute>()->Initialize();
+    std::vector<Core::Spawnpoint> grid;
+    if (!Grid(setup, grid, error)) {
+        return false;
+    }
+    std::vector<const Module::Cars::Car*> models;
+    for (int i = 0; i < setup.cars; ++i) {
+        const std::int32_t id = i < static_cast<int>(setup.carIds.size()) ? setup.carIds[i] : -1;
+        const Module::Cars::Car* model = id >= 0 ? PrepareCatalogueCar(id, 0, error) : nullptr;
+        if (id >= 0 && !model) {
+            return false;
+        }
+        models.push_back(model);
+    }
+    const engine::Prefab& prefab = *engine::Prefab::Load(CarTemplate);
+    player = std::make_unique<Core::RacerPlayer>();
+    player->targetLaps = laps;
+    Core::RacerPlayer::Current = player.get();
+    for (int i = 0; i < setup.cars; ++i) {
+        const Core::Spawnpoint& spawn = grid[static_cast<std::size_t>(i)];
         CarController& car = *engine::Instantiate(prefab, spawn.position, spawn.rotation).GetComponent<CarController>();
+        car.Data = models[static_cast<std::size_t>(i)];
+        const int place = i;
+        car.OnCarRecovering.Add(this, [this, place] { ++progress[static_cast<std::size_t>(place)].recoveries; });
         if (i == 0) {
             EnsureTrackSettings(car);
             car.SetRacerData(player.get());
@@ -141,7 +195,8 @@ void RaceSession::PlaceCars(const RaceSetup& setup) {
             car.SetPlayerForGame(FinishStyle::Drive, spawn, false);
         } else {
             auto& rival = *rivals.emplace_back(std::make_unique<Core::RacerRival>());
-            rival.targetLaps = setup.laps;
+            rival.targetLaps = laps;
+            rival.car = models[static_cast<std::size_t>(i)];
             rival.carUpgradeLevel = setup.rivalLevel;
             rival.difficulty = setup.difficulty;
             rival.controller = &car;
@@ -156,6 +211,7 @@ void RaceSession::PlaceCars(const RaceSetup& setup) {
         car->SetActive(true, Driver::AutoPilot);
         car->SetState(RaceState::Started);
     }
+    return true;
 }
 
 void RaceSession::Step() {
@@ -223,6 +279,7 @@ RaceCarState RaceSession::State(int index) const {
     state.finished = car.State() == RaceState::Finished;
     state.finishTime = track.finishTime;
     state.longestStall = track.longestStall;
+    state.recoveries = track.recoveries;
     state.position = car.GetTransform().Position();
     state.rotation = car.GetTransform().Rotation();
     if (car.Rigid) {

@@ -13,23 +13,32 @@
 namespace Module::Core {
 class RacerPlayer;
 class RacerRival;
+struct Spawnpoint;
 } // namespace Module::Core
 
 namespace Module::Cars {
 
 class CarController;
 
-// What a simulated race runs: the scene, how many cars (the player's, driven by the autopilot, and rivals), laps,
-// the rivals' difficulty and level, and the random seed.
+// What a simulated race runs: the scene, how many cars (the player's, driven by the autopilot, and rivals), which
+// catalogue cars, laps, the rivals' difficulty and level, and the random seed.
 struct RaceSetup {
     std::string scene = "TestCircuit";
     int cars = 6;
+    // The catalogue car of each place, the player's first; places beyond the list, and -1, drive the car template.
+    std::vector<std::int32_t> carIds;
+    // A point-to-point stage is raced once, whatever this says.
     int laps = 3;
+    // A rallycross race: the cars' trackers know the joker branch.
+    bool rallycross = false;
     Core::Difficulty difficulty = Core::Difficulty::Medium;
     // The rivals' car upgrade level; above 0 they carry a turbo.
     int rivalLevel = 1;
     std::uint32_t seed = 1;
-    // The start grid: metres between places behind the start line, and their offset to either side.
+    // The tag of the scene-object group whose spawn points ("Spawnpoint_0", "Spawnpoint_1", ...) are the grid;
+    // without one the grid is laid behind the start line.
+    std::string group;
+    // The laid grid: metres between places behind the start line, and their offset to either side.
     float gridSpacing = 7.0f;
     float gridSide = 2.5f;
     // Simulated seconds after which an unfinished race stops.
@@ -47,6 +56,8 @@ struct RaceCarState {
     // The longest spell, simulated seconds, in which the car's progress did not grow by a metre, counted from the
     // first growth (the grid stands behind the place where the progress starts).
     float longestStall = 0.0f;
+    // How often the car was put back on the road.
+    int recoveries = 0;
     engine::Vector3 position;
     engine::Quaternion rotation;
     engine::Vector3 velocity;
@@ -68,7 +79,7 @@ public:
     RaceSession& operator=(const RaceSession&) = delete;
 
     // Loads the scene, seeds the random source and puts the cars on the grid, started; false with the reason when
-    // the scene has no racing line or the car template is missing.
+    // the scene has no racing line or grid, a car is not in the catalogue or the car template is missing.
     bool Start(const RaceSetup& setup, std::string& error);
     // One frame of the engine, then the laps and the finish.
     void Step();
@@ -90,9 +101,11 @@ private:
         float since = -1.0f;
         float longestStall = 0.0f;
         float finishTime = 0.0f;
+        int recoveries = 0;
     };
 
-    void PlaceCars(const RaceSetup& setup);
+    bool PlaceCars(const RaceSetup& setup, std::string& error);
+    bool Grid(const RaceSetup& setup, std::vector<Core::Spawnpoint>& grid, std::string& error) const;
     void CountLaps(int index);
     void Clear();
 

@@ -67,6 +67,20 @@ std::vector<Vector3> RoadGeometry::Sample(WaypointRouteBase& route, float spacin
     return samples;
 }
 
+std::vector<Vector3> RoadGeometry::Sample(WaypointRouteBase& route, float spacing, float from, float to) {
+    std::vector<Vector3> samples;
+    if (!route.Cached() || !(to > from) || !(spacing > 0.0f)) {
+        return samples;
+    }
+    const int steps = std::max(1, static_cast<int>(std::ceil((to - from) / spacing)));
+    const float step = (to - from) / static_cast<float>(steps);
+    samples.reserve(steps + 1);
+    for (int k = 0; k <= steps; ++k) {
+        samples.push_back(route.GetRoutePosition(k == steps ? to : from + step * static_cast<float>(k)));
+    }
+    return samples;
+}
+
 Vector3 RoadGeometry::RightOf(const Vector3& direction) {
     return Vector3::Cross(Vector3::Up(), direction).Normalized();
 }

@@ -23,6 +23,9 @@ struct RoadGeometry {
     // Points along a route's whole table at about `spacing` metres, evenly spread; a closed route's samples stop
     // short of the start, an open route's include both ends. Nothing while the route has no table.
     static std::vector<engine::Vector3> Sample(WaypointRouteBase& route, float spacing);
+    // Points from `from` to `to` metres along the route at about `spacing`, both ends included; nothing while the
+    // route has no table or the stretch is empty.
+    static std::vector<engine::Vector3> Sample(WaypointRouteBase& route, float spacing, float from, float to);
     // The level unit vector to the right of a direction; zero when the direction is vertical or zero.
     static engine::Vector3 RightOf(const engine::Vector3& direction);
 };

@@ -16,6 +16,39 @@ using engine::Log;
 
 namespace {
 
+// A section needs a surface and a stretch of positive length; others are reported and skipped.
+void ReadSections(const Json& data, std::string_view origin, const char* which, TrackData::Line& line) {
+    const auto sections = data.find("sections");
+    if (sections == data.end() || !sections->is_array()) {
+        return;
+    }
+    for (std::size_t i = 0; i < sections->size(); ++i) {
+        const Json& entry = (*sections)[i];
+        TrackData::Section section{JsonValue(entry, "from", 0.0f), JsonValue(entry, "to", 0.0f),
+                                   JsonValue<std::string>(entry, "surface", "")};
+        if (section.surface.empty() || !(section.to > section.from) || !std::isfinite(section.to - section.from)) {
+            Log::Warning("Track '{}': section {} of the {} needs a \"surface\" and \"from\" < \"to\"; skipped", origin,
+                         i, which);
+            continue;
+        }
+        line.sections.push_back(std::move(section));
+    }
+}
+
+void ReadVerge(const Json& data, std::string_view origin, const char* which, TrackData::Line& line) {
+    const auto verge = data.find("verge");
+    if (verge == data.end()) {
+        return;
+    }
+    const float width = JsonValue(*verge, "width", 0.0f);
+    if (!(width > 0.0f) || !std::isfinite(width)) {
+        Log::Warning("Track '{}': the verge of the {} has no usable width; none laid", origin, which);
+        return;
+    }
+    line.vergeWidth = width;
+    line.vergeSurface = JsonValue(*verge, "surface", line.vergeSurface);
+}
+
 // A line needs two or more well-formed points; anything wrong in it is reported and the line refused.
 std::optional<TrackData::Line> ReadLine(const Json& data, std::string_view origin, const char* which) {
     TrackData::Line line;
@@ -42,6 +75,8 @@ std::optional<TrackData::Line> ReadLine(const Json& data, std::string_view origi
     } else {
         Log::Warning("Track '{}': the {} has no usable width; using {} m", origin, which, line.width);
     }
+    ReadSections(data, origin, which, line);
+    ReadVerge(data, origin, which, line);
     return line;
 }
 
@@ -53,7 +88,7 @@ std::optional<TrackData::Placement> ReadPlacement(const Json& data, std::string_
         return std::nullopt;
     }
     return TrackData::Placement{line == "joker", JsonValue(data, "distance", 0.0f), JsonValue(data, "side", 0.0f),
-                                data};
+                                JsonValue<std::string>(data, "group", ""), data};
 }
 
 bool IsPlainName(std::string_view name) {
@@ -86,6 +121,16 @@ std::optional<TrackData> TrackData::Parse(std::string_view text, std::string_vie
     }
     const float spacing = JsonValue(*data, "spacing", DefaultSpacing);
     track.spacing = std::isfinite(spacing) ? engine::math::Clamp(spacing, MinSpacing, MaxSpacing) : DefaultSpacing;
+    if (const auto groups = data->find("groups"); groups != data->end() && groups->is_array()) {
+        for (std::size_t i = 0; i < groups->size(); ++i) {
+            const Json& group = (*groups)[i];
+            if (!group.is_object() || JsonValue<std::string>(group, "name", "").empty()) {
+                Log::Warning("Track '{}': group {} is not object data with a name; skipped", origin, i);
+                continue;
+            }
+            track.groups.push_back(group);
+        }
+    }
     if (const auto placements = data->find("placements"); placements != data->end() && placements->is_array()) {
         for (std::size_t i = 0; i < placements->size(); ++i) {
             if (auto placement = ReadPlacement((*placements)[i], origin, i)) {

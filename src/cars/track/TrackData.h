@@ -12,14 +12,23 @@ namespace Module::Cars {
 
 // A track file, content/tracks/<name>.json: the racing line, an optional joker branch, and objects placed along them.
 //   {"line": {"points": [[x, y, z]...], "closed": true, "smooth": true, "finishWaypoint": -1, "width": 12,
-//             "surface": "<tag>"},
+//             "surface": "<tag>", "sections": [{"from": 0, "to": 100, "surface": "<tag>"}],
+//             "verge": {"width": 6, "surface": "<tag>"}},
 //    "joker": {"points": [...], "width": 10, "surface": "<tag>"},
 //    "spacing": 2,
-//    "placements": [{"line": "main" or "joker", "distance": 0, "side": 0, ...object data}]}
+//    "groups": [...object data],
+//    "placements": [{"line": "main" or "joker", "distance": 0, "side": 0, "group": "<name>", ...object data}]}
 // Points are the waypoints in driving order, local to the generating object. A placement is ordinary object data
 // (name, tag, layer, components, children) put `distance` metres along its line and `side` metres to the right of
-// it, facing along it.
+// it, facing along it, under the group of that name when it names one. Groups are object data built under the
+// generating object before the placements.
 struct TrackData {
+    struct Section {
+        float from = 0.0f;
+        float to = 0.0f;
+        std::string surface;
+    };
+
     struct Line {
         std::vector<engine::Vector3> points;
         bool closed = true;
@@ -28,12 +37,19 @@ struct TrackData {
         float width = 12.0f;
         // The road object's tag; the wheels tell "Road2", "RoadSide", "Offroad" and "Bump" apart from plain road.
         std::string surface = "Untagged";
+        // Stretches of another surface, laid just over the road between distances along the line.
+        std::vector<Section> sections;
+        // The ground beside the road: a strip this wide on either side, just below it; none at 0.
+        float vergeWidth = 0.0f;
+        std::string vergeSurface = "Offroad";
     };
 
     struct Placement {
         bool onJoker = false;
         float distance = 0.0f;
         float side = 0.0f;
+        // The group the object goes under; the generating object itself when empty.
+        std::string group;
         engine::Json object;
     };
 
@@ -46,6 +62,7 @@ struct TrackData {
     std::optional<Line> joker;
     // The distance between the road's cross-sections, metres.
     float spacing = DefaultSpacing;
+    std::vector<engine::Json> groups;
     std::vector<Placement> placements;
 
     // Nothing, with a logged reason naming `origin`, when the text is not a usable track.

@@ -23,6 +23,10 @@ namespace {
 
 // How far back the direction is read where a line ends (its own tangent is zero there).
 constexpr float EndTangentStep = 0.1f;
+// Heights of a section over its road and of a verge under it, metres: enough for the wheels' rays to meet the
+// upper surface first, too little for a car to feel as a step.
+constexpr float SectionLift = 0.01f;
+constexpr float VergeDrop = 0.05f;
 
 } // namespace
 
@@ -62,6 +66,7 @@ bool TrackGenerator::Generate(const TrackData& data) {
         jokerRoute = &joker;
         jokerRoad = BuildRoad("JokerRoad", joker, *data.joker, data.spacing);
     }
+    BuildGroups(data);
     for (const TrackData::Placement& placement : data.placements) {
         Place(placement);
     }
@@ -81,17 +86,39 @@ template <typename Route> Route& TrackGenerator::BuildRoute(const char* name, co
     return added;
 }
 
-RoadGeometry TrackGenerator::BuildRoad(const char* name, WaypointRouteBase& line, const TrackData::Line& data,
+RoadGeometry TrackGenerator::BuildRoad(const std::string& name, WaypointRouteBase& line, const TrackData::Line& data,
                                        float spacing) {
-    std::vector<Vector3> centre = RoadGeometry::Sample(line, spacing);
+    RoadGeometry geometry =
+        LayRoad(name, data.surface, RoadGeometry::Sample(line, spacing), data.width, line.IsClosed());
+    for (std::size_t i = 0; i < data.sections.size(); ++i) {
+        const TrackData::Section& section = data.sections[i];
+        std::vector<Vector3> centre = RoadGeometry::Sample(line, spacing, section.from, section.to);
+        for (Vector3& point : centre) {
+            point.y += SectionLift;
+        }
+        LayRoad(name + "Section_" + std::to_string(i), section.surface, std::move(centre), data.width, false);
+    }
+    if (data.vergeWidth > 0.0f) {
+        std::vector<Vector3> centre = RoadGeometry::Sample(line, spacing);
+        for (Vector3& point : centre) {
+            point.y -= VergeDrop;
+        }
+        LayRoad(name + "Verge", data.vergeSurface, std::move(centre), data.width + 2.0f * data.vergeWidth,
+                line.IsClosed());
+    }
+    return geometry;
+}
+
+RoadGeometry TrackGenerator::LayRoad(const std::string& name, const std::string& surface, std::vector<Vector3> centre,
+                                     float width, bool closed) {
     // The road object sits at this object's origin, so its mesh is in this object's space.
     for (Vector3& point : centre) {
         point = GetTransform().InverseTransformPoint(point);
     }
     SceneObject& object = Child(name);
     object.SetLayer(std::max(0, Module::Core::Layers::Road()));
-    object.SetTag(data.surface);
-    RoadGeometry geometry = RoadGeometry::Build(centre, data.width, line.IsClosed());
+    object.SetTag(surface);
+    RoadGeometry geometry = RoadGeometry::Build(centre, width, closed);
     if (!geometry.vertices.empty()) {
         engine::Mesh& mesh = *object.AddComponent<engine::MeshFilter>().GetMesh();
         mesh.SetName(name);
@@ -104,12 +131,32 @@ RoadGeometry TrackGenerator::BuildRoad(const char* name, WaypointRouteBase& line
     return geometry;
 }
 
+void TrackGenerator::BuildGroups(const TrackData& data) {
+    for (const engine::Json& group : data.groups) {
+        SceneObject& object = engine::InstantiateData(group, &GetTransform(), nullptr, false);
+        if (!groups.emplace(object.Name(), &object.GetTransform()).second) {
+            engine::Log::Warning("The track on '{}' has two groups named '{}'; placements go into the first",
+                                 GetSceneObject().Name(), object.Name());
+        }
+    }
+}
+
 void TrackGenerator::Place(const TrackData::Placement& placement) {
     WaypointRouteBase* line = placement.onJoker ? static_cast<WaypointRouteBase*>(jokerRoute.Get()) : route.Get();
     if (!line) {
         engine::Log::Warning("The track on '{}' places an object on a joker line it does not have; skipped",
                              GetSceneObject().Name());
         return;
+    }
+    engine::Transform* parent = &GetTransform();
+    if (!placement.group.empty()) {
+        const auto group = groups.find(placement.group);
+        if (group == groups.end()) {
+            engine::Log::Warning("The track on '{}' places an object in a group '{}' it does not have; skipped",
+                                 GetSceneObject().Name(), placement.group);
+            return;
+        }
+        parent = group->second;
     }
     const RoutePoint point = line->GetRoutePoint(placement.distance, false);
     Vector3 direction = point.direction;
@@ -121,14 +168,14 @@ void TrackGenerator::Place(const TrackData::Placement& placement) {
         direction == Vector3::Zero() ? Quaternion::Identity() : Quaternion::LookRotation(direction);
     // The pose goes in with the data, so the placed components see it from their first hook on.
     engine::Json data = placement.object;
-    const Vector3 localPosition = GetTransform().InverseTransformPoint(position);
-    const Vector3 localAngles = (Quaternion::Inverse(GetTransform().Rotation()) * rotation).EulerAngles();
+    const Vector3 localPosition = parent->InverseTransformPoint(position);
+    const Vector3 localAngles = (Quaternion::Inverse(parent->Rotation()) * rotation).EulerAngles();
     data["position"] = {localPosition.x, localPosition.y, localPosition.z};
     data["rotation"] = {localAngles.x, localAngles.y, localAngles.z};
-    engine::InstantiateData(data, &GetTransform(), nullptr, false);
+    engine::InstantiateData(data, parent, nullptr, false);
 }
 
-SceneObject& TrackGenerator::Child(const char* name) {
+SceneObject& TrackGenerator::Child(const std::string& name) {
     SceneObject& object = SceneObject::Create(name, GetSceneObject().GetScene());
     object.GetTransform().SetParent(&GetTransform(), false);
     return object;

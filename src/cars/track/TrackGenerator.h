@@ -5,11 +5,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <map>
 #include <string>
 
 namespace engine {
 class SceneObject;
-}
+class Transform;
+} // namespace engine
 
 namespace Module::Cars {
 
@@ -21,8 +23,9 @@ class WaypointJokerRoute;
 // - "WaypointRoute" (tagged so) with the route and one waypoint child per point of the racing line;
 // - "JokerWaypointRoute" (tagged so) for the joker branch, when the track has one;
 // - "Road" and "JokerRoad" on the road layer, tagged with their surface, with a mesh laid along the route's line
-//   and a collider of the same triangles;
-// - the placed objects (spawn points, checkpoints, lap and joker triggers) along the lines.
+//   and a collider of the same triangles; over them the stretches of another surface ("RoadSection_<n>",
+//   "JokerRoadSection_<n>") and under them the verges ("RoadVerge", "JokerRoadVerge"), when the line has them;
+// - the groups, then the placed objects (spawn points, checkpoints, lap and joker triggers) along the lines.
 // Data: {"track": "<name in content/tracks>"}.
 class TrackGenerator : public engine::Component {
 public:
@@ -45,14 +48,19 @@ protected:
 
 private:
     template <typename Route> Route& BuildRoute(const char* name, const TrackData::Line& line);
-    RoadGeometry BuildRoad(const char* name, WaypointRouteBase& line, const TrackData::Line& data, float spacing);
+    RoadGeometry BuildRoad(const std::string& name, WaypointRouteBase& line, const TrackData::Line& data,
+                           float spacing);
+    RoadGeometry LayRoad(const std::string& name, const std::string& surface, std::vector<engine::Vector3> centre,
+                         float width, bool closed);
+    void BuildGroups(const TrackData& data);
     void Place(const TrackData::Placement& placement);
-    engine::SceneObject& Child(const char* name);
+    engine::SceneObject& Child(const std::string& name);
 
     engine::Ref<WaypointRoute> route;
     engine::Ref<WaypointJokerRoute> jokerRoute;
     RoadGeometry road;
     RoadGeometry jokerRoad;
+    std::map<std::string, engine::Transform*, std::less<>> groups;
     bool generated = false;
 };
 

@@ -120,3 +120,28 @@ TEST_F(TrackFileTest, LoadsByPlainNameOnlyFromTheTracksFolder) {
 }
 
 } // namespace
+
+TEST(TrackDataTest, SkipsUnusableSectionsVergesAndGroups) {
+    testing_support::LogCapture log;
+    const auto track = TrackData::Parse(R"({
+        "line": {"points": [[0, 0, 0], [0, 0, 10]],
+                 "sections": [{"from": 2, "to": 8, "surface": "Road2"}, {"from": 8, "to": 2, "surface": "Road2"},
+                              {"from": 0, "to": 4}],
+                 "verge": {"width": -1}},
+        "groups": [{"name": "Kept"}, {"tag": "Nameless"}, 3],
+        "placements": [{"name": "In", "group": "Kept"}]})",
+                                        "sections");
+    ASSERT_TRUE(track);
+
+    ASSERT_EQ(track->line.sections.size(), 1u);
+    EXPECT_FLOAT_EQ(track->line.sections[0].from, 2.0f);
+    EXPECT_EQ(track->line.sections[0].surface, "Road2");
+    EXPECT_FLOAT_EQ(track->line.vergeWidth, 0.0f);
+    ASSERT_EQ(track->groups.size(), 1u);
+    EXPECT_EQ(track->placements[0].group, "Kept");
+    EXPECT_TRUE(log.Contains("section 1"));
+    EXPECT_TRUE(log.Contains("section 2"));
+    EXPECT_TRUE(log.Contains("verge"));
+    EXPECT_TRUE(log.Contains("group 1"));
+    EXPECT_TRUE(log.Contains("group 2"));
+}

@@ -201,3 +201,52 @@ TEST_F(TrackGeneratorTest, BuildsOnceAndSkipsPlacementsOnAMissingJoker) {
 }
 
 } // namespace
+
+// A straight 100 m road with a gravel stretch in its middle and grass verges.
+constexpr const char* Strip = R"({
+    "line": {"points": [[0, 0, 0], [0, 0, 50], [0, 0, 100]], "closed": false, "smooth": false, "width": 8,
+             "sections": [{"from": 40, "to": 60, "surface": "Road2"}], "verge": {"width": 5, "surface": "RoadSide"}},
+    "groups": [{"name": "RaceObjects", "tag": "Respawn", "position": [3, 0, 0]}],
+    "placements": [{"name": "Grouped", "distance": 20, "side": 1, "group": "RaceObjects", "active": false},
+                   {"name": "Stray", "distance": 30, "group": "Missing"}]
+})";
+
+// The surface a wheel's ray from above meets at a distance along the strip and a side offset.
+std::string SurfaceAt(float distance, float side) {
+    engine::RaycastHit hit;
+    const int roadMask = engine::LayerMask::Bit(Module::Core::Layers::Road());
+    if (!engine::Physics::Raycast(Vector3(side, 5, distance), Vector3::Down(), hit, 10, roadMask)) {
+        return "nothing";
+    }
+    return hit.sceneObject->Tag();
+}
+
+TEST_F(TrackGeneratorTest, LaysSectionsOverTheRoadAndVergesBesideIt) {
+    Generate(Strip);
+
+    const struct {
+        float distance;
+        float side;
+        const char* surface;
+    } cases[] = {{20, 0, "Untagged"}, {50, 0, "Road2"},     {50, 3.5f, "Road2"},  {65, 0, "Untagged"},
+                 {20, 6, "RoadSide"}, {50, -8, "RoadSide"}, {20, 9.5f, "nothing"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SurfaceAt(c.distance, c.side), c.surface) << c.distance << " m along, " << c.side << " m aside";
+    }
+}
+
+TEST_F(TrackGeneratorTest, PlacesObjectsInTheirGroupWhereTheLineSays) {
+    testing_support::LogCapture log;
+    TrackGenerator& generator = Generate(Strip);
+
+    SceneObject* group = SearchUtil::FindGORecursive(&generator.GetTransform(), "RaceObjects", true);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Tag(), "Respawn");
+    SceneObject* grouped = SearchUtil::FindGORecursive(&group->GetTransform(), "Grouped", true);
+    ASSERT_NE(grouped, nullptr);
+    EXPECT_FALSE(grouped->ActiveSelf());
+    // The line's pose, whatever the group's own offset.
+    EXPECT_TRUE(Near(grouped->GetTransform().Position(), Vector3(1, 0, 20), 1e-3f));
+    EXPECT_EQ(SearchUtil::FindGORecursive(&generator.GetTransform(), "Stray", true), nullptr);
+    EXPECT_TRUE(log.Contains("group 'Missing' it does not have"));
+}

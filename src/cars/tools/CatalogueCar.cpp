@@ -1,0 +1,24 @@
+#include "cars/tools/CatalogueCar.h"
+
+#include "cars/catalogue/Car.h"
+#include "cars/catalogue/CarDB.h"
+#include "cars/catalogue/CarSettings.h"
+#include "data/PlayerDB.h"
+
+#include <algorithm>
+
+namespace Module::Cars {
+
+const Car* PrepareCatalogueCar(std::int32_t id, int level, std::string& error) {
+    Car* car = CarDB::GetCar(id);
+    if (!car) {
+        error = "no catalogue car has the id " + std::to_string(id);
+        return nullptr;
+    }
+    const int rows = CarSettings::Instance().GetUpgradesSpecsNum();
+    PlayerDB::Cars().UnlockFree(id, 1);
+    PlayerDB::Cars().GetVehicleData(id).upgradedNum = static_cast<std::uint8_t>(std::clamp(rows * level, 0, 255));
+    return car;
+}
+
+} // namespace Module::Cars

@@ -1,0 +1,305 @@
+#include "cars/controller/CarController.h"
+#include "cars/controller/CarTest.h"
+#include "cars/race/TrackSettings.h"
+#include "cars/routes/WaypointJokerRoute.h"
+#include "cars/routes/WaypointRoute.h"
+#include "cars/tools/RaceSession.h"
+#include "cars/track/TrackData.h"
+#include "cars/tracker/WaypointTracker.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/resources/Content.h"
+#include "foundation/constants/Layers.h"
+#include "foundation/utils/SearchUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+using engine::Json;
+using engine::Vector3;
+using Module::Cars::RaceCarState;
+using Module::Cars::RaceSession;
+using Module::Cars::RaceSetup;
+using Module::Cars::TrackData;
+using Module::Cars::WaypointJokerRoute;
+using Module::Cars::WaypointRoute;
+using OstrelLib::Utils::SearchUtil;
+
+namespace {
+
+// A race track, the race its drive test runs (the group whose grid it starts from, and the catalogue cars on it,
+// the player's first) and the kind of track it is.
+struct RaceTrack {
+    const char* name;
+    const char* group;
+    std::vector<std::int32_t> cars;
+    bool rallycross = false;
+};
+
+// Every race scene of the game with cars from all six catalogue groups.
+const std::vector<RaceTrack> Tracks = {
+    {"VellmarRidge", "ChampionshipObjects", {500001}},
+    {"FrostvanePass", "ChampionshipObjects", {30002}},
+    {"MirrowdaleWoods", "ChampionshipObjects", {700001}},
+    {"OstenRing", "EnduranceObjects", {700002, 500002, 800001, 30003}},
+    {"QuillbeckRallycross", "RallycrossObjects", {10001, 10002, 10003, 10004}, true},
+    {"DuskholmRallycross", "RallycrossObjects", {10005, 500003, 30004, 600001}, true},
+    {"TarnwickDocks", "DriftObjects", {600002}},
+    {"GlimmerfellIce", "DriftObjects", {600003}},
+    {"SablecrestLoop", "VSObjects", {800002, 700003}},
+    {"TutorialTrack", "VSObjects", {30001, 10001}},
+};
+
+// A stage or lap as real short rally stages and rallycross laps run, metres.
+constexpr float StageMin = 2000.0f;
+constexpr float StageMax = 5000.0f;
+constexpr float RallycrossLapMin = 900.0f;
+constexpr float RallycrossLapMax = 1200.0f;
+
+std::optional<Json> Chapter(const std::string& name) {
+    const auto text = engine::Content::ReadText(engine::Content::Root() / "chapters" / (name + ".json"));
+    return text ? engine::ParseJson(*text) : std::nullopt;
+}
+
+bool HasComponent(const Json& object, const char* type) {
+    for (const Json& component : object.value("components", Json::array())) {
+        if (component.value("type", "") == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PrintTo(const RaceTrack& track, std::ostream* out) {
+    *out << track.name;
+}
+
+std::string PrintName(const testing::TestParamInfo<RaceTrack>& info) {
+    return info.param.name;
+}
+
+class RaceTracksTest : public cars_test::CarTest, public testing::WithParamInterface<RaceTrack> {
+protected:
+    void SetUp() override {
+        CarTest::SetUp();
+        ASSERT_TRUE(engine::SceneManager::LoadScene(GetParam().name));
+        route = SearchUtil::FindWithTag<WaypointRoute>(WaypointRoute::Tag);
+        ASSERT_NE(route, nullptr);
+        route->Initialize();
+        auto file = TrackData::Load(GetParam().name);
+        auto race = Chapter(GetParam().name);
+        ASSERT_TRUE(file && race && race->is_object());
+        data = std::move(*file);
+        chapter = std::move(*race);
+    }
+
+    // How far along the racing line a point lies.
+    float Along(const Vector3& position) const {
+        int node = -1;
+        return route->GetProgress(position, node, -1);
+    }
+
+    engine::SceneObject* Placed(const std::string& group, const std::string& name) const {
+        engine::SceneObject* root = engine::SceneObject::FindWithTag(group);
+        return root ? SearchUtil::FindGORecursive(&root->GetTransform(), name, true) : nullptr;
+    }
+
+    // The placements of a group carrying a component of the type, in file order.
+    std::vector<const TrackData::Placement*> PlacedWith(const std::string& group, const char* type) const {
+        std::vector<const TrackData::Placement*> found;
+        for (const TrackData::Placement& placement : data.placements) {
+            if (placement.group == group && HasComponent(placement.object, type)) {
+                found.push_back(&placement);
+            }
+        }
+        return found;
+    }
+
+    static const Json* ComponentData(const TrackData::Placement& placement, const char* type) {
+        for (const Json& component : placement.object["components"]) {
+            if (component.value("type", "") == type) {
+                return &component;
+            }
+        }
+        return nullptr;
+    }
+
+    WaypointRoute* route = nullptr;
+    TrackData data;
+    Json chapter;
+};
+
+TEST_P(RaceTracksTest, LoadsWithItsSettingsAndRaceData) {
+    EXPECT_NE(Module::Core::TrackSettings::Instance(), nullptr);
+    const bool closed = route->IsClosed();
+    EXPECT_EQ(chapter.value("closedCircuit", !closed), closed);
+    EXPECT_NEAR(chapter.value("length", 0.0f), route->PathLength(), 2.0f);
+    if (!closed) {
+        EXPECT_GE(route->PathLength(), StageMin);
+        EXPECT_LE(route->PathLength(), StageMax);
+    }
+    if (GetParam().rallycross) {
+        EXPECT_GE(route->PathLength(), RallycrossLapMin);
+        EXPECT_LE(route->PathLength(), RallycrossLapMax);
+        EXPECT_NE(SearchUtil::FindWithTag<WaypointJokerRoute>(WaypointJokerRoute::Tag), nullptr);
+    }
+    // A faster speed profile has a shorter target.
+    const auto total = [&](const char* table) { return chapter[table].value("totalTime", 0.0f); };
+    EXPECT_GT(total("mediumTimes"), total("fastTimes"));
+    EXPECT_GT(total("fastTimes"), total("veryFastTimes"));
+    EXPECT_GT(total("veryFastTimes"), 0.0f);
+    for (const Json& group : data.groups) {
+        EXPECT_NE(engine::SceneObject::FindWithTag(group.value("tag", "")), nullptr) << group.value("name", "");
+    }
+}
+
+TEST_P(RaceTracksTest, CheckpointsRunInOrderAlongTheRacingLineToTheFinish) {
+    const std::size_t rows = chapter["mediumTimes"]["checkpoints"].size();
+    int groups = 0;
+    for (const Json& groupData : data.groups) {
+        const std::string group = groupData.value("tag", "");
+        const auto checkpoints = PlacedWith(group, "CheckpointTrigger");
+        if (checkpoints.empty()) {
+            continue;
+        }
+        ++groups;
+        ASSERT_EQ(checkpoints.size(), rows) << group << ": one checkpoint per row of the time tables";
+        float previous = -1.0f;
+        for (std::size_t i = 0; i < checkpoints.size(); ++i) {
+            const TrackData::Placement& placement = *checkpoints[i];
+            const Json& trigger = *ComponentData(placement, "CheckpointTrigger");
+            EXPECT_EQ(trigger.value("index", -1), static_cast<int>(i)) << group;
+            engine::SceneObject* object = Placed(group, placement.object.value("name", ""));
+            ASSERT_NE(object, nullptr) << group << " checkpoint " << i;
+            const float along = Along(object->GetTransform().Position());
+            EXPECT_GT(along, previous) << group << " checkpoint " << i;
+            if (previous >= 0.0f) {
+                EXPECT_NEAR(trigger.value("distance", 0.0f), along - previous, 5.0f) << group << " checkpoint " << i;
+            }
+            previous = along;
+            const bool last = i + 1 == checkpoints.size();
+            EXPECT_EQ(object->HasTag("Finish"), last) << group << " checkpoint " << i;
+            if (last) {
+                EXPECT_NEAR(along, route->PathLength(), 5.0f) << group << ": the finish ends the race";
+            }
+        }
+    }
+    EXPECT_GT(groups, 0) << "a group with checkpoints";
+}
+
+TEST_P(RaceTracksTest, DriftGatesCarryTheTracksSegmentPoints) {
+    std::vector<int> points;
+    float previous = -1.0f;
+    for (const auto* gate : PlacedWith("DriftObjects", "DriftSegmentTrigger")) {
+        const Json& trigger = *ComponentData(*gate, "DriftSegmentTrigger");
+        if (trigger.value("action", "") == "Start") {
+            points.push_back(trigger.value("pts", 0));
+        }
+        const float along = Along(Placed("DriftObjects", gate->object.value("name", ""))->GetTransform().Position());
+        EXPECT_GT(along, previous) << gate->object.value("name", "");
+        previous = along;
+    }
+    EXPECT_EQ(points, chapter.value("driftSegments", std::vector<int>{}));
+}
+
+// The car's middle is over a verge or over nothing at all.
+bool OnVerge(const Module::Cars::CarController& car) {
+    engine::RaycastHit hit;
+    const int roadMask = engine::LayerMask::Bit(Module::Core::Layers::Road());
+    return !engine::Physics::Raycast(car.GetTransform().Position() + Vector3(0, 2, 0), Vector3::Down(), hit, 6,
+                                     roadMask) ||
+           hit.sceneObject->Name().find("Verge") != std::string::npos;
+}
+
+// The race of the track's drive test: its grid and cars, once along a stage or one lap of a circuit.
+RaceSetup DriveSetup(const RaceTrack& track) {
+    RaceSetup setup;
+    setup.scene = track.name;
+    setup.group = track.group;
+    setup.carIds = track.cars;
+    setup.cars = static_cast<int>(track.cars.size());
+    setup.laps = 1;
+    setup.rallycross = track.rallycross;
+    setup.timeLimit = 360.0f;
+    return setup;
+}
+
+TEST_P(RaceTracksTest, TheAutopilotDrivesItEndToEndWithoutAReset) {
+    RaceSession session;
+    std::string error;
+    const RaceSetup setup = DriveSetup(GetParam());
+    ASSERT_TRUE(session.Start(setup, error)) << error;
+    // Frames each car spent with its middle over the verge rather than the road.
+    std::vector<int> offRoad(session.CarCount(), 0);
+    std::vector<int> frames(session.CarCount(), 0);
+    while (!session.Finished() && session.Time() < setup.timeLimit) {
+        session.Step();
+        for (int i = 0; i < session.CarCount(); ++i) {
+            if (!session.State(i).finished) {
+                ++frames[i];
+                offRoad[i] += OnVerge(session.Car(i)) ? 1 : 0;
+            }
+        }
+    }
+    for (int i = 0; i < session.CarCount(); ++i) {
+        const RaceCarState state = session.State(i);
+        EXPECT_LT(offRoad[i], frames[i] / 50) << "car " << GetParam().cars[i] << " ran wide";
+        EXPECT_TRUE(state.finished) << "car " << GetParam().cars[i] << " stopped at " << state.progress << " m of "
+                                    << route->PathLength();
+        EXPECT_EQ(state.recoveries, 0) << "car " << GetParam().cars[i];
+        RecordProperty("car_" + std::to_string(GetParam().cars[i]) + "_seconds", std::to_string(state.finishTime));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, RaceTracksTest, testing::ValuesIn(Tracks), PrintName);
+
+using RallycrossJokerTest = RaceTracksTest;
+
+TEST_P(RallycrossJokerTest, TheAutopilotTakesTheJokerBranchAndRacesOnToTheLine) {
+    RaceSetup setup = DriveSetup(GetParam());
+    setup.cars = 1;
+    RaceSession session;
+    std::string error;
+    ASSERT_TRUE(session.Start(setup, error)) << error;
+    Module::Cars::CarController& car = session.Car(0);
+    Module::Cars::WaypointTracker& tracker = *car.WP_Tracker;
+    const auto* joker = SearchUtil::FindWithTag<WaypointJokerRoute>(WaypointJokerRoute::Tag);
+    ASSERT_NE(joker, nullptr);
+    // The grid stands behind the line; the branch comes early in the lap.
+    const float branch = Along(joker->waypoints.front()->Position());
+    const auto runUntil = [&](auto done) {
+        while (!done() && session.Time() < setup.timeLimit) {
+            session.Step();
+        }
+        return done();
+    };
+    // The race core's joker trigger tells the car a little before the branch.
+    ASSERT_TRUE(runUntil([&] { return car.GetProgressDistance() >= branch - 8.0f; }));
+    car.RacerData()->jokerState = Module::Core::Racer::JokerState::Enter;
+    tracker.ToJokerPath();
+    EXPECT_TRUE(runUntil([&] { return !tracker.OnJokerPath(); })) << "joker progress " << tracker.jokerProgressDistance;
+    EXPECT_EQ(car.RacerData()->jokerState, Module::Core::Racer::JokerState::Complete);
+    session.RunToEnd();
+    EXPECT_TRUE(session.State(0).finished) << session.State(0).progress << " m";
+    EXPECT_EQ(session.State(0).recoveries, 0);
+}
+
+std::vector<RaceTrack> RallycrossTracks() {
+    std::vector<RaceTrack> found;
+    for (const RaceTrack& track : Tracks) {
+        if (track.rallycross) {
+            found.push_back(track);
+        }
+    }
+    return found;
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, RallycrossJokerTest, testing::ValuesIn(RallycrossTracks()), PrintName);
+
+} // namespace
