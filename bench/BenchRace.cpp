@@ -33,12 +33,11 @@ struct Measures {
 };
 
 // One race on a fresh engine; false with the reason when it could not start.
-bool RunRace(Measures& measures, std::string& error) {
+bool RunRace(const Module::Cars::RaceSetup& setup, Measures& measures, std::string& error) {
     engine::Engine::Boot();
     Module::Cars::RegisterCarsComponents();
     bool started = false;
     {
-        const Module::Cars::RaceSetup setup;
         Module::Cars::RaceSession session;
         started = session.Start(setup, error);
         const double start = ThreadCpuSeconds();
@@ -57,13 +56,13 @@ bool RunRace(Measures& measures, std::string& error) {
     return started;
 }
 
-// The six-car race of three laps on the test circuit, simulated to its end on one core: simulated seconds per CPU
-// second, physics steps per CPU second, CPU microseconds per car and step, and the slowest step's wall time.
-void SixCarRace(benchmark::State& state) {
+// A race simulated to its end on one core: simulated seconds per CPU second, physics steps per CPU second, CPU
+// microseconds per car and step, and the slowest step's wall time.
+void Race(benchmark::State& state, const Module::Cars::RaceSetup& setup) {
     Measures measures;
     for (auto _ : state) {
         std::string error;
-        if (!RunRace(measures, error)) {
+        if (!RunRace(setup, measures, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -77,6 +76,20 @@ void SixCarRace(benchmark::State& state) {
     state.counters["slowest_step_ms"] = measures.slowestStep * 1e3;
     state.counters["simulated_s"] = measures.simulated / static_cast<double>(state.iterations());
 }
+// Six car templates, three laps of the test circuit.
+void SixCarRace(benchmark::State& state) {
+    Race(state, Module::Cars::RaceSetup{});
+}
 BENCHMARK(SixCarRace)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Six catalogue cars, three laps of a game circuit from its endurance grid.
+void SixCarRaceOnAGameCircuit(benchmark::State& state) {
+    Module::Cars::RaceSetup setup;
+    setup.scene = "OstenRing";
+    setup.group = "EnduranceObjects";
+    setup.carIds = {500001, 10001, 700001, 800001, 30001, 600001};
+    Race(state, setup);
+}
+BENCHMARK(SixCarRaceOnAGameCircuit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -44,6 +44,21 @@ TEST_F(RaceTest, SixCarsRunThreeLapsToTheEndWithoutStayingStuck) {
     }
 }
 
+TEST_F(RaceTest, SixCatalogueCarsRaceThreeLapsOfARealCircuitToTheEnd) {
+    RaceSetup setup;
+    setup.scene = "OstenRing";
+    setup.group = "EnduranceObjects";
+    setup.carIds = {500001, 10001, 700001, 800001, 30001, 600001};
+    const std::vector<RaceCarState> states = Race(setup);
+    ASSERT_EQ(states.size(), 6u);
+    const float longestRecovery = CarController::notGroundedRecoverTimeout + 1.0f;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        EXPECT_TRUE(states[i].finished) << "car " << setup.carIds[i];
+        EXPECT_EQ(states[i].laps, 3) << "car " << setup.carIds[i];
+        EXPECT_LE(states[i].longestStall, longestRecovery) << "car " << setup.carIds[i];
+    }
+}
+
 TEST_F(RaceTest, TheSameRaceRunsBitForBitTheSameTwice) {
     RaceSetup setup;
     setup.seed = 11;
