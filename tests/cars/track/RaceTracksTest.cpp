@@ -4,10 +4,12 @@
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
 #include "cars/tools/RaceSession.h"
+#include "cars/track/RoadGeometry.h"
 #include "cars/track/TrackData.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/resources/Content.h"
 #include "foundation/constants/Layers.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -67,15 +70,6 @@ std::optional<Json> Chapter(const std::string& name) {
     return text ? engine::ParseJson(*text) : std::nullopt;
 }
 
-bool HasComponent(const Json& object, const char* type) {
-    for (const Json& component : object.value("components", Json::array())) {
-        if (component.value("type", "") == type) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void PrintTo(const RaceTrack& track, std::ostream* out) {
     *out << track.name;
 }
@@ -114,7 +108,7 @@ protected:
     std::vector<const TrackData::Placement*> PlacedWith(const std::string& group, const char* type) const {
         std::vector<const TrackData::Placement*> found;
         for (const TrackData::Placement& placement : data.placements) {
-            if (placement.group == group && HasComponent(placement.object, type)) {
+            if (placement.group == group && ComponentData(placement, type)) {
                 found.push_back(&placement);
             }
         }
@@ -122,8 +116,12 @@ protected:
     }
 
     static const Json* ComponentData(const TrackData::Placement& placement, const char* type) {
-        for (const Json& component : placement.object["components"]) {
-            if (component.value("type", "") == type) {
+        const auto components = placement.object.find("components");
+        if (components == placement.object.end() || !components->is_array()) {
+            return nullptr;
+        }
+        for (const Json& component : *components) {
+            if (component.is_object() && component.value("type", "") == type) {
                 return &component;
             }
         }
@@ -206,6 +204,43 @@ TEST_P(RaceTracksTest, DriftGatesCarryTheTracksSegmentPoints) {
         previous = along;
     }
     EXPECT_EQ(points, chapter.value("driftSegments", std::vector<int>{}));
+}
+
+TEST_P(RaceTracksTest, EveryTriggerStandsAcrossItsRoad) {
+    auto* joker = SearchUtil::FindWithTag<WaypointJokerRoute>(WaypointJokerRoute::Tag);
+    const std::vector<Vector3> mainLine = Module::Cars::RoadGeometry::Sample(*route, 1.0f);
+    std::vector<Vector3> jokerLine;
+    if (joker) {
+        jokerLine = Module::Cars::RoadGeometry::Sample(*joker, 1.0f);
+    }
+    engine::SceneObject* track = engine::SceneObject::Find("Track");
+    ASSERT_NE(track, nullptr);
+    int triggers = 0;
+    for (const TrackData::Placement& placement : data.placements) {
+        const Json* box = ComponentData(placement, "BoxCollider");
+        if (!box || !box->value("isTrigger", false)) {
+            continue;
+        }
+        ++triggers;
+        const std::string name = placement.object.value("name", "");
+        engine::SceneObject* object = placement.group.empty()
+                                          ? SearchUtil::FindGORecursive(&track->GetTransform(), name, true)
+                                          : Placed(placement.group, name);
+        ASSERT_NE(object, nullptr) << name;
+        const auto* collider = object->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(collider, nullptr) << name;
+        EXPECT_TRUE(collider->IsTrigger()) << name;
+        const float width = placement.onJoker ? data.joker->width : data.line.width;
+        EXPECT_GE(collider->Size().x, width) << name << " spans its road";
+        const std::vector<Vector3>& line = placement.onJoker ? jokerLine : mainLine;
+        float nearest = 1e9f;
+        for (const Vector3& sample : line) {
+            nearest = std::min(nearest, std::hypot(sample.x - object->GetTransform().Position().x,
+                                                   sample.z - object->GetTransform().Position().z));
+        }
+        EXPECT_LT(nearest, 0.75f) << name << " stands on its line";
+    }
+    EXPECT_GT(triggers, 0);
 }
 
 // The car's middle is over a verge or over nothing at all.
