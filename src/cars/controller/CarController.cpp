@@ -551,6 +551,7 @@ void CarController::SetPlayerForGame(FinishStyle style, const Core::Spawnpoint& 
     }
     RunUpdateManual();
     RunFixedUpdateManual();
+    StepWheels(true);
 }
 
 void CarController::SetRivalForGame(Core::RacerRival& rival, const Core::Spawnpoint& spawn,
@@ -588,9 +589,11 @@ void CarController::SetRivalForGame(Core::RacerRival& rival, const Core::Spawnpo
     ai->Init(this, difficulty);
     RunUpdateManual();
     RunFixedUpdateManual();
+    StepWheels(true);
 }
 
 void CarController::SetPlayerForMenu(engine::Transform* spawn) {
+    StepWheels(false);
     Clear();
     isMenuCar = true;
     SetIsPlayer(true);
@@ -644,6 +647,7 @@ void CarController::SetForVS(bool isPlayer, engine::Transform* spawn) {
         }
         return;
     }
+    StepWheels(false);
     isMenuCar = true;
     SetIgnoreCollision(false);
     SetIsPlayer(false);
@@ -656,6 +660,7 @@ void CarController::SetForVS(bool isPlayer, engine::Transform* spawn) {
 }
 
 void CarController::SetPlayerForPodium(engine::Transform* spawn) {
+    StepWheels(false);
     isMenuCar = true;
     if (wheels) {
         wheels->ChangeSuspension(false);

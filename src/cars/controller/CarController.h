@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
 class Collider;
@@ -41,6 +42,7 @@ class RacerRival;
 namespace Module::Cars {
 
 class AI;
+class AntiRollBar;
 class Arcade;
 class Assists;
 class CameraAnimPosition;
@@ -264,9 +266,12 @@ public:
     // The player's car goes to the Car layer with a "Player" collider, a rival's to AI with an "AI" collider.
     virtual void SetIsPlayer(bool value);
 
-    // The frame and physics ticks.
+    // The frame and physics ticks. In the physics tick: the anti-roll bars (on the wheel hits of the step before),
+    // the wheel set, then the car's own step; in the frame tick: the wheel set, then the car.
     void OnUpdate() override;
     void OnFixedUpdate() override;
+    // The race set-ups step the wheel set and the anti-roll bars inside these ticks, while they run.
+    bool StepsWheels() const { return stepsWheels && !Paused() && IsActiveAndEnabled(); }
 
     // Finds the named parts once; later calls re-apply the catalogue car's set-up and clear attached effects.
     void InitHierarchy(bool force);
@@ -383,6 +388,8 @@ private:
 
     void UpdateSpeedFactor();
     void CheckLastLap();
+    // Whether the race ticks step the wheels and the anti-roll bars; a menu car's tick themselves.
+    void StepWheels(bool value);
 
     Core::Racer* _racerData = nullptr;
     engine::Ref<engine::Transform> self;
@@ -396,6 +403,8 @@ private:
     RaceState _state = RaceState::None;
     float extendSizeZ = 0.0f;
     CrashSlowMotion crashSlowMotion;
+    bool stepsWheels = false;
+    std::vector<engine::Ref<AntiRollBar>> antiRollBars;
 };
 
 } // namespace Module::Cars

@@ -18,6 +18,7 @@
 #include "cars/race/GameModeServices.h"
 #include "cars/race/RacerPlayer.h"
 #include "cars/tracker/WaypointTracker.h"
+#include "cars/wheels/AntiRollBar.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathFunctions.h"
@@ -81,7 +82,20 @@ void CarController::CheckLastLap() {
     }
 }
 
+void CarController::StepWheels(bool value) {
+    stepsWheels = value;
+    antiRollBars.clear();
+    if (value) {
+        for (AntiRollBar* bar : GetSceneObject().GetComponents<AntiRollBar>()) {
+            antiRollBars.emplace_back(bar);
+        }
+    }
+}
+
 void CarController::OnUpdate() {
+    if (stepsWheels && wheels) {
+        wheels->UpdateFrame();
+    }
     deltaTime = engine::Time::DeltaTime();
     UpdateSpeedFactor();
     const auto phase = Core::GameManagerServices::Current().GamePhase();
@@ -147,6 +161,16 @@ void CarController::OnUpdate() {
 }
 
 void CarController::OnFixedUpdate() {
+    if (stepsWheels) {
+        for (const engine::Ref<AntiRollBar>& bar : antiRollBars) {
+            if (bar && bar->IsActiveAndEnabled()) {
+                bar->Step();
+            }
+        }
+        if (wheels) {
+            wheels->StepPhysics();
+        }
+    }
     fixedDeltaTime = engine::Time::FixedDeltaTime();
     sound->FixedUpdate(fixedDeltaTime);
     if (Rigid) {

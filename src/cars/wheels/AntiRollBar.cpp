@@ -1,5 +1,6 @@
 #include "cars/wheels/AntiRollBar.h"
 
+#include "cars/controller/CarController.h"
 #include "cars/wheels/Wheel.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -40,9 +41,16 @@ void AntiRollBar::OnCreate() {
     if (!WheelR) {
         WheelR = FindWheel(GetTransform(), wheelRName);
     }
+    car = GetSceneObject().FindInParents<CarController>(true);
 }
 
 void AntiRollBar::OnFixedUpdate() {
+    if (!car || !car->StepsWheels()) {
+        Step();
+    }
+}
+
+void AntiRollBar::Step() {
     Wheel* left = WheelL.Get();
     Wheel* right = WheelR.Get();
     auto* body = GetSceneObject().GetComponent<engine::RigidBody>();

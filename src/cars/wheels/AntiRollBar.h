@@ -11,11 +11,13 @@ class RigidBody;
 
 namespace Module::Cars {
 
+class CarController;
 class Wheel;
 
 // Couples the springs of a left and a right wheel: the more one side hangs out than the other, the harder it is
 // pulled down and the other side pushed up, so the body rolls less in corners. It sits on the car's root next to
-// the rigid body and acts every physics step.
+// the rigid body and acts every physics step, from the wheels' hits of the step before: a race car's controller
+// steps it before the wheel set, a menu car's bar ticks itself.
 // Data: the player-loop run triggers, {"WheelL", "WheelR"} (names of the wheels' objects in the car), "AntiRoll".
 class AntiRollBar : public OstrelLib::PlayerLoop::PlayerLoopMono, public OstrelLib::PlayerLoop::IFixedUpdate {
 public:
@@ -25,6 +27,9 @@ public:
     engine::Ref<Wheel> WheelR;
     float AntiRoll = 5000.0f;
 
+    // The physics step, from the car's tick or the bar's own.
+    void Step();
+    // The bar's own tick, standing back while the car steps it.
     void OnFixedUpdate() override;
 
     void Deserialize(const engine::Json& data) override;
@@ -33,6 +38,7 @@ protected:
     void OnCreate() override;
 
 private:
+    engine::Ref<CarController> car;
     std::string wheelLName;
     std::string wheelRName;
 };

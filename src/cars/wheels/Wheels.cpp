@@ -229,6 +229,18 @@ void Wheels::SlideModel(GroundType ground) {
 }
 
 void Wheels::OnUpdate() {
+    if (!car || !car->StepsWheels()) {
+        UpdateFrame();
+    }
+}
+
+void Wheels::OnFixedUpdate() {
+    if (!car || !car->StepsWheels()) {
+        StepPhysics();
+    }
+}
+
+void Wheels::UpdateFrame() {
     if (!IsEnabled() || !car) {
         return;
     }
@@ -270,7 +282,7 @@ void Wheels::OnUpdate() {
     burnoutFactor = burnoutSum == 0.0f ? 0.0f : math::Clamp01(0.25f * burnoutSum);
 }
 
-void Wheels::OnFixedUpdate() {
+void Wheels::StepPhysics() {
     if (!IsEnabled() || IsKinematic()) {
         return;
     }

@@ -18,7 +18,8 @@ class Wheel;
 // switches the car's road settings on a change, sets every wheel's spring rate, damping and rolling friction from
 // the surface, works out how much the car slides and spins out, and sums the wheels' skid. Per physics step it runs
 // the wheels' rays and forces, front-left, front-right, rear-left, rear-right. It also forwards set-wide commands
-// and replays recorded wheel states. Data: the player-loop run triggers.
+// and replays recorded wheel states. A race car's controller steps the set inside its own ticks; a menu car's set
+// ticks itself. Data: the player-loop run triggers.
 class Wheels : public OstrelLib::PlayerLoop::PlayerLoopMono,
                public OstrelLib::PlayerLoop::IUpdate,
                public OstrelLib::PlayerLoop::IFixedUpdate {
@@ -76,6 +77,10 @@ public:
     // The step of a recorded drive: the recorded skid, steering and spin, then the wheels' replay steps.
     void ReplayFixedUpdate(const Snapshot& snapshot);
 
+    // The frame and physics steps, from the car's ticks or the set's own.
+    void UpdateFrame();
+    void StepPhysics();
+    // The set's own ticks, standing back while the car steps it.
     void OnUpdate() override;
     void OnFixedUpdate() override;
 

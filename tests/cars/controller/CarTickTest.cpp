@@ -109,6 +109,68 @@ TEST_F(CarTickTest, TheRaceSetUpPutsBothTicksOnThePlayerLoop) {
     EXPECT_EQ(log, (cars_test::Calls{"Sound.FixedUpdate", "Visuals.Update", "Sound.IntroUpdate"}));
 }
 
+// The first module of each tick (the sound in the physics tick, the visuals in the frame tick) logs whether the
+// wheel set has already stepped in that tick: the set marks its step by writing its time step over the sentinel the
+// test leaves in it.
+constexpr float Sentinel = -1.0f;
+
+class StepProbe : public cars_test::RecordingSound {
+public:
+    StepProbe(cars_test::Calls& log, Module::Cars::Wheels& wheels) : RecordingSound(log, "Sound"), wheels(wheels) {}
+    void FixedUpdate(float) override {
+        if (wheels.fixedDeltaTime != Sentinel) {
+            log.push_back("Wheels.StepPhysics");
+        }
+        log.push_back("Sound.FixedUpdate");
+    }
+
+private:
+    Module::Cars::Wheels& wheels;
+};
+
+class FrameProbe : public cars_test::Recording<Module::Cars::Visuals> {
+public:
+    FrameProbe(cars_test::Calls& log, Module::Cars::Wheels& wheels) : Recording(log, "Visuals"), wheels(wheels) {}
+    void Update(float) override {
+        if (wheels.deltaTime != Sentinel) {
+            log.push_back("Wheels.UpdateFrame");
+        }
+        log.push_back("Visuals.Update");
+    }
+
+private:
+    Module::Cars::Wheels& wheels;
+};
+
+TEST_F(CarTickTest, ARaceCarStepsItsWheelsFirstInEachTickAndTheWheelsStandBack) {
+    Module::Core::RacerRival rival;
+    CarController& car = SpawnCar();
+    car.SetRivalForGame(rival, Module::Core::Spawnpoint{}, Module::Core::Difficulty::Medium);
+    cars_test::Calls log;
+    cars_test::RecordTicks(car, log);
+    car.sound = std::make_unique<StepProbe>(log, *car.wheels);
+    car.visuals = std::make_unique<FrameProbe>(log, *car.wheels);
+    ASSERT_TRUE(car.StepsWheels());
+
+    log.clear();
+    car.wheels->deltaTime = car.wheels->fixedDeltaTime = Sentinel;
+    // The set's own ticks do nothing while the car steps it.
+    car.wheels->OnUpdate();
+    car.wheels->OnFixedUpdate();
+    EXPECT_TRUE(log.empty());
+    car.OnFixedUpdate();
+    car.OnUpdate();
+    EXPECT_EQ(log, (cars_test::Calls{"Wheels.StepPhysics", "Sound.FixedUpdate", "Wheels.UpdateFrame", "Visuals.Update",
+                                     "Sound.IntroUpdate"}));
+
+    // A menu car's set ticks itself.
+    car.SetPlayerForMenu(nullptr);
+    EXPECT_FALSE(car.StepsWheels());
+    car.wheels->fixedDeltaTime = Sentinel;
+    car.wheels->OnFixedUpdate();
+    EXPECT_NE(car.wheels->fixedDeltaTime, Sentinel);
+}
+
 TEST_F(CarTickTest, SpeedFactorMeasuresAgainstTopSpeedWithTwoPercentHeadroomForward) {
     struct Case {
         float topSpeedKMH;

@@ -89,7 +89,7 @@ TEST_F(WheelForcesTest, TheSurfaceIsTheVoteOfTheWheelsGroundTags) {
         wheels.fr->roadTag = c.fr;
         wheels.rl->roadTag = c.rl;
         wheels.rr->roadTag = c.rr;
-        wheels.OnUpdate();
+        wheels.UpdateFrame();
         EXPECT_EQ(wheels.roadTag, c.expected)
             << static_cast<int>(c.fl) << static_cast<int>(c.fr) << static_cast<int>(c.rl) << static_cast<int>(c.rr);
         EXPECT_EQ(car.CurrentRoadSettings(), Module::Core::TrackSettings::Instance()->GetRoadSettings(c.expected));
