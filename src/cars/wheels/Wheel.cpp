@@ -110,8 +110,12 @@ void Wheel::LockWheel(bool value) {
 }
 
 void Wheel::OnUpdate(float frameDeltaTime) {
-    deltaTime = frameDeltaTime;
-    if ((car && car->isMenuCar) || IsKinematic()) {
+    if (IsKinematic()) {
+        deltaTime = frameDeltaTime;
+        return;
+    }
+    PlaceVisual(frameDeltaTime);
+    if (car && car->isMenuCar) {
         return;
     }
     UpdateGroundTag();
@@ -168,37 +172,37 @@ void Wheel::Suspension() {
         const Vector3 vUp = up * Vector3::Dot(p, up);
         const Vector3 vSide = self.Right() * rbTransform->InverseTransformDirection(p).x;
         rb->AddForceAtPosition(-damper * vUp - (compressionDistance * stiffness) * downwards + vSide, hit.point);
-        if (visual) {
-            visual->SetPosition(self.Position() + downwards * (hit.distance - garageRadius - rayOriginOffset));
-            const float speedFactor = car ? car->SpeedFactor : 0.0f;
-            if (speedFactor > 0.05f) {
-                if (engine::Time::FrameCount() % 3 == 0) {
-                    randY = engine::Random::Shared().Value() * 2.2f;
-                }
-                Vector3 local = visual->LocalPosition();
-                local.y += deltaTime * randY * speedFactor;
-                visual->SetLocalPosition(local);
-            }
+        // The mesh's jitter is drawn on the physics step's beat, every third frame at speed.
+        if (car && car->SpeedFactor > 0.05f && engine::Time::FrameCount() % 3 == 0) {
+            randY = engine::Random::Shared().Value() * 2.2f;
         }
     } else {
         compressionDistance = 0.0f;
-        if (visual) {
-            visual->SetLocalPosition(Vector3::Lerp(visual->LocalPosition(),
-                                                   visualOrgPos + downwards * suspensionDistance,
-                                                   math::Clamp01(deltaTime * 8.0f)));
-        }
     }
     if (steerable) {
         self.SetLocalEulerAngles({0.0f, steerAngle, self.LocalEulerAngles().z});
     } else {
         steerAngle = 0.0f;
     }
-    PlaceVisual();
 }
 
-void Wheel::PlaceVisual() {
+void Wheel::PlaceVisual(float frameDeltaTime) {
+    deltaTime = frameDeltaTime;
     if (!visual) {
         return;
+    }
+    const engine::Transform& self = GetTransform();
+    if (isGrounded && rb) {
+        visual->SetPosition(self.Position() + downwards * (Hit().distance - garageRadius - rayOriginOffset));
+        const float speedFactor = car ? car->SpeedFactor : 0.0f;
+        if (speedFactor > 0.05f) {
+            Vector3 local = visual->LocalPosition();
+            local.y += deltaTime * randY * speedFactor;
+            visual->SetLocalPosition(local);
+        }
+    } else {
+        visual->SetLocalPosition(Vector3::Lerp(visual->LocalPosition(), visualOrgPos + downwards * suspensionDistance,
+                                               math::Clamp01(deltaTime * 8.0f)));
     }
     if (locked) {
         spinAngle = 0.0f;
@@ -206,11 +210,7 @@ void Wheel::PlaceVisual() {
         const bool backwards = car && car->IsMovingReverseDir();
         spinAngle += deltaTime * (backwards ? -RPM : RPM);
     }
-    if (steerable) {
-        visualSteer = math::Lerp(visualSteer, steerAngle * 2.42f, math::Clamp01(deltaTime * 7.0f));
-    } else {
-        visualSteer = steerAngle = 0.0f;
-    }
+    visualSteer = steerable ? math::Lerp(visualSteer, steerAngle * 2.42f, math::Clamp01(deltaTime * 7.0f)) : 0.0f;
     visual->SetLocalRotation(engine::Quaternion::AngleAxis(visualSteer, Vector3::Up()) *
                              engine::Quaternion::AngleAxis(spinAngle, Vector3::Right()));
 }

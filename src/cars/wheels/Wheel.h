@@ -106,9 +106,11 @@ public:
     void LockWheel(bool value);
     void SetRPM(float rpm) { RPM = rpm; }
 
-    // Per frame: the ground tag and, for the player's car, skid marks.
+    // Per frame: the mesh placed on the last step's ray, the ground tag and, for the player's car, skid marks.
     void OnUpdate(float frameDeltaTime);
-    // Per physics step: the ray, suspension and, for a race car, skid, tyre forces and spin.
+    // The mesh on the ground or hanging in the air, spun and steered; presentation only, per frame.
+    void PlaceVisual(float frameDeltaTime);
+    // Per physics step: the ray, suspension and, for a race car, skid, tyre forces and spin; it moves no mesh.
     void OnFixedUpdate(float fixedDeltaTime);
     // The step of a recorded or scripted drive: ray, suspension, skid and marks, no forces of the tyre.
     void TutorialFixedUpdate(float fixedDeltaTime);
@@ -133,7 +135,6 @@ private:
     void UpdateRPM();
     void UpdateGroundTag();
     void SkidMarks();
-    void PlaceVisual();
     bool ManualRevRunning() const;
 
     engine::RigidBody* rb = nullptr;

@@ -247,7 +247,13 @@ void Wheels::UpdateFrame() {
     deltaTime = engine::Time::DeltaTime();
     groundedWheels = 0;
     if (IsKinematic() || car->isMenuCar) {
-        ForEachWheel([this](const Wheel& wheel) { groundedWheels += wheel.isGrounded ? 1 : 0; });
+        const bool placed = !IsKinematic();
+        ForEachWheel([this, placed](Wheel& wheel) {
+            groundedWheels += wheel.isGrounded ? 1 : 0;
+            if (placed) {
+                wheel.PlaceVisual(deltaTime);
+            }
+        });
         return;
     }
     roadTag = Vote();
