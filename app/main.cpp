@@ -11,6 +11,7 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "foundation/FoundationComponents.h"
+#include "ui/localization/LocalizationService.h"
 
 #include <cstdio>
 #include <string>
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     Module::Cars::RegisterCarsComponents();
     Module::Cars::CarCatalogueService::Install();
     EngineDeviceServices::Install();
+    Module::Localization::LocalizationService::Install();
     PlayerInputSettings::Install();
     const int status = line.drive ? RunDrive(*line.drive) : RunHeadless(line.frames.value_or(DefaultHeadlessFrames));
     engine::Engine::Shutdown();

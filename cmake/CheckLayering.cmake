@@ -2,7 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # Checks that each source folder includes only the folders its library links
 # (transitively), and that only the engine reaches third-party headers.
 # LAYERS_FILE holds one "name|folder|link link" record per line, written by trelune_library().
-set(third_party_headers "nlohmann/|btBulletDynamicsCommon|bullet/|curl/|openssl/|SDL|GL/|AL/|httplib|fmt/|glm/|ft2build")
+set(third_party_headers "nlohmann/|btBulletDynamicsCommon|bullet/|curl/|openssl/|SDL|GL/|AL/|httplib|fmt/|glm/|ft2build|unicode/")
 set(failures "")
 
 file(STRINGS "${LAYERS_FILE}" LAYERS)

@@ -5,18 +5,20 @@
 #include "engine/device/Device.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
-struct Language {
-    const char* code;
-    const char* displayName;
-    const char* deviceName;
-};
+using Language = LocalizationServices::KnownLanguage;
+constexpr const auto& Known = LocalizationServices::Known;
 
-// The known languages in table order: a display name found twice resolves to the first.
-constexpr std::array<Language, 8> Known = {{
+template <typename Match> std::string CodeWhere(Match match) {
+    const auto found = std::find_if(Known.begin(), Known.end(), match);
+    return found != Known.end() ? found->code : LocalizationServices::DefaultLanguage;
+}
+
+} // namespace
+
+const std::array<LocalizationServices::KnownLanguage, 8> LocalizationServices::Known = {{
     {"DE", "Deutsch", "German"},
     {"EN", "English", "English"},
     {"ES", "Español", "Spanish"},
@@ -26,13 +28,6 @@ constexpr std::array<Language, 8> Known = {{
     {"PT", "Português", "Portuguese"},
     {"TR", "Türkçe", "Turkish"},
 }};
-
-template <typename Match> std::string CodeWhere(Match match) {
-    const auto found = std::find_if(Known.begin(), Known.end(), match);
-    return found != Known.end() ? found->code : LocalizationServices::DefaultLanguage;
-}
-
-} // namespace
 
 std::string LocalizationServices::GetLangCodeFromVal(const std::string& value) {
     const bool isCode =

@@ -2,6 +2,7 @@
 
 #include "data/services/ServiceSlot.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,16 @@ public:
 
     // The language the game falls back to.
     static constexpr const char* DefaultLanguage = "EN";
+
+    // A language the game has a code for: its code, the name it is shown by (and that older saves stored), and
+    // the device's name for it.
+    struct KnownLanguage {
+        const char* code;
+        const char* displayName;
+        const char* deviceName;
+    };
+    // In the order names are resolved: a display name found twice resolves to the first.
+    static const std::array<KnownLanguage, 8> Known;
 
     // The text of a localization key in the player's language; the key itself until the tables are installed.
     virtual std::string Localize(const std::string& key) { return key; }

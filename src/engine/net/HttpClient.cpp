@@ -21,12 +21,24 @@ CURLcode GlobalInit() {
     return result;
 }
 
+// Where the answer's bytes go, and how many it may have (0: any number).
+struct BodySink {
+    Bytes* bytes = nullptr;
+    std::size_t limit = 0;
+    bool overflowed = false;
+};
+
 // A short count makes libcurl end the transfer with a write error; nothing may throw through its C frames.
-std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* body) noexcept {
+std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* sink) noexcept {
+    auto* body = static_cast<BodySink*>(sink);
+    const std::size_t length = size * count;
+    if (body->limit > 0 && body->bytes->size() + length > body->limit) {
+        body->overflowed = true;
+        return 0;
+    }
     try {
-        auto* bytes = static_cast<Bytes*>(body);
-        bytes->insert(bytes->end(), data, data + size * count);
-        return size * count;
+        body->bytes->insert(body->bytes->end(), data, data + length);
+        return length;
     } catch (const std::exception&) {
         return 0;
     }
@@ -111,6 +123,10 @@ public:
         if (code != CURLE_OK) {
             SetFailure(response, code, errorBuffer);
         }
+        if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
+            response.error = HttpTransportError::TooLarge;
+            response.errorText = "The answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes";
+        }
         return response;
     }
 
@@ -132,16 +148,21 @@ private:
         Set(CURLOPT_URL, url.c_str());
         Set(CURLOPT_ERRORBUFFER, errorBuffer);
         Set(CURLOPT_NOSIGNAL, 1L);
-        Set(CURLOPT_PROTOCOLS_STR, "http,https");
-        Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        const char* protocols = request.httpsOnly ? "https" : "http,https";
+        Set(CURLOPT_PROTOCOLS_STR, protocols);
+        Set(CURLOPT_REDIR_PROTOCOLS_STR, protocols);
         Set(CURLOPT_FOLLOWLOCATION, 1L);
         Set(CURLOPT_MAXREDIRS, HttpClient::MaxRedirects);
         Set(CURLOPT_SSL_VERIFYPEER, 1L);
         Set(CURLOPT_SSL_VERIFYHOST, 2L);
         Set(CURLOPT_TIMEOUT_MS, Milliseconds(request.timeoutSeconds));
         Set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(request.connectTimeoutSeconds));
+        sink = {&body, request.maxBodyBytes};
+        if (request.maxBodyBytes > 0) {
+            Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+        }
         Set(CURLOPT_WRITEFUNCTION, &AppendBody);
-        Set(CURLOPT_WRITEDATA, static_cast<void*>(&body));
+        Set(CURLOPT_WRITEDATA, static_cast<void*>(&sink));
         // No "Expect: 100-continue": a server that ignores it would stall every larger upload by a second.
         headerList = curl_slist_append(headerList, "Expect:");
         for (const auto& [name, value] : request.headers) {
@@ -209,6 +230,7 @@ private:
     curl_mime* mime = nullptr;
     std::string url;
     std::string formBody;
+    BodySink sink;
     CURLcode firstSetupError = CURLE_OK;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };

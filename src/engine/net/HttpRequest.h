@@ -2,6 +2,7 @@
 
 #include "engine/crypto/Bytes.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     double timeoutSeconds = 0;        // whole transfer; 0 = none
     double connectTimeoutSeconds = 0; // name lookup and connect; 0 = libcurl's own
+    std::size_t maxBodyBytes = 0;     // a larger answer ends the transfer as `TooLarge`; 0 = no limit
+    bool httpsOnly = false;           // refuse plain http, for the address and for every redirect
 };
 
 } // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 // Why a transfer did not complete. An HTTP error status is not a transport error: it arrives with `None`.
-enum class HttpTransportError { None, Timeout, Ssl, Connection, Cancelled, Other };
+enum class HttpTransportError { None, Timeout, Ssl, Connection, Cancelled, TooLarge, Other };
 
 struct HttpResponse {
     long statusCode = 0; // the last status read, 0 when none arrived

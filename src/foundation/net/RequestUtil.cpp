@@ -228,6 +228,7 @@ RequestUtil::TransferResult RequestUtil::ResultOf(const engine::HttpResponse& an
     case engine::HttpTransportError::Ssl:
     case engine::HttpTransportError::Connection:
         return TransferResult::ConnectionError;
+    case engine::HttpTransportError::TooLarge:
     case engine::HttpTransportError::Other:
         break;
     }

@@ -138,6 +138,31 @@ TEST_F(HttpClientTest, BinaryAnswersArriveIntact) {
     EXPECT_EQ(response.body, payload);
 }
 
+TEST_F(HttpClientTest, AnAnswerAboveTheSizeLimitIsRefusedAsTooLarge) {
+    backend.On("GET", "/sheet", [](const RecordedRequest&) { return BackendAnswer{200, std::string(4096, 'x')}; });
+    HttpRequest request = Request("GET", "/sheet");
+
+    request.maxBodyBytes = 4096;
+    EXPECT_TRUE(HttpClient::Perform(request).Ok());
+
+    request.maxBodyBytes = 4095;
+    HttpResponse refused = HttpClient::Perform(request);
+    EXPECT_EQ(refused.error, HttpTransportError::TooLarge);
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_LE(refused.body.size(), 4095u);
+}
+
+TEST_F(HttpClientTest, AnHttpsOnlyRequestNeverSpeaksPlainHttp) {
+    HttpRequest request = Request("GET", "/sheet");
+    request.httpsOnly = true;
+
+    HttpResponse response = HttpClient::Perform(request);
+
+    EXPECT_FALSE(response.Ok());
+    EXPECT_NE(response.error, HttpTransportError::None);
+    EXPECT_TRUE(backend.Requests().empty());
+}
+
 TEST_F(HttpClientTest, ErrorStatusesArriveAsAnswersNotTransportErrors) {
     for (int status : {204, 302, 400, 404, 500, 503}) {
         backend.On("GET", "/status", [=](const RecordedRequest&) { return BackendAnswer{status, "why"}; });

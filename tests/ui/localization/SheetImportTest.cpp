@@ -1,0 +1,184 @@
+#include "ui/localization/LocalizationUpdate.h"
+
+#include "engine/net/Http.h"
+#include "engine/storage/DataFolder.h"
+#include "support/LogCapture.h"
+#include "ui/localization/LocalizationTest.h"
+#include "ui/localization/Manager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Module::Localization::LocalizationUpdate;
+using Module::Localization::Manager;
+
+std::string TextOf(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+class SheetImportTest : public testing_support::LocalizationTest {
+protected:
+    void SetUp() override {
+        LocalizationTest::SetUp();
+        UseContent({"EN"});
+        WriteTable("EN", {{"Old.Key", "old"}});
+        WriteTable("DE", {{"Old.Key", "alt"}});
+        std::filesystem::remove(LocalizationUpdate::path());
+    }
+    void WriteSheet(const std::string& text) { std::ofstream(LocalizationUpdate::path(), std::ios::binary) << text; }
+    // The rows of a table as the import wrote it back to the content folder.
+    std::map<std::string, std::string> SavedRows(const std::string& code) const {
+        std::map<std::string, std::string> rows;
+        const engine::Json asset = ReadAsset(code);
+        for (const auto& row : asset["data"]) {
+            rows[row["key"]] = row["value"];
+        }
+        return rows;
+    }
+};
+
+TEST_F(SheetImportTest, RebuildsEveryTableOfTheSheetAndReloadsTheCurrentLanguageOnce) {
+    WriteSheet("Key, EN , DE \nButton.OK,OK,Okay\nDialog.Msg.Two,Line one\\nline two,Zeile eins\\nZeile zwei\n");
+    EXPECT_EQ(Manager::Get("Old.Key"), "old");
+    int& events = CountLocalizeEvents();
+
+    ASSERT_TRUE(Manager::Instance().ReadCSV());
+
+    EXPECT_EQ(Manager::Languages(), (std::vector<std::string>{"EN", "DE"}));
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(Manager::Get("Dialog.Msg.Two"), "Line one\nline two");
+    EXPECT_EQ(Manager::Get("Old.Key"), "Old.Key");
+    EXPECT_EQ(SavedRows("EN"),
+              (std::map<std::string, std::string>{{"Button.OK", "OK"}, {"Dialog.Msg.Two", "Line one\nline two"}}));
+    EXPECT_EQ(SavedRows("DE"), (std::map<std::string, std::string>{{"Button.OK", "Okay"},
+                                                                   {"Dialog.Msg.Two", "Zeile eins\nZeile zwei"}}));
+}
+
+TEST_F(SheetImportTest, SkipsEmptyKeysIgnoresUnknownLanguagesAndKeepsTheLastOfARepeatedKey) {
+    WriteSheet("Key,EN,XX,DE\nA,first,x,erst\n,orphan,x,Waise\nA,second,x,zweit\nB,b\n");
+    testing_support::LogCapture log;
+
+    ASSERT_TRUE(Manager::Instance().ReadCSV());
+
+    EXPECT_TRUE(log.Contains(" is null"));
+    EXPECT_EQ(SavedRows("EN"), (std::map<std::string, std::string>{{"A", "second"}, {"B", "b"}}));
+    // The short row has no German text: the key stays out of the table rather than showing as empty.
+    EXPECT_EQ(SavedRows("DE"), (std::map<std::string, std::string>{{"A", "zweit"}}));
+    EXPECT_FALSE(std::filesystem::exists(content.Path() / "XX.json"));
+}
+
+TEST_F(SheetImportTest, ReadsASpreadsheetProgramsExport) {
+    // Written by Gnumeric's ssconvert (CR LF row ends, quoted cells with commas, quotes and line breaks, UTF-8).
+    std::filesystem::copy_file(std::filesystem::path(TRELUNE_TEST_FIXTURES) / "GnumericExport.csv",
+                               LocalizationUpdate::path());
+    WriteTable("TR", {});
+
+    ASSERT_TRUE(Manager::Instance().ReadCSV());
+
+    const auto english = SavedRows("EN");
+    EXPECT_EQ(english.at("Button.OK"), "OK");
+    EXPECT_EQ(english.at("Dialog.Msg.Quote"), "Say \"go\", then drive");
+    EXPECT_EQ(english.at("Dialog.Msg.Lines"), "First line\nSecond line");
+    EXPECT_EQ(english.at("Dialog.Msg.Link"),
+              "Read [u][c][21AAFF][url=https://example.org/privacy]this[/url][-][/c][/u]\nThanks");
+    EXPECT_EQ(english.at("Common.Never"), "Never");
+    EXPECT_EQ(english.size(), 5u);
+    EXPECT_EQ(SavedRows("DE").at("Dialog.Msg.Quote"), "Sag „los\", dann fahr");
+    EXPECT_EQ(SavedRows("TR").at("Common.Never"), "Hiç");
+    EXPECT_EQ(SavedRows("TR").at("Dialog.Msg.Lines"), "İlk satır\nİkinci satır");
+}
+
+TEST_F(SheetImportTest, AMissingOrEmptySheetChangesNothing) {
+    testing_support::LogCapture log;
+    EXPECT_FALSE(Manager::Instance().ReadCSV());
+    EXPECT_TRUE(log.Contains("Localization: Failed to read file."));
+
+    WriteSheet("");
+    EXPECT_FALSE(Manager::Instance().ReadCSV());
+    EXPECT_TRUE(log.Contains("Localization: File empty."));
+    EXPECT_EQ(Manager::Get("Old.Key"), "old");
+}
+
+class SheetDownloadTest : public SheetImportTest {
+protected:
+    void SetUp() override {
+        SheetImportTest::SetUp();
+        WriteAsset("LocalizationUpdate",
+                   {{"exportUrl", "https://sheets.example/export?format=csv"}, {"maximumBytes", 4096}});
+    }
+    void TearDown() override {
+        engine::Http::SetTransport({});
+        SheetImportTest::TearDown();
+    }
+    void Answer(long status, std::string body, engine::HttpTransportError error = engine::HttpTransportError::None) {
+        engine::Http::SetTransport([this, status, body, error](const engine::HttpRequest& request, const auto*) {
+            sent.push_back(request);
+            engine::HttpResponse response;
+            response.statusCode = status;
+            response.body = engine::ToBytes(body);
+            response.error = error;
+            return response;
+        });
+    }
+    LocalizationUpdate::Outcome Download() {
+        engine::Task<LocalizationUpdate::Outcome> download = LocalizationUpdate::Download();
+        EXPECT_TRUE(RunUntilDone([&] { return download.IsCompleted(); }));
+        return download.Result();
+    }
+    std::vector<engine::HttpRequest> sent;
+};
+
+TEST_F(SheetDownloadTest, SavesTheSheetFetchedOverHttpsWithinTheCap) {
+    Answer(200, "Key,EN\nButton.OK,OK\n");
+
+    EXPECT_EQ(Download(), LocalizationUpdate::Outcome::Saved);
+
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].url, "https://sheets.example/export?format=csv");
+    EXPECT_TRUE(sent[0].httpsOnly);
+    EXPECT_EQ(sent[0].maxBodyBytes, 4096u);
+    EXPECT_EQ(TextOf(LocalizationUpdate::path()), "Key,EN\nButton.OK,OK\n");
+}
+
+TEST_F(SheetDownloadTest, AFailedOrEmptyDownloadKeepsTheEarlierFile) {
+    WriteSheet("earlier");
+    testing_support::LogCapture log;
+
+    Answer(404, "not found");
+    EXPECT_EQ(Download(), LocalizationUpdate::Outcome::Failed);
+    Answer(200, "", engine::HttpTransportError::TooLarge);
+    EXPECT_EQ(Download(), LocalizationUpdate::Outcome::Failed);
+    Answer(200, "");
+    EXPECT_EQ(Download(), LocalizationUpdate::Outcome::Failed);
+
+    EXPECT_TRUE(log.Contains("Dosya indirilemedi, hata : "));
+    EXPECT_TRUE(log.Contains("Dosya bos"));
+    EXPECT_EQ(TextOf(LocalizationUpdate::path()), "earlier");
+}
+
+TEST_F(SheetDownloadTest, APlainHttpAddressIsNeverAsked) {
+    WriteAsset("LocalizationUpdate", {{"exportUrl", "http://sheets.example/export?format=csv"}});
+    Answer(200, "Key,EN\n");
+
+    EXPECT_EQ(Download(), LocalizationUpdate::Outcome::Failed);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(SheetDownloadTest, TheImportReadsTheDownloadedSheet) {
+    Answer(200, "Key,EN\nButton.OK,Fetched\n");
+
+    engine::Task<bool> import = Manager::ImportFromSheet();
+    ASSERT_TRUE(RunUntilDone([&] { return import.IsCompleted(); }));
+
+    EXPECT_TRUE(import.Result());
+    EXPECT_EQ(Manager::Get("Button.OK"), "Fetched");
+}
+
+} // namespace
