@@ -2,14 +2,18 @@
 
 #include "engine/net/Http.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/time/Time.h"
 #include "support/LogCapture.h"
 #include "ui/localization/LocalizationTest.h"
 #include "ui/localization/Manager.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -169,6 +173,26 @@ TEST_F(SheetDownloadTest, APlainHttpAddressIsNeverAsked) {
 
     EXPECT_EQ(Download(), LocalizationUpdate::Outcome::Failed);
     EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(SheetDownloadTest, ASlowDownloadIsCancelledAfterFourSecondsAndNothingIsImported) {
+    WriteSheet("Key,EN\nButton.OK,Earlier\n");
+    engine::Http::SetTransport([](const engine::HttpRequest&, const std::atomic<bool>* cancel) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!cancel->load() && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        engine::HttpResponse response;
+        response.error = engine::HttpTransportError::Cancelled;
+        return response;
+    });
+
+    engine::Task<bool> import = Manager::ImportFromSheet();
+    ASSERT_TRUE(RunUntilDone([&] { return import.IsCompleted(); }));
+
+    EXPECT_FALSE(import.Result());
+    EXPECT_GE(engine::Time::GameTime(), LocalizationUpdate::TimeoutSeconds);
+    EXPECT_EQ(Manager::Get("Button.OK"), "Button.OK");
 }
 
 TEST_F(SheetDownloadTest, TheImportReadsTheDownloadedSheet) {
