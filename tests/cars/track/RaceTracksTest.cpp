@@ -243,6 +243,31 @@ TEST_P(RaceTracksTest, EveryTriggerStandsAcrossItsRoad) {
     EXPECT_GT(triggers, 0);
 }
 
+// Degrees the racing line turns between two distances, positive to the right.
+float TurnBetween(WaypointRoute& route, float from, float to) {
+    const Vector3 a = route.GetRoutePoint(from, false).direction;
+    const Vector3 b = route.GetRoutePoint(to, false).direction;
+    return std::atan2(Vector3::Cross(a, b).y, Vector3::Dot(a, b)) * 57.29578f;
+}
+
+TEST_P(RaceTracksTest, PaceNotesCallTheNextBendsWay) {
+    for (const Json& groupData : data.groups) {
+        const std::string group = groupData.value("tag", "");
+        for (const auto* placement : PlacedWith(group, "SignTrigger")) {
+            const std::string name = placement->object.value("name", "");
+            const std::string sign = ComponentData(*placement, "SignTrigger")->value("sign", "");
+            const float at = Along(Placed(group, name)->GetTransform().Position());
+            // The first stretch ahead that turns more than a few degrees is the bend the note calls.
+            float turn = 0.0f;
+            for (float ahead = at; ahead < at + 200.0f && std::abs(turn) < 4.0f; ahead += 5.0f) {
+                turn = TurnBetween(*route, ahead, ahead + 20.0f);
+            }
+            const bool right = sign.find("Right") != std::string::npos;
+            EXPECT_GT(right ? turn : -turn, 4.0f) << group << " " << name << " (" << sign << ") at " << at << " m";
+        }
+    }
+}
+
 // The car's middle is over a verge or over nothing at all.
 bool OnVerge(const Module::Cars::CarController& car) {
     engine::RaycastHit hit;
