@@ -14,6 +14,7 @@
 #include "engine/resources/Content.h"
 #include "foundation/constants/Layers.h"
 #include "foundation/utils/SearchUtil.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,15 @@ TEST_P(RaceTracksTest, LoadsWithItsSettingsAndRaceData) {
     EXPECT_GT(total("veryFastTimes"), 0.0f);
     for (const Json& group : data.groups) {
         EXPECT_NE(engine::SceneObject::FindWithTag(group.value("tag", "")), nullptr) << group.value("name", "");
+    }
+}
+
+TEST_P(RaceTracksTest, LoadsWithNoWarningButForComponentsStillToBeBuilt) {
+    testing_support::LogCapture log;
+    ASSERT_TRUE(engine::SceneManager::LoadScene(GetParam().name));
+    // The race core's track components (triggers, groups, spawn points, podium) are named in the scenes already.
+    for (const auto& entry : log.Entries()) {
+        EXPECT_NE(entry.message.find("names an unknown component type"), std::string::npos) << entry.message;
     }
 }
 
