@@ -116,10 +116,25 @@ void CarController::OnCreate() {
     originalRigidMass = Rigid ? Rigid->Mass() : DefaultMass;
     referenceDownforce = originalRigidMass * engine::Physics::Gravity().Magnitude() * 0.25f;
     Core::GameManagerServices::OnGameWillResume.Add(this, &CarController::OnGameWillResume);
+    InputManager::OnDrivingOptionsChanged.Add(this, &CarController::RefreshTuning);
+    RefreshTuning();
+}
+
+void CarController::RefreshTuning() {
+    tuning.tilt = InputManager::TiltActive();
+    tuning.autoThrottle = InputManager::AutoThrottle();
+    tuning.autoHandbrake = InputManager::AutoHandbrake();
+    const Core::TrackSettings* track = Core::TrackSettings::Instance();
+    tuning.onTrack = track != nullptr;
+    tuning.offroadCheckEnabled = track && track->offroadCheckEnabled;
+    tuning.offroadRecoverForce = track ? track->offroadRecoverForce : 0.0f;
+    tuning.comZ = track ? track->comZ : 0.0f;
+    tuning.snowy = track && track->atmosphere == Core::Atmosphere::Snowy;
 }
 
 void CarController::OnDestroy() {
     Core::GameManagerServices::OnGameWillResume.Remove(this, &CarController::OnGameWillResume);
+    InputManager::OnDrivingOptionsChanged.Remove(this, &CarController::RefreshTuning);
     visuals->Release();
     if (IsPlayer()) {
         InputManager::RunOnTurboClick.Clear();
@@ -447,6 +462,7 @@ void CarController::PlaceAt(const engine::Vector3& position, const engine::Quate
 }
 
 void CarController::DOTrackSettings() {
+    RefreshTuning();
     if (Core::TrackSettings::Instance()) {
         assists->DOTrackSettings();
         WP_Tracker->DOTrackSettings();
@@ -462,6 +478,7 @@ engine::Task<void> CarController::WaitForTrackSettings() {
     } catch (const engine::OperationCanceledException&) {
         co_return;
     }
+    RefreshTuning();
     assists->DOTrackSettings();
     WP_Tracker->DOTrackSettings();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cars/controller/CarTuning.h"
 #include "cars/controller/CrashSlowMotion.h"
 #include "cars/controller/Driver.h"
 #include "cars/controller/FinishStyle.h"
@@ -270,6 +271,9 @@ public:
     // the wheel set, then the car's own step; in the frame tick: the wheel set, then the car.
     void OnUpdate() override;
     void OnFixedUpdate() override;
+    // The player's driving options and the track's rules as the modules read them.
+    const CarTuning& Tuning() const { return tuning; }
+
     // The race set-ups step the wheel set and the anti-roll bars inside these ticks, while they run.
     bool StepsWheels() const { return stepsWheels && !Paused() && IsActiveAndEnabled(); }
 
@@ -390,6 +394,8 @@ private:
     void CheckLastLap();
     // Whether the race ticks step the wheels and the anti-roll bars; a menu car's tick themselves.
     void StepWheels(bool value);
+    // Takes the tuning again from the input layer and the track settings.
+    void RefreshTuning();
 
     Core::Racer* _racerData = nullptr;
     engine::Ref<engine::Transform> self;
@@ -404,6 +410,7 @@ private:
     float extendSizeZ = 0.0f;
     CrashSlowMotion crashSlowMotion;
     bool stepsWheels = false;
+    CarTuning tuning;
     std::vector<engine::Ref<AntiRollBar>> antiRollBars;
 };
 

@@ -282,8 +282,7 @@ void CarController::CheckRecovery() {
         }
         return false;
     };
-    const Core::TrackSettings* track = Core::TrackSettings::Instance();
-    if (track && track->offroadCheckEnabled && !inDriftZone && CheckWillCrash()) {
+    if (tuning.offroadCheckEnabled && !inDriftZone && CheckWillCrash()) {
         RecoverAsync().Forget();
         return;
     }
@@ -331,8 +330,7 @@ void CarController::CheckRecovery() {
 }
 
 bool CarController::CheckWillCrash() {
-    const Core::TrackSettings* track = Core::TrackSettings::Instance();
-    if (!Rigid || !track) {
+    if (!Rigid || !tuning.onTrack) {
         return false;
     }
     const Vector3 velocity = Rigid->Velocity();
@@ -343,7 +341,7 @@ bool CarController::CheckWillCrash() {
     }
     engine::RaycastHit hit;
     return engine::Physics::Raycast(GetTransform().Position(), velocity / speed, hit, WillCrashDistance) &&
-           HasTag(hit.sceneObject, OffroadTag) && Rigid->Mass() * speed * speed > track->offroadRecoverForce;
+           HasTag(hit.sceneObject, OffroadTag) && Rigid->Mass() * speed * speed > tuning.offroadRecoverForce;
 }
 
 engine::Task<void> CarController::Crash() {
@@ -409,7 +407,7 @@ engine::Task<void> CarController::RecoverAsync() {
         co_await engine::NextFrame(token);
         co_await engine::NextFrame(token);
         if (Rigid) {
-            const float push = IsPlayer() && !InputManager::AutoThrottle() ? PlayerRecoverPush : RecoverPush;
+            const float push = IsPlayer() && !tuning.autoThrottle ? PlayerRecoverPush : RecoverPush;
             Rigid->AddForce(GetTransform().Forward() * (Rigid->Mass() * push),
                             engine::ForceUnit::MetrePerSecondSquared);
             co_await engine::NextFrame(token);

@@ -101,7 +101,7 @@ CarControls Assists::Controls() const {
     controls.steer = SteeringInput;
     controls.brakePressed = BrakeInput >= Inputs::INPUT_TRESHOLD;
     controls.gasPressed = AccelInput >= Inputs::INPUT_TRESHOLD && !controls.brakePressed;
-    controls.tilt = InputManager::TiltActive();
+    controls.tilt = car && car->Tuning().tilt;
     return controls;
 }
 
@@ -179,7 +179,7 @@ float Assists::DesiredSpeed() {
     float r = Enabled() ? 1.0f - brakingIntensity : (1.0f - brakingIntensity) * 1.2f;
     r = std::min(r, _tempSpeed);
     if (car->driver == Driver::Player) {
-        r *= InputManager::AutoThrottle() ? 1.0f : 0.9f;
+        r *= car->Tuning().autoThrottle ? 1.0f : 0.9f;
     }
     cautious = GetCautiousOnAngle(cautionAngle);
     const float c = math::Clamp01(cautious);
@@ -197,7 +197,7 @@ void Assists::UpdateSteeringSens(float t, float deltaTime) {
         return;
     }
     if (t - lastUserSteeringTime > SteeringHelpDelay && !car->inputs->HandbrakeActive) {
-        const float help = steeringIntensity * (InputManager::TiltActive() ? 2.0f : 0.5f);
+        const float help = steeringIntensity * (car->Tuning().tilt ? 2.0f : 0.5f);
         currentSteeringSens = math::Lerp(currentSteeringSens, help, math::Clamp01(4.0f * deltaTime));
     }
 }
@@ -257,7 +257,7 @@ float Assists::SteeringGain() const {
     if (!car->IsPlayer() || car->HasCollision() || car->GetRoad() == RoadTag::Offroad) {
         return 1.0f;
     }
-    return InputManager::TiltActive() ? 0.6f : 0.3f;
+    return car->Tuning().tilt ? 0.6f : 0.3f;
 }
 
 void Assists::ApplySpeed(float desiredSpeed) {

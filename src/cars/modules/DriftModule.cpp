@@ -33,7 +33,7 @@ void DriftModule::Initialize(CarController* owner, bool standart) {
     Unsubscribe();
     car = owner;
     isStandartModule = standart;
-    const bool tilt = InputManager::TiltActive();
+    const bool tilt = car && car->Tuning().tilt;
     xpMultiplier = DefaultSettings::Instance().driftXP * (tilt ? TiltXpFactor : 1.0f);
     xpMultiplier = ScaleByTrackXp(xpMultiplier);
     XP = 0;

@@ -212,16 +212,15 @@ void Engine::WeightTransfer(float deltaTime) {
         return;
     }
     engine::Transform* marker = owner.COM.Get();
-    const Core::TrackSettings* track = Core::TrackSettings::Instance();
     const Inputs& inputs = *owner.inputs;
     const SkidCalculus& skid = *owner.skidCalculus;
     const float t = engine::Time::GameTimeFloat();
-    const bool tilt = InputManager::TiltActive();
+    const bool tilt = owner.Tuning().tilt;
     const bool handbrake = inputs.HandbrakeActive;
     const float q = Easing::OutQuint(-0.1f, -0.22f, skid.HandbrakeFactor);
     const float s = math::Clamp01(owner.SpeedFactor);
     const float z0 = tilt ? 0.24f * s - 0.04f : 0.129f * s - 0.123f;
-    const bool snowy = track && track->atmosphere == Core::Atmosphere::Snowy;
+    const bool snowy = owner.Tuning().snowy;
     if (!owner.IsPlayer() || owner.driver == Driver::AutoPilot || tilt || owner.inDriftZone || snowy) {
         if (!math::Approximately(forwardWeight, 0.0f)) {
             forwardWeight = 0.0f;
@@ -235,7 +234,7 @@ void Engine::WeightTransfer(float deltaTime) {
         forwardWeight = math::Lerp(forwardWeight, 0.01f, math::Clamp01(5.0f * deltaTime));
     }
     const float k = math::Clamp01(3.0f * deltaTime * (owner.SpeedFactor + 0.5f));
-    dynamicCOMPosition = Vector3::Lerp(dynamicCOMPosition, {0.0f, q, (track ? track->comZ : 0.0f) + z0}, k);
+    dynamicCOMPosition = Vector3::Lerp(dynamicCOMPosition, {0.0f, q, owner.Tuning().comZ + z0}, k);
     if (!marker) {
         return;
     }

@@ -111,7 +111,7 @@ void Inputs::SetManualRevStatus(Core::ManualRevStatus status) {
 }
 
 bool Inputs::HandbrakeManual() const {
-    return car && car->IsPlayer() && !InputManager::AutoHandbrake();
+    return car && car->IsPlayer() && !car->Tuning().autoHandbrake;
 }
 
 float Inputs::GetSteeringInput() const {
@@ -189,7 +189,7 @@ CarControls Inputs::AutopilotControls() const {
     finish.steer = 0.8f;
     finish.brake = 1.0f;
     finish.brakePressed = brakePressed;
-    finish.tilt = InputManager::TiltActive();
+    finish.tilt = car->Tuning().tilt;
     return finish;
 }
 

@@ -34,6 +34,17 @@ void InputManager::SetControl(SteeringControl value) {
     state.tiltActive = value == SteeringControl::Tilt;
     SwitchGyroscope();
     state.autoThrottle = value != SteeringControl::Gamepad && Settings().AutoThrottle();
+    OnDrivingOptionsChanged.Invoke();
+}
+
+void InputManager::SetAutoHandbrake(bool value) {
+    state.autoHandbrake = value;
+    OnDrivingOptionsChanged.Invoke();
+}
+
+void InputManager::SetAutoThrottle(bool value) {
+    state.autoThrottle = value;
+    OnDrivingOptionsChanged.Invoke();
 }
 
 void InputManager::SwitchGyroscope() {
@@ -282,7 +293,11 @@ float InputManager::TiltSteering() {
 }
 
 void InputManager::RefreshTilt() {
-    state.tiltActive = Settings().GetSteeringControl() == SteeringControl::Tilt;
+    const bool tilt = Settings().GetSteeringControl() == SteeringControl::Tilt;
+    if (tilt != state.tiltActive) {
+        state.tiltActive = tilt;
+        OnDrivingOptionsChanged.Invoke();
+    }
 }
 
 void InputManager::DPadSteering() {

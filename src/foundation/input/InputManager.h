@@ -26,6 +26,8 @@ public:
 
     // What a turbo click does; the player's car sets it.
     static inline Callback<> RunOnTurboClick;
+    // Raised when the steering source, tilt, the automatic throttle or the automatic handbrake changes.
+    static inline Callback<> OnDrivingOptionsChanged;
 
     // Written by the on-screen widgets: true on press, false on release; 1 and 2 are the left and right instance.
     static inline bool Gas1Pressed = false;
@@ -47,9 +49,9 @@ public:
     // Refreshed from the settings by each sample that steers by buttons or tilt.
     static bool TiltActive() { return state.tiltActive; }
     static bool AutoHandbrake() { return state.autoHandbrake; }
-    static void SetAutoHandbrake(bool value) { state.autoHandbrake = value; }
+    static void SetAutoHandbrake(bool value);
     static bool AutoThrottle() { return state.autoThrottle; }
-    static void SetAutoThrottle(bool value) { state.autoThrottle = value; }
+    static void SetAutoThrottle(bool value);
 
     // The sensitivity of the steering source the settings choose.
     static float SteeringSensitivity();

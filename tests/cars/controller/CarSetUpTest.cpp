@@ -342,7 +342,11 @@ TEST_F(CarSetUpTest, TrackSettingsThatArriveAfterTheSetUpAreTakenOnTheirFirstFra
     track.positionSpeedFactor = 0.1f;
     track.rotationOffset = 2.0f;
     track.rotationSpeedFactor = 0.2f;
+    track.offroadCheckEnabled = true;
+    track.offroadRecoverForce = 25000.0f;
+    track.comZ = 0.04f;
     EXPECT_FLOAT_EQ(player.assists->brakingIntensity, braking);
+    EXPECT_FALSE(player.Tuning().onTrack);
     RunFrames(1);
 
     EXPECT_FLOAT_EQ(player.assists->brakingIntensity, 0.55f);
@@ -351,6 +355,10 @@ TEST_F(CarSetUpTest, TrackSettingsThatArriveAfterTheSetUpAreTakenOnTheirFirstFra
     EXPECT_FLOAT_EQ(player.WP_Tracker->positionSpeedFactor, 0.1f);
     EXPECT_FLOAT_EQ(player.WP_Tracker->rotationOffset, 2.0f);
     EXPECT_FLOAT_EQ(player.WP_Tracker->rotationSpeedFactor, 0.2f);
+    EXPECT_TRUE(player.Tuning().onTrack);
+    EXPECT_TRUE(player.Tuning().offroadCheckEnabled);
+    EXPECT_FLOAT_EQ(player.Tuning().offroadRecoverForce, 25000.0f);
+    EXPECT_FLOAT_EQ(player.Tuning().comZ, 0.04f);
     // Taken once: a later change of the settings waits for the next set-up.
     track.braking = 0.1f;
     RunFrames(2);
@@ -383,6 +391,32 @@ TEST_F(CarSetUpTest, ARivalSetUpAfterTheVersusScreenIsEnabledAndTickedAgain) {
     EXPECT_GE(car.wheels->GroundedWheels(), 3);
     const Vector3 at = car.GetTransform().Position();
     EXPECT_TRUE(Near(Vector3(at.x, 0, at.z), Vector3(3, 0, 0), 0.1f));
+}
+
+TEST_F(CarSetUpTest, EveryCarTakesAChangeOfThePlayersDrivingOptionsAtOnce) {
+    CarController& player = SpawnCar();
+    player.SetIsPlayer(true);
+    player.inputs->Initialize(&player);
+    CarController& rival = SpawnCar({4, 0.6f, 0});
+    EXPECT_TRUE(player.inputs->HandbrakeManual());
+    EXPECT_FALSE(player.Tuning().autoThrottle || player.Tuning().autoHandbrake || player.Tuning().tilt);
+
+    InputManager::SetAutoThrottle(true);
+    InputManager::SetAutoHandbrake(true);
+    EXPECT_TRUE(player.Tuning().autoThrottle && rival.Tuning().autoThrottle);
+    EXPECT_TRUE(player.Tuning().autoHandbrake && rival.Tuning().autoHandbrake);
+    EXPECT_FALSE(player.inputs->HandbrakeManual());
+
+    InputManager::SetControl(SteeringControl::Tilt);
+    EXPECT_TRUE(player.Tuning().tilt && rival.Tuning().tilt);
+    InputManager::SetControl(SteeringControl::Buttons);
+    EXPECT_FALSE(player.Tuning().tilt);
+
+    // A car taken down hears no more.
+    rival.DestroyCar();
+    RunFrames(1);
+    InputManager::SetAutoThrottle(false);
+    EXPECT_FALSE(player.Tuning().autoThrottle);
 }
 
 } // namespace
