@@ -1,6 +1,7 @@
 #include "cars/controller/CarController.h"
 
 #include "cars/controller/RecordingModules.h"
+#include "cars/modules/ControlsRecording.h"
 #include "cars/modules/Inputs.h"
 #include "cars/modules/TurboModule.h"
 #include "cars/modules/TurboTest.h"
@@ -78,6 +79,31 @@ TEST_F(TurboControllerTest, TheTurboButtonFiresOnlyADrivenCar) {
     car.SetActiveFlag(true);
     car.PerformTurbo();
     EXPECT_TRUE(car.turbo->IsPerforming());
+}
+
+// A turbo press in the player's controls (the gamepad's key, a script, a recording) fires the bound turbo in the
+// frame tick, where the gamepad's keys are read.
+TEST_F(TurboControllerTest, ATurboPressInThePlayersControlsFiresTheTurbo) {
+    for (bool pressed : {false, true}) {
+        SCOPED_TRACE(pressed);
+        CarController& car = CarWithTurbo(true);
+        car.driver = Module::Cars::Driver::Player;
+        car.inputs->Initialize(&car);
+        car.inputs->SetEnabled(true);
+        car.SetActiveFlag(true);
+        InputManager::RunOnTurboClick.Add(&car, &CarController::PerformTurbo);
+        CarControls press;
+        press.turbo = pressed;
+        car.inputs->SetControlsSource(
+            std::make_unique<Module::Cars::RecordedControls>(Module::Cars::ControlsRecording{{press}}));
+
+        car.OnUpdate();
+
+        EXPECT_EQ(car.turbo->IsPerforming(), pressed);
+        InputManager::RunOnTurboClick.Clear();
+        car.DestroyCar();
+        RunFrames(1);
+    }
 }
 
 TEST_F(TurboControllerTest, ABoostHoldsTheTurboTimeoutUntil035SecondsAfterItAndPlaysThePlayersSound) {
