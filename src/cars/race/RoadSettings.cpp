@@ -1,6 +1,6 @@
 #include "cars/race/RoadSettings.h"
 
-#include "engine/physics/JsonEnum.h"
+#include "engine/core/JsonEnum.h"
 
 namespace Module::Core {
 

@@ -1,7 +1,7 @@
 #include "cars/race/TrackSettings.h"
 
+#include "engine/core/JsonEnum.h"
 #include "engine/core/Log.h"
-#include "engine/physics/JsonEnum.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectSystem.h"
@@ -7,7 +9,9 @@
 #include "engine/device/Application.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/resources/Content.h"
 #include "engine/resources/Resources.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -27,9 +31,13 @@ void Engine::Boot() {
         Shutdown();
     }
     LoadProjectSettings();
+    Platform::Install();
     Input::Install();
     PhysicsWorld::Install();
     RegisterRenderComponents();
+    RenderSystem::Install();
+    RegisterAudioComponents();
+    AudioSystem::Install();
     ObjectSystem::Install();
     SceneManager::Install();
     TaskScheduler::Install();
@@ -49,6 +57,9 @@ void Engine::Shutdown() {
     Resources::UnloadAll();
     FrameLoop::Reset();
     Time::Reset();
+    RenderSystem::Reset();
+    AudioSystem::Reset();
+    Platform::Reset();
     Input::Reset();
     Application::Reset();
     booted = false;

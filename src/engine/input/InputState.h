@@ -33,9 +33,6 @@ struct InputState {
     GyroscopeReading gyro;
 
     std::vector<GamepadState> gamepads;
-
-    int screenWidth = 1920;
-    int screenHeight = 1080;
 };
 
 } // namespace engine

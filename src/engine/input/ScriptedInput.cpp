@@ -156,15 +156,6 @@ bool ScriptedInput::ReleaseButton(int padId, std::string_view name) {
     return pad != nullptr;
 }
 
-void ScriptedInput::SetScreenSize(int width, int height) {
-    if (width < 1 || height < 1) {
-        Log::Error("Scripted input: a screen of {}x{} pixels is not possible", width, height);
-        return;
-    }
-    state.screenWidth = width;
-    state.screenHeight = height;
-}
-
 void ScriptedInput::Poll(InputState& next) {
     state.touches = touches.NextFrame();
     next = state;

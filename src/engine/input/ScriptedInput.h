@@ -46,8 +46,6 @@ public:
     bool PressButton(int padId, std::string_view name);
     bool ReleaseButton(int padId, std::string_view name);
 
-    void SetScreenSize(int width, int height);
-
     void Poll(InputState& next) override;
 
 private:

@@ -1,10 +1,10 @@
 #include "engine/physics/RigidBody.h"
 
+#include "engine/core/JsonEnum.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/JsonEnum.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsQuery.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -563,6 +563,9 @@ void RigidBody::PrepareStep(float deltaTime) {
     if (!body) {
         return;
     }
+    const Placement start = ObjectPose();
+    stepStartPosition = start.position;
+    stepStartRotation = start.rotation;
     if (movePosition || moveRotation) {
         const Placement pose = ObjectPose();
         const Vector3 position = movePosition.value_or(pose.position);
@@ -625,6 +628,9 @@ void RigidBody::FinishStep() {
     const Placement pose = ObjectPose();
     GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
     RememberPlacement();
+    const Vector3 position = GetTransform().Position();
+    const Quaternion rotation = GetTransform().Rotation();
+    stepPoses = StepPoses{stepStartPosition, stepStartRotation, position, rotation};
 }
 
 } // namespace engine

@@ -60,6 +60,15 @@ public:
     void SetIsKinematic(bool value);
     RigidBodyInterpolation Interpolation() const { return interpolation; }
     void SetInterpolation(RigidBodyInterpolation value) { interpolation = value; }
+    // The object's pose before and after the body's last physics step, for drawing in between; none before its
+    // first step.
+    struct StepPoses {
+        Vector3 previousPosition;
+        Quaternion previousRotation;
+        Vector3 latestPosition;
+        Quaternion latestRotation;
+    };
+    const std::optional<StepPoses>& LastStepPoses() const { return stepPoses; }
     CollisionDetectionMode GetCollisionDetectionMode() const { return detectionMode; }
     void SetCollisionDetectionMode(CollisionDetectionMode value);
     float MaxAngularVelocity() const { return maxAngularVelocity; }
@@ -177,6 +186,9 @@ private:
     Vector3 stepStartCenter; // the middle of the body's shapes when the step began
     float ccdRadius = 0.0f;  // the body's thinnest half-size with continuous detection, else 0
     Vector3 ccdCenter;       // the middle of the body's shapes, in the body's own frame
+    Vector3 stepStartPosition;
+    Quaternion stepStartRotation;
+    std::optional<StepPoses> stepPoses;
 };
 
 } // namespace engine

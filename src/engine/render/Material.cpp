@@ -1,7 +1,10 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Cubemap.h"
 #include "engine/render/JsonVectors.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
 
 #include <mutex>
 #include <vector>
@@ -43,10 +46,21 @@ template <typename Read> void ReadEntries(const Json& data, const char* key, con
     }
 }
 
+// An image by asset name, or {"cubemap": "<asset name>"}.
+Texture* LoadTexture(const Json& value) {
+    if (value.is_string()) {
+        return Resources::Load<Texture2D>(value.get<std::string>());
+    }
+    const std::string cubemap = JsonValue<std::string>(value, "cubemap", "");
+    return cubemap.empty() ? nullptr : Resources::Load<Cubemap>(cubemap);
+}
+
 } // namespace
 
 Material::Material(const Material& source)
-    : floats(source.floats), colors(source.colors), textures(source.textures), matrices(source.matrices) {
+    : floats(source.floats), colors(source.colors), textures(source.textures), matrices(source.matrices),
+      textureScales(source.textureScales), textureOffsets(source.textureOffsets), shaderName(source.shaderName),
+      renderQueue(source.renderQueue) {
     SetName(source.Name());
 }
 
@@ -65,6 +79,7 @@ float Material::GetFloat(std::string_view name) const {
 }
 void Material::SetFloat(int id, float value) {
     floats[id] = value;
+    revision.Bump();
 }
 void Material::SetFloat(std::string_view name, float value) {
     SetFloat(Material::PropertyId(name), value);
@@ -78,6 +93,7 @@ Color Material::GetColor(std::string_view name) const {
 }
 void Material::SetColor(int id, const Color& value) {
     colors[id] = value;
+    revision.Bump();
 }
 void Material::SetColor(std::string_view name, const Color& value) {
     SetColor(Material::PropertyId(name), value);
@@ -91,6 +107,7 @@ Texture* Material::GetTexture(std::string_view name) const {
 }
 void Material::SetTexture(int id, Texture* value) {
     textures[id] = value;
+    revision.Bump();
 }
 void Material::SetTexture(std::string_view name, Texture* value) {
     SetTexture(Material::PropertyId(name), value);
@@ -104,9 +121,58 @@ Matrix4x4 Material::GetMatrix(std::string_view name) const {
 }
 void Material::SetMatrix(int id, const Matrix4x4& value) {
     matrices[id] = value;
+    revision.Bump();
 }
 void Material::SetMatrix(std::string_view name, const Matrix4x4& value) {
     SetMatrix(Material::PropertyId(name), value);
+}
+
+Vector2 Material::GetTextureScale(int id) const {
+    return ValueOr(textureScales, id, Vector2{1.0f, 1.0f});
+}
+Vector2 Material::GetTextureScale(std::string_view name) const {
+    return GetTextureScale(Material::PropertyId(name));
+}
+void Material::SetTextureScale(int id, const Vector2& value) {
+    textureScales[id] = value;
+    revision.Bump();
+}
+void Material::SetTextureScale(std::string_view name, const Vector2& value) {
+    SetTextureScale(Material::PropertyId(name), value);
+}
+
+Vector2 Material::GetTextureOffset(int id) const {
+    return ValueOr(textureOffsets, id, Vector2{});
+}
+Vector2 Material::GetTextureOffset(std::string_view name) const {
+    return GetTextureOffset(Material::PropertyId(name));
+}
+void Material::SetTextureOffset(int id, const Vector2& value) {
+    textureOffsets[id] = value;
+    revision.Bump();
+}
+void Material::SetTextureOffset(std::string_view name, const Vector2& value) {
+    SetTextureOffset(Material::PropertyId(name), value);
+}
+
+std::vector<std::pair<int, Texture*>> Material::TextureSlots() const {
+    std::vector<std::pair<int, Texture*>> slots;
+    for (const auto& [id, texture] : textures) {
+        if (Texture* live = texture.Get()) {
+            slots.emplace_back(id, live);
+        }
+    }
+    return slots;
+}
+
+void Material::SetShaderName(std::string value) {
+    shaderName = std::move(value);
+    revision.Bump();
+}
+
+void Material::SetRenderQueue(int value) {
+    renderQueue = value;
+    revision.Bump();
 }
 
 bool Material::Deserialize(const Json& data) {
@@ -127,6 +193,15 @@ bool Material::Deserialize(const Json& data) {
         }
         return color.has_value();
     });
+    ReadEntries(data, "textures", Name(), [this](int id, const Json& value) {
+        Texture* texture = LoadTexture(value);
+        if (texture) {
+            SetTexture(id, texture);
+        }
+        return texture != nullptr;
+    });
+    shaderName = JsonValue<std::string>(data, "shader", shaderName);
+    renderQueue = JsonValue(data, "renderQueue", renderQueue);
     return true;
 }
 

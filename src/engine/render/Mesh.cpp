@@ -8,8 +8,8 @@
 namespace engine {
 
 Mesh::Mesh(const Mesh& source)
-    : vertices(source.vertices), normals(source.normals), uv(source.uv), triangles(source.triangles),
-      bounds(source.bounds), dynamic(source.dynamic) {
+    : vertices(source.vertices), normals(source.normals), tangents(source.tangents), colors(source.colors),
+      uv(source.uv), triangles(source.triangles), bounds(source.bounds), dynamic(source.dynamic) {
     SetName(source.Name());
 }
 
@@ -24,7 +24,28 @@ bool Mesh::SetVertices(std::vector<Vector3> values) {
         return false;
     }
     vertices = std::move(values);
+    revision.Bump();
     return true;
+}
+
+void Mesh::SetNormals(std::vector<Vector3> values) {
+    normals = std::move(values);
+    revision.Bump();
+}
+
+void Mesh::SetTangents(std::vector<Vector4> values) {
+    tangents = std::move(values);
+    revision.Bump();
+}
+
+void Mesh::SetColors(std::vector<Color> values) {
+    colors = std::move(values);
+    revision.Bump();
+}
+
+void Mesh::SetUv(std::vector<Vector2> values) {
+    uv = std::move(values);
+    revision.Bump();
 }
 
 bool Mesh::SetTriangles(std::vector<int> values) {
@@ -34,6 +55,7 @@ bool Mesh::SetTriangles(std::vector<int> values) {
         return false;
     }
     triangles = std::move(values);
+    revision.Bump();
     RecalculateBounds();
     return true;
 }
@@ -41,9 +63,12 @@ bool Mesh::SetTriangles(std::vector<int> values) {
 void Mesh::Clear() {
     vertices.clear();
     normals.clear();
+    tangents.clear();
+    colors.clear();
     uv.clear();
     triangles.clear();
     bounds = Bounds();
+    revision.Bump();
 }
 
 void Mesh::RecalculateBounds() {

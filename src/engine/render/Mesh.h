@@ -1,8 +1,11 @@
 #pragma once
 
 #include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+#include "engine/render/Revision.h"
 #include "engine/resources/Asset.h"
 
 #include <vector>
@@ -24,9 +27,14 @@ public:
     bool SetVertices(std::vector<Vector3> values);
     int VertexCount() const { return static_cast<int>(vertices.size()); }
     const std::vector<Vector3>& Normals() const { return normals; }
-    void SetNormals(std::vector<Vector3> values) { normals = std::move(values); }
+    void SetNormals(std::vector<Vector3> values);
+    // Direction of increasing u in xyz, the bitangent's sign in w.
+    const std::vector<Vector4>& Tangents() const { return tangents; }
+    void SetTangents(std::vector<Vector4> values);
+    const std::vector<Color>& Colors() const { return colors; }
+    void SetColors(std::vector<Color> values);
     const std::vector<Vector2>& Uv() const { return uv; }
-    void SetUv(std::vector<Vector2> values) { uv = std::move(values); }
+    void SetUv(std::vector<Vector2> values);
     const std::vector<int>& Triangles() const { return triangles; }
     // Refused (false, logged) unless the count is a multiple of 3 and every index names a vertex. Recalculates the
     // bounds.
@@ -36,6 +44,9 @@ public:
     // A hint for the drawing back end that the vertices change often (snapped shadows).
     void MarkDynamic() { dynamic = true; }
     bool IsDynamic() const { return dynamic; }
+
+    // Goes up with every change of the vertex data, so a back end uploads a mesh again only when it changed.
+    std::uint64_t GetRevision() const { return revision.Value(); }
 
     const Bounds& GetBounds() const { return bounds; }
     void SetBounds(const Bounds& value) { bounds = value; }
@@ -49,10 +60,13 @@ private:
 
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
+    std::vector<Vector4> tangents;
+    std::vector<Color> colors;
     std::vector<Vector2> uv;
     std::vector<int> triangles;
     Bounds bounds;
     bool dynamic = false;
+    Revision revision;
 };
 
 } // namespace engine

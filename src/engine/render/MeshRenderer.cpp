@@ -5,10 +5,9 @@
 
 namespace engine {
 
-std::optional<Bounds> MeshRenderer::LocalBounds() const {
+const Mesh* MeshRenderer::DrawnMesh() const {
     const auto* filter = GetSceneObject().GetComponent<MeshFilter>();
-    const Mesh* mesh = filter ? filter->SharedMesh() : nullptr;
-    return mesh ? std::optional<Bounds>(mesh->GetBounds()) : std::nullopt;
+    return filter ? filter->SharedMesh() : nullptr;
 }
 
 } // namespace engine

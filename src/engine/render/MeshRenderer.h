@@ -7,7 +7,7 @@ namespace engine {
 // Draws the mesh of the MeshFilter on its object.
 class MeshRenderer : public Renderer {
 protected:
-    std::optional<Bounds> LocalBounds() const override;
+    const Mesh* DrawnMesh() const override;
 };
 
 } // namespace engine

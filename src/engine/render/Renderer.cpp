@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
@@ -10,18 +12,52 @@ namespace engine {
 
 Renderer::~Renderer() = default;
 
+void Renderer::OnEnable() {
+    RenderSystem::Register(*this);
+}
+
+void Renderer::OnDisable() {
+    RenderSystem::Unregister(*this);
+}
+
+bool Renderer::IsVisible() const {
+    if (!IsActiveAndEnabled()) {
+        return false;
+    }
+    return !RenderSystem::HasDrawnAnyCamera() || lastDrawnFrame >= RenderSystem::LastDrawnFrame();
+}
+
+std::optional<Bounds> Renderer::LocalBounds() const {
+    const Mesh* mesh = DrawnMesh();
+    return mesh ? std::optional<Bounds>(mesh->GetBounds()) : std::nullopt;
+}
+
+void Renderer::AddDrawItems(CameraPass& pass, const Matrix4x4& localToWorld) const {
+    const Mesh* mesh = DrawnMesh();
+    if (!mesh || mesh->VertexCount() == 0) {
+        return;
+    }
+    for (const auto& material : materials) {
+        if (const Material* live = material.Get()) {
+            pass.meshes.push_back({mesh, live, localToWorld, 0, GetInstanceID()});
+        }
+    }
+}
+
 Bounds Renderer::GetBounds() const {
-    const Transform& transform = GetTransform();
+    return BoundsAt(GetTransform().LocalToWorldMatrix());
+}
+
+Bounds Renderer::BoundsAt(const Matrix4x4& localToWorld) const {
     auto local = LocalBounds();
     if (!local) {
-        return Bounds(transform.Position(), Vector3::Zero());
+        return Bounds(localToWorld.MultiplyPoint3x4(Vector3::Zero()), Vector3::Zero());
     }
-    const Matrix4x4 toWorld = transform.LocalToWorldMatrix();
     const Vector3 min = local->Min();
     const Vector3 max = local->Max();
-    Bounds world(toWorld.MultiplyPoint3x4(min), Vector3::Zero());
+    Bounds world(localToWorld.MultiplyPoint3x4(min), Vector3::Zero());
     for (int corner = 1; corner < 8; ++corner) {
-        world.Encapsulate(toWorld.MultiplyPoint3x4(
+        world.Encapsulate(localToWorld.MultiplyPoint3x4(
             {(corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z}));
     }
     return world;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 
 #include <memory>
@@ -10,16 +12,17 @@
 
 namespace engine {
 
-// Draws its object with materials. Headless nothing is drawn, but the state game code reads and writes is kept.
-// Data: {"materials": ["<material asset>", ...]}.
+// Draws its object with materials: each frame every camera that sees it lists it for the drawing back end (which
+// headless draws nothing). Data: {"materials": ["<material asset>", ...]}.
 class Renderer : public Component {
 public:
     ~Renderer() override;
 
     // The world-space box around what it draws; a point at the object's position when it draws nothing.
     Bounds GetBounds() const;
-    // Whether a camera sees it. There is no camera headless: visible while enabled on an active object.
-    bool IsVisible() const { return IsActiveAndEnabled(); }
+    // Whether a camera drew it in the last frame. Without any camera (tools, tests) it counts as visible while
+    // enabled on an active object, so game code that skips work for unseen objects still runs.
+    bool IsVisible() const;
 
     // Shared materials may be used by many renderers; a change to one shows on all of them.
     std::vector<Material*> SharedMaterials() const;
@@ -33,14 +36,27 @@ public:
     void Deserialize(const Json& data) override;
 
 protected:
-    // The drawn mesh's box in the object's local space, when there is a mesh.
-    virtual std::optional<Bounds> LocalBounds() const { return std::nullopt; }
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The mesh it draws with each material, if it draws one.
+    virtual const Mesh* DrawnMesh() const { return nullptr; }
+    // What it draws in the object's local space; by default the drawn mesh's box.
+    virtual std::optional<Bounds> LocalBounds() const;
+    // Appends its draw items for a camera, placed at localToWorld; the render system sorts them afterwards.
+    virtual void AddDrawItems(CameraPass& pass, const Matrix4x4& localToWorld) const;
 
 private:
+    friend class RenderSystem;
+
     Material* InstanceAt(std::size_t index);
+    // The world box around what it draws when placed at localToWorld.
+    Bounds BoundsAt(const Matrix4x4& localToWorld) const;
 
     std::vector<Ref<Material>> materials;
     std::vector<std::unique_ptr<Material>> instances;
+    // The frame a camera last drew it, or -1.
+    std::int64_t lastDrawnFrame = -1;
 };
 
 } // namespace engine

@@ -7,9 +7,4 @@ void SkinnedMeshRenderer::Deserialize(const Json& data) {
     mesh.Deserialize(data, "SkinnedMeshRenderer");
 }
 
-std::optional<Bounds> SkinnedMeshRenderer::LocalBounds() const {
-    const Mesh* shared = mesh.Shared();
-    return shared ? std::optional<Bounds>(shared->GetBounds()) : std::nullopt;
-}
-
 } // namespace engine

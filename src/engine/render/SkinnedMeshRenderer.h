@@ -15,7 +15,7 @@ public:
     void Deserialize(const Json& data) override;
 
 protected:
-    std::optional<Bounds> LocalBounds() const override;
+    const Mesh* DrawnMesh() const override { return mesh.Shared(); }
 
 private:
     MeshReference mesh;

@@ -144,6 +144,11 @@ int FrameLoop::FixedStepsLastFrame() {
     return loop.fixedStepsLastFrame;
 }
 
+float FrameLoop::FixedStepFraction() {
+    const double step = Time::FixedDeltaTime();
+    return step > 0.0 ? static_cast<float>(std::clamp(loop.accumulator / step, 0.0, 1.0)) : 0.0f;
+}
+
 void FrameLoop::Reset() {
     loop = LoopState{};
 }

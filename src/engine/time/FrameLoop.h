@@ -26,6 +26,9 @@ public:
 
     static bool IsRunningStage(FrameStage stage);
     static int FixedStepsLastFrame();
+    // How far the game time has gone past the last fixed step, as a fraction of the step (0..1): where to draw
+    // bodies between their last two steps.
+    static float FixedStepFraction();
 
 private:
     friend class Engine;

@@ -1,8 +1,8 @@
 #include "foundation/input/SwipeInput.h"
 
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/platform/Screen.h"
 #include "engine/time/Time.h"
 
 using engine::Input;

@@ -1,5 +1,4 @@
 #include "InputFixture.h"
-#include "engine/input/Screen.h"
 #include "engine/input/TouchTracker.h"
 #include "support/LogCapture.h"
 
@@ -243,19 +242,6 @@ TEST_F(InputTest, TiltReachesTheAccelerometerAndAnEnabledGyroscope) {
     Input::Gyro().SetEnabled(false);
     EXPECT_EQ(Input::Gyro().Gravity(), Vector3::Zero());
     EXPECT_EQ(Input::Gyro().Attitude().w, 1.0f);
-}
-
-TEST_F(InputTest, ScreenSizeComesFromTheBackEnd) {
-    testing_support::LogCapture log;
-    NextFrame();
-    EXPECT_EQ(engine::Screen::Width(), 1920);
-    EXPECT_EQ(engine::Screen::Height(), 1080);
-    scripted->SetScreenSize(800, 600);
-    scripted->SetScreenSize(0, 600);
-    NextFrame();
-    EXPECT_EQ(engine::Screen::Width(), 800);
-    EXPECT_EQ(engine::Screen::Height(), 600);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 
 TEST(TouchTrackerTest, TheSameFingerDownAgainBeforeItsEndIsSeenContinuesTheTouch) {

@@ -1,0 +1,235 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/IUiBatchSource.h"
+#include "engine/render/IWillRenderListener.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+
+namespace engine {
+
+namespace {
+
+struct RenderState {
+    std::shared_ptr<IRenderBackend> backend = std::make_shared<NullRenderBackend>();
+    // Enabled renderers in the order they were enabled.
+    std::vector<Renderer*> renderers;
+    std::vector<IUiBatchSource*> uiSources;
+    std::int64_t lastDrawnFrame = -1;
+    bool anyCamera = false;
+};
+
+RenderState state;
+
+// Between the body's last two steps (or past the latest, extrapolating), unless game code moved it since.
+Matrix4x4 DrawnPose(const Renderer& renderer) {
+    const Matrix4x4 world = renderer.GetTransform().LocalToWorldMatrix();
+    const auto* body = renderer.GetSceneObject().FindInParents<RigidBody>();
+    if (!body || body->Interpolation() == RigidBodyInterpolation::None || !body->LastStepPoses()) {
+        return world;
+    }
+    const RigidBody::StepPoses& poses = *body->LastStepPoses();
+    const Vector3 position = body->GetTransform().Position();
+    const Quaternion rotation = body->GetTransform().Rotation();
+    if (position != poses.latestPosition || !(rotation == poses.latestRotation)) {
+        return world;
+    }
+    const float fraction = FrameLoop::FixedStepFraction();
+    Vector3 drawnPosition;
+    Quaternion drawnRotation;
+    if (body->Interpolation() == RigidBodyInterpolation::Interpolate) {
+        drawnPosition = Vector3::LerpUnclamped(poses.previousPosition, poses.latestPosition, fraction);
+        drawnRotation = Quaternion::Slerp(poses.previousRotation, poses.latestRotation, fraction);
+    } else {
+        drawnPosition = Vector3::LerpUnclamped(poses.previousPosition, poses.latestPosition, 1.0f + fraction);
+        drawnRotation = Quaternion::SlerpUnclamped(poses.previousRotation, poses.latestRotation, 1.0f + fraction);
+    }
+    const Matrix4x4 bodyNow = Matrix4x4::TRS(position, rotation, Vector3::One());
+    const Matrix4x4 bodyDrawn = Matrix4x4::TRS(drawnPosition, drawnRotation, Vector3::One());
+    return bodyDrawn * bodyNow.Inverse() * world;
+}
+
+void TellListeners(const Renderer& renderer, Camera& camera) {
+    for (const auto& component : renderer.GetSceneObject().Components()) {
+        if (auto* listener = dynamic_cast<IWillRenderListener*>(component.get());
+            listener && component->IsActiveAndEnabled()) {
+            listener->OnWillRenderObject(camera);
+        }
+    }
+}
+
+template <typename Item> void AssignKeys(std::vector<Item>& items, std::size_t first, float viewDepth) {
+    for (std::size_t i = first; i < items.size(); ++i) {
+        const Material* material = items[i].material;
+        items[i].sortKey = RenderSystem::SortKey(material ? material->RenderQueue() : Material::GeometryQueue,
+                                                 material && material->IsTransparent(), viewDepth);
+    }
+}
+
+template <typename Item> void SortByKey(std::vector<Item>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.sortKey < b.sortKey; });
+}
+
+} // namespace
+
+// A renderer where it is drawn this frame.
+struct RenderSystem::Placed {
+    Renderer* renderer;
+    Matrix4x4 localToWorld;
+    Bounds bounds;
+};
+
+std::vector<RenderSystem::Placed> RenderSystem::PlaceRenderers() {
+    std::vector<Placed> placed;
+    placed.reserve(state.renderers.size());
+    for (Renderer* renderer : state.renderers) {
+        if (renderer->IsActiveAndEnabled()) {
+            const Matrix4x4 pose = DrawnPose(*renderer);
+            placed.push_back({renderer, pose, renderer->BoundsAt(pose)});
+        }
+    }
+    return placed;
+}
+
+CameraPass RenderSystem::PassFor(Camera& camera, const std::vector<Placed>& placed) {
+    CameraPass pass;
+    pass.cameraId = camera.GetInstanceID();
+    pass.target = camera.TargetTexture();
+    if (pass.target && !pass.target->IsCreated()) {
+        RenderSystem::CreateTarget(*pass.target);
+    }
+    pass.pixelRect = camera.PixelRect();
+    pass.worldToCamera = camera.WorldToCameraMatrix();
+    pass.projection = camera.ProjectionMatrix();
+    pass.clearFlags = camera.ClearFlags();
+    pass.backgroundColor = camera.BackgroundColor();
+
+    Camera* outer = Camera::Current();
+    for (const Placed& entry : placed) {
+        Renderer& renderer = *entry.renderer;
+        if (!renderer.IsActiveAndEnabled() || !camera.Sees(renderer.GetSceneObject().Layer(), entry.bounds)) {
+            continue;
+        }
+        Camera::SetCurrent(&camera);
+        TellListeners(renderer, camera);
+        renderer.lastDrawnFrame = Time::FrameCount();
+        const std::size_t meshes = pass.meshes.size();
+        const std::size_t lines = pass.lines.size();
+        const std::size_t particles = pass.particles.size();
+        renderer.AddDrawItems(pass, entry.localToWorld);
+        const float viewDepth = -pass.worldToCamera.MultiplyPoint3x4(entry.bounds.center).z;
+        AssignKeys(pass.meshes, meshes, viewDepth);
+        AssignKeys(pass.lines, lines, viewDepth);
+        AssignKeys(pass.particles, particles, viewDepth);
+    }
+    Camera::SetCurrent(outer);
+    SortByKey(pass.meshes);
+    SortByKey(pass.lines);
+    SortByKey(pass.particles);
+    for (IUiBatchSource* source : state.uiSources) {
+        source->CollectUiBatches(camera, pass.uiBatches);
+    }
+    return pass;
+}
+
+void RenderSystem::Install() {
+    FrameLoop::Subscribe(FrameStage::Render, RenderFrame);
+}
+
+void RenderSystem::Reset() {
+    state = RenderState{};
+}
+
+void RenderSystem::SetBackend(std::shared_ptr<IRenderBackend> backend) {
+    state.backend = backend ? std::move(backend) : std::make_shared<NullRenderBackend>();
+}
+
+IRenderBackend& RenderSystem::Backend() {
+    return *state.backend;
+}
+
+void RenderSystem::AddUiBatchSource(IUiBatchSource& source) {
+    if (std::find(state.uiSources.begin(), state.uiSources.end(), &source) == state.uiSources.end()) {
+        state.uiSources.push_back(&source);
+    }
+}
+
+void RenderSystem::RemoveUiBatchSource(IUiBatchSource& source) {
+    std::erase(state.uiSources, &source);
+}
+
+void RenderSystem::RenderFrame() {
+    const std::vector<Camera*> cameras = Camera::AllCameras();
+    const std::vector<Placed> placed = PlaceRenderers();
+    DrawList list;
+    list.endOfFrame = true;
+    for (Camera* camera : cameras) {
+        list.passes.push_back(PassFor(*camera, placed));
+    }
+    state.lastDrawnFrame = Time::FrameCount();
+    state.anyCamera = !cameras.empty();
+    state.backend->Submit(list);
+}
+
+void RenderSystem::RenderNow(Camera& camera) {
+    DrawList list;
+    list.passes.push_back(BuildPass(camera));
+    state.backend->Submit(list);
+}
+
+CameraPass RenderSystem::BuildPass(Camera& camera) {
+    return PassFor(camera, PlaceRenderers());
+}
+
+std::uint64_t RenderSystem::SortKey(int renderQueue, bool transparent, float viewDepth) {
+    const auto queue = static_cast<std::uint64_t>(std::clamp(renderQueue, 0, 0xFFFF));
+    // Non-negative floats order like their bit patterns.
+    const std::uint32_t depthBits = std::bit_cast<std::uint32_t>(viewDepth > 0.0f ? viewDepth : 0.0f);
+    return queue << 32 | (transparent ? UINT32_MAX - depthBits : depthBits);
+}
+
+std::int64_t RenderSystem::LastDrawnFrame() {
+    return state.lastDrawnFrame;
+}
+
+bool RenderSystem::HasDrawnAnyCamera() {
+    return state.anyCamera;
+}
+
+std::string RenderSystem::GraphicsDeviceName() {
+    return state.backend->DeviceName();
+}
+
+void RenderSystem::Flush() {
+    state.backend->Flush();
+}
+
+void RenderSystem::Register(Renderer& renderer) {
+    if (std::find(state.renderers.begin(), state.renderers.end(), &renderer) == state.renderers.end()) {
+        state.renderers.push_back(&renderer);
+    }
+}
+
+void RenderSystem::Unregister(Renderer& renderer) {
+    std::erase(state.renderers, &renderer);
+}
+
+void RenderSystem::CreateTarget(RenderTexture& target) {
+    state.backend->CreateTarget(target);
+    target.MarkCreated();
+}
+
+void RenderSystem::ReleaseTarget(RenderTexture& target) {
+    state.backend->ReleaseTarget(target);
+}
+
+} // namespace engine
