@@ -84,14 +84,19 @@ protected:
     void SetUp() override {
         CarTest::SetUp();
         ASSERT_TRUE(engine::SceneManager::LoadScene(GetParam().name));
-        route = SearchUtil::FindWithTag<WaypointRoute>(WaypointRoute::Tag);
-        ASSERT_NE(route, nullptr);
-        route->Initialize();
+        FindRoute();
         auto file = TrackData::Load(GetParam().name);
         auto race = Chapter(GetParam().name);
         ASSERT_TRUE(file && race && race->is_object());
         data = std::move(*file);
         chapter = std::move(*race);
+    }
+
+    // The loaded scene's racing line; again after a race session loads the scene anew.
+    void FindRoute() {
+        route = SearchUtil::FindWithTag<WaypointRoute>(WaypointRoute::Tag);
+        ASSERT_NE(route, nullptr);
+        route->Initialize();
     }
 
     // How far along the racing line a point lies.
@@ -305,6 +310,7 @@ TEST_P(RaceTracksTest, TheAutopilotDrivesItEndToEndWithoutAReset) {
     std::string error;
     const RaceSetup setup = DriveSetup(GetParam());
     ASSERT_TRUE(session.Start(setup, error)) << error;
+    FindRoute();
     // Frames each car spent with its middle over the verge rather than the road.
     std::vector<int> offRoad(session.CarCount(), 0);
     std::vector<int> frames(session.CarCount(), 0);
@@ -337,6 +343,7 @@ TEST_P(RallycrossJokerTest, TheAutopilotTakesTheJokerBranchAndRacesOnToTheLine) 
     RaceSession session;
     std::string error;
     ASSERT_TRUE(session.Start(setup, error)) << error;
+    FindRoute();
     Module::Cars::CarController& car = session.Car(0);
     Module::Cars::WaypointTracker& tracker = *car.WP_Tracker;
     const auto* joker = SearchUtil::FindWithTag<WaypointJokerRoute>(WaypointJokerRoute::Tag);
