@@ -6,8 +6,8 @@
 #include "engine/time/FrameLoop.h"
 
 #include <algorithm>
-#include <climits>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -205,9 +205,9 @@ bool ObjectSystem::LifecycleSuspended() {
 }
 
 void ObjectSystem::Install() {
-    FrameLoop::Subscribe(FrameStage::EarlyUpdate, RunPendingStarts, INT_MIN);
-    FrameLoop::Subscribe(FrameStage::Update, RunPendingStarts, INT_MIN);
-    FrameLoop::Subscribe(FrameStage::EndOfFrame, FlushDestroyed, INT_MAX);
+    FrameLoop::Subscribe(FrameStage::EarlyUpdate, RunPendingStarts, FrameOrder::PendingStarts);
+    FrameLoop::Subscribe(FrameStage::Update, RunPendingStarts, FrameOrder::PendingStarts);
+    FrameLoop::Subscribe(FrameStage::EndOfFrame, FlushDestroyed, FrameOrder::Destruction);
 }
 
 void ObjectSystem::Reset() {

@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectSystem.h"
 #include "engine/core/Prefab.h"
@@ -8,7 +9,6 @@
 #include "engine/time/FrameLoop.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace engine {
 
@@ -236,8 +236,9 @@ void SceneManager::UnloadAllExceptPersistent() {
 }
 
 void SceneManager::Install() {
-    // Started loads complete at the start of the next frame, before any game code runs in it.
-    FrameLoop::Subscribe(FrameStage::EarlyUpdate, ProcessPendingLoads, INT_MIN + 1);
+    // Started loads complete at the start of the next frame, before the start hooks and any game code run in it, so
+    // an asynchronously loaded scene starts its components before its first fixed step as a synchronous load does.
+    FrameLoop::Subscribe(FrameStage::EarlyUpdate, ProcessPendingLoads, FrameOrder::SceneLoads);
 }
 
 void SceneManager::Reset() {

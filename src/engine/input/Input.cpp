@@ -7,7 +7,6 @@
 #include "engine/time/FrameLoop.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -161,7 +160,7 @@ std::vector<Input::GamepadEvent> UpdateJoystickSlots(const std::vector<GamepadSt
 } // namespace
 
 void Input::Install() {
-    FrameLoop::Subscribe(FrameStage::EarlyUpdate, Poll, INT_MIN);
+    FrameLoop::Subscribe(FrameStage::EarlyUpdate, Poll, FrameOrder::InputPoll);
 }
 
 void Input::Reset() {

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 
 namespace engine {
 
@@ -104,11 +103,11 @@ void PhysicsWorld::Install() {
     Reset();
     current.reset(new PhysicsWorld());
     subscriptions.push_back(FrameLoop::Subscribe(
-        FrameStage::Physics, [] { current->Step(Time::FixedDeltaTime()); }, StepOrder));
+        FrameStage::Physics, [] { current->Step(Time::FixedDeltaTime()); }, FrameOrder::Default));
     // Transforms may have moved since the last stage: the first query of each stage syncs.
     for (int stage = 0; stage < FrameStageCount; ++stage) {
         subscriptions.push_back(FrameLoop::Subscribe(
-            static_cast<FrameStage>(stage), [] { current->state->queryDirty = true; }, INT_MIN));
+            static_cast<FrameStage>(stage), [] { current->state->queryDirty = true; }, FrameOrder::PhysicsSync));
     }
     RegisterPhysicsComponents();
 }

@@ -25,8 +25,6 @@ public:
     // Null while the engine is not booted.
     static PhysicsWorld* Instance();
 
-    // Order of the step within FrameStage::Physics.
-    static constexpr int StepOrder = 0;
     // Colliders closer than this count as touching.
     static constexpr float ContactOffset = 0.01f;
     // Every collider's Bullet friction; Bullet multiplies the two sides', which gives the engine's usual 0.6.

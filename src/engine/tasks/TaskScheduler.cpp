@@ -13,7 +13,6 @@ namespace engine {
 namespace {
 
 // Task continuations run after the stage's own callbacks.
-constexpr int SchedulerOrder = 1000;
 
 struct SchedulerState {
     std::array<std::vector<TaskScheduler::Step>, FrameStageCount> steps;
@@ -99,7 +98,7 @@ void TaskScheduler::ReportUnobserved(std::exception_ptr error) {
 void TaskScheduler::Install() {
     for (int stage = 0; stage < FrameStageCount; ++stage) {
         FrameLoop::Subscribe(
-            static_cast<FrameStage>(stage), [stage] { RunStage(static_cast<FrameStage>(stage)); }, SchedulerOrder);
+            static_cast<FrameStage>(stage), [stage] { RunStage(static_cast<FrameStage>(stage)); }, FrameOrder::Tasks);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/time/FrameOrder.h"
 #include "engine/time/FrameStage.h"
 
 #include <cstdint>
@@ -9,13 +10,14 @@
 namespace engine {
 
 // Runs one frame at a time: time update, the stages in FrameStage order, fixed steps from an accumulator.
-// Callbacks subscribe to a stage; within a stage they run by ascending order, then in subscription order.
+// Callbacks subscribe to a stage at a FrameOrder slot; within a stage they run by ascending slot, then in
+// subscription order.
 class FrameLoop {
 public:
     using Callback = std::function<void()>;
     using SubscriptionId = std::uint64_t;
 
-    static SubscriptionId Subscribe(FrameStage stage, Callback callback, int order = 0);
+    static SubscriptionId Subscribe(FrameStage stage, Callback callback, int order = FrameOrder::Default);
     static void Unsubscribe(SubscriptionId id);
 
     // Advances the game by one frame of the given real duration (0 is allowed and runs no fixed step).

@@ -59,7 +59,7 @@ void AsyncUpdate::Start() {
                 onUpdate.Invoke();
             }
         },
-        StageOrder);
+        engine::FrameOrder::PlayerLoop);
 }
 
 void AsyncUpdate::Stop() {

@@ -28,9 +28,6 @@ public:
     bool IsDisposed() const { return disposed; }
     engine::FrameStage Timing() const { return timing; }
 
-    // The loops tick before the stage's other callbacks.
-    static constexpr int StageOrder = -1000;
-
 private:
     explicit AsyncUpdate(Callback<> onUpdate) : onUpdate(std::move(onUpdate)) {}
     void Start();

@@ -8,6 +8,7 @@
 namespace {
 
 using engine::FrameLoop;
+using engine::FrameOrder;
 using engine::FrameStage;
 using engine::Time;
 
@@ -93,10 +94,10 @@ TEST_F(FrameLoopTest, CallbacksOrderByPriorityAndJoinAfterTheRunningPass) {
             trace.push_back("first");
             if (trace.size() == 1) {
                 FrameLoop::Subscribe(
-                    FrameStage::Update, [&] { trace.push_back("joined"); }, -5000);
+                    FrameStage::Update, [&] { trace.push_back("joined"); }, FrameOrder::UiEvents);
             }
         },
-        -1000);
+        FrameOrder::PlayerLoop);
     FrameLoop::RunFrame(0.02f);
     EXPECT_EQ(trace, (std::vector<std::string>{"first", "normal"}));
     trace.clear();
