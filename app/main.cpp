@@ -1,17 +1,11 @@
 #include "CommandLine.h"
 #include "DriveTool.h"
 
-#include "cars/CarsComponents.h"
-#include "cars/catalogue/CarCatalogueService.h"
-#include "data/services/EngineDeviceServices.h"
-#include "data/settings/PlayerInputSettings.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
-#include "foundation/FoundationComponents.h"
-#include "ui/localization/LocalizationService.h"
+#include "game/BootGame.h"
 
 #include <cstdio>
 #include <string>
@@ -47,14 +41,8 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
-    engine::Engine::Boot();
-    OstrelLib::RegisterFoundationComponents();
-    Module::Cars::RegisterCarsComponents();
-    Module::Cars::CarCatalogueService::Install();
-    EngineDeviceServices::Install();
-    Module::Localization::LocalizationService::Install();
-    PlayerInputSettings::Install();
+    BootGame();
     const int status = line.drive ? RunDrive(*line.drive) : RunHeadless(line.frames.value_or(DefaultHeadlessFrames));
-    engine::Engine::Shutdown();
+    ShutdownGame();
     return status;
 }

@@ -1,7 +1,5 @@
-#include "cars/CarsComponents.h"
-#include "cars/catalogue/CarCatalogueService.h"
-#include "cars/tools/DriveSession.h"
-#include "engine/core/Engine.h"
+#include "game/BootGame.h"
+#include "tools/DriveSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,9 +11,7 @@ namespace {
 // Physics steps of cars at full throttle on the test road, one frame (one fixed step) per iteration. Counters:
 // microseconds per car per step and simulated seconds per CPU second.
 void DriveOnTheTestRoad(benchmark::State& state) {
-    engine::Engine::Boot();
-    Module::Cars::RegisterCarsComponents();
-    Module::Cars::CarCatalogueService::Install();
+    BootGame();
     Module::Cars::DriveSetup setup;
     setup.carId = 30001;
     setup.level = 3;
@@ -25,7 +21,7 @@ void DriveOnTheTestRoad(benchmark::State& state) {
     Module::Cars::DriveSession session;
     if (!session.Start(setup, error)) {
         state.SkipWithError(error.c_str());
-        engine::Engine::Shutdown();
+        ShutdownGame();
         return;
     }
     // Settled on the wheels and moving before timing.
@@ -38,7 +34,7 @@ void DriveOnTheTestRoad(benchmark::State& state) {
     const double steps = static_cast<double>(state.iterations());
     state.counters["us_per_car_step"] = cpuSeconds * 1e6 / (steps * static_cast<double>(setup.cars));
     state.counters["sim_s_per_cpu_s"] = steps * Module::Cars::DriveSession::FrameTime / cpuSeconds;
-    engine::Engine::Shutdown();
+    ShutdownGame();
 }
 BENCHMARK(DriveOnTheTestRoad)->Arg(1)->Arg(6)->Iterations(2500)->Unit(benchmark::kMicrosecond);
 

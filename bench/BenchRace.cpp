@@ -1,7 +1,6 @@
 #include "TemporaryDataFolder.h"
-#include "cars/CarsComponents.h"
-#include "cars/tools/RaceSession.h"
-#include "engine/core/Engine.h"
+#include "game/BootGame.h"
+#include "tools/RaceSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,8 +33,7 @@ struct Measures {
 
 // One race on a fresh engine; false with the reason when it could not start.
 bool RunRace(const Module::Cars::RaceSetup& setup, Measures& measures, std::string& error) {
-    engine::Engine::Boot();
-    Module::Cars::RegisterCarsComponents();
+    BootGame();
     bool started = false;
     {
         Module::Cars::RaceSession session;
@@ -52,7 +50,7 @@ bool RunRace(const Module::Cars::RaceSetup& setup, Measures& measures, std::stri
         measures.steps += session.Frames();
         measures.carSteps += static_cast<long>(session.Frames()) * session.CarCount();
     }
-    engine::Engine::Shutdown();
+    ShutdownGame();
     return started;
 }
 

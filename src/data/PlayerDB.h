@@ -3,6 +3,7 @@
 #include "data/ButtonMap.h"
 #include "data/records/AdView.h"
 #include "data/records/PlayerDataContainer.h"
+#include "engine/core/StaticState.h"
 #include "engine/crypto/Bytes.h"
 #include "engine/math/Vector3.h"
 #include "engine/resources/Asset.h"
@@ -10,6 +11,7 @@
 #include "engine/storage/SaveFileSettings.h"
 #include "engine/storage/SaveFileStore.h"
 #include "foundation/Callback.h"
+#include "foundation/events/StaticEvent.h"
 #include "foundation/playerloop/TickInterfaces.h"
 
 #include <cstdint>
@@ -124,30 +126,30 @@ public:
     // The key of a scheme's user or default layout; null for the gamepad.
     static const char* SchemeKey(ControlScheme control, bool isDefault);
 
-    static inline Callback<FundType, std::int32_t, engine::Vector3, float> OnEarnCurrency;
-    static inline Callback<FundType> OnFundChange;
-    static inline Callback<> OnQualityChanged;
-    static inline Callback<> OnHandbrakeStateChanged;
-    static inline Callback<> OnControlSchemeChanged;
-    static inline Callback<> OnLayoutChanged;
-    static inline Callback<bool> OnSoundtrackStateChanged;
-    static inline Callback<> OnSoundSfxStateChanged;
-    static inline Callback<float> OnVolumeChanged;
-    static inline Callback<> OnSensitivityChanged;
-    static inline Callback<> OnAssistStateChanged;
-    static inline Callback<> OnScreenFxStateChanged;
-    static inline Callback<> OnResolutionChanged;
-    static inline Callback<> OnAntiAliasingChanged;
-    static inline Callback<> OnTextureFilteringChanged;
-    static inline Callback<int> OnCamAngleChanged;
-    static inline Callback<std::string> OnUsernameChanged;
-    static inline Callback<int> OnAvatarChanged;
-    static inline Callback<> OnCountryChanged;
-    static inline Callback<int> OnFPSChanged;
-    static inline Callback<> OnFuelChanged;
-    static inline Callback<std::string> OnOfferAdded;
-    static inline Callback<std::string> OnOfferRemoved;
-    static inline Callback<> OnMessageReceived;
+    static inline StaticEvent<Callback<FundType, std::int32_t, engine::Vector3, float>> OnEarnCurrency;
+    static inline StaticEvent<Callback<FundType>> OnFundChange;
+    static inline StaticEvent<Callback<>> OnQualityChanged;
+    static inline StaticEvent<Callback<>> OnHandbrakeStateChanged;
+    static inline StaticEvent<Callback<>> OnControlSchemeChanged;
+    static inline StaticEvent<Callback<>> OnLayoutChanged;
+    static inline StaticEvent<Callback<bool>> OnSoundtrackStateChanged;
+    static inline StaticEvent<Callback<>> OnSoundSfxStateChanged;
+    static inline StaticEvent<Callback<float>> OnVolumeChanged;
+    static inline StaticEvent<Callback<>> OnSensitivityChanged;
+    static inline StaticEvent<Callback<>> OnAssistStateChanged;
+    static inline StaticEvent<Callback<>> OnScreenFxStateChanged;
+    static inline StaticEvent<Callback<>> OnResolutionChanged;
+    static inline StaticEvent<Callback<>> OnAntiAliasingChanged;
+    static inline StaticEvent<Callback<>> OnTextureFilteringChanged;
+    static inline StaticEvent<Callback<int>> OnCamAngleChanged;
+    static inline StaticEvent<Callback<std::string>> OnUsernameChanged;
+    static inline StaticEvent<Callback<int>> OnAvatarChanged;
+    static inline StaticEvent<Callback<>> OnCountryChanged;
+    static inline StaticEvent<Callback<int>> OnFPSChanged;
+    static inline StaticEvent<Callback<>> OnFuelChanged;
+    static inline StaticEvent<Callback<std::string>> OnOfferAdded;
+    static inline StaticEvent<Callback<std::string>> OnOfferRemoved;
+    static inline StaticEvent<Callback<>> OnMessageReceived;
 
     bool Paused() const override { return false; }
     // Writes a held-back save once the throttle allows.
@@ -169,6 +171,7 @@ private:
 
     // Game-clock second of the last successful write in this run; 0 before the first.
     static inline std::int64_t lastFileSave = 0;
+    static inline const bool lastFileSaveResetRegistered = engine::StaticState::AddReset([] { lastFileSave = 0; });
     static inline engine::Ref<PlayerDB> _instance;
 
     PlayerDataContainer _data;

@@ -4,7 +4,8 @@
 #include "cars/catalogue/CarOptimizationSettings.h"
 #include "cars/catalogue/CarSpecs.h"
 #include "data/records/CarGroup.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
+#include "engine/core/StaticState.h"
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,10 @@ public:
     static inline std::int32_t lastRivalCarId = -1;
     // The versus cars in series order, found once for the whole run.
     static inline CarList vsCars;
+    static inline const bool rivalsResetRegistered = engine::StaticState::AddReset([] {
+        lastRivalCarId = -1;
+        vsCars = {};
+    });
 
     // The car of this group record with the id; null when none.
     Car* FindCar(std::int32_t id) const;

@@ -16,6 +16,7 @@
 #include "engine/physics/ICollisionListener.h"
 #include "engine/tasks/Task.h"
 #include "foundation/Callback.h"
+#include "foundation/events/StaticEvent.h"
 #include "foundation/playerloop/PlayerLoopMono.h"
 
 #include <memory>
@@ -105,7 +106,7 @@ public:
     static constexpr float DefaultMass = 1200.0f;
 
     // Raised once on the last lap past 81 % of the race, then emptied; the race's scene objects set it.
-    static inline Callback<> OnHalfPathComplete;
+    static inline StaticEvent<Callback<>> OnHalfPathComplete;
 
     // Submodules, created with the controller (the per-race modules by the race set-ups).
     Driver driver = Driver::AutoPilot;

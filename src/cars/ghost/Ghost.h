@@ -4,6 +4,7 @@
 #include "cars/ghost/AISpeedProfile.h"
 #include "cars/race/Difficulty.h"
 #include "engine/core/Object.h"
+#include "engine/core/StaticState.h"
 #include "engine/math/Vector3.h"
 #include "foundation/playerloop/PlayerLoopMono.h"
 
@@ -58,6 +59,10 @@ public:
     // The ghost indices of the race that get the slow and the medium profile; drawn by the first ghost.
     static inline int slowInd = 0;
     static inline int mediumInd = 1;
+    static inline const bool indicesResetRegistered = engine::StaticState::AddReset([] {
+        slowInd = 0;
+        mediumInd = 1;
+    });
 
     AISpeedProfile easySlow, easyMed, easyHigh, mediumSlow, mediumMed, mediumHigh, highSlow, highMed, highHigh;
     // Replaced at set-up by the player car's top speed.

@@ -3,6 +3,7 @@
 #include "cars/race/GamePhase.h"
 #include "data/services/ServiceSlot.h"
 #include "foundation/Callback.h"
+#include "foundation/events/StaticEvent.h"
 
 #include <optional>
 
@@ -17,7 +18,7 @@ namespace Module::Core {
 class GameManagerServices : public ServiceSlot<GameManagerServices> {
 public:
     // Raised by the game manager when a paused game is about to resume.
-    static inline Callback<> OnGameWillResume;
+    static inline StaticEvent<Callback<>> OnGameWillResume;
 
     virtual ~GameManagerServices() = default;
 

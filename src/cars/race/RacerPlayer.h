@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cars/race/Racer.h"
+#include "engine/core/StaticState.h"
 
 namespace Module::Core {
 
@@ -10,6 +11,7 @@ class RacerPlayer : public Racer {
 public:
     // The player's racer of the running race, or null.
     static inline RacerPlayer* Current = nullptr;
+    static inline const bool currentResetRegistered = engine::StaticState::AddReset([] { Current = nullptr; });
 
     ~RacerPlayer() override;
 

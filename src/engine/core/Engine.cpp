@@ -2,12 +2,15 @@
 
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Json.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectSystem.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Application.h"
 #include "engine/input/Input.h"
+#include "engine/math/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
@@ -62,6 +65,8 @@ void Engine::Shutdown() {
     Platform::Reset();
     Input::Reset();
     Application::Reset();
+    ComponentRegistry::Clear();
+    Random::Shared().InitState(Random::DefaultSeed);
     booted = false;
 }
 

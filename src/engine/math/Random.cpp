@@ -6,15 +6,8 @@
 
 namespace engine {
 
-namespace {
-
-// The shared generator starts from a fixed seed so that runs repeat unless something reseeds it.
-constexpr std::uint32_t sharedSeed = 0x5eed1234u;
-
-} // namespace
-
 Random& Random::Shared() {
-    static Random shared(sharedSeed);
+    static Random shared(DefaultSeed);
     return shared;
 }
 

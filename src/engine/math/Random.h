@@ -14,7 +14,9 @@ public:
     explicit Random(std::uint32_t seed) { InitState(seed); }
 
     // The generator game code shares by default. Single-threaded, like the rest of the game code; tests reseed it.
+    // It starts from DefaultSeed, and again after the engine's shutdown.
     static Random& Shared();
+    static constexpr std::uint32_t DefaultSeed = 0x5eed1234u;
 
     void InitState(std::uint32_t seed);
 

@@ -3,6 +3,7 @@
 #include "foundation/Callback.h"
 #include "foundation/events/CallbackEvent.h"
 #include "foundation/events/Sign.h"
+#include "foundation/events/StaticEvent.h"
 
 namespace Module::UI {
 class Menu;
@@ -14,16 +15,16 @@ namespace Module::Core {
 // when they go; each raise calls the listeners in the order they joined and does nothing when none has.
 class Callbacks {
 public:
-    static inline Callback<> onRefreshButtonNotifications;
-    static inline Callback<UI::Menu*, bool> onMenuStageChange;
+    static inline StaticEvent<Callback<>> onRefreshButtonNotifications;
+    static inline StaticEvent<Callback<UI::Menu*, bool>> onMenuStageChange;
     // Road signs are the one event whose subscriptions are thread safe.
-    static inline CallbackEvent<Sign> onSignTrigger;
-    static inline Callback<float, float> onCheckpointTrigger;
-    static inline Callback<bool> onTunnelTrigger;
-    static inline Callback<> onGameIntroComplete;
-    static inline Callback<> onAnyCarRecovering;
-    static inline Callback<bool> onTurboTutorialStateChanged;
-    static inline Callback<> onTutorialTurboReady;
+    static inline StaticEvent<CallbackEvent<Sign>> onSignTrigger;
+    static inline StaticEvent<Callback<float, float>> onCheckpointTrigger;
+    static inline StaticEvent<Callback<bool>> onTunnelTrigger;
+    static inline StaticEvent<Callback<>> onGameIntroComplete;
+    static inline StaticEvent<Callback<>> onAnyCarRecovering;
+    static inline StaticEvent<Callback<bool>> onTurboTutorialStateChanged;
+    static inline StaticEvent<Callback<>> onTutorialTurboReady;
 
     static void OnRefreshButtonNotifications() { onRefreshButtonNotifications.Invoke(); }
     static void OnMenuStateChange(UI::Menu* menu, bool state) { onMenuStageChange.Invoke(menu, state); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/core/StaticState.h"
 #include "foundation/Callback.h"
 #include "foundation/input/CarControls.h"
+#include "foundation/events/StaticEvent.h"
 #include "foundation/input/GamepadButtonMap.h"
 #include "foundation/input/SteeringControl.h"
 
@@ -25,9 +27,9 @@ public:
     static constexpr float MaxSteeringRate = 10.0f;
 
     // What a turbo click does; the player's car sets it.
-    static inline Callback<> RunOnTurboClick;
+    static inline StaticEvent<Callback<>> RunOnTurboClick;
     // Raised when the steering source, tilt, the automatic throttle or the automatic handbrake changes.
-    static inline Callback<> OnDrivingOptionsChanged;
+    static inline StaticEvent<Callback<>> OnDrivingOptionsChanged;
 
     // Written by the on-screen widgets: true on press, false on release; 1 and 2 are the left and right instance.
     static inline bool Gas1Pressed = false;
@@ -85,6 +87,7 @@ public:
 
     // Back to the state at the start of a run; for tests, which boot a fresh engine per case.
     static void ResetState();
+    static inline const bool stateResetRegistered = engine::StaticState::AddReset(&InputManager::ResetState);
 
 private:
     // Releases of buttons or the throttle fade out below this.

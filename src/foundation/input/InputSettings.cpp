@@ -1,11 +1,13 @@
 #include "foundation/input/InputSettings.h"
 
+#include "engine/core/StaticState.h"
 #include "foundation/input/JoystickInputs.h"
 
 namespace {
 
 InputSettings fallback;
 InputSettings* installed = nullptr;
+[[maybe_unused]] const bool installedResetRegistered = engine::StaticState::AddReset([] { installed = nullptr; });
 
 } // namespace
 

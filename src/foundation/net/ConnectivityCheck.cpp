@@ -1,12 +1,15 @@
 #include "foundation/net/ConnectivityCheck.h"
 
+#include "engine/core/StaticState.h"
+
 #include <utility>
 
 namespace OstrelLib::Utils {
 
 namespace {
 ConnectivityCheck::StatusWithDialog installed;
-}
+[[maybe_unused]] const bool installedResetRegistered = engine::StaticState::AddReset([] { installed = nullptr; });
+} // namespace
 
 ConnectivityCheck::StatusWithDialog ConnectivityCheck::Install(StatusWithDialog check) {
     return std::exchange(installed, std::move(check));

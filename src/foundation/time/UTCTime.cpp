@@ -240,6 +240,10 @@ void UTCTime::OnDestroy() {
         return;
     }
     engine::Application::RemovePauseHandler(pauseHandler);
+    ResetClock();
+}
+
+void UTCTime::ResetClock() {
     instance = nullptr;
     awake = false;
     ticking = false;

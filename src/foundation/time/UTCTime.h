@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/StaticState.h"
 #include "engine/crypto/Bytes.h"
 #include "engine/tasks/Task.h"
 
@@ -63,6 +64,8 @@ private:
     static engine::Task<std::optional<std::int64_t>> QueryNtp();
     static void UseDeviceTime();
     static double RealTime();
+    // Forgets the clock, its time and its last synchronisation; the game's shutdown does it too.
+    static void ResetClock();
 
     // Only the active clock listens to pause and resume.
     void OnPause();
@@ -77,6 +80,7 @@ private:
     static inline bool isSyncing = false;
     // Bumped when the active clock goes, so loops and synchronisations of a destroyed clock leave the next alone.
     static inline std::uint64_t generation = 0;
+    static inline const bool clockResetRegistered = engine::StaticState::AddReset(&UTCTime::ResetClock);
 
     // Real time since start when the application was last paused; empty once a resume has used it.
     std::optional<float> _lastPauseStartTime;

@@ -1,0 +1,28 @@
+#include "game/BootGame.h"
+
+#include "cars/CarsComponents.h"
+#include "cars/catalogue/CarCatalogueService.h"
+#include "data/services/EngineDeviceServices.h"
+#include "data/settings/PlayerInputSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/StaticState.h"
+#include "engine/math/Random.h"
+#include "foundation/FoundationComponents.h"
+#include "ui/localization/LocalizationService.h"
+
+void BootGame(const BootOptions& options) {
+    engine::Engine::Boot();
+    engine::Random::Shared().InitState(options.seed);
+    OstrelLib::RegisterFoundationComponents();
+    Module::Cars::RegisterCarsComponents();
+    Module::Cars::CarCatalogueService::Install();
+    EngineDeviceServices::Install();
+    Module::Localization::LocalizationService::Install();
+    PlayerInputSettings::Install();
+}
+
+void ShutdownGame() {
+    // Objects first: their destroy hooks still reach the services and events they used.
+    engine::Engine::Shutdown();
+    engine::StaticState::ResetAll();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// How the game boots: the executable, the benchmarks and the tests all boot through BootGame, so each runs the
+// same game.
+struct BootOptions {
+    // Seeds the stream of the game's draws outside a race (menus, rival identities, reveal waits), so one seed
+    // repeats a whole run.
+    std::uint32_t seed = 20261226;
+};
+
+// Boots the engine, registers every library's components and installs the services the game provides itself.
+void BootGame(const BootOptions& options = {});
+// Shuts the engine down and resets the game's statics (service slots, static events, remembered times), so a
+// second boot in the same process starts clean.
+void ShutdownGame();
