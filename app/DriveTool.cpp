@@ -1,6 +1,6 @@
 #include "DriveTool.h"
 
-#include "cars/tools/DriveSession.h"
+#include "tools/DriveSession.h"
 
 #include <algorithm>
 #include <cmath>

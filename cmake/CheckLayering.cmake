@@ -1,9 +1,14 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that each source folder includes only the folders its library links
-# (transitively), and that only the engine reaches third-party headers.
+# (transitively), with quotes or angle brackets; that it forward-declares no type
+# that only a library it may not use defines; and that only the engine reaches
+# third-party headers.
 # LAYERS_FILE holds one "name|folder|link link" record per line, written by trelune_library().
 set(third_party_headers "nlohmann/|btBulletDynamicsCommon|bullet/|curl/|openssl/|SDL|GL/|AL/|httplib|fmt/|glm/|ft2build|unicode/")
 set(failures "")
+# Known back-edges, as "library:Type", until the type moves down: the player data hands out the catalogue's cars
+# by pointer only, in the signatures its callers use.
+set(declaration_exceptions "data:Car")
 
 file(STRINGS "${LAYERS_FILE}" LAYERS)
 
@@ -23,6 +28,22 @@ foreach(record IN LISTS LAYERS)
   set(links_${name} "${links}")
 endforeach()
 
+# The types each library defines (class, struct or enum with a body or a base).
+set(definition_pattern "(class|struct)[ \t]+([A-Za-z_][A-Za-z0-9_]*)([ \t]+final)?[ \t]*[:{]")
+foreach(name IN LISTS names)
+  file(GLOB_RECURSE headers "${folder_${name}}/*.h")
+  set(defined_${name} "")
+  foreach(header IN LISTS headers)
+    file(STRINGS "${header}" definitions REGEX "${definition_pattern}")
+    foreach(line IN LISTS definitions)
+      if(line MATCHES "${definition_pattern}")
+        list(APPEND defined_${name} "${CMAKE_MATCH_2}")
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES defined_${name})
+endforeach()
+
 function(collect_allowed name out)
   set(result ${name})
   foreach(link IN LISTS links_${name})
@@ -37,14 +58,38 @@ endfunction()
 
 foreach(name IN LISTS names)
   collect_allowed(${name} allowed)
+  set(visible "")
+  foreach(layer IN LISTS allowed)
+    list(APPEND visible ${defined_${layer}})
+  endforeach()
+  set(hidden "")
+  foreach(layer IN LISTS names)
+    if(NOT layer IN_LIST allowed)
+      foreach(type IN LISTS defined_${layer})
+        if(NOT type IN_LIST visible)
+          list(APPEND hidden "${type}")
+          set(owner_${type} "${layer}")
+        endif()
+      endforeach()
+    endif()
+  endforeach()
   file(GLOB_RECURSE files "${folder_${name}}/*.h" "${folder_${name}}/*.cpp")
   foreach(file IN LISTS files)
     if(name STREQUAL "engine" AND file MATCHES "/backends/")
       continue()
     endif()
+    file(STRINGS "${file}" declarations REGEX "^[ \t]*(enum[ \t]+)?(class|struct)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*;")
+    foreach(line IN LISTS declarations)
+      if(line MATCHES "(class|struct)[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]*;")
+        set(type "${CMAKE_MATCH_2}")
+        if(type IN_LIST hidden AND NOT "${name}:${type}" IN_LIST declaration_exceptions)
+          list(APPEND failures "${file}: declares ${type}, a type of ${owner_${type}}, which ${name} may not use")
+        endif()
+      endif()
+    endforeach()
     file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS includes)
-      if(line MATCHES "#[ \t]*include[ \t]*\"([A-Za-z0-9_]+)/")
+      if(line MATCHES "#[ \t]*include[ \t]*[<\"]([A-Za-z0-9_]+)/")
         set(top "${CMAKE_MATCH_1}")
         if(top IN_LIST names AND NOT top IN_LIST allowed)
           list(APPEND failures "${file}: includes ${top}/, which ${name} may not use")

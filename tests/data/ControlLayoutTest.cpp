@@ -1,4 +1,5 @@
 #include "PlayerDataTest.h"
+#include "engine/core/Json.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "PlayerDataTest.h"
 
+#include "engine/core/Json.h"
 #include "engine/storage/ScopedWriteFault.h"
 
 #include <cerrno>

@@ -3,10 +3,12 @@
 #include "data/services/CarCatalogueServices.h"
 #include "data/services/ProgressionServices.h"
 #include "data/settings/SaveFileDefaults.h"
+#include "engine/core/Json.h"
 #include "engine/device/Application.h"
 #include "engine/storage/ScopedWriteFault.h"
 #include "engine/time/Time.h"
 #include "support/LogCapture.h"
+#include "support/ScopedService.h"
 
 #include <cerrno>
 #include <functional>
@@ -410,8 +412,8 @@ public:
 
 TEST_F(PlayerDataTest, ReloadClearsTheCachesAndAnnouncesTheOptionsInOrder) {
     CountingCaches caches;
-    CarCatalogueServices* previousCatalogue = CarCatalogueServices::Install(&caches);
-    ProgressionServices* previousProgression = ProgressionServices::Install(&caches);
+    const testing_support::ScopedService<CarCatalogueServices> installedCarCatalogue(caches);
+    const testing_support::ScopedService<ProgressionServices> installedProgression(caches);
     std::string events;
     PlayerDB::OnQualityChanged.Add(this, [&] { events += "quality "; });
     PlayerDB::OnHandbrakeStateChanged.Add(this, [&] { events += "handbrake "; });
@@ -431,8 +433,6 @@ TEST_F(PlayerDataTest, ReloadClearsTheCachesAndAnnouncesTheOptionsInOrder) {
         event->Remove(this);
     }
     PlayerDB::OnFPSChanged.Remove(this);
-    CarCatalogueServices::Install(previousCatalogue);
-    ProgressionServices::Install(previousProgression);
 
     EXPECT_EQ(caches.calls, "catalogue modes carParts ");
     EXPECT_EQ(events, "quality handbrake scheme sensitivity assist 30 fuel");

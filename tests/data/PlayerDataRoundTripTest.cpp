@@ -1,4 +1,5 @@
 #include "PlayerDataTest.h"
+#include "engine/core/Json.h"
 
 #include <functional>
 #include <limits>

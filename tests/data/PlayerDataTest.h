@@ -3,11 +3,13 @@
 #include "data/PlayerDB.h"
 #include "data/services/OnlineServices.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SaveFileStore.h"
 #include "foundation/time/UTCTime.h"
 #include "support/EngineTest.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +47,7 @@ protected:
         nextStart += 100'000;
         start = nextStart;
         UTCTime::SetTime(start);
-        previousOnline = OnlineServices::Install(&online);
         PlayerMiscData::rateCounter = 0;
-    }
-    void TearDown() override {
-        OnlineServices::Install(previousOnline);
-        EngineTest::TearDown();
     }
 
     static const std::filesystem::path& Folder() { return engine::DataFolder::Shared().Path(); }
@@ -85,7 +82,7 @@ protected:
     RecordingOnline online;
 
 private:
-    OnlineServices* previousOnline = nullptr;
+    testing_support::ScopedService<OnlineServices> installedOnline{online};
 };
 
 } // namespace data_test

@@ -7,6 +7,7 @@
 #include "cars/services/CarOnlineServices.h"
 #include "cars/services/CarStoreServices.h"
 #include "data/PlayerDB.h"
+#include "engine/core/Json.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/math/Random.h"
 

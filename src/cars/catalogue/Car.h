@@ -13,7 +13,7 @@
 #include "data/records/JackpotData.h"
 #include "data/records/LuckyTimeData.h"
 #include "data/records/VehicleData.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 

@@ -5,6 +5,7 @@
 #include "cars/services/CarModeServices.h"
 #include "cars/services/CarRaceServices.h"
 #include "cars/services/CarUiServices.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/tasks/Awaiters.h"

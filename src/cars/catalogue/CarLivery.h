@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/IPurchasable.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,7 @@
 #include "cars/catalogue/CarSettings.h"
 
+#include "engine/core/Json.h"
+
 namespace Module::Cars {
 
 const Upgrades& CarSettings::Table() const {

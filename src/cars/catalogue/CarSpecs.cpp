@@ -1,5 +1,7 @@
 #include "cars/catalogue/CarSpecs.h"
 
+#include "engine/core/Json.h"
+
 namespace Module::Cars {
 
 UpgradeSpecs CarSpecs::GetUpgradeSpecs(int level) const {

@@ -4,7 +4,7 @@
 #include "cars/catalogue/CarSpeedGroupSettings.h"
 #include "cars/catalogue/SpecRange.h"
 #include "cars/catalogue/UpgradeSpecs.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "cars/catalogue/CarSpeedGroupSettings.h"
 
 #include "cars/catalogue/ContentRead.h"
+#include "engine/core/Json.h"
 
 namespace Module::Cars {
 

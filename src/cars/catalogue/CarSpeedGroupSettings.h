@@ -2,7 +2,7 @@
 
 #include "cars/catalogue/CarSpeedProfileType.h"
 #include "cars/catalogue/UpgradeSpecs.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 #include <vector>
 

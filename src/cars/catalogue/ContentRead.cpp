@@ -1,5 +1,7 @@
 #include "cars/catalogue/ContentRead.h"
 
+#include "engine/core/Json.h"
+
 namespace Module::Cars::ContentRead {
 
 engine::Vector3 Vector(const engine::Json& object, const char* key, engine::Vector3 fallback) {

@@ -1,5 +1,7 @@
 #include "cars/catalogue/GarageEnvironmentData.h"
 
+#include "engine/core/Json.h"
+
 #include <algorithm>
 
 namespace Module::Cars {

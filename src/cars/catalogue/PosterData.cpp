@@ -1,5 +1,7 @@
 #include "cars/catalogue/PosterData.h"
 
+#include "engine/core/Json.h"
+
 #include <cstdio>
 
 namespace Module::Cars {

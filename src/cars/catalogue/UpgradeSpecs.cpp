@@ -1,5 +1,7 @@
 #include "cars/catalogue/UpgradeSpecs.h"
 
+#include "engine/core/Json.h"
+
 namespace Module::Cars {
 
 void from_json(const engine::Json& json, UpgradeSpecs& specs) {

@@ -22,6 +22,7 @@
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CapsuleCollider.h"

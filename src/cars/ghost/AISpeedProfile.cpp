@@ -1,5 +1,7 @@
 #include "cars/ghost/AISpeedProfile.h"
 
+#include "engine/core/Json.h"
+
 namespace Module::Cars {
 
 AISpeedProfile AISpeedProfile::Read(const engine::Json& data) {

@@ -8,6 +8,7 @@
 #include "cars/race/RacerPlayer.h"
 #include "cars/race/RacerRival.h"
 #include "cars/tracker/WaypointTracker.h"
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/math/Quaternion.h"

@@ -5,6 +5,7 @@
 #include "cars/modules/SkidCalculus.h"
 #include "cars/race/GameModeServices.h"
 #include "cars/wheels/Wheels.h"
+#include "engine/core/Json.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/math/Random.h"

@@ -8,6 +8,7 @@
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathFunctions.h"

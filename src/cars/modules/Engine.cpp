@@ -15,6 +15,7 @@
 #include "cars/race/TrackSettings.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

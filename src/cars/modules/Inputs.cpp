@@ -11,6 +11,7 @@
 #include "cars/race/TrackSettings.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
+#include "engine/core/Json.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"

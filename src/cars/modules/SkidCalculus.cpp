@@ -4,6 +4,7 @@
 #include "cars/modules/Inputs.h"
 #include "cars/race/RacerPlayer.h"
 #include "cars/wheels/Wheels.h"
+#include "engine/core/Json.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/tween/Tweens.h"

@@ -1,5 +1,7 @@
 #include "cars/modules/TurboLevel.h"
 
+#include "engine/core/Json.h"
+
 #include <cstddef>
 
 namespace Module::Cars {

@@ -5,6 +5,7 @@
 #include "cars/race/GameModeServices.h"
 #include "cars/race/Racer.h"
 #include "cars/race/RacerPlayer.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathFunctions.h"

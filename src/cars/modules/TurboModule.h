@@ -2,7 +2,7 @@
 
 #include "cars/modules/IUIComboModule.h"
 #include "cars/modules/TurboLevel.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"

@@ -1,5 +1,6 @@
 #include "cars/race/RoadSettings.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/JsonEnum.h"
 
 namespace Module::Core {

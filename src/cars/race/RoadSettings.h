@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cars/race/GroundType.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/math/AnimationCurve.h"
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "cars/track/TrackData.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/render/JsonVectors.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cars/routes/RoutePoint.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"

@@ -2,6 +2,7 @@
 
 #include "cars/controller/CarController.h"
 #include "cars/wheels/Wheel.h"
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"

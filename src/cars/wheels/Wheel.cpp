@@ -8,6 +8,7 @@
 #include "cars/presentation/SkidmarkRenderer.h"
 #include "cars/presentation/Visuals.h"
 #include "cars/race/RacerPlayer.h"
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathFunctions.h"

@@ -1,6 +1,7 @@
 #include "data/dailyrewards/DB.h"
 
 #include "data/PlayerDB.h"
+#include "engine/core/Json.h"
 
 #include <algorithm>
 

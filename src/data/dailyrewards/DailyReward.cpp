@@ -7,6 +7,7 @@
 #include "data/services/CarCatalogueServices.h"
 #include "data/services/ProfileCatalogueServices.h"
 #include "data/settings/DefaultSettings.h"
+#include "engine/core/Json.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "data/records/ClaimedDailyReward.h"
 #include "data/records/Currency.h"
 #include "data/records/IAvatar.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <initializer_list>

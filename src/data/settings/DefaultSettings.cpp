@@ -2,6 +2,7 @@
 
 #include "data/PlayerDB.h"
 #include "data/services/ProfileCatalogueServices.h"
+#include "engine/core/Json.h"
 #include "engine/math/MathFunctions.h"
 #include "foundation/utils/ThreadSafeRandom.h"
 

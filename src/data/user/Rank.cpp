@@ -1,5 +1,7 @@
 #include "data/user/Rank.h"
 
+#include "engine/core/Json.h"
+
 #include <cstdlib>
 
 namespace Module::User {

@@ -1,5 +1,7 @@
 #include "data/user/RankDB.h"
 
+#include "engine/core/Json.h"
+
 namespace Module::User {
 
 const Rank* RankDB::Find(int rankNo, int& step) const {

@@ -9,7 +9,6 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
-#include <climits>
 #include <map>
 
 namespace engine {
@@ -104,8 +103,8 @@ void AddVoices(AudioSource& source, const Hearing& hearing, float seconds, std::
 } // namespace
 
 void AudioSystem::Install() {
-    // After drawing, so the frame's sounds follow the frame's state.
-    FrameLoop::Subscribe(FrameStage::Render, Update, INT_MAX);
+    // After drawing (the renderer subscribes first), so the frame's sounds follow the frame's state.
+    FrameLoop::Subscribe(FrameStage::Render, Update);
 }
 
 void AudioSystem::Reset() {

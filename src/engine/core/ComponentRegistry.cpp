@@ -1,5 +1,7 @@
 #include "engine/core/ComponentRegistry.h"
 
+#include "engine/core/Log.h"
+
 #include <map>
 
 namespace engine {
@@ -11,7 +13,18 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
 }
 } // namespace
 
-void ComponentRegistry::Register(std::string typeName, Factory factory) {
+bool ComponentRegistry::Register(std::string typeName, Factory factory) {
+    if (IsRegistered(typeName)) {
+        Log::Error("The component type '{}' is registered already; the second registration is refused", typeName);
+        return false;
+    }
+    Factories().emplace(std::move(typeName), std::move(factory));
+    return true;
+}
+
+void ComponentRegistry::Replace(std::string typeName, Factory factory) {
+    Log::Warning("The component type '{}' is {}", typeName,
+                 IsRegistered(typeName) ? "replaced by a new factory" : "registered through a replace");
     Factories()[std::move(typeName)] = std::move(factory);
 }
 
@@ -22,6 +35,10 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName) 
 
 bool ComponentRegistry::IsRegistered(std::string_view typeName) {
     return Factories().contains(typeName);
+}
+
+void ComponentRegistry::Clear() {
+    Factories().clear();
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/JsonFwd.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -7,9 +9,6 @@
 #include <string_view>
 
 namespace engine {
-
-// The engine's JSON value. Game records declare one to_json/from_json pair each against it.
-using Json = nlohmann::json;
 
 // Parses without exceptions; an empty result means the text is not JSON.
 inline std::optional<Json> ParseJson(std::string_view text) {

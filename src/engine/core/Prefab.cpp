@@ -1,6 +1,7 @@
 #include "engine/core/Prefab.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Json.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectSystem.h"
@@ -104,11 +105,15 @@ SceneObject& Build(const Json& data, Transform* parent, Scene* scene, int depth)
 
 } // namespace
 
+Prefab::Prefab() : data(std::make_unique<Json>(Json::object())) {}
+
+Prefab::~Prefab() = default;
+
 bool Prefab::Deserialize(const Json& value) {
     if (!value.is_object()) {
         return false;
     }
-    data = value;
+    *data = value;
     return true;
 }
 

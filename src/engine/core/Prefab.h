@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/core/JsonFwd.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/resources/Asset.h"
+
+#include <memory>
 
 namespace engine {
 
@@ -15,13 +18,16 @@ class Scene;
 //    "components": [{"type": "<registered type>", ...fields}], "children": [...], "prefab": "<nested template>"}
 class Prefab : public Asset {
 public:
+    Prefab();
+    ~Prefab() override;
     bool Deserialize(const Json& data) override;
-    const Json& Data() const { return data; }
+    const Json& Data() const { return *data; }
 
     static Prefab* Load(std::string_view name);
 
 private:
-    Json data;
+    // Held apart so this header names the JSON type without including it.
+    std::unique_ptr<Json> data;
 };
 
 // Builds the object tree of a template. Every component's OnCreate and OnEnable run once the whole tree exists.

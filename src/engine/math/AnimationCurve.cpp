@@ -1,5 +1,7 @@
 #include "engine/math/AnimationCurve.h"
 
+#include "engine/core/Json.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "engine/math/Keyframe.h"
 
+#include "engine/core/Json.h"
+
 namespace engine {
 
 void to_json(Json& json, const Keyframe& key) {

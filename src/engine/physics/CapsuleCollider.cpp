@@ -1,5 +1,6 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/core/Json.h"
 #include "engine/physics/ShapeLimits.h"
 #include "engine/render/JsonVectors.h"
 

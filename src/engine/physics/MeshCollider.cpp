@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/physics/ShapeLimits.h"
 #include "engine/render/MeshReference.h"

@@ -1,5 +1,6 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/core/Json.h"
 #include "engine/physics/ShapeLimits.h"
 #include "engine/render/JsonVectors.h"
 

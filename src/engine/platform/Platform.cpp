@@ -5,7 +5,6 @@
 #include "engine/platform/SleepTimeout.h"
 #include "engine/time/FrameLoop.h"
 
-#include <climits>
 #include <utility>
 
 namespace engine {
@@ -30,7 +29,7 @@ void ApplySettings(IPlatformBackend& backend) {
 
 void Platform::Install() {
     // Before input, so a frame's input is read against the window's size of that frame.
-    FrameLoop::Subscribe(FrameStage::EarlyUpdate, PumpEvents, INT_MIN);
+    FrameLoop::Subscribe(FrameStage::EarlyUpdate, PumpEvents, FrameOrder::InputPoll);
 }
 
 void Platform::Reset() {

@@ -1,5 +1,7 @@
 #include "engine/render/JsonVectors.h"
 
+#include "engine/core/Json.h"
+
 #include <array>
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/render/Cubemap.h"
 #include "engine/render/JsonVectors.h"

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/render/JsonVectors.h"
 

@@ -1,5 +1,7 @@
 #include "engine/render/MeshFilter.h"
 
+#include "engine/core/Json.h"
+
 namespace engine {
 
 void MeshFilter::Deserialize(const Json& data) {

@@ -1,5 +1,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include "engine/core/Json.h"
+
 namespace engine {
 
 void SkinnedMeshRenderer::Deserialize(const Json& data) {

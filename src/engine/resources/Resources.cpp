@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Content.h"
 
@@ -28,6 +29,17 @@ std::optional<Json> Resources::ReadAssetData(std::string_view name) {
 Asset* Resources::Cached(const Key& key) {
     auto it = Cache().find(key);
     return it == Cache().end() ? nullptr : it->second.get();
+}
+
+Asset* Resources::LoadOrCached(const Key& key, std::unique_ptr<Asset> (*make)()) {
+    if (Asset* cached = Cached(key)) {
+        return cached;
+    }
+    auto data = ReadAssetData(key.second);
+    if (!data) {
+        return nullptr;
+    }
+    return Store(key, make(), *data);
 }
 
 Asset* Resources::Store(const Key& key, std::unique_ptr<Asset> asset, const Json& data) {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -16,16 +17,8 @@ class Resources {
 public:
     // The cached or freshly loaded asset; null (with a logged reason when the file is broken) when there is none.
     template <typename T> static T* Load(std::string_view name) {
-        const Key key{std::type_index(typeid(T)), std::string(name)};
-        if (Asset* cached = Cached(key)) {
-            return static_cast<T*>(cached);
-        }
-        auto data = ReadAssetData(name);
-        if (!data) {
-            return nullptr;
-        }
-        auto asset = std::make_unique<T>();
-        return static_cast<T*>(Store(key, std::move(asset), *data));
+        return static_cast<T*>(LoadOrCached({std::type_index(typeid(T)), std::string(name)},
+                                            [] { return std::unique_ptr<Asset>(std::make_unique<T>()); }));
     }
     // Keeps an asset made in code under the name, as if it had been loaded.
     template <typename T> static T* Adopt(std::string_view name, std::unique_ptr<T> asset) {
@@ -42,6 +35,8 @@ public:
 private:
     using Key = std::pair<std::type_index, std::string>;
     static Asset* Cached(const Key& key);
+    // The cached asset, or one made and read from its file.
+    static Asset* LoadOrCached(const Key& key, std::unique_ptr<Asset> (*make)());
     static Asset* Store(const Key& key, std::unique_ptr<Asset> asset, const Json& data);
     static void StoreWithoutData(const Key& key, std::unique_ptr<Asset> asset);
 };

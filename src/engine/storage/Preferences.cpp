@@ -1,5 +1,6 @@
 #include "engine/storage/Preferences.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 #include <chrono>

@@ -1,5 +1,6 @@
 #include "engine/storage/SaveFileStore.h"
 
+#include "engine/core/Json.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SaveFileCipher.h"
 

@@ -1,5 +1,6 @@
 #include "foundation/input/GamepadButtonMap.h"
 
+#include "engine/core/Json.h"
 #include "foundation/input/JoystickInputs.h"
 
 #include <array>

@@ -2,8 +2,8 @@
 
 #include "engine/core/StaticState.h"
 #include "foundation/Callback.h"
-#include "foundation/input/CarControls.h"
 #include "foundation/events/StaticEvent.h"
+#include "foundation/input/CarControls.h"
 #include "foundation/input/GamepadButtonMap.h"
 #include "foundation/input/SteeringControl.h"
 

@@ -1,5 +1,6 @@
 #include "foundation/input/SwipeInput.h"
 
+#include "engine/core/Json.h"
 #include "engine/input/Input.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/platform/Screen.h"

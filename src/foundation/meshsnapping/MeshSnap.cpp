@@ -1,5 +1,6 @@
 #include "foundation/meshsnapping/MeshSnap.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Ray.h"

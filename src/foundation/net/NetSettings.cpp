@@ -1,5 +1,7 @@
 #include "foundation/net/NetSettings.h"
 
+#include "engine/core/Json.h"
+
 namespace OstrelLib::Utils {
 
 bool NetSettings::Deserialize(const engine::Json& data) {

@@ -1,5 +1,6 @@
 #include "foundation/playerloop/PlayerLoopMono.h"
 
+#include "engine/core/Json.h"
 #include "foundation/playerloop/PlayerLooper.h"
 
 #include <array>

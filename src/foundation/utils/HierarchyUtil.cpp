@@ -1,5 +1,7 @@
 #include "foundation/utils/HierarchyUtil.h"
 
+#include "engine/core/Json.h"
+
 #include <vector>
 
 namespace OstrelLib::Utils {

@@ -1,5 +1,6 @@
 #include "foundation/utils/LayerMaskData.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 

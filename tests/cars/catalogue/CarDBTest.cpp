@@ -1,6 +1,7 @@
 #include "CatalogueTest.h"
 #include "cars/catalogue/GarageEnvironmentData.h"
 #include "data/settings/DefaultSettings.h"
+#include "engine/core/Json.h"
 #include "engine/resources/Resources.h"
 #include "support/LogCapture.h"
 

@@ -1,5 +1,6 @@
 #include "CatalogueTest.h"
 #include "cars/catalogue/BodyPart.h"
+#include "engine/core/Json.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -15,6 +15,7 @@
 #include "engine/storage/DataFolder.h"
 #include "foundation/time/UTCTime.h"
 #include "support/EngineTest.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -112,18 +113,8 @@ protected:
         Module::Cars::CarDB::vsCars.clear();
         Module::Cars::CarDB::lastRivalCarId = -1;
         Module::Cars::CarCatalogueService::Install();
-        previousModes = CarModeServices::Install(&modes);
-        previousUi = CarUiServices::Install(&ui);
-        previousRace = CarRaceServices::Install(&race);
-        previousStore = CarStoreServices::Install(&store);
-        previousOnline = CarOnlineServices::Install(&online);
     }
     void TearDown() override {
-        CarModeServices::Install(previousModes);
-        CarUiServices::Install(previousUi);
-        CarRaceServices::Install(previousRace);
-        CarStoreServices::Install(previousStore);
-        CarOnlineServices::Install(previousOnline);
         CarCatalogueServices::Install(nullptr);
         Module::Cars::CarDB::vsCars.clear();
         EngineTest::TearDown();
@@ -143,11 +134,11 @@ protected:
     FakeOnline online;
 
 private:
-    CarModeServices* previousModes = nullptr;
-    CarUiServices* previousUi = nullptr;
-    CarRaceServices* previousRace = nullptr;
-    CarStoreServices* previousStore = nullptr;
-    CarOnlineServices* previousOnline = nullptr;
+    testing_support::ScopedService<CarModeServices> installedModes{modes};
+    testing_support::ScopedService<CarUiServices> installedUi{ui};
+    testing_support::ScopedService<CarRaceServices> installedRace{race};
+    testing_support::ScopedService<CarStoreServices> installedStore{store};
+    testing_support::ScopedService<CarOnlineServices> installedOnline{online};
 };
 
 } // namespace cars_test

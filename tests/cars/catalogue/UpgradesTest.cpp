@@ -3,6 +3,7 @@
 #include "cars/catalogue/CarOptimizationData.h"
 #include "cars/catalogue/CarSettings.h"
 #include "cars/catalogue/CarSpecs.h"
+#include "engine/core/Json.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "cars/presentation/CameraAnimPosition.h"
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
+#include "engine/core/Json.h"
 #include "engine/math/MathAssertions.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"

@@ -5,11 +5,13 @@
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
 #include "cars/race/RacerPlayer.h"
+#include "engine/core/Json.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "foundation/input/InputManager.h"
 #include "support/EngineTest.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -59,13 +61,9 @@ protected:
         Module::Cars::RegisterCarsComponents();
         InputManager::ResetState();
         ASSERT_TRUE(engine::SceneManager::LoadScene("TestGround"));
-        previousManager = Module::Core::GameManagerServices::Install(&gameManager);
-        previousMode = Module::Core::GameModeServices::Install(&gameMode);
     }
 
     void TearDown() override {
-        Module::Core::GameManagerServices::Install(previousManager);
-        Module::Core::GameModeServices::Install(previousMode);
         Module::Cars::CarController::OnHalfPathComplete.Clear();
         Module::Core::RacerPlayer::Current = nullptr;
         InputManager::ResetState();
@@ -93,8 +91,8 @@ protected:
     FakeGameMode gameMode;
 
 private:
-    Module::Core::GameManagerServices* previousManager = nullptr;
-    Module::Core::GameModeServices* previousMode = nullptr;
+    testing_support::ScopedService<Module::Core::GameManagerServices> installedManager{gameManager};
+    testing_support::ScopedService<Module::Core::GameModeServices> installedMode{gameMode};
 };
 
 } // namespace cars_test

@@ -14,6 +14,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/time/Time.h"
+#include "support/ScopedService.h"
 
 #include <cmath>
 #include <memory>
@@ -74,13 +75,11 @@ protected:
     void SetUp() override {
         CarTest::SetUp();
         gameManager.phase = Module::Core::Phase::START;
-        previousUi = CarUiServices::Install(&ui);
         savedSettings = PlayerDB::Settings();
     }
 
     void TearDown() override {
         PlayerDB::Settings() = savedSettings;
-        CarUiServices::Install(previousUi);
         CarTest::TearDown();
     }
 
@@ -149,7 +148,7 @@ protected:
     SpyVisuals* visuals = nullptr;
 
 private:
-    CarUiServices* previousUi = nullptr;
+    testing_support::ScopedService<CarUiServices> installedUi{ui};
     PlayerSettingsData savedSettings;
 };
 

@@ -2,6 +2,7 @@
 #include "cars/controller/CollisionFixture.h"
 #include "cars/modules/AI.h"
 #include "cars/modules/TurboModule.h"
+#include "engine/core/Json.h"
 #include "engine/math/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "foundation/constants/Layers.h"

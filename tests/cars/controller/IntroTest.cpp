@@ -7,6 +7,7 @@
 #include "engine/math/Random.h"
 #include "foundation/events/Callbacks.h"
 #include "support/LogCapture.h"
+#include "support/ScopedService.h"
 
 #include <cmath>
 
@@ -132,7 +133,7 @@ TEST_F(IntroTest, TheIntroWaitsItsDelaysOnGameTime) {
 
 TEST_F(IntroTest, WithoutAFinishLineOnTheSpawnTheRaceTypesStopLineServes) {
     StopLineManager manager;
-    Module::Core::GameManagerServices* previous = Module::Core::GameManagerServices::Install(&manager);
+    const testing_support::ScopedService<Module::Core::GameManagerServices> installedGameManager(manager);
     CarController& car = WaitingCar(true);
     engine::Transform& line = StopLineAhead(car, 10.0f);
     manager.stopLine = &line;
@@ -140,7 +141,6 @@ TEST_F(IntroTest, WithoutAFinishLineOnTheSpawnTheRaceTypesStopLineServes) {
     car.PlayIntro(0, 0);
 
     EXPECT_NEAR(car.introMotorTorque, 260.0f, 0.1f);
-    Module::Core::GameManagerServices::Install(previous);
 }
 
 TEST_F(IntroTest, WithNowhereToStopTheIntroIsLoggedAndStillCompletes) {

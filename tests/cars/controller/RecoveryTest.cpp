@@ -1,6 +1,7 @@
 #include "cars/controller/CollisionFixture.h"
 #include "cars/race/RoadSettings.h"
 #include "cars/race/TrackSettings.h"
+#include "engine/core/Json.h"
 #include "engine/math/MathAssertions.h"
 #include "engine/physics/Physics.h"
 #include "foundation/constants/Layers.h"

@@ -1,6 +1,5 @@
 #include "cars/modules/Arcade.h"
 
-#include "cars/drive/TestRoadTest.h"
 #include "cars/modules/Inputs.h"
 #include "cars/modules/SkidCalculus.h"
 #include "cars/wheels/Wheels.h"
@@ -8,6 +7,7 @@
 #include "engine/math/MathAssertions.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/time/Time.h"
+#include "tools/drive/TestRoadTest.h"
 
 using engine::Vector3;
 using Module::Cars::Arcade;

@@ -2,9 +2,10 @@
 #include "cars/modules/Assists.h"
 #include "cars/modules/ControlsRecording.h"
 #include "cars/modules/Inputs.h"
-#include "cars/tools/ScriptControls.h"
 #include "engine/input/ScriptedInput.h"
 #include "foundation/input/InputLayerTest.h"
+#include "support/ScopedService.h"
+#include "tools/ScriptControls.h"
 
 #include <memory>
 #include <string>
@@ -54,16 +55,11 @@ protected:
     void SetUp() override {
         CarTest::SetUp();
         engine::Input::SetBackend(scripted);
-        previousSettings = InputSettings::Install(&settings);
         settings.steeringControl = SteeringControl::Gamepad;
         InputManager::SetControl(SteeringControl::Gamepad);
         pad = scripted->ConnectGamepad("Pad");
         // Past the first second, so the hit at time 0 no longer holds the handbrake off.
         RunFrames(60);
-    }
-    void TearDown() override {
-        InputSettings::Install(previousSettings);
-        CarTest::TearDown();
     }
 
     // A fresh player's car with the assists off, so no help is blended in; the row's controls from the producer.
@@ -149,7 +145,7 @@ protected:
 
     std::shared_ptr<engine::ScriptedInput> scripted = std::make_shared<engine::ScriptedInput>();
     input_layer_test::FakeInputSettings settings;
-    InputSettings* previousSettings = nullptr;
+    testing_support::ScopedService<InputSettings> installedSettings{settings};
     int pad = 0;
 };
 

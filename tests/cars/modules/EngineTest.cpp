@@ -1,6 +1,5 @@
 #include "cars/modules/Engine.h"
 
-#include "cars/drive/TestRoadTest.h"
 #include "cars/modules/Inputs.h"
 #include "cars/race/RacerPlayer.h"
 #include "cars/race/RacerRival.h"
@@ -11,6 +10,8 @@
 #include "engine/math/MathFunctions.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/time/Time.h"
+#include "support/ScopedService.h"
+#include "tools/drive/TestRoadTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,7 +184,7 @@ public:
 
 TEST_F(EngineTest, AGoodRollingStartBoostsTheTorqueByWhoIsDrivingThenFadesToOne) {
     VersusMode mode;
-    Module::Core::GameModeServices* previous = Module::Core::GameModeServices::Install(&mode);
+    const testing_support::ScopedService<Module::Core::GameModeServices> installedGameMode(mode);
     Module::Core::RacerPlayer player;
     Module::Core::RacerRival rival;
     Module::Core::RacerPlayer::Current = &player;
@@ -228,7 +229,6 @@ TEST_F(EngineTest, AGoodRollingStartBoostsTheTorqueByWhoIsDrivingThenFadesToOne)
         car.DestroyCar();
         RunFrames(1);
     }
-    Module::Core::GameModeServices::Install(previous);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "cars/modules/RecordingLabel.h"
 #include "cars/modules/TurboTest.h"
 #include "cars/race/TrackSettings.h"
+#include "engine/core/Json.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/time/Time.h"

@@ -3,6 +3,7 @@
 #include "cars/controller/CarTest.h"
 #include "cars/modules/TurboModule.h"
 #include "cars/race/Racer.h"
+#include "engine/core/Json.h"
 #include "engine/physics/RigidBody.h"
 
 #include <functional>

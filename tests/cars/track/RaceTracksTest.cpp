@@ -3,7 +3,6 @@
 #include "cars/race/TrackSettings.h"
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
-#include "cars/tools/RaceSession.h"
 #include "cars/track/RoadGeometry.h"
 #include "cars/track/TrackData.h"
 #include "cars/tracker/WaypointTracker.h"
@@ -15,6 +14,7 @@
 #include "foundation/constants/Layers.h"
 #include "foundation/utils/SearchUtil.h"
 #include "support/LogCapture.h"
+#include "tools/RaceSession.h"
 
 #include <gtest/gtest.h>
 

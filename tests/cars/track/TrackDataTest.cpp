@@ -1,5 +1,6 @@
 #include "cars/track/TrackData.h"
 
+#include "engine/core/Json.h"
 #include "engine/math/MathAssertions.h"
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"

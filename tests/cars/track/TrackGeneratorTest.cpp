@@ -2,6 +2,7 @@
 
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathAssertions.h"
 #include "engine/physics/MeshCollider.h"

@@ -1,10 +1,10 @@
 #include "cars/wheels/AntiRollBar.h"
 
-#include "cars/drive/TestRoadTest.h"
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "tools/drive/TestRoadTest.h"
 
 #include <cmath>
 

@@ -1,9 +1,10 @@
-#include "cars/drive/TestRoadTest.h"
 #include "cars/presentation/CarPresentationServices.h"
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
+#include "support/ScopedService.h"
+#include "tools/drive/TestRoadTest.h"
 
 #include <vector>
 
@@ -37,17 +38,8 @@ public:
 
 class SkidMarksTest : public cars_test::TestRoadTest {
 protected:
-    void SetUp() override {
-        TestRoadTest::SetUp();
-        previous = Module::Cars::CarPresentationServices::Install(&presentation);
-    }
-    void TearDown() override {
-        Module::Cars::CarPresentationServices::Install(previous);
-        TestRoadTest::TearDown();
-    }
-
     MarkingPresentation presentation;
-    Module::Cars::CarPresentationServices* previous = nullptr;
+    testing_support::ScopedService<Module::Cars::CarPresentationServices> installed{presentation};
 };
 
 TEST_F(SkidMarksTest, ThePlayersSlidingTyresMarkTheAsphaltByHowHardTheySkid) {

@@ -1,6 +1,5 @@
 #include "cars/wheels/Wheel.h"
 
-#include "cars/drive/TestRoadTest.h"
 #include "cars/presentation/Visuals.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/wheels/Wheels.h"
@@ -8,6 +7,7 @@
 #include "engine/math/MathAssertions.h"
 #include "engine/physics/RigidBody.h"
 #include "support/LogCapture.h"
+#include "tools/drive/TestRoadTest.h"
 
 #include <algorithm>
 #include <memory>

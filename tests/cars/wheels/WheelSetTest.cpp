@@ -1,9 +1,9 @@
 #include "cars/wheels/Wheels.h"
 
-#include "cars/drive/TestRoadTest.h"
 #include "cars/wheels/Wheel.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
+#include "tools/drive/TestRoadTest.h"
 
 #include <cmath>
 #include <vector>

@@ -5,6 +5,7 @@
 #include "data/services/CarCatalogueServices.h"
 #include "data/services/ProfileCatalogueServices.h"
 #include "data/settings/DefaultSettings.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,8 @@ public:
 
 TEST_F(DailyRewardsTest, OwnedCarsAndAvatarsGiveWayToGiftBoxAndCash) {
     Catalogue catalogue;
-    CarCatalogueServices* previousCars = CarCatalogueServices::Install(&catalogue);
-    AvatarServices* previousAvatars = AvatarServices::Install(&catalogue);
+    const testing_support::ScopedService<CarCatalogueServices> installedCarCatalogue(catalogue);
+    const testing_support::ScopedService<AvatarServices> installedAvatar(catalogue);
     const DefaultSettings& settings = DefaultSettings::Instance();
 
     DailyReward owned;
@@ -84,9 +85,6 @@ TEST_F(DailyRewardsTest, OwnedCarsAndAvatarsGiveWayToGiftBoxAndCash) {
     avatar.CheckCanClaim();
     EXPECT_EQ(avatar.type, DailyRewardType::Currency);
     EXPECT_EQ(avatar.currencyReward, Currency(FundType::Cash, 1000));
-
-    CarCatalogueServices::Install(previousCars);
-    AvatarServices::Install(previousAvatars);
 }
 
 TEST_F(DailyRewardsTest, UnderACreditsLoanCreditsShowAsCashAndGiftBoxCreditsAsNothing) {
@@ -159,7 +157,7 @@ public:
 
 TEST_F(DailyRewardsTest, AnAvatarEntryNamesItsCatalogueAvatar) {
     Avatars avatars;
-    ProfileCatalogueServices* previous = ProfileCatalogueServices::Install(&avatars);
+    const testing_support::ScopedService<ProfileCatalogueServices> installedProfileCatalogue(avatars);
     DailyReward reward;
     reward.type = DailyRewardType::Avatar;
     reward.avatarReward = 3;
@@ -167,7 +165,6 @@ TEST_F(DailyRewardsTest, AnAvatarEntryNamesItsCatalogueAvatar) {
     EXPECT_EQ(reward.GetAvatarReward()->ID(), 3);
     reward.avatarReward = 4;
     EXPECT_EQ(reward.GetAvatarReward(), nullptr);
-    ProfileCatalogueServices::Install(previous);
 }
 
 TEST_F(DailyRewardsTest, TheAuthoredTableHoldsAMonth) {

@@ -6,6 +6,7 @@
 #include "data/migration/VersionSteps.h"
 #include "data/settings/SaveFileDefaults.h"
 #include "engine/math/Random.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,6 @@ namespace {
 
 class LuckyTimeConversionTest : public PlayerDataTest {
 protected:
-    void SetUp() override {
-        PlayerDataTest::SetUp();
-        previousCatalogue = CarCatalogueServices::Install(&catalogue);
-        previousSpins = BonusSpinServices::Install(&spins);
-    }
-    void TearDown() override {
-        BonusSpinServices::Install(previousSpins);
-        CarCatalogueServices::Install(previousCatalogue);
-        PlayerDataTest::TearDown();
-    }
-
     static int Count(const std::deque<JackpotReward>& queue, RewardType type) {
         return static_cast<int>(
             std::count_if(queue.begin(), queue.end(), [&](const JackpotReward& prize) { return prize.type == type; }));
@@ -38,8 +28,8 @@ protected:
     engine::Random random{7};
 
 private:
-    CarCatalogueServices* previousCatalogue = nullptr;
-    BonusSpinServices* previousSpins = nullptr;
+    testing_support::ScopedService<CarCatalogueServices> installedCatalogue{catalogue};
+    testing_support::ScopedService<BonusSpinServices> installedSpins{spins};
 };
 
 TEST_F(LuckyTimeConversionTest, SmallCashGivesTwoPrizesOf300) {

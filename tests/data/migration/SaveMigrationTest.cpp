@@ -7,6 +7,8 @@
 #include "data/migration/LegacyLeaderboards.h"
 #include "data/migration/VersionSteps.h"
 #include "data/services/DeviceServices.h"
+#include "engine/core/Json.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +23,6 @@ using engine::Json;
 
 class SaveMigrationTest : public PlayerDataTest {
 protected:
-    void SetUp() override {
-        PlayerDataTest::SetUp();
-        previousCatalogue = CarCatalogueServices::Install(&catalogue);
-    }
-    void TearDown() override {
-        CarCatalogueServices::Install(previousCatalogue);
-        PlayerDataTest::TearDown();
-    }
-
     // A save of an older shape: the profile's recorded versions and whatever the test adds.
     static void StoreOldSave(Json save) {
         ASSERT_TRUE(MainStore().Save(PlayerDB::DATA_KEY, save).Succeeded());
@@ -55,7 +48,7 @@ protected:
     MigrationCatalogue catalogue;
 
 private:
-    CarCatalogueServices* previousCatalogue = nullptr;
+    testing_support::ScopedService<CarCatalogueServices> installedCatalogue{catalogue};
 };
 
 struct FloatVersionsCase {
@@ -114,8 +107,8 @@ public:
 TEST_F(SaveMigrationTest, VeryOldSaveIsResetAfterTheDialogClosed) {
     FakeDialog dialog;
     NamedDevice device;
-    Installed<DeviceServices> installedDevice{device};
-    MigrationDialogServices* previous = MigrationDialogServices::Install(&dialog);
+    testing_support::ScopedService<DeviceServices> installedDevice{device};
+    const testing_support::ScopedService<MigrationDialogServices> installedMigrationDialog(dialog);
     Json save = SaveAt(872);
     save["Inventory"] = {{"cash", 123456}};
     StoreOldSave(save);
@@ -132,7 +125,6 @@ TEST_F(SaveMigrationTest, VeryOldSaveIsResetAfterTheDialogClosed) {
     EXPECT_EQ(PlayerDB::User().dataDeletedTime, 0);
     EXPECT_EQ(Stored()["Profile"]["devices"], Json::array({"device-7"})) << "the device is recorded again";
     EXPECT_TRUE(StoredVersions().contains(SaveMigration::CurrentVersion()));
-    MigrationDialogServices::Install(previous);
 }
 
 TEST_F(SaveMigrationTest, HeadlessDialogDoesNotHoldTheResetBack) {
@@ -144,10 +136,10 @@ TEST_F(SaveMigrationTest, HeadlessDialogDoesNotHoldTheResetBack) {
 TEST_F(SaveMigrationTest, SaveOf873RunsTheWholeChainAndIsWrittenAtOnce) {
     FakeLanguages languages;
     languages.device = "PT";
-    Installed<LocalizationServices> installedLanguages{languages};
+    testing_support::ScopedService<LocalizationServices> installedLanguages{languages};
     FakeTrophies trophies;
     trophies.trophies[TrophySlot::ChampionshipCup] = {40, 10};
-    Installed<TrophyServices> installedTrophies{trophies};
+    testing_support::ScopedService<TrophyServices> installedTrophies{trophies};
     catalogue.cars[5] = {.owned = true};
     Json save = SaveAt(873);
     save["Settings"] = {{"steeringControl", 1}, {"autoThrottle", false}, {"steeringSens", 20}, {"language", "English"}};

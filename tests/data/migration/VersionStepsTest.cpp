@@ -7,6 +7,7 @@
 #include "data/records/PlayerDataContainer.h"
 #include "data/settings/DefaultSettings.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,10 @@ protected:
     FakeTrophies trophies;
     FakeSeasons seasons;
     FakeLanguages languages;
-    Installed<CarCatalogueServices> installedCatalogue{catalogue};
-    Installed<TrophyServices> installedTrophies{trophies};
-    Installed<ProgressionServices> installedSeasons{seasons};
-    Installed<LocalizationServices> installedLanguages{languages};
+    testing_support::ScopedService<CarCatalogueServices> installedCatalogue{catalogue};
+    testing_support::ScopedService<TrophyServices> installedTrophies{trophies};
+    testing_support::ScopedService<ProgressionServices> installedSeasons{seasons};
+    testing_support::ScopedService<LocalizationServices> installedLanguages{languages};
 };
 
 struct VersusPurchaseCase {

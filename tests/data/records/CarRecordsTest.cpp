@@ -1,6 +1,8 @@
 #include "../PlayerDataTest.h"
 #include "data/records/PlayerCarsData.h"
 #include "data/records/VehicleData.h"
+#include "engine/core/Json.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -38,18 +40,10 @@ struct Priced : IPurchasable {
 
 class CarRecordsTest : public data_test::PlayerDataTest {
 protected:
-    void SetUp() override {
-        PlayerDataTest::SetUp();
-        previous = OnlineServices::Install(&counting);
-    }
-    void TearDown() override {
-        OnlineServices::Install(previous);
-        PlayerDataTest::TearDown();
-    }
     CountingOnline counting;
 
 private:
-    OnlineServices* previous = nullptr;
+    testing_support::ScopedService<OnlineServices> installed{counting};
 };
 
 TEST(VehicleDataTest, NewAndEmptyRecords) {

@@ -6,6 +6,7 @@
 
 #include "../PlayerDataTest.h"
 #include "GameModeFakes.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@ using data_test::FakeCareerEvent;
 using data_test::FakeCareerSeason;
 using data_test::FakeEvent;
 using data_test::FakeLeaderboards;
-using data_test::Installed;
 using Race = ICareerEvent::Race;
 
 const Currency CashReward(FundType::Cash, 5000, 6000);
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(CareerEventData, FixDataTest,
 
 TEST(CareerEventDataTest, ScoresComeFromTheBoardAndAreAnErrorWithoutOne) {
     FakeLeaderboards boards;
-    Installed<LeaderboardServices> installed(boards);
+    testing_support::ScopedService<LeaderboardServices> installed(boards);
     CareerEventData record;
     {
         testing_support::LogCapture log;
@@ -200,7 +200,7 @@ protected:
 
     Leaderboard savedBoard;
     FakeLeaderboards boards;
-    Installed<LeaderboardServices> installed{boards};
+    testing_support::ScopedService<LeaderboardServices> installed{boards};
 };
 
 TEST_P(BoardTest, ACareerBoardStaysWhileACarIsChosenOrTheLevelIsTheSame) {

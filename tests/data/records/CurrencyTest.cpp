@@ -1,5 +1,6 @@
 #include "data/records/Currency.h"
 #include "data/services/LocalizationServices.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -63,14 +64,15 @@ public:
 };
 
 TEST(Currency, ToStringNamesTheKindInThePlayersLanguage) {
-    FakeLocalization localization;
-    LocalizationServices* previous = LocalizationServices::Install(&localization);
-    EXPECT_EQ(Currency(FundType::Gold, 500).ToString(), "500 Gold!");
-    EXPECT_EQ(Currency(FundType::Credits, 3, 4).ToString(), "4 Kredite");
-    EXPECT_EQ(Currency(FundType::Cash, 8000).ToString(), "8000 Bargeld");
-    EXPECT_EQ(Currency(FundType::Fuel, 2).ToString(), "2 Bargeld");
-    EXPECT_EQ(Currency(FundType::Bundle, 1).ToString(), "1 Bargeld");
-    LocalizationServices::Install(previous);
+    {
+        FakeLocalization localization;
+        const testing_support::ScopedService<LocalizationServices> installedLocalization(localization);
+        EXPECT_EQ(Currency(FundType::Gold, 500).ToString(), "500 Gold!");
+        EXPECT_EQ(Currency(FundType::Credits, 3, 4).ToString(), "4 Kredite");
+        EXPECT_EQ(Currency(FundType::Cash, 8000).ToString(), "8000 Bargeld");
+        EXPECT_EQ(Currency(FundType::Fuel, 2).ToString(), "2 Bargeld");
+        EXPECT_EQ(Currency(FundType::Bundle, 1).ToString(), "1 Bargeld");
+    }
     EXPECT_EQ(Currency(FundType::Gold, 5).ToString(), "5 Gold");
 }
 

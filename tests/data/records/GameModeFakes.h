@@ -10,18 +10,6 @@
 
 namespace data_test {
 
-// Installs a service for the life of the scope.
-template <typename Service> class Installed {
-public:
-    explicit Installed(Service& service) : previous(Service::Install(&service)) {}
-    ~Installed() { Service::Install(previous); }
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
-
-private:
-    Service* previous;
-};
-
 class FakeCareerEvent : public ICareerEvent {
 public:
     std::int32_t LayoutIndex() const override { return layoutIndex; }

@@ -3,6 +3,7 @@
 #include "data/PlayerDataTest.h"
 #include "data/records/IPremiumPlan.h"
 #include "data/services/StoreServices.h"
+#include "support/ScopedService.h"
 
 #include <cstdint>
 #include <string>
@@ -27,14 +28,12 @@ class InventoryTest : public PlayerDataTest {
 protected:
     void SetUp() override {
         PlayerDataTest::SetUp();
-        previousStore = StoreServices::Install(&store);
         PlayerDB::OnFuelChanged.Add(this, [this] { ++fuelEvents; });
         PlayerDB::OnFundChange.Add(this, [this](FundType type) { fundEvents.push_back(type); });
     }
     void TearDown() override {
         PlayerDB::OnFuelChanged.Remove(this);
         PlayerDB::OnFundChange.Remove(this);
-        StoreServices::Install(previousStore);
         PlayerDataTest::TearDown();
     }
 
@@ -49,7 +48,7 @@ protected:
     std::vector<FundType> fundEvents;
 
 private:
-    StoreServices* previousStore = nullptr;
+    testing_support::ScopedService<StoreServices> installedStore{store};
 };
 
 } // namespace data_test

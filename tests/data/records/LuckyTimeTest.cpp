@@ -6,6 +6,7 @@
 #include "../PlayerDataTest.h"
 #include "CatalogueFake.h"
 #include "GameModeFakes.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 namespace {
 
 using data_test::FakeCatalogue;
-using data_test::Installed;
 
 constexpr std::int32_t OneBonusCar = 101;
 constexpr std::int32_t TwoBonusCar = 102;
@@ -60,7 +60,7 @@ protected:
     }
 
     FakeCatalogue catalogue;
-    Installed<CarCatalogueServices> installed{catalogue};
+    testing_support::ScopedService<CarCatalogueServices> installed{catalogue};
 };
 
 struct QueueCase {

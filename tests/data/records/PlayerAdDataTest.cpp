@@ -2,6 +2,7 @@
 #include "data/PlayerDataTest.h"
 #include "data/services/AdServices.h"
 #include "data/settings/DefaultSettings.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,11 @@ public:
 
 class PlayerAdDataTest : public data_test::PlayerDataTest {
 protected:
-    void SetUp() override {
-        PlayerDataTest::SetUp();
-        previous = AdServices::Install(&ads);
-    }
-    void TearDown() override {
-        AdServices::Install(previous);
-        PlayerDataTest::TearDown();
-    }
-
     FakeAds ads;
     PlayerAdData record;
 
 private:
-    AdServices* previous = nullptr;
+    testing_support::ScopedService<AdServices> installed{ads};
 };
 
 TEST_F(PlayerAdDataTest, WithoutAnAdsServiceNothingIsShownAndNoRuleBlocks) {

@@ -2,12 +2,14 @@
 #include "data/services/LocalizationServices.h"
 #include "data/services/OnlineServices.h"
 #include "data/services/ProgressionServices.h"
+#include "engine/core/Json.h"
 #include "foundation/utils/DebugUtil.h"
 #include "support/LogCapture.h"
 
 #include "../PlayerDataTest.h"
 #include "CatalogueFake.h"
 #include "GameModeFakes.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,6 @@ using data_test::FakeCareerSeason;
 using data_test::FakeCatalogue;
 using data_test::FakeEvent;
 using data_test::FakeVSGame;
-using data_test::Installed;
 using Module::Cars::CarGroup;
 
 class FakeLayout : public IEventLayout {
@@ -75,7 +76,7 @@ protected:
     static PlayerGameData& Games() { return PlayerDB::Games(); }
 
     FakeModes modes;
-    Installed<ProgressionServices> installedModes{modes};
+    testing_support::ScopedService<ProgressionServices> installedModes{modes};
 };
 
 struct BonusRace {
@@ -144,7 +145,7 @@ TEST_F(GameProgressTest, SeasonPrizesAreQueuedInOrder) {
 
 TEST_F(GameProgressDataTest, BonusRacesAreFreeOnlyWhenNoSpinsOrSeasonsAreLeft) {
     FakeCatalogue catalogue;
-    Installed<CarCatalogueServices> installed(catalogue);
+    testing_support::ScopedService<CarCatalogueServices> installed(catalogue);
     EXPECT_TRUE(Games().CanPlayBonusGameFree());
     modes.seasons = 2;
     Games().completedSeasons = 1;
@@ -495,19 +496,14 @@ protected:
     void SetUp() override {
         GameProgressDataTest::SetUp();
         catalogue.cars[105] = {0, "Coupe"};
-        previousOnline = OnlineServices::Install(&inbox);
-    }
-    void TearDown() override {
-        OnlineServices::Install(previousOnline);
-        GameProgressDataTest::TearDown();
     }
 
     Inbox inbox;
-    OnlineServices* previousOnline = nullptr;
+    testing_support::ScopedService<OnlineServices> installedOnline{inbox};
     FakeCatalogue catalogue;
-    Installed<CarCatalogueServices> installedCatalogue{catalogue};
+    testing_support::ScopedService<CarCatalogueServices> installedCatalogue{catalogue};
     Texts texts;
-    Installed<LocalizationServices> installedTexts{texts};
+    testing_support::ScopedService<LocalizationServices> installedTexts{texts};
     FakeLayout layout;
 };
 

@@ -4,6 +4,7 @@
 #include "data/records/CarProduct.h"
 #include "data/services/CarCatalogueServices.h"
 #include "data/services/StoreServices.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -65,18 +66,6 @@ public:
 
 class StoreTest : public PlayerDataTest {
 protected:
-    void SetUp() override {
-        PlayerDataTest::SetUp();
-        previousStore = StoreServices::Install(&catalogue);
-        previousOnline = OnlineServices::Install(&countingOnline);
-        previousCars = CarCatalogueServices::Install(&carGroups);
-    }
-    void TearDown() override {
-        CarCatalogueServices::Install(previousCars);
-        OnlineServices::Install(previousOnline);
-        StoreServices::Install(previousStore);
-        PlayerDataTest::TearDown();
-    }
     static PlayerInventoryData& Inventory() { return PlayerDB::Inventory(); }
     // A plan bought now that runs for a day.
     void StartPlan() {
@@ -119,9 +108,9 @@ protected:
     CarGroups carGroups;
     std::vector<std::unique_ptr<Pack>> packs;
     std::vector<std::unique_ptr<Sku>> products;
-    StoreServices* previousStore = nullptr;
-    OnlineServices* previousOnline = nullptr;
-    CarCatalogueServices* previousCars = nullptr;
+    testing_support::ScopedService<StoreServices> installedStore{catalogue};
+    testing_support::ScopedService<OnlineServices> installedOnline{countingOnline};
+    testing_support::ScopedService<CarCatalogueServices> installedCars{carGroups};
 };
 
 TEST_F(StoreTest, ASecondOfferOfTheSameProductChangesNothing) {

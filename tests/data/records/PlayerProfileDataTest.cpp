@@ -3,7 +3,9 @@
 #include "data/records/PlayerProfileData.h"
 #include "data/services/DeviceServices.h"
 #include "data/services/ProfileCatalogueServices.h"
+#include "engine/core/Json.h"
 #include "foundation/crypto/CryptoUtil.h"
+#include "support/ScopedService.h"
 
 #include <map>
 #include <memory>
@@ -62,8 +64,6 @@ class PlayerProfileDataTest : public PlayerDataTest {
 protected:
     void SetUp() override {
         PlayerDataTest::SetUp();
-        previousDevice = DeviceServices::Install(&device);
-        previousCatalogues = ProfileCatalogueServices::Install(&catalogues);
         PlayerDB::OnAvatarChanged.Add(this, [this](int id) { events.push_back("avatar " + std::to_string(id)); });
         PlayerDB::OnUsernameChanged.Add(this, [this](std::string name) { events.push_back("name " + name); });
         PlayerDB::OnCountryChanged.Add(this, [this] { events.push_back("country"); });
@@ -72,8 +72,6 @@ protected:
         PlayerDB::OnAvatarChanged.Remove(this);
         PlayerDB::OnUsernameChanged.Remove(this);
         PlayerDB::OnCountryChanged.Remove(this);
-        ProfileCatalogueServices::Install(previousCatalogues);
-        DeviceServices::Install(previousDevice);
         PlayerDataTest::TearDown();
     }
 
@@ -82,8 +80,8 @@ protected:
     std::vector<std::string> events;
 
 private:
-    DeviceServices* previousDevice = nullptr;
-    ProfileCatalogueServices* previousCatalogues = nullptr;
+    testing_support::ScopedService<DeviceServices> installedDevice{device};
+    testing_support::ScopedService<ProfileCatalogueServices> installedCatalogues{catalogues};
 };
 
 TEST_F(PlayerProfileDataTest, ANewProfileHasAGeneratedNameAndTheDevicesModel) {

@@ -2,6 +2,7 @@
 
 #include "data/records/PlayerSettingsData.h"
 #include "data/settings/PlayerInputSettings.h"
+#include "engine/core/Json.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/Time.h"
 #include "foundation/input/InputManager.h"

@@ -1,6 +1,7 @@
 #include "data/records/SubData.h"
 #include "data/services/StoreServices.h"
 #include "foundation/time/UTCTime.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,9 @@ TEST(SubData, ThePlanComesFromTheStoreCatalogue) {
     const SubData record{"plan.week", End, 0};
     EXPECT_EQ(record.GetPlan(), nullptr);
     OnePlan store;
-    StoreServices* previous = StoreServices::Install(&store);
+    const testing_support::ScopedService<StoreServices> installedStore(store);
     EXPECT_EQ(record.GetPlan(), &store);
     EXPECT_EQ(SubData{"plan.month"}.GetPlan(), nullptr);
-    StoreServices::Install(previous);
 }
 
 } // namespace

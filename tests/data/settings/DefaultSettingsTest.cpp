@@ -1,4 +1,5 @@
 #include "data/settings/DefaultSettings.h"
+#include "engine/core/Json.h"
 #include "support/EngineTest.h"
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Json.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"

@@ -1,5 +1,6 @@
 #include "engine/device/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/device/Clipboard.h"
 #include "engine/resources/Content.h"
 #include "support/EngineTest.h"

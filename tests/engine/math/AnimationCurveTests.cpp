@@ -1,3 +1,4 @@
+#include "engine/core/Json.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/MathFunctions.h"
 

@@ -1,4 +1,5 @@
 #include "engine/net/HttpClient.h"
+#include "engine/core/Json.h"
 
 #include "support/LocalBackend.h"
 

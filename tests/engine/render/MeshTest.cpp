@@ -1,4 +1,5 @@
 #include "engine/render/Mesh.h"
+#include "engine/core/Json.h"
 
 #include "support/LogCapture.h"
 

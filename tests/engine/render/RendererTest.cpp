@@ -1,3 +1,4 @@
+#include "engine/core/Json.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshFilter.h"

@@ -1,4 +1,5 @@
 #include "engine/storage/SaveFileStore.h"
+#include "engine/core/Json.h"
 
 #include "ScopedWriteFault.h"
 #include "engine/storage/AtomicFile.h"

@@ -4,6 +4,7 @@
 #include "foundation/input/InputManager.h"
 #include "foundation/input/InputSettings.h"
 #include "foundation/input/JoystickInputs.h"
+#include "support/ScopedService.h"
 
 namespace input_layer_test {
 
@@ -33,10 +34,8 @@ protected:
     void SetUp() override {
         InputTest::SetUp();
         InputManager::ResetState();
-        previous = InputSettings::Install(&settings);
     }
     void TearDown() override {
-        InputSettings::Install(previous);
         InputManager::ResetState();
         InputTest::TearDown();
     }
@@ -49,7 +48,7 @@ protected:
     }
 
     FakeInputSettings settings;
-    InputSettings* previous = nullptr;
+    testing_support::ScopedService<InputSettings> installed{settings};
 };
 
 } // namespace input_layer_test

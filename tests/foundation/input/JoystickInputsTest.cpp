@@ -1,4 +1,5 @@
 #include "InputLayerTest.h"
+#include "engine/core/Json.h"
 
 #include <string>
 #include <vector>

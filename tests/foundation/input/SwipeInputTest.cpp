@@ -1,4 +1,5 @@
 #include "foundation/input/SwipeInput.h"
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputFixture.h"
 

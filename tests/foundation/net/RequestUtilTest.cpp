@@ -1,4 +1,5 @@
 #include "foundation/net/RequestUtil.h"
+#include "engine/core/Json.h"
 
 #include "BackendTest.h"
 #include "engine/device/Application.h"

@@ -1,4 +1,5 @@
 #include "foundation/resources/Resource.h"
+#include "engine/core/Json.h"
 #include "engine/resources/Content.h"
 #include "support/EngineTest.h"
 #include "support/TempFolder.h"

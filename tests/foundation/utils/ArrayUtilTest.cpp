@@ -1,4 +1,5 @@
 #include "foundation/utils/ArrayUtil.h"
+#include "engine/core/Json.h"
 
 #include "support/LogCapture.h"
 

@@ -1,4 +1,5 @@
 #include "foundation/utils/HierarchyUtil.h"
+#include "engine/core/Json.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/resources/Resources.h"

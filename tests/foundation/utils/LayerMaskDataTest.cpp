@@ -1,4 +1,5 @@
 #include "foundation/utils/LayerMaskData.h"
+#include "engine/core/Json.h"
 
 #include "engine/core/Layers.h"
 #include "support/EngineTest.h"

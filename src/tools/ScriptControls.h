@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cars/modules/ControlsSource.h"
-#include "cars/tools/DriveScript.h"
+#include "tools/DriveScript.h"
 
 namespace Module::Cars {
 

@@ -1,4 +1,4 @@
-#include "cars/tools/ScriptControls.h"
+#include "tools/ScriptControls.h"
 
 #include "cars/modules/Inputs.h"
 #include "engine/time/Time.h"

@@ -1,4 +1,4 @@
-#include "cars/drive/TestRoadTest.h"
+#include "tools/drive/TestRoadTest.h"
 
 #include "cars/CarsComponents.h"
 #include "cars/catalogue/CarDB.h"

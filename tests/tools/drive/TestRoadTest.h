@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cars/controller/CarTest.h"
-#include "cars/tools/DriveSession.h"
+#include "tools/DriveSession.h"
 
 #include <gtest/gtest.h>
 

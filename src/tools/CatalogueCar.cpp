@@ -1,4 +1,4 @@
-#include "cars/tools/CatalogueCar.h"
+#include "tools/CatalogueCar.h"
 
 #include "cars/catalogue/Car.h"
 #include "cars/catalogue/CarDB.h"

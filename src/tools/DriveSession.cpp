@@ -1,11 +1,9 @@
-#include "cars/tools/DriveSession.h"
+#include "tools/DriveSession.h"
 
 #include "cars/controller/CarController.h"
 #include "cars/modules/Engine.h"
 #include "cars/modules/Inputs.h"
 #include "cars/race/Spawnpoint.h"
-#include "cars/tools/CatalogueCar.h"
-#include "cars/tools/ScriptControls.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
@@ -15,6 +13,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
+#include "tools/CatalogueCar.h"
+#include "tools/ScriptControls.h"
 
 #include <algorithm>
 #include <memory>

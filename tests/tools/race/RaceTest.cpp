@@ -1,8 +1,7 @@
-#include "cars/tools/RaceSession.h"
+#include "tools/RaceSession.h"
 
 #include "cars/controller/CarController.h"
-#include "cars/controller/CarTest.h"
-#include "engine/core/Engine.h"
+#include "game/BootGame.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +15,12 @@ using Module::Cars::RaceSetup;
 
 namespace {
 
-class RaceTest : public cars_test::CarTest {
+// Races on the game as the executable boots it.
+class RaceTest : public ::testing::Test {
 protected:
+    void SetUp() override { BootGame(); }
+    void TearDown() override { ShutdownGame(); }
+
     // Every car's race at the end of a full race.
     static std::vector<RaceCarState> Race(const RaceSetup& setup) {
         RaceSession session;
@@ -59,14 +62,13 @@ TEST_F(RaceTest, SixCatalogueCarsRaceThreeLapsOfARealCircuitToTheEnd) {
     }
 }
 
-TEST_F(RaceTest, TheSameRaceRunsBitForBitTheSameTwice) {
+TEST_F(RaceTest, TheSameRaceRunsBitForBitTheSameAfterASecondBoot) {
     RaceSetup setup;
     setup.seed = 11;
     const std::vector<RaceCarState> first = Race(setup);
-    // A fresh engine: the clock, the frame count and the physics world start over.
-    engine::Engine::Shutdown();
-    engine::Engine::Boot();
-    Module::Cars::RegisterCarsComponents();
+    // A second boot in the same process starts as clean as the first.
+    ShutdownGame();
+    BootGame();
     const std::vector<RaceCarState> second = Race(setup);
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) {

@@ -1,4 +1,4 @@
-#include "cars/tools/RaceSession.h"
+#include "tools/RaceSession.h"
 
 #include "cars/catalogue/Car.h"
 #include "cars/controller/CarController.h"
@@ -10,7 +10,6 @@
 #include "cars/race/Spawnpoint.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/routes/WaypointRoute.h"
-#include "cars/tools/CatalogueCar.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
@@ -19,6 +18,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/time/FrameLoop.h"
 #include "foundation/utils/SearchUtil.h"
+#include "tools/CatalogueCar.h"
 
 #include <algorithm>
 #include <cmath>

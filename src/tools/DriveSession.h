@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cars/tools/DriveScript.h"
 #include "cars/wheels/RoadTag.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "tools/DriveScript.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "cars/tools/DriveScript.h"
+#include "tools/DriveScript.h"
 
 #include <gtest/gtest.h>
 
