@@ -1,10 +1,10 @@
-#include "cars/drive/TestRoadTest.h"
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "tools/drive/TestRoadTest.h"
 
 #include <array>
 #include <cmath>
