@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 #include <cmath>

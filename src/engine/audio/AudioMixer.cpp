@@ -1,6 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>

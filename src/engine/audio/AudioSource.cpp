@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Json.h"
 #include "engine/core/JsonEnum.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

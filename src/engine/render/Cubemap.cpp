@@ -1,5 +1,6 @@
 #include "engine/render/Cubemap.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/JsonEnum.h"
 #include "engine/core/Log.h"
 

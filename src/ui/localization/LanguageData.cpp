@@ -1,5 +1,6 @@
 #include "ui/localization/LanguageData.h"
 
+#include "engine/core/Json.h"
 #include "ui/localization/TrimWhiteSpace.h"
 
 #include <algorithm>

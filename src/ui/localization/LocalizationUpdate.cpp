@@ -1,5 +1,6 @@
 #include "ui/localization/LocalizationUpdate.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/net/Http.h"
 #include "engine/resources/Content.h"

@@ -2,6 +2,7 @@
 
 #include "data/PlayerDB.h"
 #include "data/services/LocalizationServices.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/DataFolder.h"

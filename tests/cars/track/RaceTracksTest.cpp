@@ -6,6 +6,7 @@
 #include "cars/track/RoadGeometry.h"
 #include "cars/track/TrackData.h"
 #include "cars/tracker/WaypointTracker.h"
+#include "engine/core/Json.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"

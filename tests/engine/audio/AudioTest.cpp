@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"

@@ -1,4 +1,5 @@
 #include "ui/localization/LanguageData.h"
+#include "engine/core/Json.h"
 
 #include <gtest/gtest.h>
 
