@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -118,6 +119,7 @@ public:
         engine::Engine::Boot();
         FillLatePlayer(PlayerDB::Data());
         Save();
+        PlayerDB::Flush("Bench@PlayerDB");
     }
     ~PlayerDataBench() { engine::Engine::Shutdown(); }
 
@@ -132,16 +134,29 @@ public:
     }
 };
 
-// Encrypting and writing the whole container, atomically and durably, as every save does.
+// What a save costs the main thread: building the container's JSON and serialising it. The encryption and the
+// durable write (write, sync, rename, folder sync) run on the worker thread; each is let finish outside the timing,
+// so no save replaces another, and its own time is reported apart as "workerWriteMs".
 void SaveFullPlayer(benchmark::State& state) {
     PlayerDataBench bench;
+    std::chrono::duration<double, std::milli> writing{0};
     for (auto _ : state) {
         if (PlayerDataBench::Save() != PlayerDB::Error::None) {
             state.SkipWithError("the save failed");
             break;
         }
+        state.PauseTiming();
+        const auto started = std::chrono::steady_clock::now();
+        const PlayerDB::Error written = PlayerDB::Flush("Bench@PlayerDB");
+        writing += std::chrono::steady_clock::now() - started;
+        state.ResumeTiming();
+        if (written != PlayerDB::Error::None) {
+            state.SkipWithError("the write failed");
+            break;
+        }
     }
     state.counters["fileBytes"] = PlayerDataBench::FileBytes();
+    state.counters["workerWriteMs"] = benchmark::Counter(writing.count(), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(SaveFullPlayer)->Unit(benchmark::kMillisecond);
 

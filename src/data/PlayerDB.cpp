@@ -11,6 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/tasks/Awaiters.h"
 #include "engine/time/Time.h"
 #include "foundation/playerloop/PlayerLooper.h"
 #include "foundation/time/UTCTime.h"
@@ -43,6 +44,9 @@ PlayerDB& PlayerDB::Instance() {
     if (PlayerDB* live = _instance.Get()) {
         return *live;
     }
+    // Once per run, before this run writes anything: what writes killed in an earlier run left behind.
+    static const bool swept = engine::AtomicFile::RemoveStaleTemporaries(engine::DataFolder::Shared().Path()) >= 0;
+    (void)swept;
     PlayerDB* created = engine::Resources::Adopt<PlayerDB>("PlayerDB", std::make_unique<PlayerDB>());
     _instance = created;
     created->LoadData(LoadLocation);
@@ -84,11 +88,17 @@ void PlayerDB::LoadData(const std::string& location) {
     _data = PlayerDataContainer();
     _dataLoaded = false;
     savePending = false;
+    heldBack = false;
     engine::SaveFileValue<PlayerDataContainer> loaded = store.Load<PlayerDataContainer>(DATA_KEY);
     if (loaded.value) {
         _data = std::move(*loaded.value);
         _dataLoaded = true;
         return;
+    }
+    // Only this database writes the file, always with the container in it: a file without one is damaged.
+    if (loaded.status == engine::SaveFileStatus::NotFound && store.FileExists()) {
+        loaded.status = engine::SaveFileStatus::Corrupt;
+        loaded.message = std::string(DATA_FILE) + " is damaged: it holds no player data";
     }
     if (loaded.status == engine::SaveFileStatus::NotFound) {
         _data.Init();
@@ -133,20 +143,35 @@ PlayerDB::Error PlayerDB::Save(bool refreshDate, const std::string& location) {
     if (!db._dataLoaded) {
         return Error::Unknown;
     }
+    const Error earlier = db.Settle();
     const std::int64_t now = UTCTime::Time();
     if (!Throttled(now)) {
-        return db.Write(refreshDate, location);
+        const Error queued = db.Write(refreshDate, location);
+        return queued != Error::None ? queued : earlier;
     }
     if (refreshDate) {
         db._data.Profile.lastModified = now;
     }
     db.HoldBack(location);
-    return Error::None;
+    return earlier;
 }
 
 PlayerDB::Error PlayerDB::Flush(const std::string& location) {
     PlayerDB& db = Instance();
-    return db.savePending ? db.Write(false, location) : Error::None;
+    db.Settle();
+    if (db.savePending) {
+        if (const Error refused = db.Write(false, location); refused != Error::None) {
+            return refused;
+        }
+    }
+    return db.WaitForWrite();
+}
+
+engine::Task<PlayerDB::Error> PlayerDB::WhenWritten() {
+    engine::WaitUntil ended([] { return !Instance().writing || Instance().writing->save.Done(); });
+    co_await ended;
+    Instance().Settle();
+    co_return Instance().lastWriteError;
 }
 
 PlayerDB::Error PlayerDB::Write(bool refreshDate, const std::string& location) {
@@ -157,14 +182,46 @@ PlayerDB::Error PlayerDB::Write(bool refreshDate, const std::string& location) {
     if (refreshDate) {
         _data.Profile.lastModified = now;
     }
-    engine::SaveFileResult result = store.Save(DATA_KEY, _data);
-    if (result.Succeeded()) {
-        lastFileSave = now;
-        savePending = false;
+    // A write still running is superseded by this one, which holds everything it held.
+    writing = RunningWrite{store.SaveInBackground(DATA_KEY, _data), location,
+                           writing ? writing->previousFileSave : lastFileSave};
+    // The throttle counts the write from when it is queued, so a burst of saves still makes one write.
+    lastFileSave = now;
+    savePending = false;
+    heldBack = false;
+    if (writing->save.Done()) {
+        return Settle();
+    }
+    WatchInUpdates();
+    return Error::None;
+}
+
+PlayerDB::Error PlayerDB::Settle() {
+    if (!writing || !writing->save.Done()) {
         return Error::None;
     }
+    RunningWrite ended = std::move(*writing);
+    writing.reset();
+    const engine::SaveFileResult result = ended.save.Wait();
+    if (result.Succeeded()) {
+        lastWriteError = Error::None;
+        return Error::None;
+    }
+    lastFileSave = ended.previousFileSave;
     // Still unsaved: the next save or Flush tries again.
     savePending = true;
+    lastWriteError = ReportFailure(result, ended.location);
+    return lastWriteError;
+}
+
+PlayerDB::Error PlayerDB::WaitForWrite() {
+    if (writing) {
+        writing->save.Wait();
+    }
+    return Settle();
+}
+
+PlayerDB::Error PlayerDB::ReportFailure(const engine::SaveFileResult& result, const std::string& location) {
     engine::Log::Error("The player data could not be saved ({}): {}", location, result.message);
     if (result.message.find("Disk full") != std::string::npos) {
         OnlineServices::Current().SendDiskFullWarning();
@@ -176,7 +233,12 @@ PlayerDB::Error PlayerDB::Write(bool refreshDate, const std::string& location) {
 
 void PlayerDB::HoldBack(const std::string& location) {
     savePending = true;
+    heldBack = true;
     pendingLocation = location;
+    WatchInUpdates();
+}
+
+void PlayerDB::WatchInUpdates() {
     if (!engine::Engine::IsBooted()) {
         return;
     }
@@ -187,13 +249,13 @@ void PlayerDB::HoldBack(const std::string& location) {
 }
 
 void PlayerDB::OnUpdate() {
-    if (savePending && Throttled(UTCTime::Time())) {
-        return;
-    }
-    if (savePending) {
+    Settle();
+    if (heldBack && !Throttled(UTCTime::Time())) {
         Write(false, pendingLocation);
     }
-    OstrelLib::PlayerLoop::PlayerLooper::Instance().RemoveUpdate(this);
+    if (!heldBack && !writing) {
+        OstrelLib::PlayerLoop::PlayerLooper::Instance().RemoveUpdate(this);
+    }
 }
 
 void PlayerDB::Backup() {
@@ -201,8 +263,10 @@ void PlayerDB::Backup() {
     if (!db._dataLoaded) {
         return;
     }
-    // At once, so the copy holds the data as it is now, not as of the last write.
-    db.Write(false, "Backup@PlayerDB");
+    // At once and on disk, so the copy holds the data as it is now, not as of the last write.
+    if (db.Write(false, "Backup@PlayerDB") == Error::None) {
+        db.WaitForWrite();
+    }
     if (!db.store.FileExists()) {
         return;
     }
@@ -256,17 +320,27 @@ void PlayerDB::InvokeOptionCallbacks() {
 }
 
 void PlayerDB::ResetData() {
-    PlayerDB& db = Instance();
-    db._data.Reset();
-    // Never held back: a reload before the write would bring the old profile back.
-    const Error written = db.Write(true, "Reset@PlayerDataContainer");
-    ResetScheme();
-    if (written != Error::None) {
-        engine::Log::Error("The profile reset is kept in memory until it can be written");
-        return;
+    // Called from menus and the migration, which go on whatever happens here: a failure is logged, never passed on.
+    try {
+        PlayerDB& db = Instance();
+        db._data.Reset();
+        // Never held back, and on disk before the reload, which would otherwise bring the old profile back.
+        Error written = db.Write(true, "Reset@PlayerDataContainer");
+        if (written == Error::None) {
+            written = db.WaitForWrite();
+        }
+        ResetScheme();
+        if (written != Error::None) {
+            engine::Log::Error("The profile reset is kept in memory until it can be written");
+            return;
+        }
+        db._dataLoaded = false;
+        ReloadData();
+    } catch (const std::exception& error) {
+        engine::Log::Error("The profile reset failed: {}", error.what());
+    } catch (...) {
+        engine::Log::Error("The profile reset failed");
     }
-    db._dataLoaded = false;
-    ReloadData();
 }
 
 std::optional<engine::Bytes> PlayerDB::LoadRawBytes() {
@@ -359,7 +433,7 @@ void PlayerDB::SetControlScheme(ControlScheme control, const std::vector<ButtonM
     if (key == nullptr || list.empty()) {
         return;
     }
-    engine::SaveFileResult saved = Instance().schemeStore.Save(key, list);
+    engine::SaveFileResult saved = Instance().StoreScheme(key, list);
     if (!saved.Succeeded()) {
         engine::Log::Error("The control layout could not be saved: {}", saved.message);
     }
@@ -383,10 +457,23 @@ void PlayerDB::ChangeSchemeOpacity(std::uint8_t opacity) {
     PlayerDB& db = Instance();
     db._buttonOpacity = opacity;
     db._buttonOpacityChecked = true;
-    engine::SaveFileResult saved = db.schemeStore.Save(OpacityKey, opacity);
+    engine::SaveFileResult saved = db.StoreScheme(OpacityKey, opacity);
     if (!saved.Succeeded()) {
         engine::Log::Error("The button opacity could not be saved: {}", saved.message);
     }
+}
+
+engine::SaveFileResult PlayerDB::StoreScheme(const std::string& key, engine::Json value) {
+    engine::SaveFileResult saved = schemeStore.Save(key, value);
+    if (saved.status != engine::SaveFileStatus::Corrupt) {
+        return saved;
+    }
+    // Layouts are recreated from the HUD, so a damaged file must not block every later write.
+    engine::Log::Error("The control layouts do not read ({}); a new file is started", saved.message);
+    if (!schemeStore.KeepAside()) {
+        return saved;
+    }
+    return schemeStore.Save(key, std::move(value));
 }
 
 void PlayerDB::ResetScheme() {

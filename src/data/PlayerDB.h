@@ -10,6 +10,7 @@
 #include "engine/storage/SaveFileResult.h"
 #include "engine/storage/SaveFileSettings.h"
 #include "engine/storage/SaveFileStore.h"
+#include "engine/tasks/Task.h"
 #include "foundation/Callback.h"
 #include "foundation/events/StaticEvent.h"
 #include "foundation/playerloop/TickInterfaces.h"
@@ -27,6 +28,11 @@
 // Saving is refused while the last load failed, so a file that could not be read is never overwritten by an empty
 // container. A save the throttle holds back is not lost: the data is marked unsaved and written as soon as the
 // throttle allows, and Flush writes it at once (the game calls it when it pauses or quits).
+//
+// A save serialises the container on the main thread; the file is encrypted, written, synced and renamed on a
+// worker thread, in the order of the saves (a later save replaces one still waiting). A failed write is answered
+// when it ends: logged and reported as a failed save is (the inbox warning for a full disk, a backend log report
+// otherwise), its data kept for the next save; Flush and WhenWritten hand that answer to a caller that needs it.
 class PlayerDB : public engine::Asset, public OstrelLib::PlayerLoop::IUpdate {
 public:
     enum class Error { None = 0, DiskFull = 1, Unknown = 2 };
@@ -70,10 +76,15 @@ public:
     // place, and without a usable backup the game runs on an empty container and saving stays refused.
     static void Load(const std::string& location);
     // Writes the whole container unless the last write was less than two seconds ago (then the change is written
-    // as soon as the throttle allows). Unknown while the data did not load.
+    // as soon as the throttle allows). Unknown while the data did not load; otherwise None once the write is
+    // queued, or the answer of an earlier write that failed meanwhile.
     static Error Save(bool refreshDate, const std::string& location);
-    // Writes a save the throttle held back, at once; None when nothing waits.
+    // Writes a save the throttle held back or a write failure left unsaved, at once, and waits until the data is
+    // on disk: None, or how the write failed.
     static Error Flush(const std::string& location);
+    // The same answer without blocking the frame: resumes once the running write has ended, with how the last
+    // write went.
+    static engine::Task<Error> WhenWritten();
     // True when the last load succeeded.
     static bool DataLoaded() { return Instance()._dataLoaded; }
     // True while a change waits to be written.
@@ -163,9 +174,16 @@ private:
 
     void LoadData(const std::string& location);
     bool RecoverFromBackup(const std::string& location);
-    // Writes now, whatever the throttle says.
+    // Queues a write now, whatever the throttle says.
     Error Write(bool refreshDate, const std::string& location);
     void HoldBack(const std::string& location);
+    // Takes the answer of a write that has ended: None, or the failure, reported.
+    Error Settle();
+    Error WaitForWrite();
+    Error ReportFailure(const engine::SaveFileResult& result, const std::string& location);
+    void WatchInUpdates();
+    // Stores one value of the control-layout file; a damaged file is kept aside and a fresh one started.
+    engine::SaveFileResult StoreScheme(const std::string& key, engine::Json value);
     // Keeps a save file that did not load out of the way of the file replacing it.
     bool KeepAsideUnloadedFile();
 
@@ -176,8 +194,20 @@ private:
 
     PlayerDataContainer _data;
     bool _dataLoaded = false;
+    // Changes not on disk yet: held back by the throttle, or left by a failed write.
     bool savePending = false;
+    // Held back by the throttle, to be written by OnUpdate once it allows.
+    bool heldBack = false;
     std::string pendingLocation;
+    struct RunningWrite {
+        engine::PendingSave save;
+        std::string location;
+        // The last write's second before this one; the throttle gets it back when this write fails.
+        std::int64_t previousFileSave = 0;
+    };
+    std::optional<RunningWrite> writing;
+    // How the last write that ended went.
+    Error lastWriteError = Error::None;
     engine::SaveFileStore store{SETTINGS()};
     engine::SaveFileStore schemeStore{SCHEME_SETTINGS()};
     std::uint8_t _buttonOpacity = defaultButtonOpacity;

@@ -94,4 +94,29 @@ TEST_F(PlayerDataTest, ResettingTheSchemesDeletesTheFileButKeepsTheOpacityOfThis
     EXPECT_EQ(PlayerDB::GetSchemeOpacity(), PlayerDB::defaultButtonOpacity);
 }
 
+TEST_F(PlayerDataTest, ADamagedLayoutFileIsKeptAsideAndAFreshOneWritten) {
+    const engine::Bytes damaged = engine::ToBytes("{\"auto_sc\": [");
+    ASSERT_TRUE(engine::AtomicFile::Write(Folder() / PlayerDB::SCHEME_FILE, damaged).Succeeded());
+    EXPECT_FALSE(PlayerDB::LoadControlScheme(ControlScheme::ButtonsAuto, false));
+
+    PlayerDB::SetControlScheme(ControlScheme::ButtonsAuto, {ButtonMap{}}, false);
+    PlayerDB::ChangeSchemeOpacity(60);
+
+    EXPECT_TRUE(PlayerDB::LoadControlScheme(ControlScheme::ButtonsAuto, false));
+    EXPECT_EQ(engine::SaveFileStore(PlayerDB::SCHEME_SETTINGS()).Load<int>(PlayerDB::OpacityKey).value, 60);
+    int aside = 0;
+    for (const std::string& name : FolderEntries()) {
+        if (name.starts_with(std::string(PlayerDB::SCHEME_FILE) + ".corrupt-")) {
+            ++aside;
+            EXPECT_EQ(engine::AtomicFile::Read(Folder() / name), damaged);
+        }
+    }
+    EXPECT_EQ(aside, 1);
+}
+
+TEST_F(PlayerDataTest, AStoredOpacityOutOfItsRangeReadsAsTheDefault) {
+    engine::SaveFileStore(PlayerDB::SCHEME_SETTINGS()).Save(PlayerDB::OpacityKey, 300);
+    EXPECT_EQ(PlayerDB::GetSchemeOpacity(), PlayerDB::defaultButtonOpacity);
+}
+
 } // namespace

@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+
 namespace {
 
 using data_test::PlayerDataTest;
@@ -19,11 +22,13 @@ struct KillCase {
 class KilledSaveTest : public PlayerDataTest, public testing::WithParamInterface<KillCase> {};
 
 // A child process saves and is killed just before one step of the write; the file it leaves behind holds the old
-// save or the new one, and loads.
+// save or the new one, and loads. The temporary file a killed write leaves is removed by the next run.
 TEST_P(KilledSaveTest, LeavesTheOldOrTheNewSave) {
     const KillCase& c = GetParam();
     PlayerDB::User().xp = 1;
     ASSERT_EQ(PlayerDB::Save(false, "test@Kill"), PlayerDB::Error::None);
+    // The write is done before the fork: the child has no worker thread of its own until it saves.
+    ASSERT_EQ(PlayerDB::Flush("test@Kill"), PlayerDB::Error::None);
     At(10);
     PlayerDB::User().xp = 2;
 
@@ -37,6 +42,8 @@ TEST_P(KilledSaveTest, LeavesTheOldOrTheNewSave) {
             return 0;
         });
         PlayerDB::Save(false, "test@Kill");
+        // The write runs on the worker thread; the kill comes from there.
+        PlayerDB::Flush("test@Kill");
         ::_exit(0);
     }
     int status = 0;
@@ -47,6 +54,14 @@ TEST_P(KilledSaveTest, LeavesTheOldOrTheNewSave) {
     EXPECT_TRUE(PlayerDB::DataLoaded());
     EXPECT_EQ(PlayerDB::User().xp, c.newContent ? 2 : 1);
     EXPECT_TRUE(online.logs.empty());
+
+    // What the killed write left, as seen by a later run.
+    for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+        std::filesystem::last_write_time(entry.path(),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    engine::AtomicFile::RemoveStaleTemporaries(Folder());
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{PlayerDB::DATA_FILE});
 }
 
 INSTANTIATE_TEST_SUITE_P(

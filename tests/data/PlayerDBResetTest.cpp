@@ -2,8 +2,10 @@
 
 #include "engine/core/Json.h"
 #include "engine/storage/ScopedWriteFault.h"
+#include "support/LogCapture.h"
 
 #include <cerrno>
+#include <stdexcept>
 
 namespace {
 
@@ -163,6 +165,17 @@ TEST_F(ResetTest, AResetThatCannotBeWrittenIsNotUndoneByAReload) {
     EXPECT_TRUE(PlayerDB::SavePending());
     EXPECT_EQ(Stored()["Profile"]["xp"], 12000);
     EXPECT_EQ(PlayerDB::Flush("Quit@Test"), Error::None);
+    EXPECT_EQ(Stored()["Profile"]["xp"], 0);
+}
+
+TEST_F(ResetTest, AListenersFailureIsLoggedAndNeverReachesTheCaller) {
+    const int owner = 0;
+    PlayerDB::OnFuelChanged.Add(&owner, [] { throw std::runtime_error("listener broke"); });
+    testing_support::LogCapture log;
+    EXPECT_NO_THROW(PlayerDB::ResetData());
+    PlayerDB::OnFuelChanged.Remove(&owner);
+    EXPECT_TRUE(log.Contains("listener broke"));
+    EXPECT_TRUE(PlayerDB::DataLoaded());
     EXPECT_EQ(Stored()["Profile"]["xp"], 0);
 }
 

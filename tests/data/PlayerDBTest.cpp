@@ -10,8 +10,10 @@
 #include "support/LogCapture.h"
 #include "support/ScopedService.h"
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
+#include <future>
 
 namespace {
 
@@ -43,6 +45,7 @@ TEST_F(PlayerDataTest, AFirstRunStartsFromAnInitialisedContainerAndTheFirstSaveC
     EXPECT_EQ(PlayerDB::Inventory().cash + PlayerDB::Inventory().gold + PlayerDB::Inventory().credits, 0);
 
     ASSERT_EQ(PlayerDB::Save(false, "test@FirstRun"), Error::None);
+    ASSERT_EQ(PlayerDB::Flush("test@FirstRun"), Error::None);
     EXPECT_TRUE(std::filesystem::exists(SaveFile()));
     EXPECT_EQ(Stored(), data);
     EXPECT_TRUE(online.logs.empty());
@@ -191,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(PlayerDB, BrokenFileTest, testing::ValuesIn(brokenFiles
 
 TEST_F(PlayerDataTest, SaveAsksWhetherTheDataLoadedBeforeTheThrottle) {
     ASSERT_EQ(PlayerDB::Save(false, "test@Order"), Error::None);
+    ASSERT_EQ(PlayerDB::Flush("test@Order"), Error::None);
     engine::AtomicFile::Write(SaveFile(), engine::ToBytes("damaged"));
     PlayerDB::Load("test@Order");
     // Within the two seconds of the last write: still refused, not answered as a held-back success.
@@ -348,7 +352,9 @@ TEST_F(PlayerDataTest, AFullDiskGivesDiskFullWithTheInboxMessage) {
     testing_support::LogCapture log;
     {
         storage_test::ScopedWriteFault fault(engine::WriteStep::Write, ENOSPC);
-        EXPECT_EQ(PlayerDB::Save(false, "test@Disk"), Error::DiskFull);
+        // Queued at once; the worker's answer comes to whoever waits for it.
+        EXPECT_EQ(PlayerDB::Save(false, "test@Disk"), Error::None);
+        EXPECT_EQ(PlayerDB::Flush("test@Disk"), Error::DiskFull);
     }
     EXPECT_EQ(online.diskFullWarnings, 1);
     EXPECT_TRUE(online.logs.empty());
@@ -357,12 +363,72 @@ TEST_F(PlayerDataTest, AFullDiskGivesDiskFullWithTheInboxMessage) {
     // The failed write does not count for the throttle.
     PlayerDB::User().xp = 6;
     EXPECT_EQ(PlayerDB::Save(false, "test@Disk"), Error::None);
+    EXPECT_EQ(PlayerDB::Flush("test@Disk"), Error::None);
     EXPECT_EQ(StoredXp(), 6);
+}
+
+// The first write is held on the worker thread until the test lets it go.
+class HeldWrite {
+public:
+    HeldWrite()
+        : previous(engine::AtomicFile::SetFaultHook([this](engine::WriteStep step) {
+              if (step == engine::WriteStep::Open && opened++ == 0) {
+                  entered.set_value();
+                  released.wait();
+              }
+              return 0;
+          })) {}
+    ~HeldWrite() { engine::AtomicFile::SetFaultHook(previous); }
+    // Blocks until the first write is on the worker thread, waiting.
+    void AwaitHeld() { entered.get_future().wait(); }
+    void Release() { gate.set_value(); }
+    int Opened() const { return opened; }
+
+private:
+    std::promise<void> entered;
+    std::promise<void> gate;
+    std::shared_future<void> released = gate.get_future().share();
+    std::atomic<int> opened = 0;
+    engine::AtomicFile::FaultHook previous;
+};
+
+TEST_F(PlayerDataTest, SavesNeverWaitForTheDiskAndCompleteInOrderTheLastOneWinning) {
+    HeldWrite held;
+    PlayerDB::User().xp = 1;
+    // Answered while the disk has not been touched: the write waits on the worker thread.
+    EXPECT_EQ(PlayerDB::Save(false, "test@Order"), Error::None);
+    held.AwaitHeld();
+    for (int xp = 2; xp <= 4; ++xp) {
+        At(2 * xp);
+        PlayerDB::User().xp = xp;
+        EXPECT_EQ(PlayerDB::Save(false, "test@Order"), Error::None);
+    }
+    held.Release();
+    EXPECT_EQ(PlayerDB::Flush("test@Order"), Error::None);
+    EXPECT_EQ(StoredXp(), 4);
+    // The first write, then one for the three saves queued behind it.
+    EXPECT_EQ(held.Opened(), 2);
+    RestartEngine();
+    EXPECT_EQ(PlayerDB::User().xp, 4);
+}
+
+TEST_F(PlayerDataTest, AWriteFailureReachesAnAwaitingCaller) {
+    ASSERT_EQ(PlayerDB::Save(false, "test@Await"), Error::None);
+    ASSERT_EQ(PlayerDB::Flush("test@Await"), Error::None);
+    At(5);
+    storage_test::ScopedWriteFault fault(engine::WriteStep::Sync, ENOSPC);
+    EXPECT_EQ(PlayerDB::Save(false, "test@Await"), Error::None);
+    engine::Task<Error> written = PlayerDB::WhenWritten();
+    ASSERT_TRUE(RunUntilDone([&] { return written.IsCompleted(); }));
+    EXPECT_EQ(written.Result(), Error::DiskFull);
+    EXPECT_EQ(online.diskFullWarnings, 1);
+    EXPECT_TRUE(PlayerDB::SavePending());
 }
 
 TEST_F(PlayerDataTest, AnyOtherWriteFailureIsReportedWithTheDeviceAndTag) {
     storage_test::ScopedWriteFault fault(engine::WriteStep::Rename, EIO);
-    EXPECT_EQ(PlayerDB::Save(false, "Save@Test"), Error::Unknown);
+    EXPECT_EQ(PlayerDB::Save(false, "Save@Test"), Error::None);
+    EXPECT_EQ(PlayerDB::Flush("Save@Test"), Error::Unknown);
     ASSERT_EQ(online.logs.size(), 1u);
     EXPECT_EQ(online.logs[0].first, PlayerDB::GetDeviceModel() + " => Save@Test");
     EXPECT_EQ(online.diskFullWarnings, 0);

@@ -269,7 +269,7 @@ TEST_F(PlayerDataTest, SavedKeysAreTheFieldNamesAndRunTimeStateIsLeftOut) {
 
 TEST_F(PlayerDataTest, AnOlderFileLoadsWithConstructorValuesForWhatItLacks) {
     const Json older = {{"Profile", {{"xp", 5000}, {"retiredField", 1}}},
-                        {"Inventory", {{"cash", "not a number"}, {"gold", 12}}},
+                        {"Inventory", {{"gold", 12}}},
                         {"Settings", {{"language", "TR"}}}};
     ASSERT_TRUE(MainStore().Save(PlayerDB::DATA_KEY, older).Succeeded());
     PlayerDB::Load("test@Older");

@@ -7,6 +7,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SaveFileStore.h"
+#include "engine/storage/WriteQueue.h"
 #include "foundation/time/UTCTime.h"
 #include "support/EngineTest.h"
 #include "support/ScopedService.h"
@@ -54,7 +55,11 @@ protected:
     static std::filesystem::path SaveFile() { return Folder() / PlayerDB::DATA_FILE; }
     static std::filesystem::path BackupFile() { return Folder() / (std::string(PlayerDB::DATA_FILE) + ".bak"); }
     static engine::SaveFileStore MainStore() { return engine::SaveFileStore(PlayerDB::SETTINGS()); }
-    static engine::Bytes RawSave() { return engine::AtomicFile::Read(SaveFile()).value_or(engine::Bytes{}); }
+    // The save file as it is once every queued write has ended.
+    static engine::Bytes RawSave() {
+        engine::WriteQueue::Shared().WaitIdle();
+        return engine::AtomicFile::Read(SaveFile()).value_or(engine::Bytes{});
+    }
     // The container as stored in the save file; null when it does not read.
     static engine::Json Stored() { return MainStore().Load(PlayerDB::DATA_KEY).value.value_or(engine::Json()); }
     // A new run: the engine and with it the database start again; the files and the game clock stay.
@@ -70,6 +75,7 @@ protected:
 
     // The names in the data folder, sorted.
     static std::vector<std::string> FolderEntries() {
+        engine::WriteQueue::Shared().WaitIdle();
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
             names.push_back(entry.path().filename().string());

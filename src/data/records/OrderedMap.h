@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Json.h"
+#include "engine/core/JsonRead.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -54,9 +55,12 @@ public:
     bool operator==(const OrderedMap& other) const = default;
 
     friend void to_json(engine::Json& json, const OrderedMap& map) { json = map.entries; }
+    // Every pair is read strictly (engine::ReadJson); one that does not fit fails the whole read.
     friend void from_json(const engine::Json& json, OrderedMap& map) {
+        std::vector<Entry> stored;
+        engine::ReadJson(json, stored);
         map.clear();
-        for (Entry& entry : json.get<std::vector<Entry>>()) {
+        for (Entry& entry : stored) {
             map[entry.first] = std::move(entry.second);
         }
     }

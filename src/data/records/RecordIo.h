@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Json.h"
+#include "engine/core/JsonRead.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 
@@ -10,9 +11,11 @@
 // `Fields(self, visit)` that calls visit(name, field) per field; its to_json and from_json pair hands that list to
 // Write and Read. The field name is the key, so the file format of a record is the list in its header.
 //
-// Reading starts from the record's constructor values and takes each field that the stored form holds and that
-// converts; a missing or mistyped field keeps its constructor value, a stored name the record no longer has is
-// skipped. Lists, sets, queues and maps that are missing read as empty.
+// Reading starts from the record's constructor values and takes each field that the stored form holds; a field
+// that is missing or null keeps its constructor value, and a stored name the record no longer has is skipped. A
+// field stored with the wrong type or out of its range (engine::ReadJson) is damage, not a default: the read
+// throws engine::JsonReadError naming the field's path, and the whole load fails, so the file is never replaced by
+// a silently emptied record.
 namespace RecordIo {
 
 template <typename T> void WriteValue(engine::Json& json, const T& value) {
@@ -28,30 +31,48 @@ inline void WriteValue(engine::Json& json, const engine::Vector2& vector) {
     json = {{"x", vector.x}, {"y", vector.y}};
 }
 
-template <typename T> void ReadValue(const engine::Json& json, const char* key, T& value) {
-    value = engine::JsonValue(json, key, value);
+template <typename T> void ReadStored(const engine::Json& stored, T& value) {
+    engine::ReadJson(stored, value);
 }
-// Absent, null or unreadable is no value.
-template <typename T> void ReadValue(const engine::Json& json, const char* key, std::optional<T>& value) {
-    value.reset();
+inline void ReadStored(const engine::Json& stored, engine::Color& color);
+inline void ReadStored(const engine::Json& stored, engine::Vector2& vector);
+
+template <typename T> constexpr bool IsOptional = false;
+template <typename T> constexpr bool IsOptional<std::optional<T>> = true;
+
+// The field `key` of an object; absent or null keeps `value` (an optional's absence is no value).
+template <typename T> void ReadValue(const engine::Json& json, const char* key, T& value) {
     auto it = json.find(key);
     if (it == json.end() || it->is_null()) {
+        if constexpr (IsOptional<T>) {
+            value.reset();
+        }
         return;
     }
     try {
-        value = it->template get<T>();
-    } catch (const engine::Json::exception&) {
-        value.reset();
+        ReadStored(*it, value);
+    } catch (const engine::JsonReadError& error) {
+        throw error.Within(key);
     }
 }
-inline void ReadValue(const engine::Json& json, const char* key, engine::Color& color) {
-    const engine::Json& stored = engine::JsonValue(json, key, engine::Json::object());
-    color = {engine::JsonValue(stored, "r", color.r), engine::JsonValue(stored, "g", color.g),
-             engine::JsonValue(stored, "b", color.b), engine::JsonValue(stored, "a", color.a)};
+
+inline void RequireObject(const engine::Json& json) {
+    if (!json.is_object()) {
+        engine::json_read::Mismatch("a record", json);
+    }
 }
-inline void ReadValue(const engine::Json& json, const char* key, engine::Vector2& vector) {
-    const engine::Json& stored = engine::JsonValue(json, key, engine::Json::object());
-    vector = {engine::JsonValue(stored, "x", vector.x), engine::JsonValue(stored, "y", vector.y)};
+
+inline void ReadStored(const engine::Json& stored, engine::Color& color) {
+    RequireObject(stored);
+    ReadValue(stored, "r", color.r);
+    ReadValue(stored, "g", color.g);
+    ReadValue(stored, "b", color.b);
+    ReadValue(stored, "a", color.a);
+}
+inline void ReadStored(const engine::Json& stored, engine::Vector2& vector) {
+    RequireObject(stored);
+    ReadValue(stored, "x", vector.x);
+    ReadValue(stored, "y", vector.y);
 }
 
 struct Writer {
@@ -70,11 +91,9 @@ template <typename Record> void Write(engine::Json& json, const Record& record) 
     Record::Fields(record, writer);
 }
 
-// A stored form that is not an object leaves the record at its constructor values.
+// A stored form that is not an object is damage (a record stored as a string, say) and throws JsonReadError.
 template <typename Record> void Read(const engine::Json& json, Record& record) {
-    if (!json.is_object()) {
-        return;
-    }
+    RequireObject(json);
     Reader reader{json};
     Record::Fields(record, reader);
 }

@@ -3,6 +3,7 @@
 #include "data/PlayerDB.h"
 #include "data/services/ProfileCatalogueServices.h"
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/math/MathFunctions.h"
 #include "foundation/utils/ThreadSafeRandom.h"
 
@@ -71,6 +72,11 @@ const RequiredAction* DefaultSettings::GetRequiredAction(RequiredAction::Action 
 }
 
 bool DefaultSettings::Deserialize(const engine::Json& data) {
-    RecordIo::Read(data, *this);
-    return true;
+    try {
+        RecordIo::Read(data, *this);
+        return true;
+    } catch (const engine::JsonReadError& error) {
+        engine::Log::Error("The default settings do not read: {}", error.what());
+        return false;
+    }
 }

@@ -23,6 +23,7 @@ CURLcode GlobalInit() {
 
 // Where the answer's bytes go, and how many it may have (0: any number).
 struct BodySink {
+    CURL* easy = nullptr;
     Bytes* bytes = nullptr;
     std::size_t limit = 0;
     bool overflowed = false;
@@ -37,6 +38,14 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* si
         return 0;
     }
     try {
+        if (body->bytes->empty()) {
+            // One allocation when the server says how long the body is (within the limit), not a doubling series.
+            curl_off_t announced = -1;
+            if (curl_easy_getinfo(body->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+                announced > 0 && (body->limit == 0 || static_cast<std::uint64_t>(announced) <= body->limit)) {
+                body->bytes->reserve(static_cast<std::size_t>(announced));
+            }
+        }
         body->bytes->insert(body->bytes->end(), data, data + length);
         return length;
     } catch (const std::exception&) {
@@ -126,6 +135,7 @@ public:
         if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
             response.error = HttpTransportError::TooLarge;
             response.errorText = "The answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes";
+            Bytes().swap(response.body);
         }
         return response;
     }
@@ -157,7 +167,7 @@ private:
         Set(CURLOPT_SSL_VERIFYHOST, 2L);
         Set(CURLOPT_TIMEOUT_MS, Milliseconds(request.timeoutSeconds));
         Set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(request.connectTimeoutSeconds));
-        sink = {&body, request.maxBodyBytes};
+        sink = {easy, &body, request.maxBodyBytes};
         if (request.maxBodyBytes > 0) {
             Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
         }

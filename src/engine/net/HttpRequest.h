@@ -27,8 +27,11 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     double timeoutSeconds = 0;        // whole transfer; 0 = none
     double connectTimeoutSeconds = 0; // name lookup and connect; 0 = libcurl's own
-    std::size_t maxBodyBytes = 0;     // a larger answer ends the transfer as `TooLarge`; 0 = no limit
+    // A larger answer ends the transfer as `TooLarge` and keeps nothing, so memory stays bounded; 0 = no limit.
+    std::size_t maxBodyBytes = DefaultMaxBodyBytes;
     bool httpsOnly = false;           // refuse plain http, for the address and for every redirect
+
+    static constexpr std::size_t DefaultMaxBodyBytes = std::size_t{64} << 20;
 };
 
 } // namespace engine

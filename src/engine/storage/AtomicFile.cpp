@@ -11,12 +11,32 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
 namespace {
 
 constexpr std::size_t ChunkSize = 1 << 16;
+constexpr std::string_view TemporaryInfix = ".tmp-";
+// The random part mkostemp puts in place of "XXXXXX".
+constexpr std::size_t TemporarySuffixSize = 6;
+
+// Set while the library is loaded, before any write of this process: temporaries older than this were left by an
+// earlier run.
+const std::filesystem::file_time_type processStart = std::filesystem::file_time_type::clock::now();
+
+std::string TemporaryName(const std::filesystem::path& file) {
+    return "." + file.filename().string() + std::string(TemporaryInfix) + "XXXXXX";
+}
+
+// A name Write gives its temporary files: "." + target + ".tmp-" + six characters.
+bool IsTemporaryName(const std::string& name) {
+    const std::size_t infix = name.rfind(TemporaryInfix);
+    return name.size() > 1 && name[0] == '.' && infix != std::string::npos && infix > 1 &&
+           name.size() == infix + TemporaryInfix.size() + TemporarySuffixSize;
+}
 
 AtomicFile::FaultHook& CurrentHook() {
     static AtomicFile::FaultHook hook;
@@ -99,7 +119,7 @@ bool SyncFolder(const std::filesystem::path& folder) {
 
 WriteResult AtomicFile::Write(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
     std::filesystem::path folder = FolderOf(file);
-    std::string temporary = (folder / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
+    std::string temporary = (folder / TemporaryName(file)).string();
     int fd = -1;
     if (int error = RunStep(WriteStep::Open, [&] { return (fd = ::mkostemp(temporary.data(), O_CLOEXEC)) >= 0; })) {
         return Failure(WriteStep::Open, file, error);
@@ -132,13 +152,19 @@ WriteResult AtomicFile::Write(const std::filesystem::path& file, std::span<const
 }
 
 std::optional<Bytes> AtomicFile::Read(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a pipe put in the file's place cannot hang the caller; only regular files are read.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return std::nullopt;
     }
     Bytes data;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    if (info.st_size > 0) {
         data.reserve(static_cast<std::size_t>(info.st_size));
     }
     std::uint8_t buffer[ChunkSize];
@@ -205,6 +231,25 @@ std::optional<std::filesystem::path> AtomicFile::KeepAside(const std::filesystem
     }
     Log::Error("Could not keep {} aside: too many earlier copies", file.string());
     return std::nullopt;
+}
+
+int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code entryError;
+        if (!IsTemporaryName(entry.path().filename().string()) || !entry.is_regular_file(entryError) ||
+            entry.last_write_time(entryError) >= processStart || entryError) {
+            continue;
+        }
+        if (std::filesystem::remove(entry.path(), entryError)) {
+            ++removed;
+        }
+    }
+    if (removed > 0) {
+        Log::Info("Removed {} temporary files of interrupted writes from {}", removed, folder.string());
+    }
+    return removed;
 }
 
 AtomicFile::FaultHook AtomicFile::SetFaultHook(FaultHook hook) {

@@ -29,7 +29,7 @@ enum class WriteStep { Open, Write, Sync, Close, Rename, SyncFolder };
 class AtomicFile {
 public:
     static WriteResult Write(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
-    // The whole file; empty when it is missing or unreadable.
+    // The whole file; empty when it is missing, unreadable or not a regular file (a pipe is never waited on).
     static std::optional<Bytes> Read(const std::filesystem::path& file);
     // The last write time in Unix seconds (UTC); empty when the file is missing.
     static std::optional<std::int64_t> LastWriteTime(const std::filesystem::path& file);
@@ -42,6 +42,10 @@ public:
     // Renames a file that failed to load to "<name>.corrupt-<unixTime>" (with "-<n>" when taken), so nothing
     // overwrites it with fresh defaults. Answers the new path, or empty when the file could not be moved.
     static std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file, std::int64_t unixTime);
+
+    // Removes the temporary files that writes of an earlier run left in `folder` when they were interrupted (a
+    // kill, a power cut). Only names of Write's own pattern, older than this process, are touched. Answers how many.
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
     // Test hook: called before each step of every write; a non-zero answer fails that step with that errno.
     using FaultHook = std::function<int(WriteStep)>;

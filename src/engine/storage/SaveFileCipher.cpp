@@ -1,6 +1,7 @@
 #include "engine/storage/SaveFileCipher.h"
 
 #include "engine/crypto/Aes256Cbc.h"
+#include "engine/crypto/HmacSha256.h"
 #include "engine/crypto/Pbkdf2Sha256.h"
 #include "engine/crypto/SecureRandom.h"
 
@@ -15,7 +16,9 @@ namespace engine {
 namespace {
 
 constexpr std::string_view Magic = "TRSF";
-constexpr std::uint8_t FormatVersion = 1;
+// Format 1 (no tag) is read; format 2 (tagged) is read and written.
+constexpr std::uint8_t UntaggedFormat = 1;
+constexpr std::uint8_t TaggedFormat = 2;
 constexpr std::size_t HeaderSize = Magic.size() + 1;
 constexpr std::size_t SaltOffset = HeaderSize;
 constexpr std::size_t IvOffset = SaltOffset + SaveFileCipher::SaltSize;
@@ -23,27 +26,46 @@ constexpr std::size_t CipherOffset = IvOffset + Aes256Cbc::IvSize;
 // Enough for the few save files of a run; past it the cache starts again rather than grow.
 constexpr std::size_t MaxCachedKeys = 16;
 
-Bytes DerivedKey(std::string_view password, const Bytes& salt) {
+struct Keys {
+    Bytes cipher;
+    Bytes mac;
+};
+
+// One derivation gives both keys. Its first block is the key format 1 was written under, so both formats share it.
+std::optional<Keys> DerivedKeys(std::string_view password, const Bytes& salt) {
     static std::mutex mutex;
-    static std::map<std::pair<std::string, Bytes>, Bytes> keys;
+    static std::map<std::pair<std::string, Bytes>, Keys> keys;
     std::pair<std::string, Bytes> id(password, salt);
     std::lock_guard lock(mutex);
     if (auto it = keys.find(id); it != keys.end()) {
         return it->second;
     }
-    Bytes key = Pbkdf2Sha256(password, salt, SaveFileCipher::Iterations, Aes256Cbc::KeySize);
-    if (key.empty()) {
-        return key;
+    Bytes material = Pbkdf2Sha256(password, salt, SaveFileCipher::Iterations, Aes256Cbc::KeySize * 2);
+    if (material.empty()) {
+        return std::nullopt;
     }
     if (keys.size() >= MaxCachedKeys) {
         keys.clear();
     }
-    return keys.emplace(std::move(id), std::move(key)).first->second;
+    const auto middle = material.begin() + Aes256Cbc::KeySize;
+    Keys derived{Bytes(material.begin(), middle), Bytes(middle, material.end())};
+    return keys.emplace(std::move(id), std::move(derived)).first->second;
 }
 
-bool HasHeader(const Bytes& stored) {
-    return stored.size() >= CipherOffset + Aes256Cbc::BlockSize &&
-           std::equal(Magic.begin(), Magic.end(), stored.begin()) && stored[Magic.size()] == FormatVersion;
+std::size_t TrailerSize(std::uint8_t format) {
+    return format == TaggedFormat ? HmacSha256::TagSize : 0;
+}
+
+// The format of data that has a whole header and room for at least one block; 0 otherwise.
+std::uint8_t FormatOf(const Bytes& stored) {
+    if (stored.size() <= Magic.size() || !std::equal(Magic.begin(), Magic.end(), stored.begin())) {
+        return 0;
+    }
+    const std::uint8_t format = stored[Magic.size()];
+    if (format != UntaggedFormat && format != TaggedFormat) {
+        return 0;
+    }
+    return stored.size() >= CipherOffset + Aes256Cbc::BlockSize + TrailerSize(format) ? format : 0;
 }
 
 Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t to) {
@@ -57,7 +79,7 @@ Bytes SaveFileCipher::NewSalt() {
 }
 
 std::optional<Bytes> SaveFileCipher::SaltOf(const Bytes& stored) {
-    if (!HasHeader(stored)) {
+    if (FormatOf(stored) == 0) {
         return std::nullopt;
     }
     return Slice(stored, SaltOffset, IvOffset);
@@ -68,25 +90,40 @@ std::optional<Bytes> SaveFileCipher::Encrypt(const Bytes& plain, std::string_vie
     if (salt.size() != SaltSize || iv.size() != Aes256Cbc::IvSize) {
         return std::nullopt;
     }
-    Bytes key = DerivedKey(password, salt);
-    std::optional<Bytes> cipher = Aes256Cbc::Encrypt(plain, key, iv);
+    std::optional<Keys> keys = DerivedKeys(password, salt);
+    std::optional<Bytes> cipher = keys ? Aes256Cbc::Encrypt(plain, keys->cipher, iv) : std::nullopt;
     if (!cipher) {
         return std::nullopt;
     }
     Bytes stored(Magic.begin(), Magic.end());
-    stored.push_back(FormatVersion);
+    stored.push_back(TaggedFormat);
     stored.insert(stored.end(), salt.begin(), salt.end());
     stored.insert(stored.end(), iv.begin(), iv.end());
     stored.insert(stored.end(), cipher->begin(), cipher->end());
+    std::optional<Bytes> tag = HmacSha256::Tag(keys->mac, stored);
+    if (!tag) {
+        return std::nullopt;
+    }
+    stored.insert(stored.end(), tag->begin(), tag->end());
     return stored;
 }
 
 std::optional<Bytes> SaveFileCipher::Decrypt(const Bytes& stored, std::string_view password) {
-    if (!HasHeader(stored)) {
+    const std::uint8_t format = FormatOf(stored);
+    if (format == 0) {
         return std::nullopt;
     }
-    Bytes key = DerivedKey(password, Slice(stored, SaltOffset, IvOffset));
-    return Aes256Cbc::Decrypt(Slice(stored, CipherOffset, stored.size()), key, Slice(stored, IvOffset, CipherOffset));
+    std::optional<Keys> keys = DerivedKeys(password, Slice(stored, SaltOffset, IvOffset));
+    if (!keys) {
+        return std::nullopt;
+    }
+    const std::size_t cipherEnd = stored.size() - TrailerSize(format);
+    if (format == TaggedFormat &&
+        !HmacSha256::Verify(keys->mac, std::span(stored).first(cipherEnd), std::span(stored).subspan(cipherEnd))) {
+        return std::nullopt;
+    }
+    return Aes256Cbc::Decrypt(Slice(stored, CipherOffset, cipherEnd), keys->cipher,
+                              Slice(stored, IvOffset, CipherOffset));
 }
 
 } // namespace engine

@@ -10,7 +10,10 @@ namespace engine {
 
 // The encrypted form of a save file: the magic "TRSF", a format version byte, a 16-byte salt, a 16-byte IV, then
 // AES-256-CBC (PKCS#7) of the content under a key derived from the password and salt with PBKDF2-HMAC-SHA256.
-// Derived keys are kept in memory per password and salt, so a save costs one derivation per run, not per write.
+// Format 2, written from now on, ends with an HMAC-SHA-256 tag over everything before it (encrypt-then-MAC) under a
+// second key from the same derivation, so any damage is found before decryption; format 1 has no tag and still
+// reads. Derived keys are kept in memory per password and salt, so a save costs one derivation per run, not per
+// write.
 class SaveFileCipher {
 public:
     static constexpr std::size_t SaltSize = 16;

@@ -4,6 +4,8 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SaveFileCipher.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -24,10 +26,25 @@ SaveFileResult FromWrite(const WriteResult& write) {
     return {SaveFileStatus::Failed, write.message};
 }
 
-// Reads a whole file that must exist; `what` names it in the messages.
+// Reads a whole file that must exist; `what` names it in the messages. Anything at the path that is not a
+// regular file of a plausible size (a folder, a pipe, a device) is damage, not "no file": it is never opened, so
+// a pipe cannot block the game.
 SaveFileValue<Bytes> ReadExisting(const std::filesystem::path& path, const std::string& what) {
-    if (!AtomicFile::Exists(path)) {
-        return {{SaveFileStatus::NotFound, "There is no " + what}, std::nullopt};
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return {{SaveFileStatus::NotFound, "There is no " + what}, std::nullopt};
+        }
+        return {{SaveFileStatus::Failed, "Could not read " + path.string() + ": " + std::strerror(errno)},
+                std::nullopt};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return {{SaveFileStatus::Corrupt, path.filename().string() + " is damaged: it is not a regular file"},
+                std::nullopt};
+    }
+    if (info.st_size > SaveFileStore::MaxFileBytes) {
+        return {{SaveFileStatus::Corrupt, path.filename().string() + " is damaged: it is far too large for a save"},
+                std::nullopt};
     }
     std::optional<Bytes> bytes = AtomicFile::Read(path);
     if (!bytes) {
@@ -41,7 +58,25 @@ template <typename T> SaveFileValue<T> Fail(const SaveFileResult& result) {
     return {result, std::nullopt};
 }
 
+// Writes `plain`, encrypted under `salt` when a password is given, on the worker thread.
+WriteResult EncryptAndWrite(const std::filesystem::path& file, const std::string& plain,
+                            const std::optional<std::string>& password, const Bytes& salt) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(plain.data());
+    if (!password) {
+        return AtomicFile::Write(file, std::span(data, plain.size()));
+    }
+    std::optional<Bytes> stored = SaveFileCipher::Encrypt(Bytes(data, data + plain.size()), *password, salt);
+    if (!stored) {
+        return {WriteStatus::Failed, "Could not encrypt " + file.filename().string()};
+    }
+    return AtomicFile::Write(file, *stored);
+}
+
 } // namespace
+
+SaveFileResult PendingSave::Wait() const {
+    return write ? FromWrite(write->Wait()) : refused;
+}
 
 SaveFileStore::SaveFileStore(SaveFileSettings settings) : SaveFileStore(DataFolder::Shared(), std::move(settings)) {}
 
@@ -65,63 +100,73 @@ SaveFileResult SaveFileStore::Refusal() const {
     return {SaveFileStatus::Failed, configurationError};
 }
 
-SaveFileValue<bool> SaveFileStore::KeyExists(const std::string& key) const {
-    SaveFileValue<Document> document = ReadDocument();
-    if (document.status == SaveFileStatus::NotFound) {
+void SaveFileStore::WaitForWrites() const {
+    WriteQueue::Shared().WaitFor(file);
+}
+
+SaveFileValue<bool> SaveFileStore::KeyExists(const std::string& key) {
+    SaveFileResult cached = Cached();
+    if (cached.status == SaveFileStatus::NotFound) {
         return {{}, false};
     }
-    if (!document.value) {
-        return Fail<bool>(document);
+    if (!cached.Succeeded()) {
+        return Fail<bool>(cached);
     }
-    return {{}, document.value->values.contains(key)};
+    return {{}, document->values.contains(key)};
 }
 
-SaveFileValue<Json> SaveFileStore::LoadJson(const std::string& key) const {
-    SaveFileValue<Document> document = ReadDocument();
-    if (!document.value) {
-        return Fail<Json>(document);
+SaveFileValue<const Json*> SaveFileStore::Find(const std::string& key) {
+    SaveFileResult read = Reread();
+    if (!read.Succeeded()) {
+        return Fail<const Json*>(read);
     }
-    auto it = document.value->values.find(key);
-    if (it == document.value->values.end()) {
-        return Fail<Json>({SaveFileStatus::NotFound, "There is no key \"" + key + "\" in " + settings.fileName});
+    auto it = document->values.find(key);
+    if (it == document->values.end()) {
+        return Fail<const Json*>({SaveFileStatus::NotFound, "There is no key \"" + key + "\" in " + settings.fileName});
     }
-    return {{}, std::move(*it)};
+    return {{}, &*it};
 }
 
-SaveFileResult SaveFileStore::SaveJson(const std::string& key, Json value) {
-    SaveFileValue<Document> document = ReadDocument();
-    if (document.status == SaveFileStatus::NotFound) {
-        document = {{}, Document{}};
+PendingSave SaveFileStore::SaveJson(const std::string& key, Json value) {
+    SaveFileResult cached = Cached();
+    if (cached.status == SaveFileStatus::NotFound) {
+        document.emplace();
+    } else if (!cached.Succeeded()) {
+        return PendingSave(cached);
     }
-    if (!document.value) {
-        return document;
-    }
-    document.value->values[key] = std::move(value);
-    return WriteDocument(*document.value);
+    document->values[key] = std::move(value);
+    return WriteDocument();
 }
 
 SaveFileResult SaveFileStore::DeleteKey(const std::string& key) {
-    SaveFileValue<Document> document = ReadDocument();
-    if (document.status == SaveFileStatus::NotFound) {
+    SaveFileResult cached = Cached();
+    if (cached.status == SaveFileStatus::NotFound) {
         return {};
     }
-    if (!document.value) {
-        return document;
+    if (!cached.Succeeded()) {
+        return cached;
     }
-    if (document.value->values.erase(key) == 0) {
+    if (document->values.erase(key) == 0) {
         return {};
     }
-    return WriteDocument(*document.value);
+    return WriteDocument().Wait();
 }
 
 bool SaveFileStore::FileExists() const {
-    return !file.empty() && AtomicFile::Exists(file);
+    if (file.empty()) {
+        return false;
+    }
+    WaitForWrites();
+    std::error_code error;
+    return std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found && !error;
 }
 
 SaveFileResult SaveFileStore::DeleteFile() {
     if (file.empty()) {
         return Refusal();
     }
+    WaitForWrites();
+    document.reset();
     return FromWrite(AtomicFile::Delete(file));
 }
 
@@ -129,6 +174,7 @@ SaveFileValue<Bytes> SaveFileStore::LoadRawBytes() const {
     if (file.empty()) {
         return Fail<Bytes>(Refusal());
     }
+    WaitForWrites();
     return ReadExisting(file, "save file " + settings.fileName);
 }
 
@@ -136,6 +182,8 @@ SaveFileResult SaveFileStore::SaveRawBytes(const Bytes& bytes) {
     if (file.empty()) {
         return Refusal();
     }
+    WaitForWrites();
+    document.reset();
     return FromWrite(AtomicFile::Write(file, bytes));
 }
 
@@ -143,6 +191,7 @@ SaveFileValue<std::int64_t> SaveFileStore::LastWriteTime() const {
     if (file.empty()) {
         return Fail<std::int64_t>(Refusal());
     }
+    WaitForWrites();
     std::optional<std::int64_t> time = AtomicFile::LastWriteTime(file);
     if (!time) {
         return Fail<std::int64_t>({SaveFileStatus::NotFound, "There is no save file " + settings.fileName});
@@ -166,6 +215,8 @@ SaveFileResult SaveFileStore::RestoreBackup() {
     if (!backup.value) {
         return backup;
     }
+    WaitForWrites();
+    document.reset();
     return FromWrite(AtomicFile::Write(file, *backup.value));
 }
 
@@ -173,23 +224,35 @@ std::optional<std::filesystem::path> SaveFileStore::KeepAside() {
     if (file.empty()) {
         return std::nullopt;
     }
+    WaitForWrites();
+    document.reset();
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return AtomicFile::KeepAside(file, std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
-SaveFileValue<SaveFileStore::Document> SaveFileStore::ReadDocument() const {
+SaveFileResult SaveFileStore::Cached() {
+    return document ? SaveFileResult{} : Reread();
+}
+
+SaveFileResult SaveFileStore::Reread() {
+    document.reset();
     SaveFileValue<Bytes> stored = LoadRawBytes();
     if (!stored.value) {
-        return Fail<Document>(stored);
+        return stored;
     }
-    return Decode(*stored.value);
+    SaveFileValue<Document> decoded = Decode(*stored.value);
+    if (!decoded.value) {
+        return decoded;
+    }
+    document = std::move(decoded.value);
+    return {};
 }
 
 SaveFileValue<SaveFileStore::Document> SaveFileStore::Decode(const Bytes& stored) const {
-    Document document;
+    Document decoded;
     std::optional<Bytes> plain = stored;
     if (settings.encrypt) {
-        document.salt = SaveFileCipher::SaltOf(stored).value_or(Bytes{});
+        decoded.salt = SaveFileCipher::SaltOf(stored).value_or(Bytes{});
         plain = SaveFileCipher::Decrypt(stored, settings.password);
         if (!plain) {
             return Fail<Document>({SaveFileStatus::Corrupt, settings.fileName +
@@ -197,25 +260,30 @@ SaveFileValue<SaveFileStore::Document> SaveFileStore::Decode(const Bytes& stored
                                                                 "written under another password"});
         }
     }
-    std::optional<Json> parsed = ParseJson(ToString(*plain));
+    std::optional<Json> parsed =
+        ParseJson(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
     if (!parsed || !parsed->is_object()) {
-        return Fail<Document>({SaveFileStatus::Corrupt, settings.fileName + " is damaged: it holds no JSON object"});
+        return Fail<Document>({SaveFileStatus::Corrupt, settings.fileName +
+                                                            " is damaged: it holds no JSON object of at most " +
+                                                            std::to_string(MaxJsonDepth) + " levels"});
     }
-    document.values = std::move(*parsed);
-    return {{}, std::move(document)};
+    decoded.values = std::move(*parsed);
+    return {{}, std::move(decoded)};
 }
 
-SaveFileResult SaveFileStore::WriteDocument(const Document& document) {
-    Bytes plain = ToBytes(document.values.dump(-1, ' ', false, Json::error_handler_t::replace));
-    if (!settings.encrypt) {
-        return FromWrite(AtomicFile::Write(file, plain));
+PendingSave SaveFileStore::WriteDocument() {
+    std::string plain = document->values.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::optional<std::string> password;
+    if (settings.encrypt) {
+        if (document->salt.empty()) {
+            document->salt = SaveFileCipher::NewSalt();
+        }
+        password = settings.password;
     }
-    std::optional<Bytes> stored = SaveFileCipher::Encrypt(
-        plain, settings.password, document.salt.empty() ? SaveFileCipher::NewSalt() : document.salt);
-    if (!stored) {
-        return {SaveFileStatus::Failed, "Could not encrypt " + settings.fileName};
-    }
-    return FromWrite(AtomicFile::Write(file, *stored));
+    return PendingSave(WriteQueue::Shared().Enqueue(
+        file, [file = file, plain = std::move(plain), password = std::move(password), salt = document->salt] {
+            return EncryptAndWrite(file, plain, password, salt);
+        }));
 }
 
 } // namespace engine

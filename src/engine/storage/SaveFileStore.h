@@ -1,26 +1,53 @@
 #pragma once
 
 #include "engine/core/Json.h"
+#include "engine/core/JsonRead.h"
 #include "engine/crypto/Bytes.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SaveFileResult.h"
 #include "engine/storage/SaveFileSettings.h"
+#include "engine/storage/WriteQueue.h"
 
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
 
 namespace engine {
 
+// A write of a save file that the worker thread may not have finished yet. A write refused before it was queued
+// (a damaged file, a value that does not convert) is finished from the start.
+class PendingSave {
+public:
+    PendingSave() = default;
+    explicit PendingSave(SaveFileResult refused) : refused(std::move(refused)) {}
+    explicit PendingSave(std::shared_ptr<const PendingWrite> write) : write(std::move(write)) {}
+
+    bool Done() const { return !write || write->Done(); }
+    // The outcome; blocks until the write has ended.
+    SaveFileResult Wait() const;
+
+private:
+    SaveFileResult refused;
+    std::shared_ptr<const PendingWrite> write;
+};
+
 // Keyed JSON values in one file of the data folder, plain or encrypted (SaveFileCipher), with a backup copy
-// "<file>.bak" beside it. Every write replaces the whole file atomically. Nothing throws: each operation answers a
-// status and a message. A file that cannot be decrypted or parsed answers Corrupt and is never written over by
-// Save or DeleteKey; the caller keeps it aside, restores the backup or replaces it with SaveRawBytes.
+// "<file>.bak" beside it. Nothing throws: each operation answers a status and a message.
+//
+// The document is kept in memory once read, so a write never reads the file first. Writes replace the whole file
+// atomically on the shared WriteQueue: the calling thread only serialises, and every read of the file waits for
+// the writes queued before it. A file that cannot be read (damaged, undecryptable, not a regular file, nested too
+// deep, or a value of the wrong type) answers Corrupt or WrongType and is never written over by Save or DeleteKey;
+// the caller keeps it aside, restores the backup or replaces it with SaveRawBytes.
 class SaveFileStore {
 public:
+    // The largest file read; anything longer is no save of ours and is taken for damage.
+    static constexpr std::int64_t MaxFileBytes = std::int64_t{1} << 30;
+
     // A store in the shared data folder.
     explicit SaveFileStore(SaveFileSettings settings);
     SaveFileStore(const DataFolder& folder, SaveFileSettings settings);
@@ -32,15 +59,20 @@ public:
     std::filesystem::path BackupPath() const;
 
     // Ok with true or false (false when there is no file); an unreadable file is an error, not "no key".
-    SaveFileValue<bool> KeyExists(const std::string& key) const;
-    // The value under `key`, converted with from_json when T is not Json; NotFound when the file or key is missing,
-    // WrongType when the stored value does not convert.
-    template <typename T = Json> SaveFileValue<T> Load(const std::string& key) const;
-    // Stores `value` (converted with to_json) under `key`, keeping the file's other keys.
-    template <typename T> SaveFileResult Save(const std::string& key, const T& value);
+    SaveFileValue<bool> KeyExists(const std::string& key);
+    // The value under `key`, read strictly (ReadJson) from the file as it is now; NotFound when the file or key is
+    // missing, WrongType when the stored value does not fit T.
+    template <typename T = Json> SaveFileValue<T> Load(const std::string& key);
+    // Stores `value` (converted with to_json) under `key`, keeping the file's other keys, and waits for the write.
+    template <typename T> SaveFileResult Save(const std::string& key, const T& value) {
+        return SaveInBackground(key, value).Wait();
+    }
+    // The same without waiting: the value is serialised now and the file written on the worker thread.
+    template <typename T> PendingSave SaveInBackground(const std::string& key, const T& value);
     // Ok when the key is gone afterwards, whether or not it was there.
     SaveFileResult DeleteKey(const std::string& key);
 
+    // Something is at the file's path, a regular file or not.
     bool FileExists() const;
     // Ok when the file is gone afterwards; the backup stays.
     SaveFileResult DeleteFile();
@@ -55,54 +87,57 @@ public:
     SaveFileResult CreateBackup();
     // Copies the backup over the file; NotFound (and nothing changed) when there is no backup.
     SaveFileResult RestoreBackup();
-    // Moves a file that failed to load to "<file>.corrupt-<unix time>"; answers its new path.
+    // Moves a file that failed to load (of any kind) to "<file>.corrupt-<unix time>"; answers its new path.
     std::optional<std::filesystem::path> KeepAside();
 
 private:
     struct Document {
         Json values = Json::object();
-        // The salt an encrypted file was written under, reused so its cached key serves the next write.
+        // The salt an encrypted file is written under, kept so its cached key serves every later write.
         Bytes salt;
     };
 
-    SaveFileValue<Json> LoadJson(const std::string& key) const;
-    SaveFileResult SaveJson(const std::string& key, Json value);
-    SaveFileValue<Document> ReadDocument() const;
+    // The stored value under `key` in the file as it is now.
+    SaveFileValue<const Json*> Find(const std::string& key);
+    PendingSave SaveJson(const std::string& key, Json value);
+    // The document in memory, read from the file the first time; empty with the reason when it does not read.
+    SaveFileResult Cached();
+    SaveFileResult Reread();
     SaveFileValue<Document> Decode(const Bytes& stored) const;
-    SaveFileResult WriteDocument(const Document& document);
+    PendingSave WriteDocument();
+    void WaitForWrites() const;
     SaveFileResult Refusal() const;
 
     SaveFileSettings settings;
     std::filesystem::path file;
     // Why the settings are refused (a bad file name, encryption without a password); empty when they are fine.
     std::string configurationError;
+    std::optional<Document> document;
 };
 
-template <typename T> SaveFileValue<T> SaveFileStore::Load(const std::string& key) const {
-    SaveFileValue<Json> stored = LoadJson(key);
-    if constexpr (std::is_same_v<T, Json>) {
-        return stored;
-    } else {
-        if (!stored.value) {
-            return {{stored.status, stored.message}, std::nullopt};
-        }
-        try {
-            return {{}, stored.value->template get<T>()};
-        } catch (const std::exception& error) {
-            return {{SaveFileStatus::WrongType,
-                     "The value of \"" + key + "\" in " + settings.fileName + " has the wrong type: " + error.what()},
-                    std::nullopt};
-        }
+template <typename T> SaveFileValue<T> SaveFileStore::Load(const std::string& key) {
+    SaveFileValue<const Json*> stored = Find(key);
+    if (!stored.value) {
+        return {{stored.status, stored.message}, std::nullopt};
+    }
+    try {
+        T value{};
+        ReadJson(**stored.value, value);
+        return {{}, std::move(value)};
+    } catch (const std::exception& error) {
+        return {{SaveFileStatus::WrongType,
+                 "The value of \"" + key + "\" in " + settings.fileName + " has the wrong type: " + error.what()},
+                std::nullopt};
     }
 }
 
-template <typename T> SaveFileResult SaveFileStore::Save(const std::string& key, const T& value) {
+template <typename T> PendingSave SaveFileStore::SaveInBackground(const std::string& key, const T& value) {
     Json json;
     try {
         json = value;
     } catch (const std::exception& error) {
-        return {SaveFileStatus::Failed,
-                "The value of \"" + key + "\" for " + settings.fileName + " could not be converted: " + error.what()};
+        return PendingSave({SaveFileStatus::Failed, "The value of \"" + key + "\" for " + settings.fileName +
+                                                        " could not be converted: " + error.what()});
     }
     return SaveJson(key, std::move(json));
 }

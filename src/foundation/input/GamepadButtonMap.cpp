@@ -1,6 +1,6 @@
 #include "foundation/input/GamepadButtonMap.h"
 
-#include "engine/core/Json.h"
+#include "engine/core/JsonRead.h"
 #include "foundation/input/JoystickInputs.h"
 
 #include <array>
@@ -27,8 +27,8 @@ void to_json(engine::Json& json, const GamepadButtonMap::Map& map) {
 }
 
 void from_json(const engine::Json& json, GamepadButtonMap::Map& map) {
-    map.Key = engine::JsonValue(json, "Key", map.Key);
-    map.Value = engine::JsonValue(json, "Value", map.Value);
+    engine::ReadJsonField(json, "Key", map.Key);
+    engine::ReadJsonField(json, "Value", map.Value);
 }
 
 bool GamepadButtonMap::IsValid() const {
@@ -74,13 +74,7 @@ void to_json(engine::Json& json, const GamepadButtonMap& map) {
 }
 
 void from_json(const engine::Json& json, GamepadButtonMap& map) {
-    if (!json.is_object()) {
-        return;
-    }
     for (const auto& [name, entry] : Entries) {
-        auto it = json.find(name);
-        if (it != json.end()) {
-            from_json(*it, map.*entry);
-        }
+        engine::ReadJsonField(json, name, map.*entry);
     }
 }

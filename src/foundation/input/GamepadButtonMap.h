@@ -33,6 +33,6 @@ public:
     const Map& GetButtonByAction(GamepadButtonAction action) const;
 
     friend void to_json(engine::Json& json, const GamepadButtonMap& map);
-    // Entries missing from the stored form stay empty.
+    // Entries missing from the stored form stay empty; a mistyped one throws engine::JsonReadError.
     friend void from_json(const engine::Json& json, GamepadButtonMap& map);
 };

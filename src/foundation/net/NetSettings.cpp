@@ -9,6 +9,7 @@ bool NetSettings::Deserialize(const engine::Json& data) {
     secret = engine::JsonValue(data, "secret", secret);
     ntpHost = engine::JsonValue(data, "ntpHost", ntpHost);
     ntpPort = engine::JsonValue(data, "ntpPort", ntpPort);
+    maxAnswerBytes = engine::JsonValue(data, "maxAnswerBytes", maxAnswerBytes);
     return true;
 }
 

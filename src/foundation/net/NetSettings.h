@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/net/HttpRequest.h"
 #include "foundation/resources/Resource.h"
+
+#include <cstddef>
 
 #include <string>
 
@@ -19,6 +22,8 @@ public:
     // The public time server.
     std::string ntpHost;
     int ntpPort = 123;
+    // The longest answer body any request takes (generous: a save download is one); longer ones fail.
+    std::size_t maxAnswerBytes = engine::HttpRequest::DefaultMaxBodyBytes;
 
     bool Deserialize(const engine::Json& data) override;
 };

@@ -6,10 +6,13 @@
 #include "engine/net/Http.h"
 #include "engine/tasks/CancellationToken.h"
 #include "foundation/crypto/CryptoUtil.h"
+#include "foundation/net/NetSettings.h"
 #include "foundation/utils/DebugUtil.h"
 #include "foundation/utils/ParseUtil.h"
 
 #include <exception>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 namespace OstrelLib::Utils {
@@ -18,14 +21,23 @@ namespace {
 
 using RequestError = RequestUtil::RequestError;
 
-std::string Trim(const std::string& text) {
-    constexpr const char* whiteSpace = " \t\n\r\f\v";
+// The body as text without leading and trailing white space, copied once.
+std::string TrimmedText(const engine::Bytes& body) {
+    const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+    constexpr std::string_view whiteSpace = " \t\n\r\f\v";
     const auto first = text.find_first_not_of(whiteSpace);
-    if (first == std::string::npos) {
+    if (first == std::string_view::npos) {
         return {};
     }
-    return text.substr(first, text.find_last_not_of(whiteSpace) - first + 1);
+    return std::string(text.substr(first, text.find_last_not_of(whiteSpace) - first + 1));
 }
+
+// A response with its body already decoded as text, made on the worker thread so that a large answer never costs
+// the main thread a copy.
+struct DecodedAnswer {
+    engine::HttpResponse transfer;
+    std::optional<std::string> text;
+};
 
 // The query form of a Base64 text: of its alphabet only '+', '/' and '=' need escaping, in lower-case hex.
 std::string EscapeBase64(const std::string& base64) {
@@ -77,6 +89,7 @@ engine::HttpRequest NewRequest(std::string method, std::string url) {
     request.method = std::move(method);
     request.url = std::move(url);
     request.timeoutSeconds = RequestUtil::RequestTimeoutSeconds;
+    request.maxBodyBytes = NetSettings::Instance().maxAnswerBytes;
     return request;
 }
 
@@ -172,13 +185,26 @@ engine::Task<RequestUtil::WebResponse> RequestUtil::GetResponse(engine::HttpRequ
     const bool binary = kind == AnswerKind::Binary;
     const std::string url = request.url;
     try {
-        const engine::HttpResponse answer = co_await engine::Http::Send(std::move(request), controller.Token());
+        std::function<DecodedAnswer(engine::HttpResponse)> decode = [binary](engine::HttpResponse transfer) {
+            DecodedAnswer decoded;
+            if (ResultOf(transfer) == TransferResult::Success) {
+                decoded.text = binary ? engine::ToString(transfer.body) : TrimmedText(transfer.body);
+                if (!binary) {
+                    engine::Bytes().swap(transfer.body);
+                }
+            }
+            decoded.transfer = std::move(transfer);
+            return decoded;
+        };
+        DecodedAnswer decoded =
+            co_await engine::Http::Send<DecodedAnswer>(std::move(request), std::move(decode), controller.Token());
+        engine::HttpResponse& answer = decoded.transfer;
         const TransferResult result = ResultOf(answer);
         if (result == TransferResult::Success) {
             response.responseCode = answer.statusCode;
-            response.text = binary ? answer.Text() : Trim(answer.Text());
+            response.text = std::move(decoded.text);
             if (binary && !answer.body.empty()) {
-                response.data = answer.body;
+                response.data = std::move(answer.body);
             }
         } else if (result == TransferResult::Cancelled) {
             if (!binary) {

@@ -1,6 +1,7 @@
 #include "foundation/time/UTCTime.h"
 
 #include "engine/core/Log.h"
+#include "engine/crypto/SecureRandom.h"
 #include "engine/device/Application.h"
 #include "engine/net/Udp.h"
 #include "engine/tasks/Awaiters.h"
@@ -11,6 +12,7 @@
 #include "foundation/utils/DebugUtil.h"
 #include "foundation/utils/TimeUtil.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <utility>
@@ -24,6 +26,13 @@ using OstrelLib::Utils::TimeUtil;
 namespace {
 
 constexpr std::size_t NtpPacketSize = 48;
+constexpr std::size_t NtpOriginOffset = 24;
+constexpr std::size_t NtpTransmitOffset = 40;
+constexpr std::size_t NtpTimestampSize = 8;
+// NTP seconds wrap every 2^32 s; the first wrap is on 2036-02-07. Within the plausible window (2020-2100) a count
+// below 2^31 (1968 in era 0) can only mean era 1.
+constexpr std::uint64_t NtpEraSeconds = 0x100000000ULL;
+constexpr std::uint64_t NtpHalfEraSeconds = 0x80000000ULL;
 constexpr int NtpConnectTimeoutMs = 3000;
 constexpr int NtpReceiveTimeoutMs = 2000;
 constexpr std::int64_t Year2020 = 1577836800;
@@ -84,8 +93,13 @@ bool UTCTime::IsPlausible(std::int64_t seconds) {
     return seconds >= Year2020 && seconds < Year2100;
 }
 
-std::optional<std::int64_t> UTCTime::ReadNtpAnswer(const engine::Bytes& answer) {
-    if (answer.size() < NtpPacketSize) {
+engine::Bytes UTCTime::NewNtpOrigin() {
+    return engine::SecureRandom::Bytes(NtpTimestampSize);
+}
+
+std::optional<std::int64_t> UTCTime::ReadNtpAnswer(const engine::Bytes& answer, const engine::Bytes& origin) {
+    if (answer.size() < NtpPacketSize || origin.size() != NtpTimestampSize ||
+        !std::equal(origin.begin(), origin.end(), answer.begin() + NtpOriginOffset)) {
         return std::nullopt;
     }
     const int leap = answer[0] >> 6;
@@ -95,11 +109,12 @@ std::optional<std::int64_t> UTCTime::ReadNtpAnswer(const engine::Bytes& answer) 
     if (mode != 4 || leap == 3 || stratum == 0 || stratum > 15) {
         return std::nullopt;
     }
-    const std::uint64_t seconds = ReadBigEndian32(answer, 40);
-    const std::uint64_t fraction = ReadBigEndian32(answer, 44);
-    if (seconds == 0 && fraction == 0) {
+    const std::uint64_t stamp = ReadBigEndian32(answer, NtpTransmitOffset);
+    const std::uint64_t fraction = ReadBigEndian32(answer, NtpTransmitOffset + 4);
+    if (stamp == 0 && fraction == 0) {
         return std::nullopt;
     }
+    const std::uint64_t seconds = stamp < NtpHalfEraSeconds ? stamp + NtpEraSeconds : stamp;
     const std::uint64_t milliseconds = seconds * 1000 + (fraction * 1000) / 0x100000000ULL;
     const std::int64_t unix = TimeUtil::CreateUTCTime(static_cast<std::int64_t>(milliseconds));
     return IsPlausible(unix) ? std::optional(unix) : std::nullopt;
@@ -155,13 +170,18 @@ engine::Task<std::optional<std::int64_t>> UTCTime::QueryNtp() {
     }
     engine::Bytes request(NtpPacketSize, 0);
     request[0] = 0x1B; // leap indicator 0, version 3, mode 3 (client)
+    const engine::Bytes origin = NewNtpOrigin();
+    if (origin.size() != NtpTimestampSize) {
+        co_return std::nullopt;
+    }
+    std::copy(origin.begin(), origin.end(), request.begin() + NtpTransmitOffset);
     const engine::UdpResult result = co_await engine::Udp::Exchange(settings.ntpHost, settings.ntpPort, request,
                                                                     NtpConnectTimeoutMs, NtpReceiveTimeoutMs);
     if (!result.reply) {
         DebugUtil::Log("NTP: " + result.error);
         co_return std::nullopt;
     }
-    const auto time = ReadNtpAnswer(*result.reply);
+    const auto time = ReadNtpAnswer(*result.reply, origin);
     if (!time) {
         DebugUtil::Log("NTP: the answer is not a usable time");
     }

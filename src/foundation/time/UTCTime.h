@@ -49,8 +49,11 @@ public:
     // Starts the once-a-second tick loop; it runs while the active clock lives.
     static void TickClock();
 
-    // The server's transmit time of an NTP answer in Unix seconds, or nothing when the answer is not a usable one.
-    static std::optional<std::int64_t> ReadNtpAnswer(const engine::Bytes& answer);
+    // The 8-byte transmit timestamp of a request: random, so only the answer to this request echoes it.
+    static engine::Bytes NewNtpOrigin();
+    // The server's transmit time of an NTP answer in Unix seconds, or nothing when the answer is not a usable one
+    // or not the answer to the request that carried `origin` as its transmit timestamp.
+    static std::optional<std::int64_t> ReadNtpAnswer(const engine::Bytes& answer, const engine::Bytes& origin);
     // Whether a time from a server can be believed: after 2020 and before 2100.
     static bool IsPlausible(std::int64_t seconds);
 

@@ -264,7 +264,9 @@ TEST_F(CarRulesTest, BuyingSpendsThePriceRecordsItAndUnlocksTheFirstLivery) {
     EXPECT_EQ(car.Data().spent.value, 1500);
     EXPECT_EQ(PlayerDB::Cars().satildi.Find(30001)->value, 1500);
     EXPECT_FALSE(car.CanPurchase());
-    EXPECT_TRUE(PlayerDB::SavePending() || std::filesystem::exists(engine::DataFolder::Shared().Path() / "data.es3"));
+    // Saved: written, being written or held back by the throttle; Flush puts it on disk.
+    EXPECT_EQ(PlayerDB::Flush("test"), PlayerDB::Error::None);
+    EXPECT_TRUE(std::filesystem::exists(engine::DataFolder::Shared().Path() / "data.es3"));
 
     car.AddUnlockGaragePts();
     EXPECT_EQ(PlayerDB::Cars().totalGaragePts, Car::UNLOCK_XP);

@@ -191,6 +191,7 @@ TEST_F(CarRecordsTest, OwnedCarsAndTheCarsNotOwned) {
     EXPECT_EQ(garage.GetVehicleData(30005).spent.type, FundType::Gold);
     EXPECT_EQ(garage.GetVehicleData(30005).currentLivery, 2);
     EXPECT_TRUE(garage.IsCarPurchased(30005));
+    EXPECT_EQ(PlayerDB::Flush("test"), PlayerDB::Error::None);
     EXPECT_TRUE(std::filesystem::exists(SaveFile()));
 
     // Unlocking an owned car keeps its record.

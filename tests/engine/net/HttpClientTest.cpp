@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <string>
 #include <thread>
 
 using engine::Bytes;
@@ -150,7 +152,13 @@ TEST_F(HttpClientTest, AnAnswerAboveTheSizeLimitIsRefusedAsTooLarge) {
     HttpResponse refused = HttpClient::Perform(request);
     EXPECT_EQ(refused.error, HttpTransportError::TooLarge);
     EXPECT_FALSE(refused.Ok());
-    EXPECT_LE(refused.body.size(), 4095u);
+    EXPECT_TRUE(refused.body.empty());
+    EXPECT_EQ(refused.body.capacity(), 0u);
+}
+
+TEST(HttpRequest, AnswersAreBoundedUnlessARequestSaysOtherwise) {
+    EXPECT_EQ(HttpRequest().maxBodyBytes, HttpRequest::DefaultMaxBodyBytes);
+    EXPECT_GT(HttpRequest::DefaultMaxBodyBytes, 0u);
 }
 
 TEST_F(HttpClientTest, AnHttpsOnlyRequestNeverSpeaksPlainHttp) {
@@ -162,6 +170,64 @@ TEST_F(HttpClientTest, AnHttpsOnlyRequestNeverSpeaksPlainHttp) {
     EXPECT_FALSE(response.Ok());
     EXPECT_NE(response.error, HttpTransportError::None);
     EXPECT_TRUE(backend.Requests().empty());
+// A server on 127.0.0.1 whose one answer has no length and never ends, until the client hangs up.
+class EndlessAnswer {
+public:
+    EndlessAnswer() : fd(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        listen(fd, 1);
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        server = std::thread([this] { Serve(); });
+    }
+    ~EndlessAnswer() {
+        shutdown(fd, SHUT_RDWR);
+        server.join();
+        close(fd);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/endless"; }
+    std::size_t Sent() const { return sent; }
+
+private:
+    void Serve() {
+        const int client = accept(fd, nullptr, nullptr);
+        if (client < 0) {
+            return;
+        }
+        char request[4096];
+        recv(client, request, sizeof request, 0);
+        const std::string head =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+        send(client, head.data(), head.size(), MSG_NOSIGNAL);
+        const std::string chunk(1 << 16, 'x');
+        while (send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0) {
+            sent += chunk.size();
+        }
+        close(client);
+    }
+
+    int fd;
+    int port = 0;
+    std::atomic<std::size_t> sent = 0;
+    std::thread server;
+};
+
+TEST_F(HttpClientTest, AnEndlessAnswerIsCutAtTheCap) {
+    EndlessAnswer server;
+    HttpRequest request;
+    request.url = server.Url();
+    request.timeoutSeconds = 20;
+    request.maxBodyBytes = 4 << 20;
+
+    HttpResponse response = HttpClient::Perform(request);
+
+    EXPECT_EQ(response.error, HttpTransportError::TooLarge) << response.errorText;
+    EXPECT_TRUE(response.body.empty());
+    EXPECT_EQ(response.body.capacity(), 0u);
 }
 
 TEST_F(HttpClientTest, ErrorStatusesArriveAsAnswersNotTransportErrors) {

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -31,6 +33,33 @@ protected:
     const Bytes oldContent = engine::ToBytes("old content");
     const Bytes newContent = engine::ToBytes("new content, longer than the old one");
 };
+
+TEST_F(AtomicFileTest, OnlyTemporariesOfAnEarlierRunInWritesOwnPatternAreRemoved) {
+    const auto earlier = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto make = [&](const std::string& name, bool old) {
+        ASSERT_TRUE(AtomicFile::Write(temp.Path() / name, oldContent).Succeeded());
+        if (old) {
+            std::filesystem::last_write_time(temp.Path() / name, earlier);
+        }
+    };
+    make(".data.es3.tmp-a1B2c3", true);
+    make(".prefs.json.tmp-Zz9Yy8", true);
+    make(".data.es3.tmp-fresh1", false);  // a write of this run
+    make(".data.es3.tmp-toolong1", true); // not a name Write makes
+    make("data.es3.tmp-a1B2c3", true);    // not hidden
+    make("data.es3", true);
+    std::filesystem::create_directory(temp.Path() / ".dir.tmp-abcdef");
+    std::filesystem::last_write_time(temp.Path() / ".dir.tmp-abcdef", earlier);
+
+    EXPECT_EQ(AtomicFile::RemoveStaleTemporaries(temp.Path()), 2);
+    EXPECT_EQ(temp.Entries(), (std::vector<std::string>{".data.es3.tmp-fresh1", ".data.es3.tmp-toolong1",
+                                                        ".dir.tmp-abcdef", "data.es3", "data.es3.tmp-a1B2c3"}));
+}
+
+TEST_F(AtomicFileTest, APipeInTheFilesPlaceIsNotReadAndDoesNotBlock) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    EXPECT_FALSE(AtomicFile::Read(File()));
+}
 
 TEST_F(AtomicFileTest, WriteReplacesTheFileAndLeavesNothingElse) {
     WriteOld();

@@ -2,7 +2,10 @@
 #include "engine/core/Json.h"
 
 #include "ScopedWriteFault.h"
+#include "engine/crypto/Aes256Cbc.h"
+#include "engine/crypto/Pbkdf2Sha256.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/SaveFileCipher.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -166,6 +169,83 @@ INSTANTIATE_TEST_SUITE_P(Cuts, DamagedFileTest,
                                          DamageCase{"EncryptedLastByte", true, -1}, DamageCase{"PlainEmpty", false, 0},
                                          DamageCase{"PlainLastByte", false, -1}, DamageCase{"PlainHalf", false, 12}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFileStoreTest, AnyFlippedBitOfATaggedFileIsDamage) {
+    ASSERT_TRUE(Store(true).Save("data", Json{{"cash", 1500}}).Succeeded());
+    const Bytes written = Raw();
+    ASSERT_EQ(written[4], 2) << "the format of files written from now on";
+    for (std::size_t at = 0; at < written.size(); ++at) {
+        Bytes damaged = written;
+        damaged[at] ^= static_cast<std::uint8_t>(1u << (at % 8));
+        ASSERT_TRUE(engine::AtomicFile::Write(temp.Path() / "data.es3", damaged).Succeeded());
+        EXPECT_EQ(Store(true).Load("data").status, SaveFileStatus::Corrupt) << "byte " << at;
+    }
+}
+
+TEST_F(SaveFileStoreTest, AFileOfTheEarlierUntaggedFormatStillLoadsAndIsRewrittenTagged) {
+    const Bytes salt(engine::SaveFileCipher::SaltSize, 0x42);
+    const Bytes iv(engine::Aes256Cbc::IvSize, 0x17);
+    const Bytes key = engine::Pbkdf2Sha256(Password, salt, engine::SaveFileCipher::Iterations, 32);
+    Bytes earlier = engine::ToBytes("TRSF");
+    earlier.push_back(1);
+    earlier.insert(earlier.end(), salt.begin(), salt.end());
+    earlier.insert(earlier.end(), iv.begin(), iv.end());
+    const Bytes cipher = engine::Aes256Cbc::Encrypt(engine::ToBytes(R"({"data":{"cash":1500}})"), key, iv).value();
+    earlier.insert(earlier.end(), cipher.begin(), cipher.end());
+    ASSERT_TRUE(engine::AtomicFile::Write(temp.Path() / "data.es3", earlier).Succeeded());
+
+    SaveFileStore store = Store(true);
+    EXPECT_EQ(store.Load("data").value, (Json{{"cash", 1500}}));
+    ASSERT_TRUE(store.Save("more", 1).Succeeded());
+    EXPECT_EQ(Raw()[4], 2);
+    EXPECT_EQ(Store(true).Load("data").value, (Json{{"cash", 1500}}));
+}
+
+TEST_F(SaveFileStoreTest, ADocumentNestedPastTheBoundIsDamage) {
+    const std::string deep = std::string(engine::MaxJsonDepth, '[') + std::string(engine::MaxJsonDepth, ']');
+    ASSERT_TRUE(Store(false).SaveRawBytes(engine::ToBytes(R"({"ok": 1, "deep": )" + deep + "}")).Succeeded());
+    EXPECT_EQ(Store(false).Load("ok").status, SaveFileStatus::Corrupt);
+    const std::string withinBound =
+        std::string(engine::MaxJsonDepth - 1, '[') + std::string(engine::MaxJsonDepth - 1, ']');
+    ASSERT_TRUE(Store(false).SaveRawBytes(engine::ToBytes(R"({"ok": 1, "deep": )" + withinBound + "}")).Succeeded());
+    EXPECT_EQ(Store(false).Load<int>("ok").value, 1);
+}
+
+TEST_F(SaveFileStoreTest, ThePlaceOfTheFileTakenByAFolderOrAPipeIsDamage) {
+    for (bool pipe : {false, true}) {
+        const std::filesystem::path file = temp.Path() / "data.es3";
+        std::filesystem::remove_all(file);
+        ASSERT_TRUE(pipe ? ::mkfifo(file.c_str(), 0600) == 0 : std::filesystem::create_directory(file));
+        SaveFileStore store = Store(true);
+        EXPECT_TRUE(store.FileExists());
+        EXPECT_EQ(store.Load("data").status, SaveFileStatus::Corrupt);
+        EXPECT_EQ(store.Save("data", 1).status, SaveFileStatus::Corrupt);
+        ASSERT_TRUE(store.KeepAside().has_value());
+        EXPECT_FALSE(store.FileExists());
+    }
+}
+
+TEST_F(SaveFileStoreTest, ValuesReadStrictlyIntoTheirTypes) {
+    SaveFileStore store = Store(false);
+    ASSERT_TRUE(store.Save("opa", 300).Succeeded());
+    ASSERT_TRUE(store.Save("float", 2.5).Succeeded());
+    EXPECT_EQ(store.Load<std::uint8_t>("opa").status, SaveFileStatus::WrongType);
+    EXPECT_EQ(store.Load<int>("opa").value, 300);
+    EXPECT_EQ(store.Load<int>("float").status, SaveFileStatus::WrongType);
+    EXPECT_EQ(store.Load<double>("float").value, 2.5);
+}
+
+TEST_F(SaveFileStoreTest, WritesOfOneFileEndInTheOrderTheyWereAsked) {
+    SaveFileStore store = Store(true);
+    std::vector<engine::PendingSave> writes;
+    for (int value = 1; value <= 20; ++value) {
+        writes.push_back(store.SaveInBackground("data", value));
+    }
+    for (const engine::PendingSave& write : writes) {
+        EXPECT_TRUE(write.Wait().Succeeded());
+    }
+    EXPECT_EQ(Store(true).Load<int>("data").value, 20);
+}
 
 TEST_F(SaveFileStoreTest, PlainAndEncryptedFilesDoNotReadAsEachOther) {
     ASSERT_TRUE(Store(true).Save("s", 1).Succeeded());

@@ -1,5 +1,5 @@
 #include "InputLayerTest.h"
-#include "engine/core/Json.h"
+#include "engine/core/JsonRead.h"
 
 #include <string>
 #include <vector>
@@ -111,7 +111,7 @@ TEST(GamepadButtonMap, DpadUseAndEntriesByAction) {
     EXPECT_EQ(defaults.GetButtonByAction(static_cast<GamepadButtonAction>(42)).Key, "Right_Trigger");
 }
 
-TEST(GamepadButtonMap, SavedFormKeepsEveryEntryAndToleratesGaps) {
+TEST(GamepadButtonMap, SavedFormKeepsEveryEntryToleratesGapsAndRefusesWrongTypes) {
     const engine::Json saved = JoystickInputs::defaultMap;
     EXPECT_EQ(saved["turbo"], (engine::Json{{"Key", "Right_Bumper"}, {"Value", 1.0f}}));
     EXPECT_EQ(saved.size(), 6u);
@@ -120,14 +120,19 @@ TEST(GamepadButtonMap, SavedFormKeepsEveryEntryAndToleratesGaps) {
     EXPECT_FLOAT_EQ(read.steering.Value, 0.0f);
     EXPECT_EQ(read.gas.Key, "Right_Trigger");
 
-    const auto partial =
-        engine::Json{{"gas", {{"Key", nullptr}, {"Value", "x"}}}, {"brake", 3}, {"turbo", {{"Key", "B"}}}}
-            .get<GamepadButtonMap>();
+    const auto partial = engine::Json{{"gas", {{"Key", nullptr}}}, {"brake", nullptr}, {"turbo", {{"Key", "B"}}}}
+                             .get<GamepadButtonMap>();
     EXPECT_EQ(partial.turbo.Key, "B");
     EXPECT_TRUE(partial.gas.Key.empty());
     EXPECT_FLOAT_EQ(partial.gas.Value, 0.0f);
     EXPECT_TRUE(partial.brake.Key.empty());
     EXPECT_FALSE(partial.IsValid());
+
+    // A gap is an older or partial map; a value of the wrong type is damage.
+    for (const engine::Json& damaged :
+         {engine::Json{{"brake", 3}}, engine::Json{{"gas", {{"Value", "x"}}}}, engine::Json{{"turbo", {{"Key", 7}}}}}) {
+        EXPECT_THROW(damaged.get<GamepadButtonMap>(), engine::JsonReadError) << damaged.dump();
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 
@@ -39,8 +40,14 @@ struct NtpFields {
     std::size_t size = 48;
 };
 
-Bytes NtpAnswer(NtpFields fields = {}) {
+// The transmit timestamp of the request the table's answers reply to.
+const Bytes Origin = {0x9e, 0x01, 0x77, 0x42, 0x13, 0xc0, 0xfe, 0x5a};
+
+Bytes NtpAnswer(NtpFields fields = {}, const Bytes& origin = Origin) {
     Bytes answer(fields.size, 0);
+    if (answer.size() >= 24 + origin.size()) {
+        std::copy(origin.begin(), origin.end(), answer.begin() + 24);
+    }
     const auto put = [&](std::size_t offset, std::uint32_t value) {
         for (std::size_t i = 0; i < 4 && offset + i < answer.size(); ++i) {
             answer[offset + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
@@ -48,6 +55,7 @@ Bytes NtpAnswer(NtpFields fields = {}) {
     };
     answer[0] = static_cast<std::uint8_t>(fields.leap << 6 | 3 << 3 | fields.mode);
     answer[1] = static_cast<std::uint8_t>(fields.stratum);
+    // Truncated to 32 bits, as the protocol wraps its seconds (era 1 begins on 2036-02-07).
     put(40, fields.unixSeconds == 0 ? 0 : static_cast<std::uint32_t>(fields.unixSeconds + NtpEpochOffset));
     put(44, fields.fraction);
     return answer;
@@ -98,9 +106,15 @@ protected:
 
     std::mutex ntpMutex;
     std::optional<Bytes> ntpAnswer = NtpAnswer();
-    testing_support::LocalUdpResponder responder{[this](const Bytes&) {
+    // Whether the answer echoes the request's transmit timestamp, as a server's answer to it does.
+    bool echoOrigin = true;
+    testing_support::LocalUdpResponder responder{[this](const Bytes& request) {
         std::lock_guard lock(ntpMutex);
-        return ntpAnswer;
+        std::optional<Bytes> answer = ntpAnswer;
+        if (answer && echoOrigin && answer->size() >= 32 && request.size() >= 48) {
+            std::copy(request.begin() + 40, request.begin() + 48, answer->begin() + 24);
+        }
+        return answer;
     }};
 };
 
@@ -125,10 +139,21 @@ TEST(UTCTimeNtp, AnswersAreCheckedAndTheirTransmitTimeRoundedHalfToEven) {
         {"an unsynchronised server (leap 3)", {.leap = 3}, std::nullopt},
         {"no transmit time", {.unixSeconds = 0}, std::nullopt},
         {"a time before 2020", {.unixSeconds = 1546300800}, std::nullopt},
+        {"the last second of era 0 (2036-02-07 06:28:15)", {.unixSeconds = 2085978495}, 2085978495},
+        {"the first second of era 1 reads as no time (all zero)", {.unixSeconds = 2085978496}, std::nullopt},
+        {"one second into era 1", {.unixSeconds = 2085978497}, 2085978497},
+        {"a reply in 2040 (era 1)", {.unixSeconds = 2208988800, .fraction = 0x80000000}, 2208988800},
+        {"a reply in 2099 (era 1)", {.unixSeconds = 4070908800}, 4070908800},
+        {"a time past 2100 (era 1)", {.unixSeconds = 4102444800}, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(UTCTime::ReadNtpAnswer(NtpAnswer(c.fields)), c.time) << c.what;
+        EXPECT_EQ(UTCTime::ReadNtpAnswer(NtpAnswer(c.fields), Origin), c.time) << c.what;
     }
+    Bytes otherOrigin = Origin;
+    otherOrigin[7] ^= 1;
+    EXPECT_EQ(UTCTime::ReadNtpAnswer(NtpAnswer({}, otherOrigin), Origin), std::nullopt)
+        << "an answer to another request";
+    EXPECT_EQ(UTCTime::ReadNtpAnswer(NtpAnswer(), Bytes{}), std::nullopt) << "no origin sent";
 }
 
 TEST_F(UTCTimeTest, TheClockTakesTheTimeServersTimeFirst) {
@@ -140,9 +165,22 @@ TEST_F(UTCTimeTest, TheClockTakesTheTimeServersTimeFirst) {
     EXPECT_FALSE(UTCTime::IsLocalTime());
     EXPECT_TRUE(UTCTime::LastSyncTime());
     EXPECT_EQ(RequestsTo(TimePath), 0);
-    Bytes query(48, 0);
-    query[0] = 0x1B;
-    EXPECT_EQ(responder.Received(), std::vector<Bytes>{query});
+    ASSERT_EQ(responder.Received().size(), 1u);
+    const Bytes query = responder.Received()[0];
+    ASSERT_EQ(query.size(), 48u);
+    EXPECT_EQ(query[0], 0x1B);
+    EXPECT_TRUE(std::all_of(query.begin() + 1, query.begin() + 40, [](std::uint8_t b) { return b == 0; }));
+    EXPECT_FALSE(std::all_of(query.begin() + 40, query.end(), [](std::uint8_t b) { return b == 0; }))
+        << "the transmit timestamp the answer must echo";
+}
+
+TEST_F(UTCTimeTest, AnAnswerToAnotherRequestIsRefused) {
+    BackendAnswers(200, "1767225700");
+    echoOrigin = false;
+    UTCTime::SetTime(0);
+    Sync();
+    EXPECT_EQ(UTCTime::Time(), 1767225700) << "the backend's time, not the stray answer's";
+    EXPECT_EQ(RequestsTo(TimePath), 1);
 }
 
 TEST_F(UTCTimeTest, AnUnusableTimeServerFallsBackToTheBackend) {
