@@ -35,18 +35,21 @@ Bytes AllByteValues() {
     return bytes;
 }
 
+// A TCP socket bound to a free port of 127.0.0.1; answers the port.
+int BindLoopback(int fd) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
 // A TCP port on 127.0.0.1 that is bound but never listens, so a connect to it is refused.
 class RefusingPort {
 public:
-    RefusingPort() : fd(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-    }
+    RefusingPort() : fd(socket(AF_INET, SOCK_STREAM, 0)), port(BindLoopback(fd)) {}
     ~RefusingPort() { close(fd); }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
 
@@ -173,15 +176,8 @@ TEST_F(HttpClientTest, AnHttpsOnlyRequestNeverSpeaksPlainHttp) {
 // A server on 127.0.0.1 whose one answer has no length and never ends, until the client hangs up.
 class EndlessAnswer {
 public:
-    EndlessAnswer() : fd(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    EndlessAnswer() : fd(socket(AF_INET, SOCK_STREAM, 0)), port(BindLoopback(fd)) {
         listen(fd, 1);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
         server = std::thread([this] { Serve(); });
     }
     ~EndlessAnswer() {
@@ -190,7 +186,6 @@ public:
         close(fd);
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/endless"; }
-    std::size_t Sent() const { return sent; }
 
 private:
     void Serve() {
@@ -205,14 +200,12 @@ private:
         send(client, head.data(), head.size(), MSG_NOSIGNAL);
         const std::string chunk(1 << 16, 'x');
         while (send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0) {
-            sent += chunk.size();
         }
         close(client);
     }
 
     int fd;
     int port = 0;
-    std::atomic<std::size_t> sent = 0;
     std::thread server;
 };
 

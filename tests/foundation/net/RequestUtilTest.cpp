@@ -18,6 +18,7 @@
 using engine::HttpForm;
 using engine::HttpResponse;
 using engine::HttpTransportError;
+using OstrelLib::Utils::NetSettings;
 using OstrelLib::Utils::ParseUtil;
 using OstrelLib::Utils::RequestUtil;
 using testing_support::BackendAnswer;
@@ -190,6 +191,8 @@ TEST_F(RequestUtilTest, TransportFailuresMapToKindsAndOnlyTransientOnesAreRetrie
         {"a failed secure channel", HttpTransportError::Ssl, 35, RequestError::SSLError, 2, RequestError::SSLError, 2},
         {"too many redirects", HttpTransportError::Other, 47, RequestError::UnknownError, 1, RequestError::UnknownError,
          1},
+        {"an answer longer than the cap", HttpTransportError::TooLarge, 63, RequestError::UnknownError, 1,
+         RequestError::UnknownError, 1},
     };
     for (const Case& c : cases) {
         auto attempts = std::make_shared<std::atomic<int>>(0);
@@ -262,6 +265,19 @@ TEST_F(RequestUtilTest, BinaryAnswersKeepTheirBytesUntrimmedAndAnEmptyBodyLeaves
         EXPECT_EQ(response.data.value_or(engine::Bytes{}), engine::ToBytes(body));
         EXPECT_EQ(response.IsEmpty(), body.empty());
     }
+}
+
+TEST_F(RequestUtilTest, AnAnswerOverTheConfiguredCapFailsWithNothingKept) {
+    NetSettings& settings = NetSettings::Instance();
+    const std::size_t configured = settings.maxAnswerBytes;
+    settings.maxAnswerBytes = 1000;
+    Answer("POST", "/Prod/user_download_v1.42.php", {200, std::string(1001, 'd'), "application/octet-stream"});
+    auto binary = RequestUtil::PostDataWithBinaryResponse(Url("/Prod/user_download_v1.42.php"), HttpForm{});
+    const WebResponse response = Finish(binary);
+    settings.maxAnswerBytes = configured;
+    EXPECT_EQ(response.error, RequestError::UnknownError);
+    EXPECT_FALSE(response.text);
+    EXPECT_FALSE(response.data);
 }
 
 TEST_F(RequestUtilTest, AHandledPostSucceedsBelowStatus400AndIsNeverRetried) {
