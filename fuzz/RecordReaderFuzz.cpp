@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <string_view>
 #include <vector>
 
@@ -14,9 +15,10 @@ namespace {
 
 template <typename T> void ReadAndRoundTrip(const engine::Json& stored) {
     T value{};
+    // What the save store turns into a WrongType answer; anything else escaping is a fault.
     try {
         engine::ReadJson(stored, value);
-    } catch (const engine::JsonReadError&) {
+    } catch (const std::exception&) {
         return;
     }
     const engine::Json written = value;

@@ -63,14 +63,26 @@ template <typename T, typename A> struct IsList<std::vector<T, A>> : std::true_t
 template <typename T, typename A> struct IsList<std::deque<T, A>> : std::true_type {};
 template <typename T, typename A> struct IsList<std::list<T, A>> : std::true_type {};
 
+template <typename T> struct IsPair : std::false_type {};
+template <typename A, typename B> struct IsPair<std::pair<A, B>> : std::true_type {};
+
+// Element `index` of a list, pair or map entry. A pair is built from its two values, never default-constructed:
+// its members may not be default-constructible where the record that holds them is declared.
 template <typename T> T Element(const Json& json, std::size_t index) {
-    T item{};
     try {
-        ReadJson(json, item);
+        if constexpr (IsPair<T>::value) {
+            if (!json.is_array() || json.size() != 2) {
+                Mismatch("a pair", json);
+            }
+            return T(Element<typename T::first_type>(json[0], 0), Element<typename T::second_type>(json[1], 1));
+        } else {
+            T item{};
+            ReadJson(json, item);
+            return item;
+        }
     } catch (const JsonReadError& error) {
         throw error.Within("[" + std::to_string(index) + "]");
     }
-    return item;
 }
 
 inline const Json& ArrayOf(const Json& json, const char* expected) {
@@ -164,7 +176,7 @@ template <typename A, typename B> void ReadJson(const Json& json, std::pair<A, B
     if (!json.is_array() || json.size() != 2) {
         json_read::Mismatch("a pair", json);
     }
-    value = {json_read::Element<A>(json[0], 0), json_read::Element<B>(json[1], 1)};
+    value = std::pair<A, B>(json_read::Element<A>(json[0], 0), json_read::Element<B>(json[1], 1));
 }
 
 // A map with string keys is stored as an object; any other key type as a list of [key, value] pairs.

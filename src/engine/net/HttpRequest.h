@@ -29,7 +29,7 @@ struct HttpRequest {
     double connectTimeoutSeconds = 0; // name lookup and connect; 0 = libcurl's own
     // A larger answer ends the transfer as `TooLarge` and keeps nothing, so memory stays bounded; 0 = no limit.
     std::size_t maxBodyBytes = DefaultMaxBodyBytes;
-    bool httpsOnly = false;           // refuse plain http, for the address and for every redirect
+    bool httpsOnly = false; // refuse plain http, for the address and for every redirect
 
     static constexpr std::size_t DefaultMaxBodyBytes = std::size_t{64} << 20;
 };

@@ -130,7 +130,7 @@ SaveFileValue<const Json*> SaveFileStore::Find(const std::string& key) {
 PendingSave SaveFileStore::SaveJson(const std::string& key, Json value) {
     SaveFileResult cached = Cached();
     if (cached.status == SaveFileStatus::NotFound) {
-        document.emplace();
+        document = Document{};
     } else if (!cached.Succeeded()) {
         return PendingSave(cached);
     }

@@ -173,6 +173,8 @@ TEST_F(HttpClientTest, AnHttpsOnlyRequestNeverSpeaksPlainHttp) {
     EXPECT_FALSE(response.Ok());
     EXPECT_NE(response.error, HttpTransportError::None);
     EXPECT_TRUE(backend.Requests().empty());
+}
+
 // A server on 127.0.0.1 whose one answer has no length and never ends, until the client hangs up.
 class EndlessAnswer {
 public:
