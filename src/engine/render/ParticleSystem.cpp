@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/JsonEnum.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathFunctions.h"

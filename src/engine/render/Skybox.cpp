@@ -1,5 +1,6 @@
 #include "engine/render/Skybox.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
