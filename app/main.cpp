@@ -1,3 +1,4 @@
+#include "Backends.h"
 #include "CommandLine.h"
 #include "DriveTool.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     BootGame();
+    InstallBackends(line.headless);
     const int status = line.drive ? RunDrive(*line.drive) : RunHeadless(line.frames.value_or(DefaultHeadlessFrames));
     ShutdownGame();
     return status;

@@ -5,6 +5,7 @@
 #include "engine/tasks/CancellationToken.h"
 
 #include <memory>
+#include <string_view>
 
 namespace engine {
 
@@ -30,6 +31,12 @@ public:
 
     // Reads the component's fields from scene or prefab data; unknown or missing fields keep their defaults.
     virtual void Deserialize(const Json& data) { (void)data; }
+
+    // A named message sent to its object (SceneObject::SendMessage, BroadcastMessage); true when it acted on it.
+    virtual bool OnMessage(std::string_view message) {
+        (void)message;
+        return false;
+    }
 
 protected:
     Component() = default;

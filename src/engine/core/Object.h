@@ -22,6 +22,8 @@ public:
     int GetInstanceID() const { return instanceId; }
     std::shared_ptr<const ObjectLife> Life() const { return life; }
     bool IsAlive() const { return life->alive; }
+    // Whether any Ref (or other holder of its life) points at it.
+    bool IsReferenced() const { return life.use_count() > 1; }
 
 protected:
     // Marks the object dead for every reference at once; the memory goes later.

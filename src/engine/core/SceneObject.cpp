@@ -1,5 +1,6 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/ObjectSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -130,6 +131,35 @@ void KeepAcrossSceneLoads(SceneObject* object) {
     std::erase(root.GetSceneObject().GetScene()->roots, &root);
     root.GetSceneObject().MoveToScene(persistent);
     persistent.roots.push_back(&root);
+}
+
+bool SceneObject::DeliverMessage(std::string_view message) const {
+    bool received = false;
+    // By index: a receiver may add components.
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* component = components[i].get();
+        if (!component->destroyPending && component->OnMessage(message)) {
+            received = true;
+        }
+    }
+    return received;
+}
+
+bool SceneObject::SendMessage(std::string_view message, SendMessageOptions options) {
+    const bool received = ActiveInHierarchy() && DeliverMessage(message);
+    if (!received && options == SendMessageOptions::RequireReceiver) {
+        Log::Error("Message '{}' sent to '{}' has no receiver", message, name);
+    }
+    return received;
+}
+
+bool SceneObject::BroadcastMessage(std::string_view message, SendMessageOptions options) {
+    bool received = false;
+    VisitDepthFirst(false, [&](const SceneObject& object) { received = object.DeliverMessage(message) || received; });
+    if (!received && options == SendMessageOptions::RequireReceiver) {
+        Log::Error("Message '{}' broadcast from '{}' has no receiver", message, name);
+    }
+    return received;
 }
 
 } // namespace engine

@@ -14,6 +14,8 @@ namespace engine {
 
 class Scene;
 
+enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
+
 // An object of a scene: a name, tag, layer, active flag, a transform in the hierarchy and its components.
 class SceneObject : public Object {
 public:
@@ -92,6 +94,12 @@ public:
     // Cancelled when this object is destroyed.
     CancellationToken GetCancellationTokenOnDestroy();
 
+    // Hands a named message to every component of this active object (Component::OnMessage); true when one acted.
+    // With RequireReceiver, a message no component acted on is logged as an error.
+    bool SendMessage(std::string_view message, SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    // The same for this object and each active descendant, depth-first.
+    bool BroadcastMessage(std::string_view message, SendMessageOptions options = SendMessageOptions::RequireReceiver);
+
     // Visits this object and its descendants depth-first in sibling order.
     template <typename Visitor> void VisitDepthFirst(bool includeInactive, Visitor&& visit) const {
         if (!includeInactive && !ActiveInHierarchy()) {
@@ -128,6 +136,7 @@ private:
     Component& Attach(std::unique_ptr<Component> component);
     void MoveToScene(Scene& target);
     void OnHierarchyActivityMayHaveChanged(bool wasActive);
+    bool DeliverMessage(std::string_view message) const;
     template <typename T> void CollectComponents(std::vector<T*>& found) const {
         for (const auto& component : components) {
             if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroyPending) {

@@ -2,9 +2,13 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Skybox.h"
 
 namespace engine {
 
@@ -13,6 +17,10 @@ void RegisterRenderComponents() {
     ComponentRegistry::Register<MeshFilter>("MeshFilter");
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
     ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    ComponentRegistry::Register<LineRenderer>("LineRenderer");
+    ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+    ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
+    ComponentRegistry::Register<Skybox>("Skybox");
 }
 
 } // namespace engine

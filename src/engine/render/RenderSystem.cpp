@@ -6,14 +6,16 @@
 #include "engine/render/IUiBatchSource.h"
 #include "engine/render/IWillRenderListener.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Skybox.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/time/FrameOrder.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 
 namespace engine {
 
@@ -112,6 +114,9 @@ CameraPass RenderSystem::PassFor(Camera& camera, const std::vector<Placed>& plac
     pass.projection = camera.ProjectionMatrix();
     pass.clearFlags = camera.ClearFlags();
     pass.backgroundColor = camera.BackgroundColor();
+    if (const auto* sky = camera.GetSceneObject().GetComponent<Skybox>(); sky && sky->IsEnabled()) {
+        pass.skybox = sky->GetMaterial();
+    }
 
     Camera* outer = Camera::Current();
     for (const Placed& entry : placed) {
@@ -142,6 +147,8 @@ CameraPass RenderSystem::PassFor(Camera& camera, const std::vector<Placed>& plac
 }
 
 void RenderSystem::Install() {
+    // Particles move after the game's late update, so each frame draws them where that frame left them.
+    FrameLoop::Subscribe(FrameStage::LateUpdate, ParticleSystem::SimulateAll, FrameOrder::Effects);
     FrameLoop::Subscribe(FrameStage::Render, RenderFrame);
 }
 

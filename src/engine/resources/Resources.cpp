@@ -76,6 +76,25 @@ void Resources::UnloadAll() {
     Cache().clear();
 }
 
+int Resources::UnloadUnusedAssets() {
+    int unloaded = 0;
+    // Unloading one asset drops the references it held, which may leave others unused: repeat until none goes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto it = Cache().begin(); it != Cache().end();) {
+            if (!it->second->IsReferenced()) {
+                it->second->MarkUnloaded();
+                it = Cache().erase(it);
+                ++unloaded;
+                changed = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return unloaded;
+}
+
 int Resources::LoadedCount() {
     return static_cast<int>(Cache().size());
 }

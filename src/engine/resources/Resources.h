@@ -30,6 +30,9 @@ public:
     // Releases the asset: every reference to it turns null.
     static void UnloadAsset(Asset* asset);
     static void UnloadAll();
+    // Unloads every asset that no Ref holds (an asset only other unused assets hold goes too); answers how many.
+    // Game code keeps what it still needs in Ref fields, as components and assets do.
+    static int UnloadUnusedAssets();
     static int LoadedCount();
 
 private:

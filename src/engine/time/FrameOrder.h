@@ -13,6 +13,7 @@ struct FrameOrder {
     static constexpr int PlayerLoop = -3000;    // the player loop's lists
     static constexpr int Default = 0;           // game callbacks, the physics step, tweens
     static constexpr int Tasks = 3000;          // task continuations waiting on the stage
+    static constexpr int Effects = 5000;        // LateUpdate: particle systems move, after the game's late work
     static constexpr int Destruction = 8000;    // EndOfFrame: objects destroyed during the frame go
 };
 

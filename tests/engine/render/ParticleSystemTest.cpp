@@ -1,0 +1,115 @@
+#include "engine/render/ParticleSystem.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using engine::ParticleSystem;
+using engine::SceneObject;
+using engine::Vector3;
+
+class ParticleSystemTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        SceneObject& object = SceneObject::Create("sparks");
+        system = &object.AddComponent<ParticleSystem>();
+        system->Stop(engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+        system->Main().startLifetime = 1.0f;
+        system->Main().duration = 1.0f;
+        system->Emission().rateOverTime = 50.0f;
+        system->Shape().shapeType = engine::ParticleSystemShapeType::Point;
+    }
+
+    ParticleSystem* system = nullptr;
+};
+
+TEST_F(ParticleSystemTest, EmitsAtItsRateAndParticlesDieAtTheirLifetime) {
+    system->Play();
+    RunFrames(10, 0.02f);
+    EXPECT_EQ(system->ParticleCount(), 10);
+    RunFrames(100, 0.02f);
+    // A second's worth lives at a time.
+    EXPECT_NEAR(system->ParticleCount(), 50, 1);
+    system->Stop();
+    EXPECT_TRUE(system->IsPlaying() || system->ParticleCount() > 0);
+    RunFrames(51, 0.02f);
+    EXPECT_EQ(system->ParticleCount(), 0);
+    EXPECT_TRUE(system->IsStopped());
+}
+
+TEST_F(ParticleSystemTest, AOneShotEndsAfterItsDurationAndBurstsFireOnce) {
+    system->Main().loop = false;
+    system->Main().duration = 0.5f;
+    system->Emission().rateOverTime = 0.0f;
+    system->Emission().bursts = {{0.0f, 5}, {0.2f, 3}};
+    system->Play();
+    RunFrames(26, 0.02f);
+    EXPECT_EQ(system->ParticleCount(), 8);
+    EXPECT_FALSE(system->IsEmitting());
+    RunFrames(60, 0.02f);
+    EXPECT_FALSE(system->IsAlive());
+}
+
+TEST_F(ParticleSystemTest, ParticlesMoveWithSpeedGravityAndForces) {
+    system->Main().startSpeed = 2.0f;
+    system->Main().gravityModifier = 1.0f;
+    system->ForceOverLifetime().enabled = true;
+    system->ForceOverLifetime().force = {1, 0, 0};
+    system->Emit(1);
+    system->Play();
+    system->Emission().enabled = false;
+    system->Simulate(0.5f);
+    ASSERT_EQ(system->ParticleCount(), 1);
+    const engine::Particle& particle = system->Particles().front();
+    // Forward at 2 m/s, then pulled down and sideways for half a second, one step.
+    EXPECT_NEAR(particle.position.z, 1.0f, 1e-4f);
+    EXPECT_NEAR(particle.position.x, 0.25f, 1e-4f);
+    EXPECT_NEAR(particle.position.y, -9.81f * 0.25f, 1e-3f);
+}
+
+TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindAMovingEmitter) {
+    auto& trail = SceneObject::Create("trail").AddComponent<ParticleSystem>();
+    trail.Main().simulationSpace = engine::ParticleSystemSimulationSpace::World;
+    for (ParticleSystem* each : {system, &trail}) {
+        each->Stop(engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+        each->Main().startSpeed = 0.0f;
+        each->Shape().shapeType = engine::ParticleSystemShapeType::Point;
+        each->Emit(1);
+        each->GetTransform().SetPosition({5, 0, 0});
+    }
+    EXPECT_NEAR(system->WorldPosition(system->Particles().front()).x, 5.0f, 1e-5f);
+    EXPECT_NEAR(trail.WorldPosition(trail.Particles().front()).x, 0.0f, 1e-5f);
+}
+
+TEST_F(ParticleSystemTest, LiveParticlesCanBeReadAndWrittenAndAreDrawn) {
+    auto& renderer = system->GetSceneObject().AddComponent<engine::ParticleSystemRenderer>();
+    renderer.SetSharedMaterial(nullptr);
+    system->Emit(3);
+    std::vector<engine::Particle> buffer(2);
+    EXPECT_EQ(system->GetParticles(buffer), 2);
+    buffer[0].position = {0, 0, 7};
+    system->SetParticles(buffer);
+    EXPECT_EQ(system->ParticleCount(), 2);
+
+    auto backend = std::make_shared<engine::NullRenderBackend>();
+    engine::RenderSystem::SetBackend(backend);
+    SceneObject::Create("camera").AddComponent<engine::Camera>().GetTransform().SetPosition({0, 0, -5});
+    system->Pause();
+    RunFrames(1);
+    ASSERT_EQ(backend->LastFrame().passes.size(), 1u);
+    const auto& drawn = backend->LastFrame().passes.front().particles;
+    ASSERT_EQ(drawn.size(), 1u);
+    ASSERT_EQ(drawn.front().particles.size(), 2u);
+    EXPECT_EQ(drawn.front().particles.front().position, Vector3(0, 0, 7));
+}
+
+} // namespace
