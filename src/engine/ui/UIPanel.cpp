@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace engine {
 
@@ -36,6 +37,25 @@ Rect Intersect(const Rect& a, const Rect& b) {
     const float top = std::max(bottom, std::min(a.y + a.height, b.y + b.height));
     return Rect::MinMaxRect(left, bottom, right, top);
 }
+
+// World matrices of one build, each transform's computed once from its parent's: widgets of a panel share most of
+// their ancestors.
+class WorldMatrices {
+public:
+    const Matrix4x4& Of(const Transform& transform) {
+        if (auto known = cache.find(&transform); known != cache.end()) {
+            return known->second;
+        }
+        const Matrix4x4 local =
+            Matrix4x4::TRS(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
+        const Transform* parent = transform.Parent();
+        const Matrix4x4 world = parent ? Of(*parent) * local : local;
+        return cache.emplace(&transform, world).first->second;
+    }
+
+private:
+    std::unordered_map<const Transform*, Matrix4x4> cache;
+};
 
 bool Touches(const Rect& area, const Rect& bounds) {
     return bounds.x <= area.x + area.width && bounds.x + bounds.width >= area.x && bounds.y <= area.y + area.height &&
@@ -106,21 +126,15 @@ bool UIPanel::IsVisible(const Vector3& worldPoint) const {
 
 Vector2 UIPanel::CalculateConstrainOffset(Vector2 boundsMin, Vector2 boundsMax) const {
     const Vector4 area = FinalClipRegion();
-    auto axis = [](float low, float high, float areaLow, float areaHigh, bool keepHigh) {
-        if (high - low > areaHigh - areaLow) {
-            // Too large to fit: keep the leading edge (left, or top) on the area's edge.
-            return keepHigh ? areaHigh - high : areaLow - low;
+    auto axis = [](float low, float high, float areaLow, float areaHigh) {
+        if (high - low <= areaHigh - areaLow) {
+            // Fits: anywhere inside.
+            return low < areaLow ? areaLow - low : high > areaHigh ? areaHigh - high : 0.0f;
         }
-        if (low < areaLow) {
-            return areaLow - low;
-        }
-        if (high > areaHigh) {
-            return areaHigh - high;
-        }
-        return 0.0f;
+        // Larger: it must cover the area, leaving no gap at either end.
+        return low > areaLow ? areaLow - low : high < areaHigh ? areaHigh - high : 0.0f;
     };
-    return {axis(boundsMin.x, boundsMax.x, area.x, area.z, false),
-            axis(boundsMin.y, boundsMax.y, area.y, area.w, true)};
+    return {axis(boundsMin.x, boundsMax.x, area.x, area.z), axis(boundsMin.y, boundsMax.y, area.y, area.w)};
 }
 
 std::vector<UIWidget*> UIPanel::Widgets() {
@@ -158,7 +172,11 @@ void UIPanel::Draw(UIDrawList& into) {
     if (orderChanged) {
         CollectWidgets();
     }
-    if (!widgetsAreStatic || !cacheValid || AnyWidgetChanged()) {
+    if (!widgetsAreStatic) {
+        Build(into.batches);
+        return;
+    }
+    if (!cacheValid || AnyWidgetChanged()) {
         cachedBatches.clear();
         Build(cachedBatches);
         cacheValid = true;
@@ -172,20 +190,30 @@ void UIPanel::Build(std::vector<UIDrawBatch>& into) {
         return;
     }
     const std::optional<Rect> clip = WorldClipRect();
+    // Batches of earlier panels are never joined: their clip or order differ.
+    const size_t firstBatch = into.size();
+    WorldMatrices matrices;
     for (const Ref<UIWidget>& ref : widgets) {
         UIWidget* widget = ref.Get();
         if (!widget || !widget->IsActiveAndEnabled() || widget->GetColor().a * panelAlpha < InvisibleAlpha) {
             continue;
         }
-        if (clip && !Touches(*clip, BoundsOf(widget->WorldCorners()))) {
-            continue;
+        const Matrix4x4& toWorld = matrices.Of(widget->GetTransform());
+        if (clip) {
+            auto corners = widget->LocalCorners();
+            for (Vector3& corner : corners) {
+                corner = toWorld.MultiplyPoint3x4(corner);
+            }
+            if (!Touches(*clip, BoundsOf(corners))) {
+                continue;
+            }
         }
         const UIGeometry& geometry = widget->Geometry();
         if (!geometry.HasVertices()) {
             continue;
         }
         const Image* texture = widget->MainTexture();
-        if (into.empty() || into.back().texture != texture) {
+        if (into.size() == firstBatch || into.back().texture != texture) {
             UIDrawBatch& batch = into.emplace_back();
             batch.texture = texture;
             batch.panelDepth = depth;
@@ -196,7 +224,6 @@ void UIPanel::Build(std::vector<UIDrawBatch>& into) {
             }
         }
         std::vector<UIVertex>& vertices = into.back().vertices;
-        const Matrix4x4 toWorld = widget->GetTransform().LocalToWorldMatrix();
         const size_t count = geometry.verts.size();
         for (size_t i = 0; i < count; ++i) {
             Color colour = i < geometry.cols.size() ? geometry.cols[i] : widget->GetColor();

@@ -49,8 +49,8 @@ public:
     bool IsVisible(const UIWidget& widget) const;
     bool IsVisible(const Vector3& worldPoint) const;
 
-    // How far bounds (min and max in the panel's space) must move to lie within the clip area; when they are larger
-    // than the area their top-left corner is kept inside.
+    // How far bounds (min and max in the panel's space) must move to lie within the clip area, or, when they are
+    // larger than it, to cover it.
     Vector2 CalculateConstrainOffset(Vector2 boundsMin, Vector2 boundsMax) const;
 
     // The widgets this panel draws, in draw order.

@@ -66,17 +66,11 @@ std::array<Vector2, 4> RadialQuadrant(float fraction) {
 } // namespace
 
 void UISprite::SetAtlas(const UIAtlas* value) {
-    if (value != atlas) {
-        atlas = value;
-        MarkAsChanged();
-    }
+    SetGeometryField(atlas, value);
 }
 
 void UISprite::SetSpriteName(std::string value) {
-    if (value != spriteName) {
-        spriteName = std::move(value);
-        MarkAsChanged();
-    }
+    SetGeometryField(spriteName, std::move(value));
 }
 
 const UISpriteData* UISprite::GetAtlasSprite() const {
@@ -84,32 +78,20 @@ const UISpriteData* UISprite::GetAtlasSprite() const {
 }
 
 void UISprite::SetType(Type value) {
-    if (value != type) {
-        type = value;
-        MarkAsChanged();
-    }
+    SetGeometryField(type, value);
 }
 
 void UISprite::SetFillDirection(FillDirection value) {
-    if (value != fillDirection) {
-        fillDirection = value;
-        MarkAsChanged();
-    }
+    SetGeometryField(fillDirection, value);
 }
 
 void UISprite::SetFillAmount(float value) {
     value = math::Clamp01(value);
-    if (value != fillAmount) {
-        fillAmount = value;
-        MarkAsChanged();
-    }
+    SetGeometryField(fillAmount, value);
 }
 
 void UISprite::SetInvert(bool value) {
-    if (value != invert) {
-        invert = value;
-        MarkAsChanged();
-    }
+    SetGeometryField(invert, value);
 }
 
 float UISprite::PixelSize() const {
@@ -162,6 +144,14 @@ void UISprite::MakePixelPerfect() {
 }
 
 Rect UISprite::OuterUV() const {
+    return SpriteUV(false);
+}
+
+Rect UISprite::InnerUV() const {
+    return SpriteUV(true);
+}
+
+Rect UISprite::SpriteUV(bool insideBorders) const {
     const UISpriteData* sprite = GetAtlasSprite();
     const Image* texture = MainTexture();
     if (!sprite || !texture || texture->Width() == 0 || texture->Height() == 0) {
@@ -169,23 +159,18 @@ Rect UISprite::OuterUV() const {
     }
     const float width = static_cast<float>(texture->Width());
     const float height = static_cast<float>(texture->Height());
-    // Image rows run from the top; texture coordinates from the bottom.
-    return {sprite->x / width, 1.0f - (sprite->y + sprite->height) / height, sprite->width / width,
-            sprite->height / height};
-}
-
-Rect UISprite::InnerUV() const {
-    const UISpriteData* sprite = GetAtlasSprite();
-    const Image* texture = MainTexture();
-    const Rect outer = OuterUV();
-    if (!sprite || !texture || texture->Width() == 0 || texture->Height() == 0) {
-        return outer;
+    float left = static_cast<float>(sprite->x);
+    float right = static_cast<float>(sprite->x + sprite->width);
+    float top = static_cast<float>(sprite->y);
+    float bottom = static_cast<float>(sprite->y + sprite->height);
+    if (insideBorders) {
+        left += sprite->borderLeft;
+        right -= sprite->borderRight;
+        top += sprite->borderTop;
+        bottom -= sprite->borderBottom;
     }
-    const float width = static_cast<float>(texture->Width());
-    const float height = static_cast<float>(texture->Height());
-    return {outer.x + sprite->borderLeft / width, outer.y + sprite->borderBottom / height,
-            outer.width - (sprite->borderLeft + sprite->borderRight) / width,
-            outer.height - (sprite->borderBottom + sprite->borderTop) / height};
+    // Image rows run from the top; texture coordinates from the bottom.
+    return {left / width, 1.0f - bottom / height, (right - left) / width, (bottom - top) / height};
 }
 
 Color UISprite::VertexColor(float y) const {

@@ -69,6 +69,7 @@ private:
     // The sprite's outer and inner (border-less) rectangles in texture coordinates.
     Rect OuterUV() const;
     Rect InnerUV() const;
+    Rect SpriteUV(bool insideBorders) const;
     void SimpleFill(UIGeometry& geometry) const;
     void SlicedFill(UIGeometry& geometry) const;
     void TiledFill(UIGeometry& geometry) const;

@@ -11,10 +11,7 @@ namespace engine {
 UISpriteCollection::UISpriteCollection() : onClick("sprite collection click") {}
 
 void UISpriteCollection::SetAtlas(const UIAtlas* value) {
-    if (value != atlas) {
-        atlas = value;
-        MarkAsChanged();
-    }
+    SetGeometryField(atlas, value);
 }
 
 int UISpriteCollection::Add(Entry entry) {

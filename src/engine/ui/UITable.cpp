@@ -36,26 +36,7 @@ Extent ExtentOf(const Transform& child) {
 
 } // namespace
 
-std::vector<Transform*> UITable::GetChildList() const {
-    std::vector<Transform*> children;
-    for (Transform* child : GetTransform().Children()) {
-        if (!hideInactive || child->GetSceneObject().ActiveSelf()) {
-            children.push_back(child);
-        }
-    }
-    if (sorting == Sorting::Alphabetic) {
-        std::stable_sort(children.begin(), children.end(), [](const Transform* a, const Transform* b) {
-            return a->GetSceneObject().Name() < b->GetSceneObject().Name();
-        });
-    } else if (sorting == Sorting::Custom && onCustomSort) {
-        std::stable_sort(children.begin(), children.end(),
-                         [this](const Transform* a, const Transform* b) { return onCustomSort(*a, *b); });
-    }
-    return children;
-}
-
 void UITable::Reposition() {
-    repositionNow = false;
     const std::vector<Transform*> children = GetChildList();
     const int count = static_cast<int>(children.size());
     if (count == 0) {
@@ -93,13 +74,6 @@ void UITable::Reposition() {
     }
     if (onReposition) {
         onReposition();
-    }
-}
-
-void UITable::UIUpdate(float unscaledDeltaTime) {
-    (void)unscaledDeltaTime;
-    if (repositionNow) {
-        Reposition();
     }
 }
 

@@ -7,17 +7,11 @@
 namespace engine {
 
 void UITexture::SetTexture(const Image* value) {
-    if (value != texture) {
-        texture = value;
-        MarkAsChanged();
-    }
+    SetGeometryField(texture, value);
 }
 
 void UITexture::SetUVRect(const Rect& value) {
-    if (!(value == uvRect)) {
-        uvRect = value;
-        MarkAsChanged();
-    }
+    SetGeometryField(uvRect, value);
 }
 
 void UITexture::MakePixelPerfect() {

@@ -69,10 +69,7 @@ int UIWidget::NextFreeDepth(const UIRect& within) {
 }
 
 void UIWidget::SetColor(const Color& value) {
-    if (value != color) {
-        color = value;
-        MarkAsChanged();
-    }
+    SetGeometryField(color, value);
 }
 
 void UIWidget::SetAlpha(float value) {

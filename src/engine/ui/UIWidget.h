@@ -9,6 +9,7 @@
 #include "engine/ui/UIRect.h"
 
 #include <functional>
+#include <utility>
 
 namespace engine {
 
@@ -82,6 +83,13 @@ public:
     void SetRect(float left, float bottom, float right, float top);
 
 protected:
+    // Sets a field the geometry depends on; only a new value marks the geometry for a fresh fill.
+    template <typename T, typename V> void SetGeometryField(T& field, V&& value) {
+        if (!(field == value)) {
+            field = std::forward<V>(value);
+            MarkAsChanged();
+        }
+    }
     // Appends the widget's own geometry in its own colour; the panel multiplies its alpha in when it draws.
     virtual void OnFill(UIGeometry& geometry) { (void)geometry; }
     void OnEnable() override;

@@ -29,13 +29,6 @@ protected:
         listener.onScroll = [this, name](SceneObject&, float) { events.push_back(name + ":scroll"); };
     }
 
-    void Tap(Vector2 ui) {
-        input->BeginTouch(0, ScreenOf(ui));
-        RunFrames(1);
-        input->EndTouch(0);
-        RunFrames(1);
-    }
-
     std::vector<std::string> events;
 };
 
@@ -81,17 +74,8 @@ TEST_F(UICameraTest, ADragPastTheThresholdDragsAndDoesNotClick) {
     Listen(handle.GetSceneObject());
     RunFrames(1);
 
-    input->BeginTouch(0, ScreenOf({0.0f, 0.0f}));
-    RunFrames(1);
-    input->MoveTouch(0, ScreenOf({20.0f, 0.0f})); // within the 40-pixel touch threshold
-    RunFrames(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"handle:press"}));
-    input->MoveTouch(0, ScreenOf({60.0f, 0.0f}));
-    RunFrames(1);
-    input->MoveTouch(0, ScreenOf({80.0f, 0.0f}));
-    RunFrames(1);
-    input->EndTouch(0);
-    RunFrames(1);
+    // 20 units stay within the 40-pixel touch threshold; 60 pass it.
+    Swipe({{0.0f, 0.0f}, {20.0f, 0.0f}, {60.0f, 0.0f}, {80.0f, 0.0f}});
     EXPECT_EQ(events, (std::vector<std::string>{"handle:press", "handle:dragstart", "handle:drag", "handle:drag",
                                                 "handle:dragend", "handle:release"}));
 }
@@ -100,12 +84,7 @@ TEST_F(UICameraTest, ASmallWobbleStillClicks) {
     UITexture& button = AddButton(panel->GetSceneObject(), "button", {}, 200, 200);
     Listen(button.GetSceneObject());
     RunFrames(1);
-    input->BeginTouch(0, ScreenOf({0.0f, 0.0f}));
-    RunFrames(1);
-    input->MoveTouch(0, ScreenOf({10.0f, 5.0f}));
-    RunFrames(1);
-    input->EndTouch(0);
-    RunFrames(1);
+    Swipe({{0.0f, 0.0f}, {10.0f, 5.0f}});
     EXPECT_EQ(events, (std::vector<std::string>{"button:press", "button:release", "button:click"}));
 }
 
@@ -114,12 +93,7 @@ TEST_F(UICameraTest, ReleasingAwayFromThePressedWidgetDoesNotClick) {
     Listen(button.GetSceneObject());
     RunFrames(1);
     UICamera::touchDragThreshold = 1000.0f; // no drag: only the release position decides
-    input->BeginTouch(0, ScreenOf({0.0f, 0.0f}));
-    RunFrames(1);
-    input->MoveTouch(0, ScreenOf({100.0f, 0.0f}));
-    RunFrames(1);
-    input->EndTouch(0);
-    RunFrames(1);
+    Swipe({{0.0f, 0.0f}, {100.0f, 0.0f}});
     UICamera::touchDragThreshold = 40.0f;
     EXPECT_EQ(events, (std::vector<std::string>{"button:press", "button:release"}));
 }
@@ -176,12 +150,7 @@ TEST_F(UICameraTest, GlobalHooksHearPressDragAndScroll) {
     auto dragStart = UICamera::onDragStart().Add([&](SceneObject*) { ++dragStarts; });
     auto drag = UICamera::onDrag().Add([&](SceneObject*, Vector2) { ++drags; });
     RunFrames(1);
-    input->BeginTouch(0, ScreenOf({0.0f, 0.0f}));
-    RunFrames(1);
-    input->MoveTouch(0, ScreenOf({100.0f, 0.0f}));
-    RunFrames(1);
-    input->EndTouch(0);
-    RunFrames(1);
+    Swipe({{0.0f, 0.0f}, {100.0f, 0.0f}});
     UICamera::onPress().Remove(press);
     UICamera::onDragStart().Remove(dragStart);
     UICamera::onDrag().Remove(drag);

@@ -10,6 +10,7 @@
 #include "engine/ui/UITexture.h"
 #include "support/EngineTest.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,20 @@ protected:
         quad.GetSceneObject().AddComponent<engine::UICollider>();
         return quad;
     }
+
+    // Presses at the first point (in UI units), moves through the others a frame each and releases at the last.
+    void Swipe(std::initializer_list<engine::Vector2> path) {
+        const engine::Vector2* point = path.begin();
+        input->BeginTouch(0, ScreenOf(*point));
+        RunFrames(1);
+        for (++point; point != path.end(); ++point) {
+            input->MoveTouch(0, ScreenOf(*point));
+            RunFrames(1);
+        }
+        input->EndTouch(0);
+        RunFrames(1);
+    }
+    void Tap(engine::Vector2 ui) { Swipe({ui}); }
 
     // Screen pixels of a UI point (root at the centre of the screen, one unit a pixel at 720 high).
     static engine::Vector2 ScreenOf(engine::Vector2 ui) { return {ui.x + 640.0f, ui.y + 360.0f}; }
