@@ -1,5 +1,7 @@
 #include "engine/resources/Image.h"
 
+#include "engine/render/Texture2D.h"
+
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 #include <stb_image.h>
@@ -110,6 +112,9 @@ std::unique_ptr<Image> LoadSvg(const std::filesystem::path& path, std::string& e
 
 } // namespace
 
+Image::Image() = default;
+Image::~Image() = default;
+
 Image::Image(int width, int height, std::string name)
     : width(std::max(width, 0)), height(std::max(height, 0)), name(std::move(name)),
       pixels(static_cast<size_t>(this->width) * this->height * 4, 0) {}
@@ -148,6 +153,28 @@ void Image::BlitAlpha(int x, int y, int blockWidth, int blockHeight, const std::
         }
     }
     ++version;
+}
+
+const Texture2D* Image::AsTexture() const {
+    if (!texture) {
+        texture = std::make_unique<Texture2D>(std::max(width, 1), std::max(height, 1));
+        texture->SetName(name);
+    }
+    if (textureVersion != version && width > 0 && height > 0) {
+        // Textures keep their rows from the bottom.
+        std::vector<Color32> rows(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* source = pixels.data() + static_cast<size_t>(height - 1 - y) * width * 4;
+            Color32* target = rows.data() + static_cast<size_t>(y) * width;
+            for (int x = 0; x < width; ++x) {
+                target[x] = Color32(source[x * 4], source[x * 4 + 1], source[x * 4 + 2], source[x * 4 + 3]);
+            }
+        }
+        texture->SetPixels32(width, height, std::move(rows));
+        texture->Apply();
+        textureVersion = version;
+    }
+    return texture.get();
 }
 
 void Image::Fill(std::uint32_t rgba) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Texture2D.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/Image.h"
 #include "engine/ui/UISpriteData.h"
@@ -25,7 +26,9 @@ public:
     const UISpriteData* GetSprite(std::string_view spriteName) const;
     const std::vector<UISpriteData>& Sprites() const { return sprites; }
     std::vector<std::string> GetListOfSprites() const;
-    const Image* Texture() const { return image.get(); }
+    // The atlas image for drawing, and its pixels.
+    const Texture2D* Texture() const { return image->AsTexture(); }
+    const Image& SourceImage() const { return *image; }
     // UI units per atlas pixel, for art drawn at a higher resolution than it is shown.
     float PixelSize() const { return pixelSize; }
 

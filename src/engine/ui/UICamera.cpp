@@ -3,7 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UIEventReceiver.h"
@@ -189,7 +190,23 @@ float UICamera::DragThreshold() const {
     return State().scheme == ControlScheme::Touch ? touchDragThreshold : mouseDragThreshold;
 }
 
+Camera* UICamera::GetCamera() const {
+    return GetSceneObject().GetComponent<Camera>();
+}
+
+void UICamera::FitCamera() {
+    Camera* view = GetCamera();
+    const UIRoot* root = Root();
+    if (!view || !root) {
+        return;
+    }
+    // Centred on the root and looking along +z at the UI plane, as ScreenToWorld maps touches.
+    view->SetOrthographic(true);
+    view->SetOrthographicSize(root->ActiveHeight() * 0.5f);
+}
+
 void UICamera::ProcessEvents() {
+    FitCamera();
     State().overUI = false;
     if (useTouch && Input::TouchSupported()) {
         ProcessTouches();
@@ -352,6 +369,10 @@ void UICamera::Release(Touch& touch, bool cancelled) {
 }
 
 void UICamera::OnEnable() {
+    if (!GetCamera()) {
+        GetSceneObject().AddComponent<Camera>();
+    }
+    FitCamera();
     subscription = FrameLoop::Subscribe(
         FrameStage::Update, [this] { ProcessEvents(); }, UIEventsOrder);
 }

@@ -11,10 +11,12 @@
 
 namespace engine {
 
+class Camera;
 class SceneObject;
 class UIRoot;
 
-// Turns touches and the mouse into UI events. Once a frame it hit-tests every pointer against the enabled UI
+// The camera that draws a UI root and turns touches and the mouse into its events. It keeps the engine camera on its
+// object orthographic over the root's virtual height. Once a frame it hit-tests every pointer against the enabled UI
 // colliders, the top-most by panel depth and then widget depth taking the touch, and delivers hover, press, release,
 // click, double click, selection, drag and scroll to the event receivers on that object only.
 class UICamera : public Component {
@@ -84,6 +86,10 @@ public:
 
     // One frame's event step; the frame loop runs it, tests and tools may too.
     void ProcessEvents();
+    // The root this camera draws and serves: the one above it, else the first enabled root.
+    UIRoot* Root() const;
+    // The engine camera that draws the root (on the same object).
+    Camera* GetCamera() const;
 
     bool useMouse = true;
     bool useTouch = true;
@@ -93,7 +99,7 @@ protected:
     void OnDisable() override;
 
 private:
-    UIRoot* Root() const;
+    void FitCamera();
     void ProcessTouches();
     void ProcessMouse();
     void ProcessPointer(Touch& touch, Vector2 position, bool pressedNow, bool releasedNow, bool cancelled);

@@ -1,46 +1,31 @@
 #pragma once
 
-#include "engine/math/Color32.h"
-#include "engine/math/Rect.h"
-#include "engine/math/Vector2.h"
-#include "engine/math/Vector3.h"
+#include "engine/render/UiBatch.h"
 
 #include <vector>
 
 namespace engine {
 
-class Image;
-
-// One vertex ready for a GPU: position in UI world units, texture coordinate and colour.
-struct UIVertex {
-    Vector3 position;
-    Vector2 uv;
-    Color32 color;
-};
-
-// Quads (four vertices each, drawn as two triangles) that share a texture and a clip rectangle.
-struct UIDrawBatch {
-    const Image* texture = nullptr; // null: plain colour
-    int panelDepth = 0;
-    bool clipped = false;
-    Rect clipRect;        // in UI world units, when clipped
-    Vector2 clipSoftness; // width of the faded edge inside the clip rectangle
-    std::vector<UIVertex> vertices;
-
-    int QuadCount() const { return static_cast<int>(vertices.size() / 4); }
-};
-
-// What one UI root draws in a frame, back to front: panels by depth, then their widgets by depth.
+// What one UI root draws in a frame, back to front: panels by depth, then their widgets by depth, in the render back
+// end's batches (positions and clip rectangles in UI world units), each with the depth of the panel that made it.
 struct UIDrawList {
-    std::vector<UIDrawBatch> batches;
+    std::vector<UiBatch> batches;
+    std::vector<int> panelDepths; // one per batch
 
-    void Clear() { batches.clear(); }
+    void Clear() {
+        batches.clear();
+        panelDepths.clear();
+    }
     int VertexCount() const {
         int count = 0;
-        for (const UIDrawBatch& batch : batches) {
+        for (const UiBatch& batch : batches) {
             count += static_cast<int>(batch.vertices.size());
         }
         return count;
+    }
+    void Append(const UIDrawList& other) {
+        batches.insert(batches.end(), other.batches.begin(), other.batches.end());
+        panelDepths.insert(panelDepths.end(), other.panelDepths.begin(), other.panelDepths.end());
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Rect.h"
+#include "engine/render/Texture2D.h"
 #include "engine/resources/Image.h"
 
 #include <cstdint>
@@ -58,7 +59,8 @@ public:
     float Kerning(char32_t left, char32_t right, int size) const;
 
     // Glyph bitmaps, white with coverage in alpha; one pixel block at the bottom-left corner is solid for lines.
-    const Image* Atlas() const { return atlas.get(); }
+    const Texture2D* Atlas() const { return atlas->AsTexture(); }
+    const Image& AtlasImage() const { return *atlas; }
     Rect SolidUV() const;
     // Grows whenever the atlas was cleared to make room, so labels know their texture coordinates are stale.
     std::uint64_t Generation() const { return generation; }

@@ -111,7 +111,7 @@ bool UILabel::AllTextShown() {
     return layout.allShown;
 }
 
-const Image* UILabel::MainTexture() const {
+const Texture* UILabel::MainTexture() const {
     return Font()->Atlas();
 }
 

@@ -53,7 +53,7 @@ public:
     // The link target under the world point, or nothing.
     std::optional<std::string> GetUrlAtPosition(const Vector3& world);
 
-    const Image* MainTexture() const override;
+    const Texture* MainTexture() const override;
     void MakePixelPerfect() override;
     // Applies the text, font and overflow now (resizing the label where the overflow says so).
     void ProcessText();

@@ -173,25 +173,25 @@ void UIPanel::Draw(UIDrawList& into) {
         CollectWidgets();
     }
     if (!widgetsAreStatic) {
-        Build(into.batches);
+        Build(into);
         return;
     }
     if (!cacheValid || AnyWidgetChanged()) {
-        cachedBatches.clear();
+        cachedBatches.Clear();
         Build(cachedBatches);
         cacheValid = true;
     }
-    into.batches.insert(into.batches.end(), cachedBatches.begin(), cachedBatches.end());
+    into.Append(cachedBatches);
 }
 
-void UIPanel::Build(std::vector<UIDrawBatch>& into) {
+void UIPanel::Build(UIDrawList& into) {
     const float panelAlpha = FinalAlpha();
     if (panelAlpha < InvisibleAlpha) {
         return;
     }
     const std::optional<Rect> clip = WorldClipRect();
     // Batches of earlier panels are never joined: their clip or order differ.
-    const size_t firstBatch = into.size();
+    const size_t firstBatch = into.batches.size();
     WorldMatrices matrices;
     for (const Ref<UIWidget>& ref : widgets) {
         UIWidget* widget = ref.Get();
@@ -212,24 +212,27 @@ void UIPanel::Build(std::vector<UIDrawBatch>& into) {
         if (!geometry.HasVertices()) {
             continue;
         }
-        const Image* texture = widget->MainTexture();
-        if (into.size() == firstBatch || into.back().texture != texture) {
-            UIDrawBatch& batch = into.emplace_back();
+        const Texture* texture = widget->MainTexture();
+        if (into.batches.size() == firstBatch || into.batches.back().texture != texture) {
+            UiBatch& batch = into.batches.emplace_back();
+            into.panelDepths.push_back(depth);
             batch.texture = texture;
-            batch.panelDepth = depth;
             batch.clipped = clip.has_value();
             if (clip) {
                 batch.clipRect = *clip;
                 batch.clipSoftness = clipSoftness;
             }
         }
-        std::vector<UIVertex>& vertices = into.back().vertices;
-        const size_t count = geometry.verts.size();
-        for (size_t i = 0; i < count; ++i) {
+        UiBatch& batch = into.batches.back();
+        auto vertex = [&](size_t i) {
             Color colour = i < geometry.cols.size() ? geometry.cols[i] : widget->GetColor();
             colour.a *= panelAlpha;
             const Vector2 uv = i < geometry.uvs.size() ? geometry.uvs[i] : Vector2{};
-            vertices.push_back({toWorld.MultiplyPoint3x4(geometry.verts[i]), uv, Color32(colour)});
+            return UiVertex{toWorld.MultiplyPoint3x4(geometry.verts[i]), uv, Color32(colour)};
+        };
+        const size_t quads = geometry.verts.size() / 4;
+        for (size_t q = 0; q < quads; ++q) {
+            batch.AddQuad(vertex(q * 4), vertex(q * 4 + 1), vertex(q * 4 + 2), vertex(q * 4 + 3));
         }
     }
 }

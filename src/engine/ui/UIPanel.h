@@ -69,14 +69,14 @@ protected:
 
 private:
     void CollectWidgets();
-    void Build(std::vector<UIDrawBatch>& into);
+    void Build(UIDrawList& into);
     bool AnyWidgetChanged() const;
 
     int depth = 0;
     float alpha = 1.0f;
     bool orderChanged = true;
     std::vector<Ref<UIWidget>> widgets;
-    std::vector<UIDrawBatch> cachedBatches;
+    UIDrawList cachedBatches;
     bool cacheValid = false;
 };
 

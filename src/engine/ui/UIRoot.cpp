@@ -1,8 +1,11 @@
 #include "engine/ui/UIRoot.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/input/Screen.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UICamera.h"
 #include "engine/ui/UIFrameUpdate.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRect.h"
@@ -19,11 +22,6 @@ constexpr int UIFrameOrder = 1000;
 std::vector<UIRoot*>& Roots() {
     static std::vector<UIRoot*> roots;
     return roots;
-}
-
-std::function<void(const UIRoot&, const UIDrawList&)>& Sink() {
-    static std::function<void(const UIRoot&, const UIDrawList&)> sink;
-    return sink;
 }
 
 float ScreenAspect() {
@@ -89,8 +87,11 @@ const UIDrawList& UIRoot::BuildDrawList() {
     return drawList;
 }
 
-void UIRoot::SetDrawListSink(std::function<void(const UIRoot&, const UIDrawList&)> sink) {
-    Sink() = std::move(sink);
+void UIRoot::CollectUiBatches(const Camera& camera, std::vector<UiBatch>& batches) {
+    const UICamera* events = camera.GetSceneObject().GetComponent<UICamera>();
+    if (events && events->Root() == this) {
+        batches.insert(batches.end(), drawList.batches.begin(), drawList.batches.end());
+    }
 }
 
 const std::vector<UIRoot*>& UIRoot::List() {
@@ -104,9 +105,6 @@ UIRoot* UIRoot::First() {
 void UIRoot::RunFrame() {
     Layout(Time::UnscaledDeltaTime());
     BuildDrawList();
-    if (Sink()) {
-        Sink()(*this, drawList);
-    }
 }
 
 void UIRoot::OnEnable() {
@@ -114,12 +112,14 @@ void UIRoot::OnEnable() {
     panelOrderChanged = true;
     frameSubscription = FrameLoop::Subscribe(
         FrameStage::LateUpdate, [this] { RunFrame(); }, UIFrameOrder);
+    RenderSystem::AddUiBatchSource(*this);
 }
 
 void UIRoot::OnDisable() {
     std::erase(Roots(), this);
     FrameLoop::Unsubscribe(frameSubscription);
     frameSubscription = 0;
+    RenderSystem::RemoveUiBatchSource(*this);
 }
 
 } // namespace engine

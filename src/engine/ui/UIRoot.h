@@ -2,18 +2,19 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/IUiBatchSource.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/ui/UIDrawList.h"
 
 #include <array>
-#include <functional>
 #include <vector>
 
 namespace engine {
 
 // The top of a UI hierarchy. Its virtual height is how many UI units the screen is high, whatever its pixels; the width
-// follows the screen's aspect. Once a frame it steps its components, applies anchors and builds its draw list.
-class UIRoot : public Component {
+// follows the screen's aspect. Once a frame it steps its components, applies anchors and builds its draw list, which
+// the render system collects for the UI camera below the root.
+class UIRoot : public Component, public IUiBatchSource {
 public:
     static constexpr int DefaultHeight = 720;
 
@@ -34,8 +35,8 @@ public:
     const UIDrawList& DrawList() const { return drawList; }
     void MarkPanelOrderChanged() { panelOrderChanged = true; }
 
-    // The draw list goes to this callback after every frame's build; the render back end installs it.
-    static void SetDrawListSink(std::function<void(const UIRoot&, const UIDrawList&)> sink);
+    // The render system's question: this root's batches, for its own UI camera only.
+    void CollectUiBatches(const Camera& camera, std::vector<UiBatch>& batches) override;
 
     // The enabled roots, in the order they were enabled.
     static const std::vector<UIRoot*>& List();

@@ -108,7 +108,7 @@ Vector4 UISprite::Border() const {
             sprite->borderTop * size};
 }
 
-const Image* UISprite::MainTexture() const {
+const Texture* UISprite::MainTexture() const {
     return atlas ? atlas->Texture() : nullptr;
 }
 
@@ -153,7 +153,7 @@ Rect UISprite::InnerUV() const {
 
 Rect UISprite::SpriteUV(bool insideBorders) const {
     const UISpriteData* sprite = GetAtlasSprite();
-    const Image* texture = MainTexture();
+    const Texture* texture = MainTexture();
     if (!sprite || !texture || texture->Width() == 0 || texture->Height() == 0) {
         return {0.0f, 0.0f, 1.0f, 1.0f};
     }

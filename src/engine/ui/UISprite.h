@@ -56,7 +56,7 @@ public:
     Vector4 Border() const;
     float PixelSize() const;
 
-    const Image* MainTexture() const override;
+    const Texture* MainTexture() const override;
     int MinWidth() const override;
     int MinHeight() const override;
     // The sprite's own size for Simple and Filled sprites; whole units and even sizes otherwise.

@@ -37,7 +37,7 @@ int UISpriteCollection::IndexAt(const Vector3& world) const {
     return -1;
 }
 
-const Image* UISpriteCollection::MainTexture() const {
+const Texture* UISpriteCollection::MainTexture() const {
     return atlas ? atlas->Texture() : nullptr;
 }
 
@@ -49,7 +49,7 @@ void UISpriteCollection::OnClick() {
 }
 
 void UISpriteCollection::OnFill(UIGeometry& geometry) {
-    const Image* texture = MainTexture();
+    const Texture* texture = MainTexture();
     if (!texture || texture->Width() == 0 || texture->Height() == 0) {
         return;
     }

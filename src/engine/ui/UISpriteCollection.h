@@ -38,7 +38,7 @@ public:
     // Raised with the index of the entry clicked.
     HandlerList<int> onClick;
 
-    const Image* MainTexture() const override;
+    const Texture* MainTexture() const override;
     void OnClick() override;
 
 protected:

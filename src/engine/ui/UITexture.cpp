@@ -1,12 +1,12 @@
 #include "engine/ui/UITexture.h"
 
-#include "engine/resources/Image.h"
+#include "engine/render/Texture.h"
 
 #include <cmath>
 
 namespace engine {
 
-void UITexture::SetTexture(const Image* value) {
+void UITexture::SetTexture(const Texture* value) {
     SetGeometryField(texture, value);
 }
 

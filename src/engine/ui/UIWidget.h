@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Image;
+class Texture;
 class UIPanel;
 
 // A rectangle the UI draws: a pivot, a size in whole UI units, a depth among the widgets of its panel, a colour whose
@@ -67,7 +67,7 @@ public:
     bool ContainsWorldPoint(const Vector3& world) const;
 
     // The texture the widget's geometry samples, or null for plain colour; widgets sharing it batch together.
-    virtual const Image* MainTexture() const { return nullptr; }
+    virtual const Texture* MainTexture() const { return nullptr; }
 
     // Marks the geometry for a fresh fill before the next draw.
     void MarkAsChanged() { geometryDirty = true; }

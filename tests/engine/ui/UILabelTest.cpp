@@ -76,7 +76,7 @@ TEST_F(UILabelTest, MarkupColoursTintTheGlyphs) {
     const UIDrawList& list = root->DrawList();
     ASSERT_EQ(list.batches.size(), 1u);
     EXPECT_EQ(list.batches[0].texture, label.Font()->Atlas());
-    ASSERT_EQ(list.batches[0].QuadCount(), 2);
+    ASSERT_EQ(Quads(list.batches[0]), 2);
     EXPECT_EQ(list.batches[0].vertices[0].color, Color32(0, 255, 0, 128));
     EXPECT_EQ(list.batches[0].vertices[4].color, Color32(255, 255, 255, 128));
 }

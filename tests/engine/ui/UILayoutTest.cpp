@@ -1,6 +1,9 @@
 #include "UIScreenFixture.h"
 
 #include "engine/math/Color32.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
 
 using namespace engine;
 
@@ -27,12 +30,12 @@ TEST_F(UILayoutTest, AnchorsFollowTheScreenAtTwoSizes) {
     EXPECT_FLOAT_EQ(badge.WorldCorners()[0].y, 315.0f);
     EXPECT_EQ(badge.Width(), 40);
 
-    input->SetScreenSize(960, 720); // 4:3: the UI stays 720 high and narrows to 960
+    platform->SetDrawableSize(960, 720); // 4:3: the UI stays 720 high and narrows to 960
     RunFrames(1);
     EXPECT_EQ(bar.Width(), 960 - 40);
     EXPECT_FLOAT_EQ(badge.WorldCorners()[2].x, 450.0f);
 
-    input->SetScreenSize(1920, 1080); // same aspect, more pixels: the same layout in UI units
+    platform->SetDrawableSize(1920, 1080); // same aspect, more pixels: the same layout in UI units
     RunFrames(1);
     EXPECT_EQ(bar.Width(), 1280 - 40);
     EXPECT_FLOAT_EQ(root->PixelSizeAdjustment(), 720.0f / 1080.0f);
@@ -72,11 +75,27 @@ TEST_F(UILayoutTest, DrawListIsInPanelThenWidgetDepthOrder) {
     const UIDrawList& list = root->DrawList();
     ASSERT_EQ(list.batches.size(), 2u) << "one batch per panel: same texture, same clip";
     ASSERT_EQ(list.batches[0].vertices.size(), 8u);
-    EXPECT_EQ(list.batches[0].panelDepth, 2);
+    EXPECT_EQ(list.panelDepths[0], 2);
     EXPECT_EQ(list.batches[0].vertices[0].color, Color32(0, 255, 0, 255));
     EXPECT_EQ(list.batches[0].vertices[4].color, Color32(255, 0, 0, 255));
-    EXPECT_EQ(list.batches[1].panelDepth, 10);
+    EXPECT_EQ(list.panelDepths[1], 10);
     EXPECT_EQ(list.batches[1].vertices[0].color, Color32(0, 0, 255, 255));
+}
+
+TEST_F(UILayoutTest, TheRenderBackEndReceivesTheDrawListThroughTheUICamera) {
+    auto backend = std::make_shared<NullRenderBackend>();
+    RenderSystem::SetBackend(backend);
+    AddQuad(panel->GetSceneObject(), "Quad", {}, 10, 10);
+    RunFrames(1);
+    const Camera* view = camera->GetCamera();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Orthographic());
+    EXPECT_FLOAT_EQ(view->OrthographicSize(), 360.0f);
+    ASSERT_EQ(backend->LastFrame().passes.size(), 1u);
+    const auto& batches = backend->LastFrame().passes.front().uiBatches;
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].vertices.size(), 4u);
+    EXPECT_EQ(batches[0].indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
 }
 
 TEST_F(UILayoutTest, AFadedPanelFadesItsWholeSubtree) {
@@ -110,7 +129,7 @@ TEST_F(UILayoutTest, ClippingHidesWidgetsOutsideThePanel) {
     EXPECT_FALSE(panel->IsVisible(outside));
     const UIDrawList& list = root->DrawList();
     ASSERT_EQ(list.batches.size(), 1u);
-    EXPECT_EQ(list.batches[0].QuadCount(), 1);
+    EXPECT_EQ(Quads(list.batches[0]), 1);
     EXPECT_TRUE(list.batches[0].clipped);
     EXPECT_FLOAT_EQ(list.batches[0].clipRect.x, -100.0f);
     EXPECT_FLOAT_EQ(list.batches[0].clipRect.width, 200.0f);

@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/NullPlatform.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UIPanel.h"
@@ -20,8 +22,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         input = std::make_shared<engine::ScriptedInput>();
-        input->SetScreenSize(1280, 720);
         engine::Input::SetBackend(input);
+        platform = std::make_shared<engine::NullPlatform>();
+        platform->SetDrawableSize(1280, 720);
+        engine::Platform::SetBackend(platform);
         RunFrames(1);
         engine::SceneObject& rootObject = engine::SceneObject::Create("UI Root");
         root = &rootObject.AddComponent<engine::UIRoot>();
@@ -68,10 +72,13 @@ protected:
     }
     void Tap(engine::Vector2 ui) { Swipe({ui}); }
 
+    static int Quads(const engine::UiBatch& batch) { return static_cast<int>(batch.vertices.size() / 4); }
+
     // Screen pixels of a UI point (root at the centre of the screen, one unit a pixel at 720 high).
     static engine::Vector2 ScreenOf(engine::Vector2 ui) { return {ui.x + 640.0f, ui.y + 360.0f}; }
 
     std::shared_ptr<engine::ScriptedInput> input;
+    std::shared_ptr<engine::NullPlatform> platform;
     engine::UIRoot* root = nullptr;
     engine::UICamera* camera = nullptr;
     engine::UIPanel* panel = nullptr;

@@ -86,7 +86,7 @@ TEST_F(UIScreenTest, AnchorsHoldAtTwoScreenSizes) {
     EXPECT_EQ(header->Width(), 1280);
     EXPECT_FLOAT_EQ(close->WorldCorners()[2].x, 640.0f - 16.0f);
     EXPECT_FLOAT_EQ(title->WorldCorners()[0].x, -640.0f + 24.0f);
-    input->SetScreenSize(1080, 1080);
+    platform->SetDrawableSize(1080, 1080);
     RunFrames(1);
     EXPECT_EQ(header->Width(), 720);
     EXPECT_FLOAT_EQ(close->WorldCorners()[2].x, 360.0f - 16.0f);
@@ -96,14 +96,14 @@ TEST_F(UIScreenTest, AnchorsHoldAtTwoScreenSizes) {
 TEST_F(UIScreenTest, DrawsPanelsInDepthOrderAndTheListClipped) {
     const UIDrawList& list = root->DrawList();
     ASSERT_GE(list.batches.size(), 3u);
-    EXPECT_EQ(list.batches.front().panelDepth, 0);
+    EXPECT_EQ(list.panelDepths.front(), 0);
     EXPECT_EQ(list.batches[0].texture, atlas->Texture()) << "the header's frame first";
     EXPECT_EQ(list.batches[1].texture, title->Font()->Atlas()) << "then its title";
-    const UIDrawBatch& rows = list.batches.back();
-    EXPECT_EQ(rows.panelDepth, 1);
+    const UiBatch& rows = list.batches.back();
+    EXPECT_EQ(list.panelDepths.back(), 1);
     EXPECT_TRUE(rows.clipped);
     // Rows 0 to 4 reach into the 300-unit view; rows 5 to 7 lie below it.
-    EXPECT_EQ(rows.QuadCount(), 5 * 9);
+    EXPECT_EQ(Quads(rows), 5 * 9);
     EXPECT_GT(title->PrintedSize().x, 150.0f);
 }
 
@@ -133,7 +133,7 @@ TEST_F(UIScreenTest, TapsReachTheWidgetUnderThemAndScrollingNeverClicks) {
 TEST_F(UIScreenTest, FadingTheListPanelFadesItsRows) {
     viewPanel->SetAlpha(0.5f);
     RunFrames(1);
-    const UIDrawBatch& rows = root->DrawList().batches.back();
+    const UiBatch& rows = root->DrawList().batches.back();
     EXPECT_EQ(rows.vertices[0].color.a, 128);
 }
 

@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(UISpriteTest, TheStarterAtlasIsDrawnFromItsSvg) {
-    const Image* image = atlas->Texture();
+    const Image* image = &atlas->SourceImage();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->Width(), 256);
     EXPECT_EQ(image->Height(), 128);
@@ -173,7 +173,7 @@ TEST_F(UISpriteTest, BatchesBreakWhereTheTextureChanges) {
     ASSERT_EQ(list.batches.size(), 3u);
     EXPECT_EQ(list.batches[0].texture, atlas->Texture());
     EXPECT_EQ(list.batches[1].texture, nullptr);
-    EXPECT_EQ(list.batches[2].QuadCount(), 2);
+    EXPECT_EQ(Quads(list.batches[2]), 2);
 }
 
 } // namespace
