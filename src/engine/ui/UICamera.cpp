@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/time/FrameOrder.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UIEventReceiver.h"
@@ -17,9 +18,6 @@
 namespace engine {
 
 namespace {
-
-// Before the game's updates, so what a click changes is seen by the same frame's update.
-constexpr int UIEventsOrder = -1000;
 
 struct EventState {
     UICamera::Touch* currentTouch = nullptr;
@@ -374,7 +372,7 @@ void UICamera::OnEnable() {
     }
     FitCamera();
     subscription = FrameLoop::Subscribe(
-        FrameStage::Update, [this] { ProcessEvents(); }, UIEventsOrder);
+        FrameStage::Update, [this] { ProcessEvents(); }, FrameOrder::UiEvents);
 }
 
 void UICamera::OnDisable() {

@@ -4,6 +4,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/time/FrameOrder.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIFrameUpdate.h"
@@ -15,9 +16,6 @@
 namespace engine {
 
 namespace {
-
-// After the game's late updates, so what the game moved this frame is drawn this frame.
-constexpr int UIFrameOrder = 1000;
 
 std::vector<UIRoot*>& Roots() {
     static std::vector<UIRoot*> roots;
@@ -111,7 +109,7 @@ void UIRoot::OnEnable() {
     Roots().push_back(this);
     panelOrderChanged = true;
     frameSubscription = FrameLoop::Subscribe(
-        FrameStage::LateUpdate, [this] { RunFrame(); }, UIFrameOrder);
+        FrameStage::Render, [this] { RunFrame(); }, FrameOrder::UiEvents);
     RenderSystem::AddUiBatchSource(*this);
 }
 
