@@ -1,5 +1,6 @@
 #include "engine/ui/UIAtlas.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Content.h"
 
