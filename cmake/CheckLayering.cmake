@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # that only a library it may not use defines; and that only the engine reaches
 # third-party headers.
 # LAYERS_FILE holds one "name|folder|link link" record per line, written by trelune_library().
-set(third_party_headers "nlohmann/|btBulletDynamicsCommon|bullet/|curl/|openssl/|SDL|GL/|AL/|httplib|fmt/|glm/|ft2build|unicode/")
+set(third_party_headers "nlohmann/|btBulletDynamicsCommon|bullet/|curl/|openssl/|SDL|GL/|AL/|httplib|fmt/|glm/|ft2build|unicode/|fontconfig/|librsvg/|cairo|stb_")
 set(failures "")
 # Known back-edges, as "library:Type", until the type moves down: the player data hands out the catalogue's cars
 # by pointer only, in the signatures its callers use.

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector4.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIRect.h"
+
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class UIWidget;
+
+// Draws the widgets below it (down to the next panel) in depth order, optionally clipped to a rectangle with soft
+// edges. Its alpha fades its whole subtree; panels themselves are ordered by depth.
+class UIPanel : public UIRect {
+public:
+    enum class Clipping { None, SoftClip, ConstrainButDontClip };
+
+    int Depth() const { return depth; }
+    void SetDepth(int value);
+
+    float Alpha() const override { return alpha; }
+    void SetAlpha(float value) override { alpha = value; }
+    float FinalAlpha() const override;
+
+    // A static panel's widgets do not move: their world geometry is kept until one of them changes.
+    bool widgetsAreStatic = false;
+
+    Clipping clipping = Clipping::None;
+    // The clip area in the panel's space: centre x, centre y, width, height.
+    Vector4 baseClipRegion{0.0f, 0.0f, 300.0f, 200.0f};
+    // Shifts the clip area, as a scroll view does while it moves its content the other way.
+    Vector2 clipOffset;
+    // Width of the faded band inside each clip edge.
+    Vector2 clipSoftness{4.0f, 4.0f};
+    bool HasClipping() const { return clipping == Clipping::SoftClip; }
+    // The clip area in the panel's space as (left, bottom, right, top), clip offset included.
+    Vector4 FinalClipRegion() const;
+    // The rectangle everything this panel draws is clipped to, in world units, nested panels' clips included.
+    std::optional<Rect> WorldClipRect() const;
+
+    // The panel's area: its clip area when it clips, else the screen.
+    std::array<Vector3, 4> WorldCorners() const override;
+
+    // False when the widget lies wholly outside the clip area, is inactive or fully transparent.
+    bool IsVisible(const UIWidget& widget) const;
+    bool IsVisible(const Vector3& worldPoint) const;
+
+    // How far bounds (min and max in the panel's space) must move to lie within the clip area, or, when they are
+    // larger than it, to cover it.
+    Vector2 CalculateConstrainOffset(Vector2 boundsMin, Vector2 boundsMax) const;
+
+    // The widgets this panel draws, in draw order.
+    std::vector<UIWidget*> Widgets();
+    // The widgets' order or membership changed: collect and sort them again.
+    void MarkOrderChanged() { orderChanged = true; }
+
+    // Appends this panel's batches, back to front.
+    void Draw(UIDrawList& into);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void ApplyAnchors(float left, float bottom, float right, float top) override;
+    std::array<float, 4> LocalEdges() const override;
+
+private:
+    void CollectWidgets();
+    void Build(UIDrawList& into);
+    bool AnyWidgetChanged() const;
+
+    int depth = 0;
+    float alpha = 1.0f;
+    bool orderChanged = true;
+    std::vector<Ref<UIWidget>> widgets;
+    UIDrawList cachedBatches;
+    bool cacheValid = false;
+};
+
+} // namespace engine
