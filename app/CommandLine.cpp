@@ -70,6 +70,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         const std::string& argument = arguments[i];
         if (argument == "--headless") {
             line.headless = true;
+        } else if (argument == "--window") {
+            line.window = true;
+        } else if (argument == "--fullscreen") {
+            line.fullscreen = true;
+        } else if (argument == "--screenshot") {
+            if (!ReadText(arguments, i, line.screenshot, line)) {
+                return line;
+            }
         } else if (argument == "--help" || argument == "-h") {
             line.help = true;
         } else if (argument == "--frames") {
@@ -93,16 +101,25 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     if (!driving) {
         line.drive.reset();
     }
+    if (line.headless && (line.window || line.fullscreen || !line.screenshot.empty())) {
+        line.error = "--headless has no window for --window, --fullscreen or --screenshot";
+    } else if (!line.screenshot.empty() && !line.frames) {
+        line.error = "--screenshot needs --frames N to know which frame to keep";
+    }
     return line;
 }
 
 const char* CommandLine::Usage() {
-    return "usage: trelune [--headless] [--frames N]\n"
+    return "usage: trelune [--headless | --fullscreen] [--frames N [--screenshot FILE]]\n"
            "       trelune --drive SCENE [--car ID] [--level L] [--cars N] [--spawn NAME] [--script FILE]\n"
-           "               [--seconds S] [--every S]\n"
+           "               [--seconds S] [--every S] [--window [--fullscreen] [--frames N [--screenshot FILE]]]\n"
            "  --headless   run without a window or sound (the default where no display exists)\n"
-           "  --frames N   run N frames of the boot scene at a fixed frame time and exit\n"
+           "  --fullscreen fill the screen with the window\n"
+           "  --frames N   run N frames at the game's frame time and exit\n"
+           "  --screenshot write the last of the N frames as a PNG picture\n"
            "  --drive      drive cars headless on SCENE (e.g. TestRoad) by a script and print speed, gear, rpm\n"
            "               and position of the first car every S seconds (--every, default 0.5) for --seconds\n"
-           "               (default 30); the script's lines are '<time> <throttle> <brake> <steer> [handbrake]'\n";
+           "               (default 30); the script's lines are '<time> <throttle> <brake> <steer> [handbrake]'\n"
+           "  --window     drive in a window behind the car, with the keyboard (arrows or WASD, space for the\n"
+           "               handbrake) or a gamepad, unless a script drives; until the window closes or N frames\n";
 }

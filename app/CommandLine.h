@@ -8,7 +8,11 @@
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    // A window even for the drive tool, which otherwise runs headless.
+    bool window = false;
+    bool fullscreen = false;
     std::optional<int> frames; // run this many frames and exit
+    std::string screenshot;    // a PNG of the last frame drawn, written at exit
     // The headless drive tool: a scene, a car and a script, reporting the car over time.
     struct Drive {
         std::string scene;

@@ -1,5 +1,10 @@
 #include "DriveTool.h"
 
+#include "ChaseView.h"
+#include "GameWindow.h"
+
+#include "cars/controller/CarController.h"
+#include "engine/core/SceneObject.h"
 #include "tools/DriveSession.h"
 
 #include <algorithm>
@@ -34,19 +39,27 @@ void PrintState(const Module::Cars::DriveCarState& state) {
                 RoadTagNames[static_cast<std::size_t>(state.road)], state.groundedWheels);
 }
 
-} // namespace
-
-int RunDrive(const CommandLine::Drive& options) {
+bool StartDrive(const CommandLine::Drive& options, bool playerInput, Module::Cars::DriveSession& session) {
     Module::Cars::DriveSetup setup;
     setup.scene = options.scene;
     setup.carId = options.carId;
     setup.level = options.level;
     setup.cars = options.cars;
     setup.spawn = options.spawn;
+    setup.playerInput = playerInput;
     std::string error;
-    Module::Cars::DriveSession session;
     if (!ReadScript(options.script, setup.script, error) || !session.Start(setup, error)) {
         std::fprintf(stderr, "trelune --drive: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunDrive(const CommandLine::Drive& options) {
+    Module::Cars::DriveSession session;
+    if (!StartDrive(options, false, session)) {
         return 1;
     }
     const float step = Module::Cars::DriveSession::FrameTime;
@@ -59,5 +72,24 @@ int RunDrive(const CommandLine::Drive& options) {
         session.RunFrames(std::min(framesPerLine, frames - done));
         PrintState(session.State(0));
     }
+    return 0;
+}
+
+int RunDriveInWindow(const CommandLine::Drive& options, GameWindow& window, const CommandLine& line) {
+    Module::Cars::DriveSession session;
+    if (!StartDrive(options, options.script.empty(), session)) {
+        return 1;
+    }
+    engine::gl::GlLighting lighting = window.Renderer().Lighting();
+    lighting.fog = true;
+    window.Renderer().SetLighting(lighting);
+    ChaseView view(session.Car(0).GetSceneObject());
+    std::string error;
+    // The headless drive's frame length, so a drive in a window repeats it.
+    if (!window.Run({line.frames, line.screenshot, Module::Cars::DriveSession::FrameTime}, error)) {
+        std::fprintf(stderr, "trelune --drive: %s\n", error.c_str());
+        return 1;
+    }
+    PrintState(session.State(0));
     return 0;
 }

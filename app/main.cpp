@@ -1,6 +1,7 @@
 #include "Backends.h"
 #include "CommandLine.h"
 #include "DriveTool.h"
+#include "GameWindow.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -9,11 +10,14 @@
 #include "game/BootGame.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The game frame length, headless and in a window alike.
 constexpr float HeadlessFrameTime = 1.0f / 60.0f;
 constexpr int DefaultHeadlessFrames = 600;
 
@@ -30,6 +34,55 @@ int RunHeadless(int frames) {
     return 0;
 }
 
+bool DisplayExists() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// The window the command line asks for: always with --window, --fullscreen or --screenshot, else where a display
+// exists, except for the headless drive tool. Null runs headless; `failed` is set when a window was required.
+std::unique_ptr<GameWindow> OpenWindow(const CommandLine& line, bool& failed) {
+    const bool required = line.window || line.fullscreen || !line.screenshot.empty();
+    if (line.headless || (!required && (line.drive || !DisplayExists()))) {
+        return nullptr;
+    }
+    GameWindow::Options options;
+    options.fullscreen = line.fullscreen;
+    std::string error;
+    std::unique_ptr<GameWindow> window = GameWindow::Open(options, error);
+    if (!window) {
+        failed = required;
+        std::fprintf(stderr, "trelune: %s%s\n", error.c_str(), required ? "" : "; running headless");
+    }
+    return window;
+}
+
+int RunInWindow(GameWindow& window, const CommandLine& line) {
+    if (!engine::SceneManager::LoadScene(0)) {
+        engine::Log::Error("The boot scene could not be loaded; is content/ complete?");
+        return 1;
+    }
+    std::string error;
+    if (!window.Run({line.frames, line.screenshot, HeadlessFrameTime}, error)) {
+        std::fprintf(stderr, "trelune: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Run(const CommandLine& line) {
+    bool failed = false;
+    std::unique_ptr<GameWindow> window = OpenWindow(line, failed);
+    if (failed) {
+        return 1;
+    }
+    if (line.drive) {
+        return window ? RunDriveInWindow(*line.drive, *window, line) : RunDrive(*line.drive);
+    }
+    return window ? RunInWindow(*window, line) : RunHeadless(line.frames.value_or(DefaultHeadlessFrames));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,7 +97,7 @@ int main(int argc, char** argv) {
     }
     BootGame();
     InstallBackends(line.headless);
-    const int status = line.drive ? RunDrive(*line.drive) : RunHeadless(line.frames.value_or(DefaultHeadlessFrames));
+    const int status = Run(line);
     ShutdownGame();
     return status;
 }

@@ -1,10 +1,13 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that each source folder includes only the folders its library links
 # (transitively), with quotes or angle brackets; that it forward-declares no type
-# that only a library it may not use defines; and that only the engine reaches
-# third-party headers.
-# LAYERS_FILE holds one "name|folder|link link" record per line, written by trelune_library().
-set(third_party_headers "nlohmann/|btBulletDynamicsCommon|bullet/|curl/|openssl/|SDL|GL/|AL/|httplib|fmt/|glm/|ft2build|unicode/|fontconfig/|librsvg/|cairo|stb_")
+# that only a library it may not use defines; that only the engine reaches
+# third-party headers; and that window, GL and loader headers and the back ends
+# stay in the back ends' corner.
+# LAYERS_FILE holds one "name|folder|link link" record per line, written by trelune_library();
+# SOURCE_DIR is the project's root.
+set(third_party_headers "nlohmann/|btBulletDynamicsCommon|bullet/|curl/|openssl/|SDL|GL/|AL/|epoxy/|stb|httplib|fmt/|glm/|ft2build|unicode/|fontconfig/|librsvg/|cairo")
+set(window_headers "SDL|GL/|AL/|epoxy/|stb_image_write")
 set(failures "")
 # Known back-edges, as "library:Type", until the type moves down: the player data hands out the catalogue's cars
 # by pointer only, in the signatures its callers use.
@@ -95,13 +98,29 @@ foreach(name IN LISTS names)
           list(APPEND failures "${file}: includes ${top}/, which ${name} may not use")
         endif()
       endif()
-      if(NOT name STREQUAL "engine" AND line MATCHES "#[ \t]*include[ \t]*[<\"](${third_party_headers})")
+      if(NOT name MATCHES "^engine" AND line MATCHES "#[ \t]*include[ \t]*[<\"](${third_party_headers})")
         list(APPEND failures "${file}: includes a third-party header; only the engine may")
       endif()
-      if(name STREQUAL "engine" AND line MATCHES "#[ \t]*include[ \t]*[<\"](SDL|GL/|AL/)")
-        list(APPEND failures "${file}: the headless engine includes a window, GL or sound header")
-      endif()
     endforeach()
+  endforeach()
+endforeach()
+
+# Window, GL, loader and sound headers only in the back ends and their own tests; the back ends themselves only
+# in app/, each other and their own tests and benchmarks.
+set(backend_corner "^${SOURCE_DIR}/(src/engine/backends|tests/engine/backends)/")
+set(backend_users "^${SOURCE_DIR}/(src/engine/backends|tests/engine/backends|app|bench)/")
+file(GLOB_RECURSE all_files "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/app/*.h"
+     "${SOURCE_DIR}/app/*.cpp" "${SOURCE_DIR}/tests/*.h" "${SOURCE_DIR}/tests/*.cpp" "${SOURCE_DIR}/bench/*.h"
+     "${SOURCE_DIR}/bench/*.cpp")
+foreach(file IN LISTS all_files)
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS includes)
+    if(NOT file MATCHES "${backend_corner}" AND line MATCHES "#[ \t]*include[ \t]*[<\"](${window_headers})")
+      list(APPEND failures "${file}: includes a window, GL, loader or sound header outside src/engine/backends")
+    endif()
+    if(NOT file MATCHES "${backend_users}" AND line MATCHES "#[ \t]*include[ \t]*\"engine/backends/")
+      list(APPEND failures "${file}: includes a back end, which only app/ may use")
+    endif()
   endforeach()
 endforeach()
 

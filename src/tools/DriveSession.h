@@ -21,9 +21,12 @@ struct DriveSetup {
     std::int32_t carId = -1;
     int level = 0;
     int cars = 1;
-    // The first car's spawn point; the others take "Spawn2", "Spawn3", ... beside the first.
+    // The first car's spawn point; the others take "Spawn2", "Spawn3", ... beside the first. A track without "Spawn"
+    // puts the cars on its start grid instead.
     std::string spawn = "Spawn";
     DriveScript script;
+    // The first car reads the player's input layer (keyboard or gamepad) instead of the script.
+    bool playerInput = false;
 };
 
 // One car's state as a drive reports it.
@@ -44,9 +47,15 @@ struct DriveCarState {
 };
 
 // Drives cars headless by a script on a scene, on the engine's fixed step: the player's race set-up with scripted
-// inputs, no race around it. The engine must be booted with the cars components registered.
+// inputs, no race around it. The engine must be booted with the cars components registered. With the player's input
+// the input layer steers by gamepad while one is connected, else by the keyboard.
 class DriveSession {
 public:
+    DriveSession() = default;
+    DriveSession(const DriveSession&) = delete;
+    DriveSession& operator=(const DriveSession&) = delete;
+    ~DriveSession();
+
     // One physics step per frame.
     static constexpr float FrameTime = 0.02f;
 
@@ -58,8 +67,11 @@ public:
     DriveCarState State(int index) const;
 
 private:
+    void FollowGamepads();
+
     std::vector<engine::Ref<CarController>> cars;
     double startTime = 0.0;
+    std::uint64_t gamepadHandler = 0;
 };
 
 } // namespace Module::Cars

@@ -7,9 +7,12 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/resources/Content.h"
+#include "engine/resources/Resources.h"
 #include "foundation/constants/Layers.h"
 
 #include <algorithm>
@@ -28,6 +31,15 @@ constexpr float EndTangentStep = 0.1f;
 // upper surface first, too little for a car to feel as a step.
 constexpr float SectionLift = 0.01f;
 constexpr float VergeDrop = 0.05f;
+
+// The look of a surface: "mat_Surface_<tag>", else the untagged surface's.
+engine::Material* SurfaceMaterial(const std::string& surface) {
+    const std::string name = "mat_Surface_" + surface;
+    if (engine::Content::FindAsset(name)) {
+        return engine::Resources::Load<engine::Material>(name);
+    }
+    return engine::Resources::Load<engine::Material>("mat_Surface_Untagged");
+}
 
 } // namespace
 
@@ -126,7 +138,7 @@ RoadGeometry TrackGenerator::LayRoad(const std::string& name, const std::string&
         mesh.SetVertices(geometry.vertices);
         mesh.SetNormals(geometry.normals);
         mesh.SetTriangles(geometry.triangles);
-        object.AddComponent<engine::MeshRenderer>();
+        object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(SurfaceMaterial(surface));
         object.AddComponent<engine::MeshCollider>().SetMesh(geometry.vertices, geometry.triangles);
     }
     return geometry;

@@ -23,6 +23,7 @@ class WaypointJokerRoute;
 // - "WaypointRoute" (tagged so) with the route and one waypoint child per point of the racing line;
 // - "JokerWaypointRoute" (tagged so) for the joker branch, when the track has one;
 // - "Road" and "JokerRoad" on the road layer, tagged with their surface, with a mesh laid along the route's line
+//   drawn with the surface's material ("mat_Surface_<tag>")
 //   and a collider of the same triangles; over them the stretches of another surface ("RoadSection_<n>",
 //   "JokerRoadSection_<n>") and under them the verges ("RoadVerge", "JokerRoadVerge"), when the line has them;
 // - the groups, then the placed objects (spawn points, checkpoints, lap and joker triggers) along the lines.

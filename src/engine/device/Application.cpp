@@ -153,7 +153,7 @@ void Application::SetInternetReachable(bool reachable) {
 
 void Application::Reset() {
     app = ApplicationState{};
-    Clipboard::SetText({});
+    Clipboard::SetBackend(nullptr);
 }
 
 } // namespace engine

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/device/IClipboardBackend.h"
+
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -9,6 +12,10 @@ class Clipboard {
 public:
     static void SetText(std::string text);
     static std::string GetText();
+
+    // The system clipboard from now on (a window back end's); null goes back to the one in memory. Answers the
+    // previous back end so a scope can restore it.
+    static std::shared_ptr<IClipboardBackend> SetBackend(std::shared_ptr<IClipboardBackend> backend);
 };
 
 } // namespace engine

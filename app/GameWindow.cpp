@@ -1,0 +1,121 @@
+#include "GameWindow.h"
+
+#include "engine/backends/gl/PngFile.h"
+#include "engine/backends/sdl/SdlDesktop.h"
+#include "engine/core/Log.h"
+#include "engine/device/Application.h"
+#include "engine/device/Clipboard.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/time/FrameLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// A long stall (a dragged window, a breakpoint) runs at most this many frames to catch up; the rest is dropped, so
+// the game slows down instead of racing ahead.
+constexpr int MaxCatchUpFrames = 4;
+
+} // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string& error) {
+    std::unique_ptr<GameWindow> result(new GameWindow());
+    engine::sdl::SdlWindow::Settings settings;
+    settings.fullscreen = options.fullscreen;
+    settings.hidden = options.hidden;
+    settings.vsync = engine::Platform::VSync();
+    result->window = engine::sdl::SdlWindow::Open(settings, error);
+    if (!result->window) {
+        return nullptr;
+    }
+    result->input = std::make_shared<engine::sdl::SdlInput>();
+    if (!result->input->Started()) {
+        error = "SDL's input could not start: " + result->input->Error();
+        return nullptr;
+    }
+    std::unique_ptr<engine::gl::GlRenderer> renderer = engine::gl::GlRenderer::Create(error);
+    if (!renderer) {
+        return nullptr;
+    }
+    result->renderer = std::move(renderer);
+    result->renderer->SetPresenter([window = result.get()] { window->Present(); });
+    result->platform = std::make_shared<engine::sdl::SdlPlatform>(*result->window, result->input);
+    engine::Platform::SetBackend(result->platform);
+    engine::Input::SetBackend(result->input);
+    engine::RenderSystem::SetBackend(result->renderer);
+    engine::Clipboard::SetBackend(std::make_shared<engine::sdl::SdlClipboard>());
+    engine::Application::SetUrlOpener(engine::sdl::OpenUrlOnDesktop);
+    engine::Log::Info("Window open, drawing with {}", result->renderer->DeviceName());
+    return result;
+}
+
+GameWindow::~GameWindow() {
+    if (renderer) {
+        engine::Application::SetUrlOpener(nullptr);
+        engine::Clipboard::SetBackend(nullptr);
+        engine::RenderSystem::SetBackend(nullptr);
+        engine::Input::SetBackend(nullptr);
+        engine::Platform::SetBackend(nullptr);
+    }
+    // The GL objects go while the window's context still stands.
+    renderer.reset();
+    platform.reset();
+}
+
+bool GameWindow::Run(const RunLimits& limits, std::string& error) {
+    const float frameTime = limits.frameTime;
+    if (!limits.frames) {
+        RunInRealTime(frameTime);
+    } else {
+        for (int frame = 0; frame < *limits.frames && !engine::Application::QuitRequested(); ++frame) {
+            captureNext = !limits.screenshot.empty() && frame + 1 == *limits.frames;
+            engine::FrameLoop::RunFrame(frameTime);
+        }
+    }
+    if (limits.screenshot.empty()) {
+        return true;
+    }
+    if (captured.empty()) {
+        error = "no frame was drawn for the screenshot";
+        return false;
+    }
+    return engine::gl::WritePng(limits.screenshot, capturedWidth, capturedHeight, captured, error);
+}
+
+void GameWindow::RunInRealTime(float frameTime) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double owed = 0.0;
+    while (!engine::Application::QuitRequested()) {
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (engine::Application::IsPaused()) {
+            // Minimised: nothing runs but the pump that notices the way back.
+            owed = 0.0;
+            engine::Platform::PumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        owed = std::min(owed + elapsed, static_cast<double>(MaxCatchUpFrames * frameTime));
+        if (owed < frameTime) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(frameTime - owed));
+            continue;
+        }
+        for (; owed >= frameTime && !engine::Application::QuitRequested(); owed -= frameTime) {
+            engine::FrameLoop::RunFrame(frameTime);
+        }
+    }
+}
+
+void GameWindow::Present() {
+    if (captureNext) {
+        window->DrawableSize(capturedWidth, capturedHeight);
+        captured = renderer->ReadScreen(capturedWidth, capturedHeight);
+    }
+    window->SwapBuffers();
+}

@@ -1,0 +1,77 @@
+#include "TemporaryDataFolder.h"
+#include "cars/CarsComponents.h"
+#include "cars/controller/CarController.h"
+#include "tools/RaceSession.h"
+#include "engine/backends/gl/GlRenderer.h"
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/backends/support/XvfbDisplay.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+TemporaryDataFolder temporaryDataFolder;
+
+// A display for the window: the machine's own when it has one, else a virtual one on Mesa's software rasteriser.
+bool EnsureDisplay(std::string& error) {
+    const char* display = std::getenv("DISPLAY");
+    return (display && *display) ||
+           backend_test::XvfbDisplay::Ensure(error) == backend_test::XvfbDisplay::Status::Ready;
+}
+
+// One frame of the six-car race on the test circuit, a second after the start, drawn at 1280x720 by a camera
+// behind the player's car: the scene turned into the draw list and drawn, waiting until the GPU has finished.
+void BM_DrawRaceFrame(benchmark::State& state) {
+    std::string error;
+    if (!EnsureDisplay(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::Engine::Boot();
+    Module::Cars::RegisterCarsComponents();
+    {
+        engine::sdl::SdlWindow::Settings settings;
+        settings.width = 1280;
+        settings.height = 720;
+        settings.hidden = true;
+        settings.vsync = false;
+        std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::Open(settings, error);
+        std::shared_ptr<engine::gl::GlRenderer> renderer =
+            window ? std::shared_ptr<engine::gl::GlRenderer>(engine::gl::GlRenderer::Create(error)) : nullptr;
+        Module::Cars::RaceSession session;
+        if (!renderer || !session.Start(Module::Cars::RaceSetup{}, error)) {
+            state.SkipWithError(error.c_str());
+        } else {
+            engine::RenderSystem::SetBackend(renderer);
+            for (int i = 0; i < 60; ++i) {
+                session.Step();
+            }
+            const engine::Transform& car = session.Car(0).GetTransform();
+            engine::SceneObject& viewer = engine::SceneObject::Create("BenchCamera");
+            engine::Camera& camera = viewer.AddComponent<engine::Camera>();
+            camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
+            viewer.GetTransform().SetPosition(car.Position() - car.Forward() * 7.0f + engine::Vector3::Up() * 2.6f);
+            viewer.GetTransform().LookAt(car.Position() + engine::Vector3::Up());
+            state.SetLabel(renderer->DeviceName());
+            for (auto _ : state) {
+                engine::RenderSystem::RenderFrame();
+                renderer->Finish();
+            }
+            engine::RenderSystem::SetBackend(nullptr);
+        }
+    }
+    engine::Engine::Shutdown();
+}
+
+BENCHMARK(BM_DrawRaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace

@@ -1,0 +1,296 @@
+#include "engine/backends/gl/GlRenderer.h"
+
+#include "engine/backends/gl/Billboards.h"
+#include "engine/backends/gl/LitShader.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::gl {
+
+namespace {
+
+int ColorId() {
+    static const int id = Material::PropertyId("_Color");
+    return id;
+}
+
+int MainTexId() {
+    static const int id = Material::PropertyId("_MainTex");
+    return id;
+}
+
+// Where each kind of item of a pass stands in the drawing order.
+struct DrawStep {
+    std::uint64_t sortKey;
+    enum Kind { MeshItem, ParticleItem, LineItem } kind;
+    std::size_t index;
+};
+
+std::vector<DrawStep> DrawOrder(const CameraPass& pass) {
+    std::vector<DrawStep> steps;
+    steps.reserve(pass.meshes.size() + pass.particles.size() + pass.lines.size());
+    for (std::size_t i = 0; i < pass.meshes.size(); ++i) {
+        steps.push_back({pass.meshes[i].sortKey, DrawStep::MeshItem, i});
+    }
+    for (std::size_t i = 0; i < pass.particles.size(); ++i) {
+        steps.push_back({pass.particles[i].sortKey, DrawStep::ParticleItem, i});
+    }
+    for (std::size_t i = 0; i < pass.lines.size(); ++i) {
+        steps.push_back({pass.lines[i].sortKey, DrawStep::LineItem, i});
+    }
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const DrawStep& a, const DrawStep& b) { return a.sortKey < b.sortKey; });
+    return steps;
+}
+
+// The upper-left 3x3 of the inverse transpose, which carries normals through scaling.
+void NormalMatrix(const Matrix4x4& model, float (&out)[9]) {
+    const Matrix4x4 inverseTranspose = model.Inverse().Transpose();
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            out[column * 3 + row] = inverseTranspose(row, column);
+        }
+    }
+}
+
+float Determinant3x3(const Matrix4x4& m) {
+    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+           m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
+void SetColor(GLint location, const Color& color) {
+    glUniform4f(location, color.r, color.g, color.b, color.a);
+}
+
+void SetRgb(GLint location, const Color& color) {
+    glUniform3f(location, color.r, color.g, color.b);
+}
+
+} // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+        error = "the graphics driver offers no OpenGL 3.3 core (version " + std::to_string(epoxy_gl_version()) + ")";
+        return nullptr;
+    }
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    if (!renderer->Build(error)) {
+        return nullptr;
+    }
+    return renderer;
+}
+
+bool GlRenderer::Build(std::string& error) {
+    if (!program.Build(LitShader::VertexSource, LitShader::FragmentSource, error)) {
+        return false;
+    }
+    uniforms = {program.Uniform("uModel"),
+                program.Uniform("uViewProjection"),
+                program.Uniform("uNormalMatrix"),
+                program.Uniform("uMainTex"),
+                program.Uniform("uMainTexScaleOffset"),
+                program.Uniform("uColor"),
+                program.Uniform("uLit"),
+                program.Uniform("uLightDirection"),
+                program.Uniform("uLightColor"),
+                program.Uniform("uAmbient"),
+                program.Uniform("uFog"),
+                program.Uniform("uFogColor"),
+                program.Uniform("uFogStart"),
+                program.Uniform("uFogEnd"),
+                program.Uniform("uCameraPosition")};
+    resources = std::make_unique<GlResources>();
+    stream = std::make_unique<GlGeometry>();
+    return true;
+}
+
+void GlRenderer::Submit(const DrawList& list) {
+    program.Use();
+    glUniform1i(uniforms.mainTex, 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Meshes are clockwise seen from the front, which the screen keeps whatever the view's handedness.
+    glCullFace(GL_BACK);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const CameraPass& pass : list.passes) {
+        DrawPass(pass);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (list.endOfFrame) {
+        resources->EndFrame();
+        if (presenter) {
+            presenter();
+        }
+    }
+}
+
+void GlRenderer::DrawPass(const CameraPass& pass) {
+    if (pass.target) {
+        GlRenderTarget* target = resources->Target(*pass.target);
+        if (!target) {
+            return;
+        }
+        target->Bind();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    const auto x = static_cast<GLint>(std::lround(pass.pixelRect.x));
+    const auto y = static_cast<GLint>(std::lround(pass.pixelRect.y));
+    const auto width = static_cast<GLsizei>(std::lround(pass.pixelRect.width));
+    const auto height = static_cast<GLsizei>(std::lround(pass.pixelRect.height));
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    glViewport(x, y, width, height);
+    glScissor(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    Clear(pass);
+    SetCamera(pass);
+    for (const DrawStep& step : DrawOrder(pass)) {
+        scratch.Clear();
+        switch (step.kind) {
+        case DrawStep::MeshItem:
+            DrawMesh(pass.meshes[step.index]);
+            break;
+        case DrawStep::ParticleItem:
+            AppendParticleQuads(pass.particles[step.index], cameraRight, cameraUp, scratch);
+            DrawBillboards(pass.particles[step.index].material, true);
+            break;
+        case DrawStep::LineItem:
+            AppendLineBand(pass.lines[step.index], cameraPosition, scratch);
+            DrawBillboards(pass.lines[step.index].material, false);
+            break;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::Clear(const CameraPass& pass) {
+    GLbitfield mask = 0;
+    switch (pass.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor:
+        glClearColor(pass.backgroundColor.r, pass.backgroundColor.g, pass.backgroundColor.b, pass.backgroundColor.a);
+        mask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+        break;
+    case CameraClearFlags::Depth:
+        mask = GL_DEPTH_BUFFER_BIT;
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+    if (mask) {
+        // A clear writes only where writing is allowed.
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClear(mask);
+    }
+}
+
+void GlRenderer::SetCamera(const CameraPass& pass) {
+    const Matrix4x4 viewProjection = pass.projection * pass.worldToCamera;
+    glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, viewProjection.m);
+    const Matrix4x4 cameraToWorld = pass.worldToCamera.Inverse();
+    cameraPosition = Vector3(cameraToWorld.m[12], cameraToWorld.m[13], cameraToWorld.m[14]);
+    cameraRight = cameraToWorld.MultiplyVector(Vector3::Right()).Normalized();
+    cameraUp = cameraToWorld.MultiplyVector(Vector3::Up()).Normalized();
+    glUniform3f(uniforms.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+    const Vector3 towardLight = (Vector3::Zero() - lighting.lightDirection).Normalized();
+    glUniform3f(uniforms.lightDirection, towardLight.x, towardLight.y, towardLight.z);
+    SetRgb(uniforms.lightColor, lighting.lightColor);
+    SetRgb(uniforms.ambient, lighting.ambient);
+    glUniform1i(uniforms.fog, lighting.fog ? 1 : 0);
+    SetRgb(uniforms.fogColor, lighting.fogColor);
+    glUniform1f(uniforms.fogStart, lighting.fogStart);
+    glUniform1f(uniforms.fogEnd, lighting.fogEnd);
+}
+
+void GlRenderer::UseMaterial(const Material* material, bool lit, bool transparentWithoutMaterial) {
+    const bool transparent = material ? material->IsTransparent() : transparentWithoutMaterial;
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    glUniform1i(uniforms.lit, lit ? 1 : 0);
+    SetColor(uniforms.color,
+             material && material->HasProperty(ColorId()) ? material->GetColor(ColorId()) : Color::White());
+    const Vector2 scale = material ? material->GetTextureScale(MainTexId()) : Vector2(1.0f, 1.0f);
+    const Vector2 offset = material ? material->GetTextureOffset(MainTexId()) : Vector2(0.0f, 0.0f);
+    glUniform4f(uniforms.mainTexScaleOffset, scale.x, scale.y, offset.x, offset.y);
+    resources->Texture(material ? material->GetTexture(MainTexId()) : nullptr).Bind(0);
+}
+
+void GlRenderer::DrawMesh(const MeshDrawItem& item) {
+    if (!item.mesh) {
+        return;
+    }
+    UseMaterial(item.material, true, false);
+    // A mirroring transform turns the winding round.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(Determinant3x3(item.localToWorld) < 0.0f ? GL_CCW : GL_CW);
+    glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, item.localToWorld.m);
+    float normalMatrix[9];
+    NormalMatrix(item.localToWorld, normalMatrix);
+    glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_FALSE, normalMatrix);
+    resources->Mesh(*item.mesh).Draw();
+}
+
+void GlRenderer::DrawBillboards(const Material* material, bool transparentWithoutMaterial) {
+    if (scratch.indices.empty()) {
+        return;
+    }
+    UseMaterial(material, false, transparentWithoutMaterial);
+    // Billboards face the camera whichever way their points run.
+    glDisable(GL_CULL_FACE);
+    const Matrix4x4 identity = Matrix4x4::Identity();
+    glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, identity.m);
+    stream->Upload(scratch.View(), true);
+    stream->Draw();
+}
+
+void GlRenderer::CreateTarget(const RenderTexture& target) {
+    resources->Target(target);
+}
+
+void GlRenderer::ReleaseTarget(const RenderTexture& target) {
+    resources->ReleaseTarget(target);
+}
+
+void GlRenderer::Flush() {
+    glFlush();
+}
+
+void GlRenderer::Finish() {
+    glFinish();
+}
+
+std::string GlRenderer::DeviceName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "OpenGL";
+}
+
+std::vector<Color32> GlRenderer::ReadScreen(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    return ReadPixels(0, 0, width, height);
+}
+
+std::vector<Color32> GlRenderer::ReadTarget(const RenderTexture& target) {
+    GlRenderTarget* gpu = resources->Target(target);
+    if (!gpu) {
+        return {};
+    }
+    gpu->Bind();
+    std::vector<Color32> pixels = ReadPixels(0, 0, gpu->Width(), gpu->Height());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return pixels;
+}
+
+} // namespace engine::gl

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/backends/gl/GeometryArrays.h"
+#include "engine/backends/gl/GlGeometry.h"
+#include "engine/backends/gl/GlLighting.h"
+#include "engine/backends/gl/GlProgram.h"
+#include "engine/backends/gl/GlResources.h"
+#include "engine/math/Color32.h"
+#include "engine/render/IRenderBackend.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::gl {
+
+// The OpenGL 3.3 core drawing back end. Each camera pass clears its target as the camera says, then draws the
+// pass's meshes, particles and lines in sort-key order with the lit shader: opaque queues with depth writes,
+// transparent ones alpha-blended over them without. Needs a current GL 3.3 context (the window's) for its whole
+// life.
+class GlRenderer : public IRenderBackend {
+public:
+    // Null, with the reason, when the context is not GL 3.3 core capable or the shader does not build.
+    static std::unique_ptr<GlRenderer> Create(std::string& error);
+
+    void Submit(const DrawList& list) override;
+    void CreateTarget(const RenderTexture& target) override;
+    void ReleaseTarget(const RenderTexture& target) override;
+    void Flush() override;
+    // Waits until the device has drawn everything submitted (for measuring).
+    void Finish();
+    std::string DeviceName() const override;
+
+    void SetLighting(const GlLighting& value) { lighting = value; }
+    const GlLighting& Lighting() const { return lighting; }
+    // Called when a submission ends the frame, to show it (the window swaps its buffers).
+    void SetPresenter(std::function<void()> value) { presenter = std::move(value); }
+
+    // The screen's pixels as last drawn (before it is shown), rows from the bottom.
+    std::vector<Color32> ReadScreen(int width, int height);
+    // A render target's pixels, rows from the bottom; empty when it has no storage.
+    std::vector<Color32> ReadTarget(const RenderTexture& target);
+
+private:
+    GlRenderer() = default;
+    bool Build(std::string& error);
+    void DrawPass(const CameraPass& pass);
+    void Clear(const CameraPass& pass);
+    void SetCamera(const CameraPass& pass);
+    void DrawMesh(const MeshDrawItem& item);
+    void DrawBillboards(const Material* material, bool transparentFallback);
+    void UseMaterial(const Material* material, bool lit, bool forceTransparent);
+
+    GlProgram program;
+    std::unique_ptr<GlResources> resources;
+    std::unique_ptr<GlGeometry> stream;
+    GeometryBuffer scratch;
+    GlLighting lighting;
+    std::function<void()> presenter;
+    Vector3 cameraPosition;
+    Vector3 cameraRight;
+    Vector3 cameraUp;
+    struct Uniforms {
+        GLint model, viewProjection, normalMatrix, mainTex, mainTexScaleOffset, color, lit, lightDirection, lightColor,
+            ambient, fog, fogColor, fogStart, fogEnd, cameraPosition;
+    } uniforms{};
+};
+
+} // namespace engine::gl

@@ -1,0 +1,124 @@
+#include "engine/backends/gl/GlResources.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Content.h"
+
+#include <string>
+
+namespace engine::gl {
+
+namespace {
+
+template <typename CacheType> void ForgetUnused(CacheType& cache, std::uint64_t frame, std::uint64_t kept) {
+    std::erase_if(cache, [&](const auto& entry) { return entry.second.lastUsed + kept < frame; });
+}
+
+GLint Filter(FilterMode mode) {
+    return mode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+}
+
+GLint Wrap(TextureWrapMode mode) {
+    switch (mode) {
+    case TextureWrapMode::Clamp:
+        return GL_CLAMP_TO_EDGE;
+    case TextureWrapMode::Mirror:
+        return GL_MIRRORED_REPEAT;
+    default:
+        return GL_REPEAT;
+    }
+}
+
+void ApplySampling(const engine::Texture& texture) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, Filter(texture.GetFilterMode()));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, Filter(texture.GetFilterMode()));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Wrap(texture.WrapMode()));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Wrap(texture.WrapMode()));
+}
+
+} // namespace
+
+GlResources::GlResources() {
+    const Color32 pixel(255, 255, 255, 255);
+    white.Upload(1, 1, &pixel);
+}
+
+const GlGeometry& GlResources::Mesh(const engine::Mesh& mesh) {
+    Entry<GlGeometry>& entry = meshes[mesh.GetInstanceID()];
+    entry.lastUsed = frame;
+    if (!entry.gpu || entry.revision != mesh.GetRevision()) {
+        if (!entry.gpu) {
+            entry.gpu = std::make_unique<GlGeometry>();
+        }
+        entry.gpu->Upload({mesh.Vertices(), mesh.Normals(), mesh.Uv(), mesh.Colors(), mesh.Triangles()},
+                          mesh.IsDynamic());
+        entry.revision = mesh.GetRevision();
+    }
+    return *entry.gpu;
+}
+
+const GlTexture& GlResources::Texture(const engine::Texture* texture) {
+    if (!texture) {
+        return white;
+    }
+    if (const auto* target = dynamic_cast<const RenderTexture*>(texture)) {
+        const GlRenderTarget* gpu = Target(*target);
+        return gpu ? gpu->Colour() : white;
+    }
+    Entry<GlTexture>& entry = textures[texture->GetInstanceID()];
+    entry.lastUsed = frame;
+    if (!entry.gpu || entry.revision != texture->GetRevision()) {
+        if (!entry.gpu) {
+            entry.gpu = std::make_unique<GlTexture>();
+        }
+        UploadImage(*texture, *entry.gpu);
+        entry.revision = texture->GetRevision();
+    }
+    return *entry.gpu;
+}
+
+void GlResources::UploadImage(const engine::Texture& texture, GlTexture& gpu) {
+    const auto* image = dynamic_cast<const Texture2D*>(&texture);
+    const Color32 pixel(255, 255, 255, 255);
+    std::string error;
+    if (image && !image->Pixels32().empty()) {
+        gpu.Upload(image->Width(), image->Height(), image->Pixels32().data());
+    } else if (image && !image->ImagePath().empty()) {
+        if (!gpu.Load(Content::Root() / image->ImagePath(), error)) {
+            Log::Error("Texture '{}': {}", texture.Name(), error);
+            gpu.Upload(1, 1, &pixel);
+        }
+    } else {
+        gpu.Upload(1, 1, &pixel);
+    }
+    ApplySampling(texture);
+}
+
+GlRenderTarget* GlResources::Target(const RenderTexture& target) {
+    Entry<GlRenderTarget>& entry = targets[target.GetInstanceID()];
+    entry.lastUsed = frame;
+    if (!entry.gpu || entry.revision != target.GetRevision()) {
+        entry.gpu = std::make_unique<GlRenderTarget>(target.Width(), target.Height(), target.DepthBits(),
+                                                     target.GetFilterMode() == FilterMode::Point);
+        entry.revision = target.GetRevision();
+        if (!entry.gpu->Complete()) {
+            Log::Error("Render target '{}' ({}x{}) is not supported by the graphics driver", target.Name(),
+                       target.Width(), target.Height());
+        }
+    }
+    return entry.gpu->Complete() ? entry.gpu.get() : nullptr;
+}
+
+void GlResources::ReleaseTarget(const RenderTexture& target) {
+    targets.erase(target.GetInstanceID());
+}
+
+void GlResources::EndFrame() {
+    ++frame;
+    ForgetUnused(meshes, frame, FramesKept);
+    ForgetUnused(textures, frame, FramesKept);
+}
+
+} // namespace engine::gl

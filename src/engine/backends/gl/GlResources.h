@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/backends/gl/GlGeometry.h"
+#include "engine/backends/gl/GlRenderTarget.h"
+#include "engine/backends/gl/GlTexture.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace engine {
+class Mesh;
+class RenderTexture;
+class Texture;
+} // namespace engine
+
+namespace engine::gl {
+
+// The GPU copies of the engine's meshes, textures and render targets, by instance id. A copy is made on first use
+// and uploaded again only when its object's revision moved on; copies no frame used for a while are freed, since
+// the engine does not say when a mesh or texture goes away.
+class GlResources {
+public:
+    GlResources();
+
+    const GlGeometry& Mesh(const engine::Mesh& mesh);
+    // The texture to sample for a material slot: an image, a render target's colour or plain white.
+    const GlTexture& Texture(const engine::Texture* texture);
+    // Null (logged once) when the driver cannot make a target of that size and format.
+    GlRenderTarget* Target(const RenderTexture& target);
+    void ReleaseTarget(const RenderTexture& target);
+
+    // Ends a frame: frees the copies unused for the last FramesKept frames.
+    void EndFrame();
+
+    static constexpr std::uint64_t FramesKept = 300;
+
+private:
+    template <typename Gpu> struct Entry {
+        std::unique_ptr<Gpu> gpu;
+        std::uint64_t revision = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    template <typename Gpu> using Cache = std::unordered_map<int, Entry<Gpu>>;
+
+    void UploadImage(const engine::Texture& texture, GlTexture& gpu);
+
+    Cache<GlGeometry> meshes;
+    Cache<GlTexture> textures;
+    Cache<GlRenderTarget> targets;
+    GlTexture white;
+    std::uint64_t frame = 1;
+};
+
+} // namespace engine::gl

@@ -1,0 +1,69 @@
+#include "engine/backends/gl/LitShader.h"
+
+namespace engine::gl {
+
+const char* const LitShader::VertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+// The main texture's tiling in xy, its offset in zw.
+uniform vec4 uMainTexScaleOffset;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uMainTexScaleOffset.xy + uMainTexScaleOffset.zw;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const LitShader::FragmentSource = R"(#version 330 core
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform bool uLit;
+// Towards the light, normalised.
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform bool uFog;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform vec3 uCameraPosition;
+
+out vec4 fragColor;
+
+void main() {
+    vec4 color = vColor * texture(uMainTex, vUv) * uColor;
+    if (uLit) {
+        vec3 normal = normalize(vNormal);
+        float diffuse = max(dot(normal, uLightDirection), 0.0);
+        color.rgb *= uAmbient + uLightColor * diffuse;
+    }
+    if (uFog) {
+        float distance = length(vWorldPosition - uCameraPosition);
+        float clear = clamp((uFogEnd - distance) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
+        color.rgb = mix(uFogColor, color.rgb, clear);
+    }
+    fragColor = color;
+}
+)";
+
+} // namespace engine::gl

@@ -1,0 +1,117 @@
+#include "engine/backends/sdl/SdlInput.h"
+
+#include "engine/backends/sdl/SdlKeyMap.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+namespace engine::sdl {
+
+namespace {
+
+// SDL's buttons 1 (left), 2 (middle), 3 (right) as the engine's 0 (left), 2 (middle), 1 (right).
+int MouseButton(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+SdlInput::SdlInput() : subsystems(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) {}
+
+bool SdlInput::Handle(const SDL_Event& event) {
+    if (gamepads.Handle(event)) {
+        return true;
+    }
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        HandleKey(event.key);
+        return true;
+    case SDL_MOUSEMOTION:
+        HandleMouseMotion(event.motion.x, event.motion.y);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        HandleMouseButton(event.button);
+        return true;
+    case SDL_MOUSEWHEEL:
+        HandleWheel(event.wheel);
+        return true;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // Keys let go of in another window send no release here.
+            keys.Clear();
+            mouseButtons.Clear();
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void SdlInput::Poll(InputState& next) {
+    next.keys.reset();
+    for (Key key : keys.Read()) {
+        next.keys.set(static_cast<std::size_t>(key));
+    }
+    next.mouseButtons = {};
+    for (int button : mouseButtons.Read()) {
+        next.mouseButtons[static_cast<std::size_t>(button)] = true;
+    }
+    next.mousePosition = mousePosition;
+    next.scrollWheel = std::exchange(scrollWheel, 0.0f);
+    next.touchSupported = false;
+    next.touches.clear();
+    next.gamepads = gamepads.Read();
+}
+
+void SdlInput::HandleKey(const SDL_KeyboardEvent& event) {
+    const Key key = KeyFromScancode(event.keysym.scancode);
+    if (key == Key::None || event.repeat) {
+        return;
+    }
+    event.state == SDL_PRESSED ? keys.Down(key) : keys.Up(key);
+}
+
+void SdlInput::HandleMouseMotion(int x, int y) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    if (window) {
+        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+        SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    }
+    if (windowWidth <= 0 || windowHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0) {
+        mousePosition = Vector2(static_cast<float>(x), static_cast<float>(y));
+        return;
+    }
+    const float scaleX = static_cast<float>(drawableWidth) / static_cast<float>(windowWidth);
+    const float scaleY = static_cast<float>(drawableHeight) / static_cast<float>(windowHeight);
+    mousePosition = Vector2(static_cast<float>(x) * scaleX, static_cast<float>(windowHeight - y) * scaleY);
+}
+
+void SdlInput::HandleMouseButton(const SDL_MouseButtonEvent& event) {
+    HandleMouseMotion(event.x, event.y);
+    const int button = MouseButton(event.button);
+    if (button < 0) {
+        return;
+    }
+    event.state == SDL_PRESSED ? mouseButtons.Down(button) : mouseButtons.Up(button);
+}
+
+void SdlInput::HandleWheel(const SDL_MouseWheelEvent& event) {
+    scrollWheel += event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.preciseY : event.preciseY;
+}
+
+} // namespace engine::sdl

@@ -1,0 +1,118 @@
+#include "engine/backends/gl/GlTest.h"
+#include "engine/render/RenderTexture.h"
+
+namespace {
+
+using engine::Color;
+using engine::Color32;
+using engine::Vector3;
+using gl_test::GlTest;
+
+const Color32 Red(255, 0, 0);
+const Color32 Green(0, 255, 0);
+const Color32 BackgroundPixel(51, 102, 153);
+
+TEST_F(GlTest, BoxInFrontOfTheCameraCoversTheMiddleAndLeavesTheBackgroundElsewhere) {
+    auto cube = Cube(1.0f);
+    auto red = Colored(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    engine::CameraPass pass = Pass();
+    // 1 m wide at 5 m with a 60 degree view: about a fifth of the height, in the middle.
+    pass.meshes.push_back(Item(*cube, *red, Vector3(0.0f, 0.0f, 5.0f)));
+    Draw(pass);
+    ExpectNear(ScreenPixel(Width / 2, Height / 2), Red);
+    ExpectNear(ScreenPixel(Width / 2 + 8, Height / 2 + 8), Red);
+    ExpectNear(ScreenPixel(Width / 2 + 20, Height / 2), BackgroundPixel);
+    ExpectNear(ScreenPixel(2, 2), BackgroundPixel);
+    ExpectNear(ScreenPixel(Width - 3, Height - 3), BackgroundPixel);
+}
+
+TEST_F(GlTest, BoxOffToTheRightShowsOnTheRight) {
+    auto cube = Cube(1.0f);
+    auto red = Colored(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    engine::CameraPass pass = Pass();
+    pass.meshes.push_back(Item(*cube, *red, Vector3(1.5f, 0.0f, 5.0f)));
+    Draw(pass);
+    ExpectNear(ScreenPixel(Width / 2, Height / 2), BackgroundPixel);
+    // x = 1.5 at 5 m: tan(angle) = 0.3 against tan(30) = 0.577 at the half-height edge.
+    const int expectedX = Width / 2 + static_cast<int>(0.3f / 0.57735f * Height / 2.0f);
+    ExpectNear(ScreenPixel(expectedX, Height / 2), Red);
+}
+
+TEST_F(GlTest, NearerBoxHidesTheFartherWhicheverIsDrawnFirst) {
+    auto cube = Cube(1.0f);
+    auto red = Colored(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    auto green = Colored(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    for (bool nearFirst : {true, false}) {
+        engine::CameraPass pass = Pass();
+        const auto nearItem = Item(*cube, *green, Vector3(0.0f, 0.0f, 4.0f), nearFirst ? 1 : 2);
+        const auto farItem = Item(*cube, *red, Vector3(0.0f, 0.0f, 8.0f), nearFirst ? 2 : 1);
+        pass.meshes = {nearItem, farItem};
+        Draw(pass);
+        ExpectNear(ScreenPixel(Width / 2, Height / 2), Green);
+    }
+}
+
+TEST_F(GlTest, TransparentQueueBlendsOverWhatIsBehind) {
+    auto cube = Cube(1.0f);
+    auto red = Colored(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    auto glass = Colored(Color(0.0f, 0.0f, 1.0f, 0.5f), engine::Material::TransparentQueue);
+    engine::CameraPass pass = Pass();
+    pass.meshes.push_back(Item(*cube, *red, Vector3(0.0f, 0.0f, 8.0f), 1));
+    pass.meshes.push_back(Item(*cube, *glass, Vector3(0.0f, 0.0f, 4.0f), 2));
+    Draw(pass);
+    ExpectNear(ScreenPixel(Width / 2, Height / 2), Color32(128, 0, 128), 3);
+    // Where only the glass covers the background.
+    ExpectNear(ScreenPixel(Width / 2 + 12, Height / 2), Color32(26, 51, 204), 3);
+}
+
+TEST_F(GlTest, RenderTargetIsDrawnIntoAndReadBack) {
+    engine::RenderTexture::Descriptor descriptor;
+    descriptor.width = 64;
+    descriptor.height = 32;
+    descriptor.depthBits = 24;
+    engine::RenderTexture target(descriptor);
+    auto cube = Cube(1.0f);
+    auto green = Colored(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    engine::CameraPass pass = Pass(64, 32);
+    pass.target = &target;
+    pass.meshes.push_back(Item(*cube, *green, Vector3(0.0f, 0.0f, 3.0f)));
+    Draw(pass);
+    const std::vector<Color32> pixels = renderer->ReadTarget(target);
+    ASSERT_EQ(pixels.size(), 64u * 32u);
+    ExpectNear(pixels[16 * 64 + 32], Green);
+    ExpectNear(pixels[0], BackgroundPixel);
+}
+
+TEST_F(GlTest, LinesAndParticlesDrawWithTheirVertexColours) {
+    engine::CameraPass pass = Pass();
+    engine::LineDrawItem line;
+    line.points = {Vector3(-3.0f, 0.0f, 5.0f), Vector3(3.0f, 0.0f, 5.0f)};
+    line.startWidth = line.endWidth = 0.3f;
+    line.startColor = line.endColor = Color(1.0f, 1.0f, 0.0f, 1.0f);
+    pass.lines.push_back(line);
+    engine::ParticleDrawItem particles;
+    particles.particles.push_back({Vector3(0.0f, 1.5f, 5.0f), 0.8f, 45.0f, Color(0.0f, 1.0f, 0.0f, 1.0f)});
+    pass.particles.push_back(particles);
+    Draw(pass);
+    ExpectNear(ScreenPixel(Width / 2, Height / 2), Color32(255, 255, 0));
+    ExpectNear(ScreenPixel(Width / 2 - 40, Height / 2), Color32(255, 255, 0));
+    ExpectNear(ScreenPixel(Width / 2, Height / 2 + 31), Green);
+}
+
+TEST_F(GlTest, MeshChangedAfterItsFirstDrawIsUploadedAgain) {
+    auto mesh = Cube(1.0f);
+    auto red = Colored(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    engine::CameraPass pass = Pass();
+    pass.meshes.push_back(Item(*mesh, *red, Vector3(0.0f, 0.0f, 5.0f)));
+    Draw(pass);
+    ExpectNear(ScreenPixel(Width / 2, Height / 2), Red);
+    std::vector<Vector3> moved = mesh->Vertices();
+    for (Vector3& vertex : moved) {
+        vertex.x += 1.5f;
+    }
+    ASSERT_TRUE(mesh->SetVertices(moved));
+    Draw(pass);
+    ExpectNear(ScreenPixel(Width / 2, Height / 2), BackgroundPixel);
+}
+
+} // namespace
