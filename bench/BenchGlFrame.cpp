@@ -1,7 +1,6 @@
 #include "TemporaryDataFolder.h"
 #include "cars/CarsComponents.h"
 #include "cars/controller/CarController.h"
-#include "tools/RaceSession.h"
 #include "engine/backends/gl/GlRenderer.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/backends/support/XvfbDisplay.h"
@@ -10,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "tools/RaceSession.h"
 
 #include <benchmark/benchmark.h>
 

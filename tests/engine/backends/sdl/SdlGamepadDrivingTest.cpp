@@ -1,12 +1,12 @@
 #include "cars/CarsComponents.h"
 #include "cars/controller/CarController.h"
 #include "cars/modules/Inputs.h"
-#include "tools/DriveSession.h"
 #include "engine/backends/sdl/SdlInputTest.h"
 #include "engine/backends/sdl/VirtualPad.h"
 #include "foundation/input/InputManager.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
+#include "tools/DriveSession.h"
 
 #include <string>
 
