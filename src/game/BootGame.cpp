@@ -8,6 +8,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/math/Random.h"
 #include "foundation/FoundationComponents.h"
+#include "ui/UIComponents.h"
 #include "ui/localization/LocalizationService.h"
 
 void BootGame(const BootOptions& options) {
@@ -15,6 +16,7 @@ void BootGame(const BootOptions& options) {
     engine::Random::Shared().InitState(options.seed);
     OstrelLib::RegisterFoundationComponents();
     Module::Cars::RegisterCarsComponents();
+    Module::UI::RegisterUIComponents();
     Module::Cars::CarCatalogueService::Install();
     EngineDeviceServices::Install();
     Module::Localization::LocalizationService::Install();

@@ -1,0 +1,16 @@
+#include "ui/UIComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "ui/localization/UILocalizeText.h"
+#include "ui/widgets/UIOstrelLabel.h"
+#include "ui/widgets/UIPriceLabel.h"
+
+namespace Module::UI {
+
+void RegisterUIComponents() {
+    engine::ComponentRegistry::Register<UIOstrelLabel>(UIOstrelLabel::TypeName);
+    engine::ComponentRegistry::Register<UIPriceLabel>(UIPriceLabel::TypeName);
+    engine::ComponentRegistry::Register<Localization::UILocalizeText>(Localization::UILocalizeText::TypeName);
+}
+
+} // namespace Module::UI

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Module::UI {
+
+// Makes the UI library's components (the game's labels, the localized-text keeper) known to scene and prefab data
+// by type name.
+void RegisterUIComponents();
+
+} // namespace Module::UI
