@@ -9,8 +9,7 @@
 
 #include <memory>
 
-void InstallBackends(bool headless) {
-    (void)headless;
+void InstallNullBackends() {
     engine::Platform::SetBackend(std::make_shared<engine::NullPlatform>());
     engine::RenderSystem::SetBackend(std::make_shared<engine::NullRenderBackend>());
     engine::AudioSystem::SetDevice(std::make_shared<engine::NullAudioDevice>());

@@ -1,6 +1,5 @@
 #pragma once
 
-// The one place the game chooses its window, drawing and sound back ends. This build has only the null ones (no
-// window, nothing drawn, nothing heard, everything else the same); the window, OpenGL and OpenAL back ends are
-// chosen here once they are built, unless headless is asked for or no display exists.
-void InstallBackends(bool headless);
+// The null back ends every run starts with: no window, nothing drawn, nothing heard, everything else the same. A
+// GameWindow puts its SDL and OpenGL back ends in their place for as long as it is open.
+void InstallNullBackends();

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     BootGame();
-    InstallBackends(line.headless);
+    InstallNullBackends();
     const int status = Run(line);
     ShutdownGame();
     return status;
