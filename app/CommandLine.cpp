@@ -86,6 +86,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                 return line;
             }
             line.frames = count;
+        } else if (argument == "--notifications") {
+            line.listNotifications = true;
+        } else if (argument == "--tap-notification") {
+            int id = 0;
+            if (!ReadNumber(arguments, i, 1, id, line)) {
+                return line;
+            }
+            line.tapNotification = id;
         } else if (argument == "--drive") {
             if (!ReadText(arguments, i, line.drive->scene, line)) {
                 return line;
@@ -110,13 +118,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 }
 
 const char* CommandLine::Usage() {
-    return "usage: trelune [--headless | --fullscreen] [--frames N [--screenshot FILE]]\n"
+    return "usage: trelune [--headless | --fullscreen] [--frames N [--screenshot FILE]] [--tap-notification ID]\n"
+           "       trelune --notifications\n"
            "       trelune --drive SCENE [--car ID] [--level L] [--cars N] [--spawn NAME] [--script FILE]\n"
            "               [--seconds S] [--every S] [--window [--fullscreen] [--frames N [--screenshot FILE]]]\n"
            "  --headless   run without a window or sound (the default where no display exists)\n"
            "  --fullscreen fill the screen with the window\n"
            "  --frames N   run N frames at the game's frame time and exit\n"
            "  --screenshot write the last of the N frames as a PNG picture\n"
+           "  --notifications      list the local notifications the game scheduled (and those shown)\n"
+           "  --tap-notification   open the game as a tap on notification ID would (see --notifications)\n"
            "  --drive      drive cars headless on SCENE (e.g. TestRoad) by a script and print speed, gear, rpm\n"
            "               and position of the first car every S seconds (--every, default 0.5) for --seconds\n"
            "               (default 30); the script's lines are '<time> <throttle> <brake> <steer> [handbrake]'\n"

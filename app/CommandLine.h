@@ -11,8 +11,10 @@ struct CommandLine {
     // A window even for the drive tool, which otherwise runs headless.
     bool window = false;
     bool fullscreen = false;
-    std::optional<int> frames; // run this many frames and exit
-    std::string screenshot;    // a PNG of the last frame drawn, written at exit
+    std::optional<int> frames;          // run this many frames and exit
+    std::string screenshot;             // a PNG of the last frame drawn, written at exit
+    bool listNotifications = false;     // print the scheduled and shown local notifications and exit
+    std::optional<int> tapNotification; // tap this local notification before the game starts
     // The headless drive tool: a scene, a car and a script, reporting the car over time.
     struct Drive {
         std::string scene;

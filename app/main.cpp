@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "DriveTool.h"
 #include "GameWindow.h"
+#include "NotificationsCommand.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -94,6 +95,12 @@ int main(int argc, char** argv) {
     if (line.help) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
+    }
+    if (line.listNotifications) {
+        return ListNotifications();
+    }
+    if (line.tapNotification && !TapNotification(*line.tapNotification)) {
+        return 1;
     }
     BootGame();
     InstallNullBackends();

@@ -1,0 +1,41 @@
+#include "NotificationsCommand.h"
+
+#include "engine/device/LocalNotifications.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+void Print(const char* state, const engine::LocalNotification& notification) {
+    std::printf("#%d %-9s at %lld  %s | %s%s%s\n", notification.id, state,
+                static_cast<long long>(notification.fireTime), notification.title.c_str(), notification.text.c_str(),
+                notification.intentData.empty() ? "" : "  intent ", notification.intentData.c_str());
+}
+
+} // namespace
+
+bool TapNotification(int id) {
+    engine::LocalNotifications& notifications = engine::LocalNotifications::Shared();
+    notifications.ShowDue(std::time(nullptr));
+    if (!notifications.Tap(id)) {
+        std::fprintf(stderr, "trelune: there is no notification #%d (see --notifications)\n", id);
+        return false;
+    }
+    return true;
+}
+
+int ListNotifications() {
+    engine::LocalNotifications& notifications = engine::LocalNotifications::Shared();
+    notifications.ShowDue(std::time(nullptr));
+    for (const engine::LocalNotification& notification : notifications.Displayed()) {
+        Print("shown", notification);
+    }
+    for (const engine::LocalNotification& notification : notifications.Scheduled()) {
+        Print("scheduled", notification);
+    }
+    if (notifications.Displayed().empty() && notifications.Scheduled().empty()) {
+        std::puts("no notifications");
+    }
+    return 0;
+}

@@ -1,0 +1,109 @@
+#include "engine/device/LocalNotifications.h"
+#include "engine/storage/AtomicFile.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using engine::LocalNotification;
+using engine::LocalNotifications;
+using engine::NotificationPermission;
+using testing_support::TempFolder;
+
+LocalNotification At(std::int64_t fireTime, std::string title, std::string intent = {}) {
+    LocalNotification notification;
+    notification.channel = "orvanta";
+    notification.title = std::move(title);
+    notification.text = "text";
+    notification.fireTime = fireTime;
+    notification.intentData = std::move(intent);
+    return notification;
+}
+
+class LocalNotificationsTest : public testing::Test {
+protected:
+    LocalNotifications Open() { return LocalNotifications(engine::DataFolder(temp.Path())); }
+
+    TempFolder temp;
+};
+
+TEST_F(LocalNotificationsTest, NothingIsScheduledWithoutPermission) {
+    LocalNotifications notifications = Open();
+    EXPECT_EQ(notifications.Permission(), NotificationPermission::NotRequested);
+    EXPECT_EQ(notifications.Schedule(At(100, "Fuel")), 0);
+    EXPECT_TRUE(notifications.Scheduled().empty());
+
+    EXPECT_EQ(notifications.RequestPermission(), NotificationPermission::Allowed);
+    EXPECT_EQ(notifications.Schedule(At(100, "Fuel")), 1);
+    notifications.SetPermission(NotificationPermission::Denied);
+    EXPECT_EQ(notifications.Schedule(At(200, "Repair")), 0);
+    EXPECT_EQ(notifications.Scheduled().size(), 1u);
+}
+
+TEST_F(LocalNotificationsTest, TheScheduledSetAndATapOutliveTheRun) {
+    {
+        LocalNotifications notifications = Open();
+        notifications.RequestPermission();
+        notifications.Schedule(At(100, "Fuel"));
+        const int repair = notifications.Schedule(At(200, "Repair", R"({"category":3,"value":7,"strVal":""})"));
+        EXPECT_TRUE(notifications.Tap(repair));
+    }
+    LocalNotifications reopened = Open();
+    EXPECT_EQ(reopened.Permission(), NotificationPermission::Allowed);
+    ASSERT_EQ(reopened.Scheduled().size(), 2u);
+    EXPECT_EQ(reopened.Scheduled()[1].title, "Repair");
+    EXPECT_EQ(reopened.TakeLaunchIntent(), R"({"category":3,"value":7,"strVal":""})");
+    EXPECT_EQ(reopened.TakeLaunchIntent(), "");
+    EXPECT_EQ(Open().TakeLaunchIntent(), "") << "a tap opens the game once";
+    EXPECT_EQ(reopened.Schedule(At(300, "Offer")), 3) << "ids are not reused";
+}
+
+TEST_F(LocalNotificationsTest, DueNotificationsAreShownAndRepeatingOnesStay) {
+    LocalNotifications notifications = Open();
+    notifications.RequestPermission();
+    notifications.Schedule(At(100, "Fuel"));
+    LocalNotification daily = At(50, "Daily");
+    daily.repeatInterval = 40;
+    notifications.Schedule(daily);
+    notifications.Schedule(At(500, "Later"));
+
+    testing_support::LogCapture log;
+    notifications.ShowDue(140);
+    ASSERT_EQ(notifications.Displayed().size(), 2u);
+    EXPECT_TRUE(log.Contains("Notification shown: Fuel | text"));
+    ASSERT_EQ(notifications.Scheduled().size(), 2u);
+    EXPECT_EQ(notifications.Scheduled()[0].title, "Daily");
+    EXPECT_EQ(notifications.Scheduled()[0].fireTime, 170) << "the next time after now";
+    EXPECT_EQ(notifications.Scheduled()[1].title, "Later");
+
+    EXPECT_TRUE(notifications.Tap(notifications.Displayed()[0].id)) << "a shown notification can be tapped";
+    EXPECT_FALSE(notifications.Tap(99));
+    notifications.DismissAllDisplayed();
+    notifications.CancelAllScheduled();
+    EXPECT_TRUE(notifications.Displayed().empty());
+    EXPECT_TRUE(notifications.Scheduled().empty());
+}
+
+TEST_F(LocalNotificationsTest, ADamagedFileIsKeptAsideAndStartsEmpty) {
+    for (const std::string& content : {std::string("{not json"), std::string(R"({"permission":9})"),
+                                       std::string(R"({"permission":2,"nextId":1,"scheduled":[{"id":"x"}],)"
+                                                   R"("displayed":[],"launchIntent":""})")}) {
+        TempFolder folder;
+        const auto file = folder.Path() / LocalNotifications::FileName;
+        ASSERT_TRUE(engine::AtomicFile::Write(file, engine::ToBytes(content)).Succeeded());
+        testing_support::LogCapture log;
+        LocalNotifications notifications{engine::DataFolder(folder.Path())};
+        EXPECT_FALSE(notifications.LoadError().empty()) << content;
+        EXPECT_EQ(notifications.Permission(), NotificationPermission::NotRequested);
+        EXPECT_TRUE(notifications.Scheduled().empty());
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_EQ(folder.Entries().size(), 1u) << "the damaged file is kept aside under another name";
+        EXPECT_NE(folder.Entries()[0], LocalNotifications::FileName);
+    }
+}
+
+} // namespace
