@@ -2,8 +2,10 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/localization/UILocalizeText.h"
+#include "ui/widgets/AnchorModifier.h"
 #include "ui/widgets/UIOstrelLabel.h"
 #include "ui/widgets/UIPriceLabel.h"
+#include "ui/widgets/UISafeArea.h"
 
 namespace Module::UI {
 
@@ -11,6 +13,8 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<UIOstrelLabel>(UIOstrelLabel::TypeName);
     engine::ComponentRegistry::Register<UIPriceLabel>(UIPriceLabel::TypeName);
     engine::ComponentRegistry::Register<Localization::UILocalizeText>(Localization::UILocalizeText::TypeName);
+    engine::ComponentRegistry::Register<AnchorModifier>(AnchorModifier::TypeName);
+    engine::ComponentRegistry::Register<UISafeArea>(UISafeArea::TypeName);
 }
 
 } // namespace Module::UI
