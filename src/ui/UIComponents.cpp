@@ -5,6 +5,7 @@
 #include "ui/widgets/AnchorModifier.h"
 #include "ui/widgets/UIOstrelLabel.h"
 #include "ui/widgets/UIPriceLabel.h"
+#include "ui/widgets/UIRootAspect.h"
 #include "ui/widgets/UISafeArea.h"
 
 namespace Module::UI {
@@ -15,6 +16,7 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<Localization::UILocalizeText>(Localization::UILocalizeText::TypeName);
     engine::ComponentRegistry::Register<AnchorModifier>(AnchorModifier::TypeName);
     engine::ComponentRegistry::Register<UISafeArea>(UISafeArea::TypeName);
+    engine::ComponentRegistry::Register<UIRootAspect>(UIRootAspect::TypeName);
 }
 
 } // namespace Module::UI
