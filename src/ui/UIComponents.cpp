@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/localization/UILocalizeText.h"
+#include "ui/overlays/UITransition.h"
 #include "ui/widgets/AnchorModifier.h"
 #include "ui/widgets/UIOstrelLabel.h"
 #include "ui/widgets/UIPriceLabel.h"
@@ -17,6 +18,7 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<AnchorModifier>(AnchorModifier::TypeName);
     engine::ComponentRegistry::Register<UISafeArea>(UISafeArea::TypeName);
     engine::ComponentRegistry::Register<UIRootAspect>(UIRootAspect::TypeName);
+    engine::ComponentRegistry::Register<UITransition>(UITransition::TypeName);
 }
 
 } // namespace Module::UI
