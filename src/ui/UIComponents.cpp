@@ -4,6 +4,8 @@
 #include "ui/localization/UILocalizeText.h"
 #include "ui/overlays/UITransition.h"
 #include "ui/widgets/AnchorModifier.h"
+#include "ui/widgets/StrechTexture.h"
+#include "ui/widgets/SwipeButton.h"
 #include "ui/widgets/UIOstrelLabel.h"
 #include "ui/widgets/UIPriceLabel.h"
 #include "ui/widgets/UIRootAspect.h"
@@ -19,6 +21,8 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<UISafeArea>(UISafeArea::TypeName);
     engine::ComponentRegistry::Register<UIRootAspect>(UIRootAspect::TypeName);
     engine::ComponentRegistry::Register<UITransition>(UITransition::TypeName);
+    engine::ComponentRegistry::Register<SwipeButton>(SwipeButton::TypeName);
+    engine::ComponentRegistry::Register<StrechTexture>(StrechTexture::TypeName);
 }
 
 } // namespace Module::UI
