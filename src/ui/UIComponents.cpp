@@ -4,6 +4,7 @@
 #include "ui/localization/UILocalizeText.h"
 #include "ui/overlays/UITransition.h"
 #include "ui/widgets/AnchorModifier.h"
+#include "ui/widgets/ParticleBg.h"
 #include "ui/widgets/StrechTexture.h"
 #include "ui/widgets/SwipeButton.h"
 #include "ui/widgets/UIOstrelLabel.h"
@@ -23,6 +24,7 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<UITransition>(UITransition::TypeName);
     engine::ComponentRegistry::Register<SwipeButton>(SwipeButton::TypeName);
     engine::ComponentRegistry::Register<StrechTexture>(StrechTexture::TypeName);
+    engine::ComponentRegistry::Register<ParticleBg>(ParticleBg::TypeName);
 }
 
 } // namespace Module::UI
