@@ -96,7 +96,8 @@ std::optional<CastSetup> PrepareCast(const Vector3& origin, const Vector3& direc
     return CastSetup{ToBt(origin), ToBt(unit), length};
 }
 
-RayCallback::RayCallback(const QueryFilter& filter, bool keepAll) : filter(filter), keepAll(keepAll) {
+RayCallback::RayCallback(const QueryFilter& filter, Found* slots, int capacity)
+    : filter(filter), slots(slots), capacity(capacity) {
     // Meshes are one-sided; the exact convex test, not the faster approximate one.
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 }
@@ -108,36 +109,54 @@ bool RayCallback::needsCollision(btBroadphaseProxy* proxy) const {
 btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
     const btCollisionObject& object = *result.m_collisionObject;
     Collider* collider = PhysicsHandle::ColliderOf(object, ChildOf(result.m_localShapeInfo));
-    if (!collider || !filter.Accepts(*collider) || (!keepAll && result.m_hitFraction > m_closestHitFraction)) {
+    const bool nearestOnly = capacity == 1;
+    if (!collider || !filter.Accepts(*collider) || (nearestOnly && result.m_hitFraction > m_closestHitFraction)) {
         return m_closestHitFraction;
     }
     const btVector3 normal =
         normalInWorldSpace ? result.m_hitNormalLocal : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    Found hit{collider, result.m_hitFraction, normal, TriangleOf(object, result.m_localShapeInfo)};
-    if (keepAll) {
-        found.push_back(hit);
+    const Found hit{collider, result.m_hitFraction, normal, TriangleOf(object, result.m_localShapeInfo)};
+    if (!nearestOnly) {
+        // The ray goes on to its end, so that farther colliders are found too.
+        Keep(hit);
         return m_closestHitFraction;
     }
-    found.assign(1, hit);
+    slots[0] = hit;
+    count = 1;
     m_collisionObject = &object;
     m_closestHitFraction = result.m_hitFraction;
     return m_closestHitFraction;
 }
 
-std::vector<RayCallback::Found> RayCallback::Hits() const {
-    std::vector<Found> hits = found;
-    std::sort(hits.begin(), hits.end(), [](const Found& a, const Found& b) {
+void RayCallback::Keep(const Found& hit) {
+    const auto before = [](const Found& a, const Found& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction
                                         : a.collider->GetInstanceID() < b.collider->GetInstanceID();
-    });
-    // A mesh may be hit on several triangles: keep each collider's nearest.
-    std::vector<Found> unique;
-    for (const Found& hit : hits) {
-        if (std::none_of(unique.begin(), unique.end(), [&](const Found& u) { return u.collider == hit.collider; })) {
-            unique.push_back(hit);
+    };
+    // A mesh may be hit on several triangles: its nearest counts, the first found of equally near ones.
+    int place = count;
+    for (int i = 0; i < count; ++i) {
+        if (slots[i].collider == hit.collider) {
+            if (!(hit.fraction < slots[i].fraction)) {
+                return;
+            }
+            place = i;
+            break;
         }
     }
-    return unique;
+    if (place == count && count < capacity) {
+        ++count;
+    } else if (place == count && !before(hit, slots[count - 1])) {
+        return;
+    } else if (place == count) {
+        --place;
+    }
+    // Slide the farther hits back over the freed slot, then fill the gap.
+    while (place > 0 && before(hit, slots[place - 1])) {
+        slots[place] = slots[place - 1];
+        --place;
+    }
+    slots[place] = hit;
 }
 
 bool SweepCallback::needsCollision(btBroadphaseProxy* proxy) const {

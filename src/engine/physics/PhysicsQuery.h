@@ -33,7 +33,8 @@ struct CastSetup {
 };
 std::optional<CastSetup> PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance);
 
-// Ray hits: the nearest, or every collider's nearest.
+// Ray hits kept in the caller's slots, without allocating: with one slot the nearest hit; with more, each collider's
+// nearest, up to that many colliders, nearest first (ties by collider instance id).
 class RayCallback : public btCollisionWorld::RayResultCallback {
 public:
     struct Found {
@@ -43,16 +44,18 @@ public:
         int triangle = -1;
     };
 
-    RayCallback(const QueryFilter& filter, bool keepAll);
+    RayCallback(const QueryFilter& filter, Found* slots, int capacity);
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
-    // Nearest first (ties by collider instance id), one per collider.
-    std::vector<Found> Hits() const;
+    int Count() const { return count; }
 
 private:
+    void Keep(const Found& hit);
+
     QueryFilter filter;
-    bool keepAll;
-    std::vector<Found> found;
+    Found* slots;
+    int capacity;
+    int count = 0;
 };
 
 // The nearest hit of a swept convex shape. Only surfaces the shape moves towards count: what it merely touches at

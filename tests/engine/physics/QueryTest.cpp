@@ -114,6 +114,30 @@ TEST_F(RayTest, NonAllocatingRaysGiveTheNearestHitsFirst) {
     EXPECT_EQ(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), nullptr, 3), 0);
 }
 
+TEST_F(RayTest, WithFewerSlotsThanCollidersTheNearestAreKeptInOrder) {
+    // Twelve more boxes, made in an order unlike their distance, and a mesh of two walls it is hit on twice.
+    for (int i : {7, 2, 11, 0, 5, 9, 3, 10, 1, 6, 8, 4}) {
+        const std::string name = "box " + std::to_string(i);
+        StaticBox(name.c_str(), {0, 0, 8.0f + 2.0f * static_cast<float>(i)}, Vector3::One(), LayerA);
+    }
+    SceneObject& walls = SceneObject::Create("walls");
+    walls.GetTransform().SetPosition({0, 0, 0.5f});
+    walls.AddComponent<engine::MeshCollider>().SetMesh(
+        {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0.4f}, {-1, 1, 0.4f}, {1, 1, 0.4f}, {1, -1, 0.4f}},
+        {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7});
+    for (int capacity : {3, 10, 16}) {
+        RaycastHit hits[16];
+        const int count = Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hits, capacity);
+        ASSERT_EQ(count, std::min(capacity, 16)) << capacity;
+        EXPECT_EQ(hits[0].sceneObject->Name(), "walls");
+        EXPECT_NEAR(hits[0].distance, 0.5f, 1e-4f) << "the nearer wall";
+        for (int i = 1; i < count; ++i) {
+            EXPECT_LT(hits[i - 1].distance, hits[i].distance) << capacity << " slots, hit " << i;
+        }
+        EXPECT_EQ(hits[count - 1].sceneObject->Name(), capacity == 3 ? "b" : "box " + std::to_string(count - 5));
+    }
+}
+
 TEST_F(RayTest, QueriesSeeTransformsMovedBetweenThem) {
     SceneObject* a = SceneObject::Find("a");
     a->GetTransform().SetPosition({0, 0, 10});
