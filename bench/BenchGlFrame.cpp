@@ -1,14 +1,19 @@
+#include "MenuTree.h"
 #include "TemporaryDataFolder.h"
 #include "cars/CarsComponents.h"
 #include "cars/controller/CarController.h"
 #include "engine/backends/gl/GlRenderer.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/backends/support/XvfbDisplay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/ui/UICamera.h"
 #include "tools/RaceSession.h"
 
 #include <benchmark/benchmark.h>
@@ -73,5 +78,64 @@ void BM_DrawRaceFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DrawRaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The store-like menu of the UI benchmark drawn at 1280x720 by its UI camera, waiting until the GPU has finished.
+// With layout, the whole frame of a menu: the widgets' layout and draw list, then the drawing; without, the drawing
+// of the draw list alone.
+void DrawMenu(benchmark::State& state, bool withLayout) {
+    std::string error;
+    if (!EnsureDisplay(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::Engine::Boot();
+    {
+        engine::sdl::SdlWindow::Settings settings;
+        settings.width = 1280;
+        settings.height = 720;
+        settings.hidden = true;
+        settings.vsync = false;
+        std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::Open(settings, error);
+        std::shared_ptr<engine::gl::GlRenderer> renderer =
+            window ? std::shared_ptr<engine::gl::GlRenderer>(engine::gl::GlRenderer::Create(error)) : nullptr;
+        if (!renderer) {
+            state.SkipWithError(error.c_str());
+        } else {
+            engine::RenderSystem::SetBackend(renderer);
+            engine::Platform::SetBackend(
+                std::make_shared<engine::sdl::SdlPlatform>(*window, std::make_shared<engine::sdl::SdlInput>()));
+            engine::UIRoot& root = menu_tree::BuildMenu();
+            engine::Camera& camera = root.GetSceneObject().AddComponent<engine::Camera>();
+            camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
+            root.GetSceneObject().AddComponent<engine::UICamera>();
+            engine::FrameLoop::RunFrame(1.0f / 60.0f);
+            state.SetLabel(renderer->DeviceName());
+            for (auto _ : state) {
+                if (withLayout) {
+                    engine::FrameLoop::RunFrame(1.0f / 60.0f);
+                } else {
+                    engine::RenderSystem::RenderFrame();
+                }
+                renderer->Finish();
+            }
+            state.counters["batches"] = static_cast<double>(root.DrawList().batches.size());
+            state.counters["drawCalls"] = renderer->UiDrawCalls();
+            state.counters["vertices"] = root.DrawList().VertexCount();
+            engine::RenderSystem::SetBackend(nullptr);
+            engine::Platform::SetBackend(nullptr);
+        }
+    }
+    engine::Engine::Shutdown();
+}
+
+void BM_DrawMenu(benchmark::State& state) {
+    DrawMenu(state, false);
+}
+BENCHMARK(BM_DrawMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_MenuFrame(benchmark::State& state) {
+    DrawMenu(state, true);
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/ui/UILabel.h"
 
 #include "engine/core/Transform.h"
+#include "engine/ui/UIRoot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,9 +238,20 @@ void UILabel::MakePixelPerfect() {
     textChanged = true;
 }
 
+float UILabel::PixelsPerUnit() const {
+    const UIRoot* root = Root();
+    const float unitsPerPixel = root ? root->PixelSizeAdjustment() : 1.0f;
+    return unitsPerPixel > 0.0f ? 1.0f / unitsPerPixel : 1.0f;
+}
+
 void UILabel::OnFill(UIGeometry& geometry) {
     ProcessText();
     UIFont& face = *Font();
+    // Glyphs are drawn from bitmaps at the screen's own pixel size and placed on whole pixels, so text is as sharp
+    // on a UI scaled up or down as at one pixel a unit; the layout stays in UI units.
+    const float density = PixelsPerUnit();
+    const bool rescaled = std::abs(density - 1.0f) > 0.01f;
+    auto snap = [density](float units) { return std::round(units * density) / density; };
     const Vector2 origin = BlockOrigin();
     const Color tint = GetColor();
     const Rect solid = face.SolidUV();
@@ -261,10 +273,20 @@ void UILabel::OnFill(UIGeometry& geometry) {
         }
         const float penX = origin.x + LineOffset(layout.lines[placed.line]) + placed.pen.x;
         const float baseline = origin.y + placed.pen.y;
-        const UIFont::Glyph& glyph = placed.glyph;
+        UIFont::Glyph glyph = placed.glyph;
+        if (rescaled && glyph.width > 0.0f) {
+            const int layoutSize = style.script != 0 ? TextLayout::ScriptSize(printedFontSize) : printedFontSize;
+            const int rasterSize = std::max(1, static_cast<int>(std::lround(layoutSize * density)));
+            const UIFont::Glyph& sharp = face.GetGlyph(placed.character, rasterSize, style.bold, style.italic);
+            glyph.left = sharp.left / density;
+            glyph.bottom = sharp.bottom / density;
+            glyph.width = sharp.width / density;
+            glyph.height = sharp.height / density;
+            glyph.uv = sharp.uv;
+        }
         if (glyph.width > 0.0f) {
-            const float left = penX + glyph.left;
-            const float bottom = baseline + glyph.bottom;
+            const float left = snap(penX) + glyph.left;
+            const float bottom = snap(baseline) + glyph.bottom;
             quad(left, bottom, left + glyph.width, bottom + glyph.height, glyph.uv, colour);
         }
         if (style.underline) {

@@ -67,6 +67,7 @@ private:
     TextLayout::Settings SettingsFor(int size, bool wrap, bool limitHeight) const;
     Vector2 BlockOrigin() const;
     float LineOffset(const TextLayout::Line& line) const;
+    float PixelsPerUnit() const;
 
     std::string text;
     bool literal = false;

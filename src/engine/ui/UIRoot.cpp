@@ -10,6 +10,7 @@
 #include "engine/ui/UIFrameUpdate.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UIWidget.h"
 
 #include <algorithm>
 
@@ -51,6 +52,13 @@ std::array<Vector3, 4> UIRoot::ScreenCorners() const {
 }
 
 void UIRoot::Layout(float unscaledDeltaTime) {
+    if (Screen::Height() != filledForScreenHeight) {
+        // Labels draw their glyphs at the screen's pixels per unit.
+        filledForScreenHeight = Screen::Height();
+        for (UIWidget* widget : GetSceneObject().FindAllInChildren<UIWidget>()) {
+            widget->MarkAsChanged();
+        }
+    }
     for (UIFrameUpdate* updatable : GetSceneObject().FindAllInChildren<UIFrameUpdate>()) {
         if (auto* component = dynamic_cast<Component*>(updatable); component && component->IsEnabled()) {
             updatable->UIUpdate(unscaledDeltaTime);

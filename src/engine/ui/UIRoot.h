@@ -53,6 +53,8 @@ private:
     int manualHeight = DefaultHeight;
     UIDrawList drawList;
     bool panelOrderChanged = true;
+    // The screen height the widgets were last filled for: a new one changes the pixels per UI unit.
+    int filledForScreenHeight = 0;
     std::vector<Ref<class UIPanel>> panels;
     FrameLoop::SubscriptionId frameSubscription = 0;
 };

@@ -103,14 +103,16 @@ bool GlRenderer::Build(std::string& error) {
                 program.Uniform("uFogStart"),
                 program.Uniform("uFogEnd"),
                 program.Uniform("uCameraPosition")};
+    if (!ui.Build(error)) {
+        return false;
+    }
     resources = std::make_unique<GlResources>();
     stream = std::make_unique<GlGeometry>();
     return true;
 }
 
 void GlRenderer::Submit(const DrawList& list) {
-    program.Use();
-    glUniform1i(uniforms.mainTex, 0);
+    uiDrawCalls = 0;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Meshes are clockwise seen from the front, which the screen keeps whatever the view's handedness.
@@ -149,6 +151,8 @@ void GlRenderer::DrawPass(const CameraPass& pass) {
     glScissor(x, y, width, height);
     glEnable(GL_SCISSOR_TEST);
     Clear(pass);
+    program.Use();
+    glUniform1i(uniforms.mainTex, 0);
     SetCamera(pass);
     for (const DrawStep& step : DrawOrder(pass)) {
         scratch.Clear();
@@ -165,6 +169,10 @@ void GlRenderer::DrawPass(const CameraPass& pass) {
             DrawBillboards(pass.lines[step.index].material, false);
             break;
         }
+    }
+    if (!pass.uiBatches.empty()) {
+        ui.Draw(pass.uiBatches, pass.projection * pass.worldToCamera, *resources);
+        uiDrawCalls += ui.DrawCalls();
     }
     glDisable(GL_SCISSOR_TEST);
 }

@@ -5,6 +5,7 @@
 #include "engine/backends/gl/GlLighting.h"
 #include "engine/backends/gl/GlProgram.h"
 #include "engine/backends/gl/GlResources.h"
+#include "engine/backends/gl/GlUiBatches.h"
 #include "engine/math/Color32.h"
 #include "engine/render/IRenderBackend.h"
 
@@ -17,8 +18,8 @@ namespace engine::gl {
 
 // The OpenGL 3.3 core drawing back end. Each camera pass clears its target as the camera says, then draws the
 // pass's meshes, particles and lines in sort-key order with the lit shader: opaque queues with depth writes,
-// transparent ones alpha-blended over them without. Needs a current GL 3.3 context (the window's) for its whole
-// life.
+// transparent ones alpha-blended over them without; then the pass's UI batches over all of it. Needs a current GL 3.3
+// context (the window's) for its whole life.
 class GlRenderer : public IRenderBackend {
 public:
     // Null, with the reason, when the context is not GL 3.3 core capable or the shader does not build.
@@ -31,6 +32,8 @@ public:
     // Waits until the device has drawn everything submitted (for measuring).
     void Finish();
     std::string DeviceName() const override;
+    // Draw calls the UI batches of the last submission took.
+    int UiDrawCalls() const { return uiDrawCalls; }
 
     void SetLighting(const GlLighting& value) { lighting = value; }
     const GlLighting& Lighting() const { return lighting; }
@@ -55,6 +58,8 @@ private:
     GlProgram program;
     std::unique_ptr<GlResources> resources;
     std::unique_ptr<GlGeometry> stream;
+    GlUiBatches ui;
+    int uiDrawCalls = 0;
     GeometryBuffer scratch;
     GlLighting lighting;
     std::function<void()> presenter;

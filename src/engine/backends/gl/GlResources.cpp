@@ -60,6 +60,14 @@ const GlGeometry& GlResources::Mesh(const engine::Mesh& mesh) {
 }
 
 const GlTexture& GlResources::Texture(const engine::Texture* texture) {
+    return CachedTexture(texture, textures, false);
+}
+
+const GlTexture& GlResources::UiTexture(const engine::Texture* texture) {
+    return CachedTexture(texture, uiTextures, true);
+}
+
+const GlTexture& GlResources::CachedTexture(const engine::Texture* texture, Cache<GlTexture>& cache, bool premultiply) {
     if (!texture) {
         return white;
     }
@@ -67,26 +75,31 @@ const GlTexture& GlResources::Texture(const engine::Texture* texture) {
         const GlRenderTarget* gpu = Target(*target);
         return gpu ? gpu->Colour() : white;
     }
-    Entry<GlTexture>& entry = textures[texture->GetInstanceID()];
+    Entry<GlTexture>& entry = cache[texture->GetInstanceID()];
     entry.lastUsed = frame;
     if (!entry.gpu || entry.revision != texture->GetRevision()) {
         if (!entry.gpu) {
             entry.gpu = std::make_unique<GlTexture>();
         }
-        UploadImage(*texture, *entry.gpu);
+        UploadImage(*texture, *entry.gpu, premultiply);
         entry.revision = texture->GetRevision();
     }
     return *entry.gpu;
 }
 
-void GlResources::UploadImage(const engine::Texture& texture, GlTexture& gpu) {
+void GlResources::UploadImage(const engine::Texture& texture, GlTexture& gpu, bool premultiply) {
     const auto* image = dynamic_cast<const Texture2D*>(&texture);
     const Color32 pixel(255, 255, 255, 255);
     std::string error;
     if (image && !image->Pixels32().empty()) {
-        gpu.Upload(image->Width(), image->Height(), image->Pixels32().data());
+        const std::vector<Color32>& pixels = image->Pixels32();
+        if (premultiply) {
+            gpu.Upload(image->Width(), image->Height(), Premultiplied(pixels.data(), pixels.size()).data());
+        } else {
+            gpu.Upload(image->Width(), image->Height(), pixels.data());
+        }
     } else if (image && !image->ImagePath().empty()) {
-        if (!gpu.Load(Content::Root() / image->ImagePath(), error)) {
+        if (!gpu.Load(Content::Root() / image->ImagePath(), error, premultiply)) {
             Log::Error("Texture '{}': {}", texture.Name(), error);
             gpu.Upload(1, 1, &pixel);
         }
@@ -119,6 +132,7 @@ void GlResources::EndFrame() {
     ++frame;
     ForgetUnused(meshes, frame, FramesKept);
     ForgetUnused(textures, frame, FramesKept);
+    ForgetUnused(uiTextures, frame, FramesKept);
 }
 
 } // namespace engine::gl

@@ -26,6 +26,8 @@ public:
     const GlGeometry& Mesh(const engine::Mesh& mesh);
     // The texture to sample for a material slot: an image, a render target's colour or plain white.
     const GlTexture& Texture(const engine::Texture* texture);
+    // The same for UI batches, images premultiplied by alpha (a separate copy).
+    const GlTexture& UiTexture(const engine::Texture* texture);
     // Null (logged once) when the driver cannot make a target of that size and format.
     GlRenderTarget* Target(const RenderTexture& target);
     void ReleaseTarget(const RenderTexture& target);
@@ -43,10 +45,12 @@ private:
     };
     template <typename Gpu> using Cache = std::unordered_map<int, Entry<Gpu>>;
 
-    void UploadImage(const engine::Texture& texture, GlTexture& gpu);
+    const GlTexture& CachedTexture(const engine::Texture* texture, Cache<GlTexture>& cache, bool premultiply);
+    void UploadImage(const engine::Texture& texture, GlTexture& gpu, bool premultiply);
 
     Cache<GlGeometry> meshes;
     Cache<GlTexture> textures;
+    Cache<GlTexture> uiTextures;
     Cache<GlRenderTarget> targets;
     GlTexture white;
     std::uint64_t frame = 1;

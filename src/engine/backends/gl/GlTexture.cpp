@@ -6,6 +6,17 @@
 
 namespace engine::gl {
 
+std::vector<Color32> Premultiplied(const Color32* pixels, std::size_t count) {
+    std::vector<Color32> result(pixels, pixels + count);
+    auto scale = [](std::uint8_t channel, std::uint8_t alpha) {
+        return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
+    };
+    for (Color32& pixel : result) {
+        pixel = Color32(scale(pixel.r, pixel.a), scale(pixel.g, pixel.a), scale(pixel.b, pixel.a), pixel.a);
+    }
+    return result;
+}
+
 GlTexture::GlTexture() {
     glGenTextures(1, &texture);
 }
@@ -27,7 +38,7 @@ void GlTexture::Upload(int newWidth, int newHeight, const Color32* pixels, bool 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
-bool GlTexture::Load(const std::filesystem::path& file, std::string& error) {
+bool GlTexture::Load(const std::filesystem::path& file, std::string& error, bool premultiply) {
     int fileWidth = 0;
     int fileHeight = 0;
     int channels = 0;
@@ -39,7 +50,14 @@ bool GlTexture::Load(const std::filesystem::path& file, std::string& error) {
         error = "the image '" + file.string() + "' could not be read: " + stbi_failure_reason();
         return false;
     }
-    Upload(fileWidth, fileHeight, reinterpret_cast<const Color32*>(pixels.get()));
+    const auto* colours = reinterpret_cast<const Color32*>(pixels.get());
+    if (premultiply) {
+        Upload(
+            fileWidth, fileHeight,
+            Premultiplied(colours, static_cast<std::size_t>(fileWidth) * static_cast<std::size_t>(fileHeight)).data());
+    } else {
+        Upload(fileWidth, fileHeight, colours);
+    }
     return true;
 }
 
