@@ -1,5 +1,7 @@
 #include "GameWindow.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/al/SoundOutput.h"
 #include "engine/backends/gl/PngFile.h"
 #include "engine/backends/sdl/SdlDesktop.h"
 #include "engine/core/Log.h"
@@ -49,12 +51,16 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string
     engine::RenderSystem::SetBackend(result->renderer);
     engine::Clipboard::SetBackend(std::make_shared<engine::sdl::SdlClipboard>());
     engine::Application::SetUrlOpener(engine::sdl::OpenUrlOnDesktop);
+    if (!options.hidden) {
+        engine::AudioSystem::SetDevice(engine::al::OpenSoundOutput());
+    }
     engine::Log::Info("Window open, drawing with {}", result->renderer->DeviceName());
     return result;
 }
 
 GameWindow::~GameWindow() {
     if (renderer) {
+        engine::AudioSystem::SetDevice(nullptr);
         engine::Application::SetUrlOpener(nullptr);
         engine::Clipboard::SetBackend(nullptr);
         engine::RenderSystem::SetBackend(nullptr);

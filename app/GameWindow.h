@@ -9,13 +9,14 @@
 #include <optional>
 #include <string>
 
-// The game in a window: SDL's window and input, the GL renderer and the desktop's clipboard and browser take the
-// place of the null back ends for the window's life.
+// The game in a window: SDL's window and input, the GL renderer, sound through OpenAL Soft (where the system has
+// a sound device) and the desktop's clipboard and browser take the place of the null back ends for the window's
+// life.
 class GameWindow {
 public:
     struct Options {
         bool fullscreen = false;
-        // Frames drawn but never shown (screenshots under a virtual display).
+        // Frames drawn but never shown (screenshots under a virtual display), and never heard.
         bool hidden = false;
     };
     struct RunLimits {

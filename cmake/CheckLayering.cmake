@@ -6,8 +6,8 @@ cmake_minimum_required(VERSION 3.25)
 # stay in the back ends' corner.
 # LAYERS_FILE holds one "name|folder|link link" record per line, written by trelune_library();
 # SOURCE_DIR is the project's root.
-set(third_party_headers "nlohmann/|btBulletDynamicsCommon|bullet/|curl/|openssl/|SDL|GL/|AL/|epoxy/|stb|httplib|fmt/|glm/|ft2build|unicode/|fontconfig/|librsvg/|cairo")
-set(window_headers "SDL|GL/|AL/|epoxy/|stb_image_write")
+set(third_party_headers "nlohmann/|btBulletDynamicsCommon|bullet/|curl/|openssl/|SDL|GL/|AL/|epoxy/|stb|httplib|fmt/|glm/|ft2build|unicode/|fontconfig/|librsvg/|cairo|vorbis/")
+set(window_headers "SDL|GL/|AL/|epoxy/|stb_image_write|vorbis/")
 set(failures "")
 # Known back-edges, as "library:Type", until the type moves down: the player data hands out the catalogue's cars
 # by pointer only, in the signatures its callers use.

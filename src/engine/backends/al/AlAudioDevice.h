@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/audio/IAudioDevice.h"
+#include "engine/backends/al/AlStream.h"
+#include "engine/device/Application.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::al {
+
+// The engine's voices heard through OpenAL Soft. The engine decides gain, pitch, timing and position; this plays
+// each listed voice on a source of its own from the clip's samples (or its file, decoded once; a long file is
+// streamed), started at the voice's clip time, and stops voices that are no longer listed. While the application
+// is paused (minimised) every source holds where it is.
+class AlAudioDevice : public IAudioDevice {
+public:
+    // Clips longer than this, read from a file, are streamed rather than decoded whole.
+    static constexpr float StreamLongerThan = 5.0f;
+    // The highest gain a source is played at.
+    static constexpr float MaxGain = 4.0f;
+
+    // The system's default output, or null with the reason when there is none or it cannot start.
+    static std::unique_ptr<AlAudioDevice> Open(std::string& error);
+    ~AlAudioDevice() override;
+    AlAudioDevice(const AlAudioDevice&) = delete;
+    AlAudioDevice& operator=(const AlAudioDevice&) = delete;
+
+    void Update(const std::vector<AudioVoice>& voices, double dspTime) override;
+    // Holds every source where it is (and starts none) until resumed.
+    void SetPaused(bool value);
+
+    std::string DeviceName() const;
+    // Voices playing on sources now.
+    std::size_t PlayingVoices() const { return playing.size(); }
+
+private:
+    struct Playing {
+        ALuint source = 0;
+        std::unique_ptr<AlStream> stream;
+        std::uint64_t lastUpdate = 0;
+    };
+    struct ClipBuffer {
+        ALuint buffer = 0;
+        bool streamed = false;
+        bool failed = false;
+    };
+
+    AlAudioDevice() = default;
+    bool Start(const AudioVoice& voice, Playing& into);
+    void Apply(const AudioVoice& voice, const Playing& target) const;
+    void Stop(Playing& voice);
+    const ClipBuffer& BufferFor(const AudioClip& clip);
+    bool CheckConnected();
+
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    bool paused = false;
+    bool canTellDisconnect = false;
+    bool lost = false;
+    std::unordered_map<std::uint64_t, Playing> playing;
+    std::unordered_map<int, ClipBuffer> buffers;
+    std::uint64_t updateCount = 0;
+    Application::HandlerId pauseHandler = 0;
+};
+
+} // namespace engine::al

@@ -1,0 +1,182 @@
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/backends/al/AlTest.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/Application.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using al_test::AlTest;
+using al_test::Recording;
+
+// A 1 kHz tone's level in one output channel, for a centred source at gain 1: its RMS times the gain OpenAL Soft's
+// stereo output gives each side of a sound from straight ahead (about -4.5 dB).
+constexpr float ToneAmplitude = 0.5f;
+constexpr float CentredPan = 0.596f;
+const float CentredRms = ToneAmplitude / std::sqrt(2.0f) * CentredPan;
+// Below this the output counts as silent (16-bit rounding stays far under it).
+constexpr float Silence = 0.002f;
+
+engine::AudioSource& Source(const std::string& name = "Speaker") {
+    engine::AudioSource& source = engine::SceneObject::Create(name).AddComponent<engine::AudioSource>();
+    source.SetPlayOnAwake(false);
+    return source;
+}
+
+TEST_F(AlTest, OneShotToneIsHeardAtItsTimeAndLevel) {
+    const auto tone = ToneClip(0.3f, ToneAmplitude);
+    OpenDevice();
+    engine::AudioSource& source = Source();
+    RunRealTime(0.2);
+    // Asked for now, to sound a quarter second later.
+    const double asked = Now();
+    source.PlayOneShot(tone.get(), 1.0f, 0.25f);
+    RunRealTime(0.8);
+    const Recording heard = CloseDevice();
+
+    const double onset = heard.Onset(0.05f);
+    EXPECT_GE(onset, asked + 0.25 - 0.03);
+    EXPECT_LE(onset, asked + 0.25 + 0.12);
+    EXPECT_LT(heard.Rms(0.0, onset - 0.01), Silence) << "nothing before the tone";
+    EXPECT_NEAR(heard.Rms(onset + 0.05, onset + 0.25), CentredRms, CentredRms * 0.05f);
+    EXPECT_LT(heard.Rms(onset + 0.35, heard.Seconds()), Silence) << "and nothing after it";
+}
+
+TEST_F(AlTest, VolumeScalesTheLevel) {
+    const auto tone = ToneClip(1.0f, ToneAmplitude);
+    OpenDevice();
+    engine::AudioSource& source = Source();
+    source.SetClip(tone.get());
+    source.SetLoop(true);
+    source.SetVolume(0.5f);
+    source.Play();
+    RunRealTime(0.5);
+    const Recording heard = CloseDevice();
+    const double onset = heard.Onset(0.02f);
+    ASSERT_GE(onset, 0.0);
+    EXPECT_NEAR(heard.Rms(onset + 0.05, onset + 0.3), CentredRms * 0.5f, CentredRms * 0.05f);
+}
+
+TEST_F(AlTest, SilencedSourcesWriteNothing) {
+    const auto tone = ToneClip(1.0f, ToneAmplitude);
+    struct Case {
+        const char* name;
+        std::function<void(engine::AudioSource&, engine::AudioMixer&)> silence;
+    };
+    const Case cases[] = {
+        {"volume 0", [](engine::AudioSource& source, engine::AudioMixer&) { source.SetVolume(0.0f); }},
+        {"muted source", [](engine::AudioSource& source, engine::AudioMixer&) { source.SetMute(true); }},
+        {"muted group",
+         [](engine::AudioSource&, engine::AudioMixer& mixer) {
+             ASSERT_TRUE(mixer.SetFloat("music_volume", engine::AudioMixer::MinVolume));
+         }},
+        {"muted parent group",
+         [](engine::AudioSource&, engine::AudioMixer& mixer) {
+             ASSERT_TRUE(mixer.SetFloat("master_volume", engine::AudioMixer::MinVolume));
+         }},
+    };
+    for (const Case& silenced : cases) {
+        SCOPED_TRACE(silenced.name);
+        engine::AudioMixer mixer;
+        engine::AudioMixerGroup& master = mixer.AddGroup("Master");
+        engine::AudioMixerGroup& music = mixer.AddGroup("Music", &master);
+        mixer.ExposeParameter("master_volume", master);
+        mixer.ExposeParameter("music_volume", music);
+        OpenDevice();
+        engine::AudioSource& source = Source(silenced.name);
+        source.SetClip(tone.get());
+        source.SetLoop(true);
+        source.SetOutputAudioMixerGroup(&music);
+        silenced.silence(source, mixer);
+        source.Play();
+        RunRealTime(0.3);
+        EXPECT_TRUE(source.IsPlaying());
+        const Recording heard = CloseDevice();
+        EXPECT_GT(heard.Seconds(), 0.2);
+        EXPECT_LT(heard.Rms(0.0, heard.Seconds()), 0.0005f);
+        engine::DestroyNow(&source.GetSceneObject());
+    }
+}
+
+TEST_F(AlTest, SnapshotBlendChangesTheLevelOverItsTime) {
+    const auto tone = ToneClip(1.0f, ToneAmplitude);
+    engine::AudioMixer mixer;
+    engine::AudioMixerGroup& music = mixer.AddGroup("Music");
+    mixer.AddSnapshot("Loud", {{"Music", 0.0f}});
+    engine::AudioMixerSnapshot& quiet = mixer.AddSnapshot("Quiet", {{"Music", -20.0f}});
+    OpenDevice();
+    engine::AudioSource& source = Source();
+    source.SetClip(tone.get());
+    source.SetLoop(true);
+    source.SetOutputAudioMixerGroup(&music);
+    source.Play();
+    RunRealTime(0.4);
+    const double blendStart = Now();
+    quiet.TransitionTo(1.0f);
+    RunRealTime(1.4);
+    const Recording heard = CloseDevice();
+
+    const double onset = heard.Onset(0.02f);
+    ASSERT_GE(onset, 0.0);
+    // The tone's place in the output follows the wall clock a little late; windows leave room for that.
+    const double lag = onset - (blendStart - 0.4);
+    const float before = heard.Rms(onset + 0.05, blendStart + lag - 0.05);
+    EXPECT_NEAR(before, CentredRms, CentredRms * 0.1f);
+    float previous = before;
+    for (const double at : {0.25, 0.5, 0.75}) {
+        const float level = heard.Rms(blendStart + lag + at - 0.05, blendStart + lag + at + 0.05);
+        // Volumes move in decibels: -20 dB times the share of the time gone.
+        EXPECT_NEAR(level, CentredRms * std::pow(10.0f, -static_cast<float>(at)), CentredRms * 0.08f) << at;
+        EXPECT_LT(level, previous) << at;
+        previous = level;
+    }
+    const float after = heard.Rms(blendStart + lag + 1.1, blendStart + lag + 1.3);
+    EXPECT_NEAR(after, CentredRms * 0.1f, CentredRms * 0.02f);
+}
+
+TEST_F(AlTest, PausingStopsTheOutputUntilResumed) {
+    const auto tone = ToneClip(1.0f, ToneAmplitude);
+    struct Case {
+        const char* name;
+        std::function<void(bool)> pause;
+    };
+    const Case cases[] = {
+        {"the game's pause", [](bool paused) { engine::AudioListener::SetPaused(paused); }},
+        {"the application's pause", [](bool paused) { engine::Application::RaisePause(paused); }},
+    };
+    for (const Case& pausing : cases) {
+        SCOPED_TRACE(pausing.name);
+        OpenDevice();
+        engine::AudioSource& source = Source(pausing.name);
+        source.SetClip(tone.get());
+        source.SetLoop(true);
+        source.Play();
+        RunRealTime(0.3);
+        const double pausedAt = Now();
+        pausing.pause(true);
+        // A minimised game runs no frames; a paused one does.
+        if (std::string(pausing.name) == "the game's pause") {
+            RunRealTime(0.4);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+        const double resumedAt = Now();
+        pausing.pause(false);
+        RunRealTime(0.3);
+        const Recording heard = CloseDevice();
+        const double onset = heard.Onset(0.02f);
+        ASSERT_GE(onset, 0.0);
+        EXPECT_GT(heard.Rms(onset + 0.05, pausedAt - 0.05), CentredRms * 0.8f);
+        EXPECT_LT(heard.Rms(pausedAt + 0.15, resumedAt - 0.05), Silence);
+        EXPECT_GT(heard.Rms(resumedAt + 0.15, heard.Seconds() - 0.05), CentredRms * 0.8f);
+        engine::DestroyNow(&source.GetSceneObject());
+    }
+}
+
+} // namespace
