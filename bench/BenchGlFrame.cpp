@@ -33,6 +33,18 @@ bool EnsureDisplay(std::string& error) {
            backend_test::XvfbDisplay::Ensure(error) == backend_test::XvfbDisplay::Status::Ready;
 }
 
+// A hidden 1280x720 window and the GL back end drawing into it; null, with the reason, when either cannot be had.
+std::shared_ptr<engine::gl::GlRenderer> OpenDrawing(std::unique_ptr<engine::sdl::SdlWindow>& window,
+                                                    std::string& error) {
+    engine::sdl::SdlWindow::Settings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    settings.hidden = true;
+    settings.vsync = false;
+    window = engine::sdl::SdlWindow::Open(settings, error);
+    return window ? std::shared_ptr<engine::gl::GlRenderer>(engine::gl::GlRenderer::Create(error)) : nullptr;
+}
+
 // One frame of the six-car race on the test circuit, a second after the start, drawn at 1280x720 by a camera
 // behind the player's car: the scene turned into the draw list and drawn, waiting until the GPU has finished.
 void BM_DrawRaceFrame(benchmark::State& state) {
@@ -44,14 +56,8 @@ void BM_DrawRaceFrame(benchmark::State& state) {
     engine::Engine::Boot();
     Module::Cars::RegisterCarsComponents();
     {
-        engine::sdl::SdlWindow::Settings settings;
-        settings.width = 1280;
-        settings.height = 720;
-        settings.hidden = true;
-        settings.vsync = false;
-        std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::Open(settings, error);
-        std::shared_ptr<engine::gl::GlRenderer> renderer =
-            window ? std::shared_ptr<engine::gl::GlRenderer>(engine::gl::GlRenderer::Create(error)) : nullptr;
+        std::unique_ptr<engine::sdl::SdlWindow> window;
+        std::shared_ptr<engine::gl::GlRenderer> renderer = OpenDrawing(window, error);
         Module::Cars::RaceSession session;
         if (!renderer || !session.Start(Module::Cars::RaceSetup{}, error)) {
             state.SkipWithError(error.c_str());
@@ -90,14 +96,8 @@ void DrawMenu(benchmark::State& state, bool withLayout) {
     }
     engine::Engine::Boot();
     {
-        engine::sdl::SdlWindow::Settings settings;
-        settings.width = 1280;
-        settings.height = 720;
-        settings.hidden = true;
-        settings.vsync = false;
-        std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::Open(settings, error);
-        std::shared_ptr<engine::gl::GlRenderer> renderer =
-            window ? std::shared_ptr<engine::gl::GlRenderer>(engine::gl::GlRenderer::Create(error)) : nullptr;
+        std::unique_ptr<engine::sdl::SdlWindow> window;
+        std::shared_ptr<engine::gl::GlRenderer> renderer = OpenDrawing(window, error);
         if (!renderer) {
             state.SkipWithError(error.c_str());
         } else {

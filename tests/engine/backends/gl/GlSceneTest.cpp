@@ -1,12 +1,9 @@
-#include "engine/backends/gl/GlTest.h"
-#include "engine/backends/sdl/SdlPlatform.h"
+#include "engine/backends/gl/GlEngineTest.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSystem.h"
 
 #include <memory>
 
@@ -18,29 +15,16 @@ using engine::Vector3;
 
 // A scene drawn the way the game draws it: cameras and renderers through the render system's draw list, the screen
 // sized by the window.
-class GlSceneTest : public gl_test::GlTest {
+class GlSceneTest : public gl_test::GlEngineTest {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
+        GlEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        shared = std::shared_ptr<engine::gl::GlRenderer>(renderer.release());
-        engine::RenderSystem::SetBackend(shared);
-        platform = std::make_shared<engine::sdl::SdlPlatform>(*window, std::make_shared<engine::sdl::SdlInput>());
-        engine::Platform::SetBackend(platform);
-        RunFrames(1);
         camera = &engine::SceneObject::Create("Camera").AddComponent<engine::Camera>();
         camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
         camera->SetBackgroundColor(Background);
-    }
-
-    void TearDown() override {
-        engine::RenderSystem::SetBackend(nullptr);
-        engine::Platform::SetBackend(nullptr);
-        platform.reset();
-        shared.reset();
-        GlTest::TearDown();
     }
 
     engine::SceneObject& Box(Vector3 at, engine::Material& material) {
@@ -53,8 +37,6 @@ protected:
 
     Color32 Pixel(int x, int y) { return shared->ReadScreen(Width, Height)[static_cast<std::size_t>(y * Width + x)]; }
 
-    std::shared_ptr<engine::gl::GlRenderer> shared;
-    std::shared_ptr<engine::sdl::SdlPlatform> platform;
     engine::Camera* camera = nullptr;
     std::unique_ptr<engine::Mesh> mesh = Cube(1.0f);
 };

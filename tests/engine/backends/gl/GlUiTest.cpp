@@ -1,12 +1,9 @@
-#include "engine/backends/gl/GlTest.h"
-#include "engine/backends/sdl/SdlPlatform.h"
+#include "engine/backends/gl/GlEngineTest.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/resources/Image.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UICamera.h"
@@ -31,20 +28,15 @@ using engine::Vector3;
 
 const Color32 BackgroundPixel(51, 102, 153);
 
-// The widget kit drawn the way the game draws it: a UI root with its camera over the window, one UI unit a pixel
+// The widget kit drawn through the render system: a UI root with its camera over the window, one UI unit a pixel
 // (the root is as many units high as the window), UI point (0, 0) in the middle of the screen.
-class GlUiTest : public gl_test::GlTest {
+class GlUiTest : public gl_test::GlEngineTest {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
+        GlEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        shared = std::shared_ptr<engine::gl::GlRenderer>(renderer.release());
-        engine::RenderSystem::SetBackend(shared);
-        platform = std::make_shared<engine::sdl::SdlPlatform>(*window, std::make_shared<engine::sdl::SdlInput>());
-        engine::Platform::SetBackend(platform);
-        RunFrames(1);
         engine::SceneObject& rootObject = engine::SceneObject::Create("UI Root");
         root = &rootObject.AddComponent<engine::UIRoot>();
         root->SetManualHeight(Height);
@@ -53,14 +45,6 @@ protected:
         uiCamera->SetBackgroundColor(Background);
         rootObject.AddComponent<engine::UICamera>();
         panel = &Child(rootObject, "Panel").AddComponent<engine::UIPanel>();
-    }
-
-    void TearDown() override {
-        engine::RenderSystem::SetBackend(nullptr);
-        engine::Platform::SetBackend(nullptr);
-        platform.reset();
-        shared.reset();
-        GlTest::TearDown();
     }
 
     static engine::SceneObject& Child(engine::SceneObject& parent, std::string name) {
@@ -99,8 +83,6 @@ protected:
         return engine::UIAtlas::FromImage(std::move(image), {frame});
     }
 
-    std::shared_ptr<engine::gl::GlRenderer> shared;
-    std::shared_ptr<engine::sdl::SdlPlatform> platform;
     engine::UIRoot* root = nullptr;
     engine::Camera* uiCamera = nullptr;
     engine::UIPanel* panel = nullptr;
