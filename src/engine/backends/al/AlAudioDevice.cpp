@@ -79,6 +79,11 @@ std::string AlAudioDevice::DeviceName() const {
     return name ? name : "OpenAL";
 }
 
+std::size_t AlAudioDevice::StreamedVoices() const {
+    return static_cast<std::size_t>(std::count_if(playing.begin(), playing.end(),
+                                                  [](const auto& entry) { return entry.second.stream != nullptr; }));
+}
+
 void AlAudioDevice::SetPaused(bool value) {
     if (value == paused) {
         return;
@@ -110,11 +115,15 @@ bool AlAudioDevice::CheckConnected() {
     return false;
 }
 
-void AlAudioDevice::Update(const std::vector<AudioVoice>& voices, double /*dspTime*/) {
+void AlAudioDevice::Update(const std::vector<AudioVoice>& voices, double dspTime) {
     if (paused || !CheckConnected()) {
         return;
     }
     ++updateCount;
+    // A voice that began since the last update is played from its start, a little late, rather than with its first
+    // moments (a click's whole attack) cut off.
+    const double sinceLast = lastDspTime < 0.0 ? FirstUpdateWindow : dspTime - lastDspTime;
+    lastDspTime = dspTime;
     for (const AudioVoice& voice : voices) {
         if (!voice.clip) {
             continue;
@@ -122,7 +131,7 @@ void AlAudioDevice::Update(const std::vector<AudioVoice>& voices, double /*dspTi
         auto known = playing.find(voice.id);
         if (known == playing.end()) {
             Playing started;
-            if (!Start(voice, started)) {
+            if (!Start(voice, sinceLast, started)) {
                 continue;
             }
             known = playing.emplace(voice.id, std::move(started)).first;
@@ -144,13 +153,14 @@ void AlAudioDevice::Update(const std::vector<AudioVoice>& voices, double /*dspTi
     }
 }
 
-bool AlAudioDevice::Start(const AudioVoice& voice, Playing& into) {
+bool AlAudioDevice::Start(const AudioVoice& voice, double startedWithin, Playing& into) {
     const ClipBuffer& clip = BufferFor(*voice.clip);
     if (clip.failed) {
         return false;
     }
     const double length = voice.clip->Length();
-    if (!voice.loop && length > 0.0 && voice.clipTime >= length) {
+    const double clipTime = voice.clipTime <= startedWithin + 1e-6 ? 0.0 : voice.clipTime;
+    if (!voice.loop && length > 0.0 && clipTime >= length) {
         return false;
     }
     alGetError();
@@ -172,12 +182,12 @@ bool AlAudioDevice::Start(const AudioVoice& voice, Playing& into) {
         }
         into.stream = std::make_unique<AlStream>(std::move(decoder));
         Apply(voice, into);
-        into.stream->Start(into.source, voice.clipTime, voice.loop);
+        into.stream->Start(into.source, clipTime, voice.loop);
         return true;
     }
     alSourcei(into.source, AL_BUFFER, static_cast<ALint>(clip.buffer));
     Apply(voice, into);
-    const double offset = voice.loop && length > 0.0 ? std::fmod(voice.clipTime, length) : voice.clipTime;
+    const double offset = voice.loop && length > 0.0 ? std::fmod(clipTime, length) : clipTime;
     alSourcef(into.source, AL_SEC_OFFSET, static_cast<float>(offset));
     alSourcePlay(into.source);
     return true;

@@ -17,7 +17,8 @@ namespace engine::al {
 
 // The engine's voices heard through OpenAL Soft. The engine decides gain, pitch, timing and position; this plays
 // each listed voice on a source of its own from the clip's samples (or its file, decoded once; a long file is
-// streamed), started at the voice's clip time, and stops voices that are no longer listed. While the application
+// streamed), started at the voice's clip time (from the beginning when it began since the last update), and stops
+// voices that are no longer listed. While the application
 // is paused (minimised) every source holds where it is.
 class AlAudioDevice : public IAudioDevice {
 public:
@@ -25,6 +26,8 @@ public:
     static constexpr float StreamLongerThan = 5.0f;
     // The highest gain a source is played at.
     static constexpr float MaxGain = 4.0f;
+    // How far into its clip a voice heard at the first update may be and still start from the beginning.
+    static constexpr double FirstUpdateWindow = 0.1;
 
     // The system's default output, or null with the reason when there is none or it cannot start.
     static std::unique_ptr<AlAudioDevice> Open(std::string& error);
@@ -37,8 +40,9 @@ public:
     void SetPaused(bool value);
 
     std::string DeviceName() const;
-    // Voices playing on sources now.
+    // Voices playing on sources now, and how many of them are streamed.
     std::size_t PlayingVoices() const { return playing.size(); }
+    std::size_t StreamedVoices() const;
 
 private:
     struct Playing {
@@ -53,7 +57,7 @@ private:
     };
 
     AlAudioDevice() = default;
-    bool Start(const AudioVoice& voice, Playing& into);
+    bool Start(const AudioVoice& voice, double startedWithin, Playing& into);
     void Apply(const AudioVoice& voice, const Playing& target) const;
     void Stop(Playing& voice);
     const ClipBuffer& BufferFor(const AudioClip& clip);
@@ -67,6 +71,8 @@ private:
     std::unordered_map<std::uint64_t, Playing> playing;
     std::unordered_map<int, ClipBuffer> buffers;
     std::uint64_t updateCount = 0;
+    // The audio clock at the last update; negative before the first.
+    double lastDspTime = -1.0;
     Application::HandlerId pauseHandler = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/backends/al/AlTest.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Application.h"
+#include "engine/resources/Resources.h"
 
 #include <cmath>
 #include <functional>
@@ -177,6 +178,34 @@ TEST_F(AlTest, PausingStopsTheOutputUntilResumed) {
         EXPECT_GT(heard.Rms(resumedAt + 0.15, heard.Seconds() - 0.05), CentredRms * 0.8f);
         engine::DestroyNow(&source.GetSceneObject());
     }
+}
+
+TEST_F(AlTest, ContentSoundsPlayAndTheMusicStreamsRoundItsLoop) {
+    engine::AudioClip* click = engine::Resources::Load<engine::AudioClip>("UIClick");
+    engine::AudioClip* music = engine::Resources::Load<engine::AudioClip>("MenuMusic");
+    ASSERT_TRUE(click && music);
+    OpenDevice();
+    engine::AudioSource& effects = Source("Effects");
+    effects.PlayOneShot(click);
+    RunRealTime(0.3);
+    engine::AudioSource& player = Source("Music");
+    player.SetClip(music);
+    player.SetLoop(true);
+    player.Play();
+    // Shortly before the end of the loop, which the stream must go round.
+    player.SetTime(music->Length() - 0.4f);
+    const double musicStart = Now();
+    RunRealTime(1.0);
+    EXPECT_EQ(Device()->PlayingVoices(), 1u);
+    EXPECT_EQ(Device()->StreamedVoices(), 1u);
+    const Recording heard = CloseDevice();
+    const double clickOnset = heard.Onset(0.02f);
+    EXPECT_GE(clickOnset, 0.0);
+    EXPECT_LT(clickOnset, 0.15);
+    // The output mixes in blocks of 10 ms, so a sound may show up to a block before the moment it was started.
+    EXPECT_LT(heard.Rms(clickOnset + 0.1, musicStart - 0.02), Silence) << "the click is short";
+    EXPECT_GT(heard.Rms(musicStart + 0.1, musicStart + 0.35), 0.01f) << "the end of the loop";
+    EXPECT_GT(heard.Rms(musicStart + 0.55, musicStart + 0.95), 0.01f) << "round to its start";
 }
 
 } // namespace

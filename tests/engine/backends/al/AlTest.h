@@ -52,7 +52,6 @@ protected:
     // A mono clip of a 1 kHz tone at the amplitude.
     static std::unique_ptr<engine::AudioClip> ToneClip(float seconds, float amplitude = 0.5f);
 
-
     std::shared_ptr<engine::al::AlAudioDevice> Device() const { return installed; }
 
 private:
