@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/backends/al/AlTest.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/device/Application.h"
 #include "engine/resources/Resources.h"
 
@@ -62,6 +63,51 @@ TEST_F(AlTest, VolumeScalesTheLevel) {
     const double onset = heard.Onset(0.02f);
     ASSERT_GE(onset, 0.0);
     EXPECT_NEAR(heard.Rms(onset + 0.05, onset + 0.3), CentredRms * 0.5f, CentredRms * 0.05f);
+}
+
+TEST_F(AlTest, PitchPlaysTheClipFaster) {
+    const auto tone = ToneClip(1.0f, ToneAmplitude);
+    OpenDevice();
+    engine::AudioSource& source = Source();
+    source.SetClip(tone.get());
+    source.SetLoop(true);
+    source.SetPitch(1.5f);
+    source.Play();
+    RunRealTime(0.5);
+    const Recording heard = CloseDevice();
+    const double onset = heard.Onset(0.02f);
+    ASSERT_GE(onset, 0.0);
+    EXPECT_NEAR(heard.Pitch(onset + 0.05, onset + 0.35), 1500.0f, 15.0f);
+}
+
+TEST_F(AlTest, SpatialSoundIsPannedTowardItsSideAndAFlatOneIsNot) {
+    const auto tone = ToneClip(1.0f, ToneAmplitude);
+    engine::SceneObject& ears = engine::SceneObject::Create("Listener");
+    ears.AddComponent<engine::AudioListener>();
+    // Within its near distance, so it is not faded: fully 3D to the listener's right: mostly in the right channel; a 2D
+    // sound in the middle.
+    for (const float blend : {1.0f, 0.0f}) {
+        SCOPED_TRACE(blend);
+        OpenDevice();
+        engine::AudioSource& source = Source();
+        source.GetTransform().SetPosition({0.5f, 0.0f, 0.0f});
+        source.SetClip(tone.get());
+        source.SetLoop(true);
+        source.SetSpatialBlend(blend);
+        source.Play();
+        RunRealTime(0.4);
+        const Recording heard = CloseDevice();
+        const double onset = heard.Onset(0.005f);
+        ASSERT_GE(onset, 0.0);
+        const float left = heard.Rms(onset + 0.05, onset + 0.3);
+        const float right = heard.Rms(onset + 0.05, onset + 0.3, true);
+        if (blend > 0.0f) {
+            EXPECT_GT(right, left * 3.0f);
+        } else {
+            EXPECT_NEAR(right, left, left * 0.02f);
+        }
+        engine::DestroyNow(&source.GetSceneObject());
+    }
 }
 
 TEST_F(AlTest, SilencedSourcesWriteNothing) {

@@ -46,26 +46,37 @@ std::filesystem::path ConfiguredFolder() {
 
 } // namespace
 
-float Recording::Rms(double from, double to) const {
+float Recording::Rms(double from, double to, bool rightChannel) const {
+    const std::vector<float>& channel = rightChannel ? right : left;
     const auto first = static_cast<std::size_t>(std::max(0.0, from) * frequency);
-    const auto last = std::min(left.size(), static_cast<std::size_t>(std::max(0.0, to) * frequency));
+    const auto last = std::min(channel.size(), static_cast<std::size_t>(std::max(0.0, to) * frequency));
     if (last <= first) {
         return 0.0f;
     }
     double sum = 0.0;
     for (std::size_t i = first; i < last; ++i) {
-        sum += static_cast<double>(left[i]) * left[i];
+        sum += static_cast<double>(channel[i]) * channel[i];
     }
     return static_cast<float>(std::sqrt(sum / static_cast<double>(last - first)));
 }
 
 double Recording::Onset(float level, double after) const {
     for (auto i = static_cast<std::size_t>(std::max(0.0, after) * frequency); i < left.size(); ++i) {
-        if (std::abs(left[i]) > level) {
+        if (std::abs(left[i]) > level || std::abs(right[i]) > level) {
             return static_cast<double>(i) / frequency;
         }
     }
     return -1.0;
+}
+
+float Recording::Pitch(double from, double to) const {
+    const auto first = static_cast<std::size_t>(std::max(0.0, from) * frequency);
+    const auto last = std::min(left.size(), static_cast<std::size_t>(std::max(0.0, to) * frequency));
+    int crossings = 0;
+    for (std::size_t i = first + 1; i < last; ++i) {
+        crossings += left[i - 1] < 0.0f && left[i] >= 0.0f ? 1 : 0;
+    }
+    return last > first ? static_cast<float>(crossings * frequency) / static_cast<float>(last - first) : 0.0f;
 }
 
 std::filesystem::path AlTest::Folder() {
@@ -107,9 +118,10 @@ Recording AlTest::CloseDevice() {
     recording.frequency = decoder->Frequency();
     std::vector<float> frames(static_cast<std::size_t>(decoder->Frames() * decoder->Channels()));
     const long long got = decoder->Read(frames.data(), decoder->Frames());
-    recording.left.resize(static_cast<std::size_t>(got));
+    const int channels = decoder->Channels();
     for (long long i = 0; i < got; ++i) {
-        recording.left[static_cast<std::size_t>(i)] = frames[static_cast<std::size_t>(i * decoder->Channels())];
+        recording.left.push_back(frames[static_cast<std::size_t>(i * channels)]);
+        recording.right.push_back(frames[static_cast<std::size_t>(i * channels + (channels > 1 ? 1 : 0))]);
     }
     return recording;
 }

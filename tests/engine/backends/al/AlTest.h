@@ -13,16 +13,19 @@
 
 namespace al_test {
 
-// What OpenAL Soft's file output wrote while a device was open: the left channel, from the moment the device
-// started.
+// What OpenAL Soft's file output wrote while a device was open, from the moment the device started. Levels and
+// times are read from the left channel unless the right one is asked for.
 struct Recording {
     std::vector<float> left;
+    std::vector<float> right;
     int frequency = 0;
 
     // Root mean square level between the two times (seconds from the start).
-    float Rms(double from, double to) const;
-    // When the output first rises above the level, at or after the time; negative when it never does.
+    float Rms(double from, double to, bool rightChannel = false) const;
+    // When either channel first rises above the level, at or after the time; negative when neither does.
     double Onset(float level, double after = 0.0) const;
+    // The frequency of a steady tone between the two times, from its rising zero crossings.
+    float Pitch(double from, double to) const;
     double Seconds() const { return frequency > 0 ? static_cast<double>(left.size()) / frequency : 0.0; }
 };
 
