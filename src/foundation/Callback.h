@@ -31,6 +31,13 @@ public:
         entries.insert(entries.end(), other.entries.begin(), other.entries.end());
         return *this;
     }
+    // Removes each of the other's handlers once, as subtracting combined delegates does.
+    Callback& operator-=(const Callback& other) {
+        for (const auto& entry : other.entries) {
+            RemoveKey(entry.key);
+        }
+        return *this;
+    }
 
     // Calls every handler in order; a handler added or removed during the call takes effect from the next one.
     void Invoke(Args... args) const {

@@ -7,8 +7,13 @@
 #include "ui/widgets/ParticleBg.h"
 #include "ui/widgets/StrechTexture.h"
 #include "ui/widgets/SwipeButton.h"
+#include "ui/widgets/UICrown.h"
 #include "ui/widgets/UIOstrelLabel.h"
+#include "ui/widgets/UIOstrelProgressBar.h"
+#include "ui/widgets/UIOstrelSlider.h"
+#include "ui/widgets/UIOstrelSprite.h"
 #include "ui/widgets/UIPriceLabel.h"
+#include "ui/widgets/UIPriceTag.h"
 #include "ui/widgets/UIRootAspect.h"
 #include "ui/widgets/UISafeArea.h"
 
@@ -17,6 +22,11 @@ namespace Module::UI {
 void RegisterUIComponents() {
     engine::ComponentRegistry::Register<UIOstrelLabel>(UIOstrelLabel::TypeName);
     engine::ComponentRegistry::Register<UIPriceLabel>(UIPriceLabel::TypeName);
+    engine::ComponentRegistry::Register<UIOstrelSprite>(UIOstrelSprite::TypeName);
+    engine::ComponentRegistry::Register<UIOstrelProgressBar>(UIOstrelProgressBar::TypeName);
+    engine::ComponentRegistry::Register<UIOstrelSlider>(UIOstrelSlider::TypeName);
+    engine::ComponentRegistry::Register<UIPriceTag>(UIPriceTag::TypeName);
+    engine::ComponentRegistry::Register<UICrown>(UICrown::TypeName);
     engine::ComponentRegistry::Register<Localization::UILocalizeText>(Localization::UILocalizeText::TypeName);
     engine::ComponentRegistry::Register<AnchorModifier>(AnchorModifier::TypeName);
     engine::ComponentRegistry::Register<UISafeArea>(UISafeArea::TypeName);

@@ -2,7 +2,7 @@
 
 namespace Module::UI {
 
-// Makes the UI library's components (the game's labels, the localized-text keeper) known to scene and prefab data
+// Makes the UI library's components (the game's widgets, the localized-text keeper) known to scene and prefab data
 // by type name.
 void RegisterUIComponents();
 

@@ -1,0 +1,114 @@
+#include "ui/widgets/UIPriceTag.h"
+
+#include "data/records/IPurchasable.h"
+#include "engine/core/Json.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "ui/widgets/UIOstrelLabel.h"
+#include "ui/widgets/UIOstrelSprite.h"
+#include "ui/widgets/WidgetUtils.h"
+
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace Module::UI {
+
+namespace {
+
+// The text as a whole number: an optional sign and digits, blanks around them allowed.
+std::optional<int> ParsePlainInteger(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+        text.remove_suffix(1);
+    }
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+void UIPriceTag::OnCreate() {
+    Reset();
+}
+
+void UIPriceTag::Deserialize(const engine::Json& data) {
+    tagXOffset = engine::JsonValue(data, "tagXOffset", tagXOffset);
+}
+
+void UIPriceTag::Reset() {
+    for (const auto* icon : {&cashIcon, &goldIcon, &creditsIcon, &fuelIcon}) {
+        WidgetUtils::SetActive(icon->Get(), false);
+    }
+    if (engine::Transform* container = priceTagContainer.Get()) {
+        container->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    }
+}
+
+void UIPriceTag::SetRealPrice(const std::string& price) {
+    Reset();
+    if (UIOstrelLabel* label = priceLabel.Get()) {
+        label->SetTextRaw(price);
+    }
+}
+
+UIOstrelSprite* UIPriceTag::IconOf(FundType type) const {
+    switch (type) {
+    case FundType::Cash:
+        return cashIcon.Get();
+    case FundType::Gold:
+        return goldIcon.Get();
+    case FundType::Credits:
+        return creditsIcon.Get();
+    case FundType::Fuel:
+        return fuelIcon.Get();
+    case FundType::Bundle:
+        break;
+    }
+    return currentCurrencyIcon.Get();
+}
+
+void UIPriceTag::SetIngamePrice(FundType type, int price) {
+    Reset();
+    if (UIOstrelLabel* label = priceLabel.Get()) {
+        label->SetOverflow(engine::UILabel::Overflow::ResizeFreely);
+        label->ToCurrency(price);
+    }
+    if (engine::Transform* container = priceTagContainer.Get()) {
+        container->SetLocalPosition({tagXOffset, 0.0f, 0.0f});
+    }
+    currentCurrencyIcon = IconOf(type);
+    if (UIOstrelSprite* icon = currentCurrencyIcon.Get()) {
+        WidgetUtils::SetActive(icon, true);
+        icon->UpdateAnchors();
+    }
+}
+
+void UIPriceTag::SetIngamePrice(const IPurchasable& purchasable) {
+    SetIngamePrice(purchasable.Currency(), purchasable.Price());
+}
+
+void UIPriceTag::SetIngamePrice(FundType type, const std::string& price) {
+    if (const std::optional<int> amount = ParsePlainInteger(price)) {
+        SetIngamePrice(type, *amount);
+    }
+}
+
+void UIPriceTag::UpdateAnchors() {
+    UIOstrelSprite* icon = currentCurrencyIcon.Get();
+    if (icon && icon->GetSceneObject().ActiveInHierarchy()) {
+        icon->UpdateAnchors();
+    }
+}
+
+} // namespace Module::UI
