@@ -23,8 +23,9 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// An optional sign and decimal digits, nothing else.
-std::optional<int> ParseInvariantInt(std::string_view text) {
+} // namespace
+
+std::optional<int> ParseUtil::TryParseInt(std::string_view text) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
@@ -40,8 +41,6 @@ std::optional<int> ParseInvariantInt(std::string_view text) {
     return value;
 }
 
-} // namespace
-
 int ParseUtil::ParseInt(std::string_view version) {
     std::string digits;
     for (char c : version) {
@@ -49,7 +48,7 @@ int ParseUtil::ParseInt(std::string_view version) {
             digits += c;
         }
     }
-    const std::optional<int> parsed = ParseInvariantInt(digits);
+    const std::optional<int> parsed = TryParseInt(digits);
     if (!parsed || *parsed <= 0) {
         return Fallback;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace OstrelLib::Utils {
@@ -16,6 +17,8 @@ public:
     // value of 0 or below (which no scaling brings to a version), give 5000.
     static int ParseInt(std::string_view version);
     static int ParseInt(float version);
+    // A whole number in invariant form: an optional sign and decimal digits, white space around them allowed.
+    static std::optional<int> TryParseInt(std::string_view text);
 
     static constexpr int Fallback = 5000;
 };

@@ -43,8 +43,8 @@ engine::Color UIOstrelSprite::CornerColor(int x, int y) const {
 }
 
 void UIOstrelSprite::OnFill(engine::UIGeometry& geometry) {
-    const bool gradient = applyGradient && gradientType != Gradient::None &&
-                          (GetType() == Type::Simple || GetType() == Type::Sliced);
+    const bool gradient =
+        applyGradient && gradientType != Gradient::None && (GetType() == Type::Simple || GetType() == Type::Sliced);
     if (gradient) {
         // One colour per corner in the order the kit's fill emits them; the kit takes colours from the start of the
         // list, so these show and its own ones after them do not. A Sliced sprite without borders is drawn by the

@@ -4,39 +4,14 @@
 #include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "foundation/utils/ParseUtil.h"
 #include "ui/widgets/UIOstrelLabel.h"
 #include "ui/widgets/UIOstrelSprite.h"
 #include "ui/widgets/WidgetUtils.h"
 
-#include <cctype>
-#include <charconv>
 #include <optional>
-#include <string_view>
 
 namespace Module::UI {
-
-namespace {
-
-// The text as a whole number: an optional sign and digits, blanks around them allowed.
-std::optional<int> ParsePlainInteger(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
-        text.remove_suffix(1);
-    }
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-    }
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-} // namespace
 
 void UIPriceTag::OnCreate() {
     Reset();
@@ -99,7 +74,7 @@ void UIPriceTag::SetIngamePrice(const IPurchasable& purchasable) {
 }
 
 void UIPriceTag::SetIngamePrice(FundType type, const std::string& price) {
-    if (const std::optional<int> amount = ParsePlainInteger(price)) {
+    if (const std::optional<int> amount = OstrelLib::Utils::ParseUtil::TryParseInt(price)) {
         SetIngamePrice(type, *amount);
     }
 }

@@ -24,8 +24,8 @@ engine::Tweener<engine::Vector3>& ScaleTween(engine::Transform& transform, engin
 engine::Tweener<float>& WidgetTweenExtensions::DOFade(engine::UIRect& widget, float value, float duration) {
     engine::UIRect* target = &widget;
     const float from = widget.Alpha();
-    auto& tween = engine::Tweens::To([from] { return from; }, [target](float alpha) { target->SetAlpha(alpha); },
-                                     value, duration);
+    auto& tween = engine::Tweens::To([from] { return from; }, [target](float alpha) { target->SetAlpha(alpha); }, value,
+                                     duration);
     tween.SetEase(engine::Ease::Linear);
     tween.SetTarget(widget);
     return tween;
@@ -55,9 +55,9 @@ engine::Tweener<float>& WidgetTweenExtensions::DOFillAmount(engine::UIProgressBa
                                                             float duration) {
     // Bound to the bar's life all the same, so a bar destroyed mid-tween is never written to.
     engine::UIProgressBar* target = &slider;
-    auto& tween = engine::Tweens::To([target] { return target->engine::UIProgressBar::Value(); },
-                                     [target](float fill) { target->engine::UIProgressBar::SetValue(fill); }, value,
-                                     duration);
+    auto& tween =
+        engine::Tweens::To([target] { return target->engine::UIProgressBar::Value(); },
+                           [target](float fill) { target->engine::UIProgressBar::SetValue(fill); }, value, duration);
     tween.SetEase(engine::Ease::Linear);
     tween.SetTarget(nullptr, slider.Life());
     return tween;
@@ -84,9 +84,9 @@ engine::Tweener<engine::Vector3>& WidgetTweenExtensions::DOScale(engine::UIRect&
 engine::Tweener<engine::Vector3>& WidgetTweenExtensions::DOMove(engine::UIRect& widget, engine::Vector3 position,
                                                                 float duration) {
     engine::Transform* target = &widget.GetTransform();
-    auto& tween = engine::Tweens::To([target] { return target->Position(); },
-                                     [target](engine::Vector3 value) { target->SetPosition(value); }, position,
-                                     duration);
+    auto& tween =
+        engine::Tweens::To([target] { return target->Position(); },
+                           [target](engine::Vector3 value) { target->SetPosition(value); }, position, duration);
     tween.SetTarget(*target);
     return tween;
 }
@@ -97,9 +97,9 @@ engine::Tweener<engine::Vector3>* WidgetTweenExtensions::DOLocalMove(engine::UIR
         return nullptr;
     }
     engine::Transform* target = &widget->GetTransform();
-    auto& tween = engine::Tweens::To([target] { return target->LocalPosition(); },
-                                     [target](engine::Vector3 value) { target->SetLocalPosition(value); }, position,
-                                     duration);
+    auto& tween =
+        engine::Tweens::To([target] { return target->LocalPosition(); },
+                           [target](engine::Vector3 value) { target->SetLocalPosition(value); }, position, duration);
     tween.SetTarget(*target);
     return &tween;
 }

@@ -53,8 +53,8 @@ TEST_F(UiHudServicesTest, AHintIsHighlightedWhileRequiredOrShownTooFewTimes) {
         bool highlight;
     };
     const Case cases[] = {
-        {0, 0, 9, true},  {3, 0, 9, true},  {0, 2, 9, true},  {1, 3, 0, true},
-        {1, 3, 2, true},  {1, 3, 3, false}, {-1, 2, 1, true}, {-1, 2, 2, false},
+        {0, 0, 9, true}, {3, 0, 9, true},  {0, 2, 9, true},  {1, 3, 0, true},
+        {1, 3, 2, true}, {1, 3, 3, false}, {-1, 2, 1, true}, {-1, 2, 2, false},
     };
     for (const Case& c : cases) {
         PlayerDB::Misc().requiredActions = {};

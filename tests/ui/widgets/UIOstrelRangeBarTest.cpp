@@ -42,8 +42,8 @@ TEST_F(UIOstrelRangeBarTest, APercentBarRoundsHalvesToEven) {
 
 TEST_F(UIOstrelRangeBarTest, ValuesMapOntoTheFillAndBack) {
     auto& bar = MakeBar<UIOstrelProgressBar>(0.0f, 1000.0f);
-    const std::pair<float, float> cases[] = {{500.0f, 0.5f}, {0.5f, 0.0005f}, {0.0f, 0.0f},
-                                             {1000.0f, 1.0f}, {-20.0f, 0.0f}, {5000.0f, 1.0f}};
+    const std::pair<float, float> cases[] = {{500.0f, 0.5f},  {0.5f, 0.0005f}, {0.0f, 0.0f},
+                                             {1000.0f, 1.0f}, {-20.0f, 0.0f},  {5000.0f, 1.0f}};
     for (const auto& [value, fill] : cases) {
         bar.SetValue(value);
         EXPECT_NEAR(Fill(bar), fill, 1e-6f) << value;

@@ -80,9 +80,9 @@ TEST_F(UIOstrelSpriteTest, ASlicedHorizontalGradientKeepsBothBorderColumnsSolid)
     const engine::UIGeometry& geometry =
         Sprite("Framed", engine::UISprite::Type::Sliced, UIOstrelSprite::Gradient::Horizontal).Geometry();
     ASSERT_EQ(geometry.cols.size(), 36u);
-    ExpectColour(geometry.cols[0], Top);   // left column, its left edge
-    ExpectColour(geometry.cols[3], Top);   // left column, its inner edge
-    ExpectColour(geometry.cols[12], Top);  // centre column, its left edge
+    ExpectColour(geometry.cols[0], Top);     // left column, its left edge
+    ExpectColour(geometry.cols[3], Top);     // left column, its inner edge
+    ExpectColour(geometry.cols[12], Top);    // centre column, its left edge
     ExpectColour(geometry.cols[14], Bottom); // centre column, its right edge
     ExpectColour(geometry.cols[35], Bottom);
 }

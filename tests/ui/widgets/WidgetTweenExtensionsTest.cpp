@@ -28,21 +28,21 @@ protected:
 };
 
 TEST_F(WidgetTweenExtensionsTest, TweensAreHalfWayAtHalfTimeAndAtTheirEndWhenComplete) {
-    engine::UITexture& widget = Widget();
-    widget.SetAlpha(1.0f);
+    engine::UITexture& faded = Widget();
+    engine::UITexture& tinted = Widget();
     bool completed = false;
-    WidgetTweenExtensions::DOFade(widget, 0.0f, 1.0f).OnComplete([&] { completed = true; });
-    WidgetTweenExtensions::DOLocalMoveX(widget, 100.0f, 1.0f).SetEase(engine::Ease::Linear);
-    WidgetTweenExtensions::DOColor(widget, engine::Color{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f);
+    WidgetTweenExtensions::DOFade(faded, 0.0f, 1.0f).OnComplete([&] { completed = true; });
+    WidgetTweenExtensions::DOLocalMoveX(faded, 100.0f, 1.0f).SetEase(engine::Ease::Linear);
+    WidgetTweenExtensions::DOColor(tinted, engine::Color{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f);
     Play(0.5f);
-    EXPECT_NEAR(widget.Alpha(), 0.5f, 1e-4f);
-    EXPECT_NEAR(widget.GetTransform().LocalPosition().x, 50.0f, 1e-3f);
-    EXPECT_NEAR(widget.GetColor().r, 0.5f, 1e-4f);
+    EXPECT_NEAR(faded.Alpha(), 0.5f, 1e-4f);
+    EXPECT_NEAR(faded.GetTransform().LocalPosition().x, 50.0f, 1e-3f);
+    EXPECT_NEAR(tinted.GetColor().r, 0.5f, 1e-4f);
     EXPECT_FALSE(completed);
     Play(0.5f);
-    EXPECT_EQ(widget.Alpha(), 0.0f);
-    EXPECT_EQ(widget.GetTransform().LocalPosition().x, 100.0f);
-    EXPECT_EQ(widget.GetColor().r, 0.0f);
+    EXPECT_EQ(faded.Alpha(), 0.0f);
+    EXPECT_EQ(faded.GetTransform().LocalPosition().x, 100.0f);
+    EXPECT_EQ(tinted.GetColor().r, 0.0f);
     EXPECT_TRUE(completed);
 }
 
@@ -56,18 +56,19 @@ TEST_F(WidgetTweenExtensionsTest, AFadeStartsFromTheAlphaAtItsCreation) {
 }
 
 TEST_F(WidgetTweenExtensionsTest, ColourAndScaleKeepRunningWhileTheGameIsPausedAndThePlainFadeStops) {
-    engine::UITexture& widget = Widget();
+    engine::UITexture& faded = Widget();
+    engine::UITexture& tinted = Widget();
+    engine::UITexture& fadedAnyway = Widget();
     engine::Time::SetTimeScale(0.0f);
-    WidgetTweenExtensions::DOFade(widget, 0.0f, 0.2f);
-    WidgetTweenExtensions::DOColor(widget, engine::Color{0.0f, 0.0f, 0.0f, 1.0f}, 0.2f);
-    WidgetTweenExtensions::DOScale(widget, 2.0f, 0.2f);
+    WidgetTweenExtensions::DOFade(faded, 0.0f, 0.2f);
+    WidgetTweenExtensions::DOColor(tinted, engine::Color{0.0f, 0.0f, 0.0f, 1.0f}, 0.2f);
+    WidgetTweenExtensions::DOScale(tinted, 2.0f, 0.2f);
+    WidgetTweenExtensions::DOFade(fadedAnyway, 0.0f, 0.2f, true);
     Play(0.5f);
-    EXPECT_EQ(widget.Alpha(), 1.0f);
-    EXPECT_EQ(widget.GetColor().r, 0.0f);
-    EXPECT_EQ(widget.GetTransform().LocalScale().x, 2.0f);
-    WidgetTweenExtensions::DOFade(widget, 0.0f, 0.2f, true);
-    Play(0.5f);
-    EXPECT_EQ(widget.Alpha(), 0.0f) << "a fade that ignores the time scale runs";
+    EXPECT_EQ(faded.Alpha(), 1.0f);
+    EXPECT_EQ(tinted.GetColor().r, 0.0f);
+    EXPECT_EQ(tinted.GetTransform().LocalScale().x, 2.0f);
+    EXPECT_EQ(fadedAnyway.Alpha(), 0.0f) << "a fade that ignores the time scale runs";
 }
 
 TEST_F(WidgetTweenExtensionsTest, FillsMoveFromTheirValueWhenTheTweenStarts) {
