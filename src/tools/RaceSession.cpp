@@ -3,10 +3,9 @@
 #include "cars/catalogue/Car.h"
 #include "cars/controller/CarController.h"
 #include "cars/modules/Assists.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/RacerPlayer.h"
-#include "cars/race/RacerRival.h"
 #include "cars/race/Spawnpoint.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/routes/WaypointRoute.h"
@@ -91,8 +90,8 @@ void RaceSession::Clear() {
     cars.clear();
     progress.clear();
     rivals.clear();
-    if (player && Core::RacerPlayer::Current == player.get()) {
-        Core::RacerPlayer::Current = nullptr;
+    if (player && Core::CarRacer::player == player.get()) {
+        Core::CarRacer::player = nullptr;
     }
     player.reset();
     services.reset();
@@ -178,9 +177,9 @@ bool RaceSession::PlaceCars(const RaceSetup& setup, std::string& error) {
         models.push_back(model);
     }
     const engine::Prefab& prefab = *engine::Prefab::Load(CarTemplate);
-    player = std::make_unique<Core::RacerPlayer>();
+    player = std::make_unique<Core::CarRacer>();
     player->targetLaps = laps;
-    Core::RacerPlayer::Current = player.get();
+    Core::CarRacer::player = player.get();
     for (int i = 0; i < setup.cars; ++i) {
         const Core::Spawnpoint& spawn = grid[static_cast<std::size_t>(i)];
         CarController& car = *engine::Instantiate(prefab, spawn.position, spawn.rotation).GetComponent<CarController>();
@@ -194,11 +193,10 @@ bool RaceSession::PlaceCars(const RaceSetup& setup, std::string& error) {
             player->controller = &car;
             car.SetPlayerForGame(FinishStyle::Drive, spawn, false);
         } else {
-            auto& rival = *rivals.emplace_back(std::make_unique<Core::RacerRival>());
+            auto& rival = *rivals.emplace_back(std::make_unique<Core::CarRacer>());
             rival.targetLaps = laps;
             rival.car = models[static_cast<std::size_t>(i)];
             rival.carUpgradeLevel = setup.rivalLevel;
-            rival.difficulty = setup.difficulty;
             rival.controller = &car;
             car.SetRacerData(&rival);
             car.SetIsPlayer(false);
@@ -225,7 +223,7 @@ void RaceSession::Step() {
 
 void RaceSession::CountLaps(int index) {
     CarController& car = Car(index);
-    Core::Racer& racer = *car.RacerData();
+    Core::CarRacer& racer = *car.RacerData();
     Progress& track = progress[static_cast<std::size_t>(index)];
     if (car.State() == RaceState::Finished) {
         return;

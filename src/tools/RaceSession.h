@@ -11,8 +11,7 @@
 #include <vector>
 
 namespace Module::Core {
-class RacerPlayer;
-class RacerRival;
+class CarRacer;
 struct Spawnpoint;
 } // namespace Module::Core
 
@@ -110,8 +109,8 @@ private:
     void Clear();
 
     std::unique_ptr<Services> services;
-    std::unique_ptr<Core::RacerPlayer> player;
-    std::vector<std::unique_ptr<Core::RacerRival>> rivals;
+    std::unique_ptr<Core::CarRacer> player;
+    std::vector<std::unique_ptr<Core::CarRacer>> rivals;
     std::vector<engine::Ref<CarController>> cars;
     std::vector<Progress> progress;
     float elapsed = 0.0f;

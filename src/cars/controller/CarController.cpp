@@ -13,10 +13,9 @@
 #include "cars/modules/TurboModule.h"
 #include "cars/presentation/CameraAnimPosition.h"
 #include "cars/presentation/CarPresentationServices.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/RacerPlayer.h"
-#include "cars/race/RacerRival.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheel.h"
@@ -509,7 +508,7 @@ void CarController::DestroyRaceModules() {
     hiSpeed.reset();
 }
 
-void CarController::TakeTurboFromTemplate(Core::Racer* racer) {
+void CarController::TakeTurboFromTemplate(Core::CarRacer* racer) {
     turbo = std::make_unique<TurboModule>();
     turbo->Read(CarSettings::Instance().turboModule);
     turbo->Initialize(racer);
@@ -554,7 +553,7 @@ void CarController::SetPlayerForGame(FinishStyle style, const Core::Spawnpoint& 
             drift->Initialize(this, mode.DriftModuleIsStandart());
         }
         if (turboModuleEnabled) {
-            TakeTurboFromTemplate(Core::RacerPlayer::Current);
+            TakeTurboFromTemplate(Core::CarRacer::player);
             InputManager::RunOnTurboClick.Clear();
             InputManager::RunOnTurboClick.Add(this, &CarController::PerformTurbo);
         }
@@ -572,8 +571,7 @@ void CarController::SetPlayerForGame(FinishStyle style, const Core::Spawnpoint& 
     StepWheels(true);
 }
 
-void CarController::SetRivalForGame(Core::RacerRival& rival, const Core::Spawnpoint& spawn,
-                                    Core::Difficulty difficulty) {
+void CarController::SetRivalForGame(Core::CarRacer& rival, const Core::Spawnpoint& spawn, Core::Difficulty difficulty) {
     Core::GameModeServices& mode = Core::GameModeServices::Current();
     driftModuleEnabled = hiSpeedModuleEnabled = false;
     hasJokerPath = mode.IsRallycrossGameType();

@@ -37,8 +37,7 @@ class MeshSnap;
 }
 
 namespace Module::Core {
-class Racer;
-class RacerRival;
+class CarRacer;
 } // namespace Module::Core
 
 namespace Module::Cars {
@@ -240,7 +239,7 @@ public:
     bool IsRecovering() const override { return isRecovering; }
     engine::Transform* Self() const override { return self.Get(); }
     void SetManualRevStatus(Core::ManualRevStatus status) override;
-    Core::Racer* RacerData() const override { return _racerData; }
+    Core::CarRacer* RacerData() const override { return _racerData; }
     float GetProgressDistance() const override;
     float GetRealProgressDistance() const override;
     float GetJokerProgressDistance() const override;
@@ -253,7 +252,7 @@ public:
     void DestroyCar() override;
 
     // The racer owns itself; it must outlive its car or unlink itself first.
-    virtual void SetRacerData(Core::Racer* racer) { _racerData = racer; }
+    virtual void SetRacerData(Core::CarRacer* racer) { _racerData = racer; }
     virtual void SetSelf(engine::Transform* value) { self = value; }
     virtual void SetHasCollision(bool value) { hasCollision = value; }
     virtual void SetIsCrashing(bool value) { isCrashing = value; }
@@ -281,7 +280,7 @@ public:
     // Finds the named parts once; later calls re-apply the catalogue car's set-up and clear attached effects.
     void InitHierarchy(bool force);
     void SetPlayerForGame(FinishStyle style, const Core::Spawnpoint& spawn, bool ghostRivals);
-    void SetRivalForGame(Core::RacerRival& rival, const Core::Spawnpoint& spawn, Core::Difficulty difficulty);
+    void SetRivalForGame(Core::CarRacer& rival, const Core::Spawnpoint& spawn, Core::Difficulty difficulty);
     void SetPlayerForMenu(engine::Transform* spawn);
     void SetForVS(bool isPlayer, engine::Transform* spawn);
     void SetPlayerForPodium(engine::Transform* spawn);
@@ -369,7 +368,7 @@ private:
     // The race visuals and the sound, each after its delay of real time.
     void ScheduleRaceVisualsAndSound(float visualsDelay, float soundDelay);
     void DestroyRaceModules();
-    void TakeTurboFromTemplate(Core::Racer* racer);
+    void TakeTurboFromTemplate(Core::CarRacer* racer);
     engine::Task<void> WaitForTrackSettings();
     engine::Task<void> SetKinematicAsync();
     // The start ramp of the player's dust.
@@ -398,7 +397,7 @@ private:
     // Takes the tuning again from the input layer and the track settings.
     void RefreshTuning();
 
-    Core::Racer* _racerData = nullptr;
+    Core::CarRacer* _racerData = nullptr;
     engine::Ref<engine::Transform> self;
     bool inited = false;
     bool hasCollision = false;

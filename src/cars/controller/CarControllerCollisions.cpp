@@ -6,7 +6,7 @@
 #include "cars/modules/Inputs.h"
 #include "cars/presentation/Sound.h"
 #include "cars/presentation/Visuals.h"
-#include "cars/race/RacerPlayer.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/services/CarUiServices.h"
 #include "cars/tracker/WaypointTracker.h"
@@ -199,15 +199,15 @@ bool CarController::JudgeHit(const engine::Collision& collision) {
         const float rate = GetPathRate();
         if (rate < CrashPathRate) {
             Crash().Forget();
-            if (auto* player = dynamic_cast<Core::RacerPlayer*>(_racerData)) {
-                player->Damage(true, CrashDamage);
+            if (_racerData) {
+                _racerData->Damage(true, CrashDamage);
             }
         } else if (rate < RecoverPathRate) {
             RecoverAsync().Forget();
         }
         return true;
     }
-    auto* player = IsPlayer() ? dynamic_cast<Core::RacerPlayer*>(_racerData) : nullptr;
+    Core::CarRacer* player = IsPlayer() ? _racerData : nullptr;
     if (player && CollisionTimeout()) {
         const auto share = static_cast<float>(collisionForce / CRASH_FORCE_LIMIT);
         const float amount = MinHitDamage + HitDamageRange * engine::math::Clamp01(share);
@@ -295,7 +295,7 @@ void CarController::CheckRecovery() {
     const float lineAngle = Vector3::Angle(LineDirection(*WP_Tracker), root.Forward());
     isWrongWay = lineAngle > WrongWayAngle || localForwardVelocity < WrongWayReverseSpeed;
     if (isWrongWay) {
-        const bool deciding = _racerData && _racerData->jokerState == Core::Racer::JokerState::Determine;
+        const bool deciding = _racerData && _racerData->jokerState == Core::CarRacer::JokerState::Determine;
         if (recoverAfter(wrongWayCheckTimer, deciding ? JokerWrongWayRecoverSeconds : WrongWayRecoverSeconds)) {
             return;
         }

@@ -11,9 +11,9 @@
 #include "cars/modules/SkidCalculus.h"
 #include "cars/modules/TurboModule.h"
 #include "cars/presentation/CarPresentationServices.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/RacerPlayer.h"
 #include "cars/routes/IWaypointRoute.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheels.h"
@@ -261,7 +261,7 @@ engine::Task<void> CarController::RivalIntro() {
     try {
         // Copies the player's car's motion, with a lag, until the player's intro ends.
         while (true) {
-            const Core::RacerPlayer* player = Core::RacerPlayer::Current;
+            const Core::CarRacer* player = Core::CarRacer::player;
             const CarController* lead = player ? player->controller.Get() : nullptr;
             if (!lead || lead->introComplete || !IsActiveAndEnabled()) {
                 break;

@@ -14,9 +14,9 @@
 #include "cars/modules/TurboModule.h"
 #include "cars/presentation/Sound.h"
 #include "cars/presentation/Visuals.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/RacerPlayer.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/AntiRollBar.h"
 #include "cars/wheels/Wheels.h"
@@ -136,8 +136,8 @@ void CarController::OnUpdate() {
             _racerData->lapTimer = Core::GameModeServices::Current().LapTimer() - _racerData->totalTime;
         }
         if (IsPlayer()) {
-            if (auto* player = dynamic_cast<Core::RacerPlayer*>(_racerData)) {
-                player->UpdateCondition();
+            if (_racerData) {
+                _racerData->UpdateCondition();
             }
             if (inputs->Controls().turbo) {
                 InputManager::OnTurboClick();

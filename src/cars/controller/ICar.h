@@ -10,7 +10,7 @@ class Transform;
 }
 
 namespace Module::Core {
-class Racer;
+class CarRacer;
 }
 
 namespace Module::Cars {
@@ -33,7 +33,7 @@ public:
     // The car's root transform.
     virtual engine::Transform* Self() const = 0;
     virtual void SetManualRevStatus(Core::ManualRevStatus status) = 0;
-    virtual Core::Racer* RacerData() const = 0;
+    virtual Core::CarRacer* RacerData() const = 0;
     // Progress along the base racing line.
     virtual float GetProgressDistance() const = 0;
     virtual float GetRealProgressDistance() const = 0;

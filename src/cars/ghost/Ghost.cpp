@@ -4,9 +4,8 @@
 #include "cars/controller/CarController.h"
 #include "cars/modules/Engine.h"
 #include "cars/modules/TurboLevel.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/RacerPlayer.h"
-#include "cars/race/RacerRival.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
@@ -100,7 +99,7 @@ void Ghost::OnDestroy() {
 }
 
 CarController* Ghost::PlayerCar() {
-    Core::RacerPlayer* player = Core::RacerPlayer::Current;
+    Core::CarRacer* player = Core::CarRacer::player;
     return player ? player->controller.Get() : nullptr;
 }
 
@@ -114,7 +113,7 @@ void Ghost::DrawSlots() {
     mediumInd = random.Value() > 0.5f ? lower : higher;
 }
 
-void Ghost::SetForGame(Core::RacerRival& racer, int index) {
+void Ghost::SetForGame(Core::CarRacer& racer, Core::Difficulty racerDifficulty, int index) {
     if (index == 0) {
         DrawSlots();
     }
@@ -122,7 +121,7 @@ void Ghost::SetForGame(Core::RacerRival& racer, int index) {
     Reset();
     rival = &racer;
     racerData = &racer;
-    difficulty = racer.difficulty;
+    difficulty = racerDifficulty;
     const int level = racer.carUpgradeLevel;
     const auto levels = engine::JsonValue(CarSettings::Instance().turboModule, "levels", std::vector<TurboLevel>{});
     turboModuleActive = level > 0 && level < static_cast<int>(levels.size());
@@ -426,7 +425,7 @@ void Ghost::CheckTurbo() {
 
 void Ghost::RaiseTurboState(bool value) {
     if (rival) {
-        rival->TurboStateChangedEvent.Invoke(value);
+        rival->TurboStateChanged(value);
     }
 }
 

@@ -17,8 +17,7 @@ class Transform;
 } // namespace engine
 
 namespace Module::Core {
-class Racer;
-class RacerRival;
+class CarRacer;
 } // namespace Module::Core
 
 namespace Module::Cars {
@@ -116,7 +115,7 @@ public:
     // Lap length x target laps.
     float pathLength = 0.0f;
     Core::Difficulty difficulty = Core::Difficulty::Easy;
-    Core::RacerRival* rival = nullptr;
+    Core::CarRacer* rival = nullptr;
     bool ready = false;
     float pathRate = 0.0f;
     float distanceRate = 0.0f;
@@ -146,8 +145,8 @@ public:
     Ghost();
     ~Ghost() override;
 
-    // The race set-up; index counts the ghosts of the race from 0.
-    void SetForGame(Core::RacerRival& racer, int index);
+    // The race set-up at the rival's difficulty; index counts the ghosts of the race from 0.
+    void SetForGame(Core::CarRacer& racer, Core::Difficulty racerDifficulty, int index);
     void Pause(bool paused);
     bool IsVisible() const;
     // The current player racer's car.
@@ -162,7 +161,7 @@ public:
     bool IsRecovering() const override { return isRecovering; }
     engine::Transform* Self() const override { return self.Get(); }
     void SetManualRevStatus(Core::ManualRevStatus status) override;
-    Core::Racer* RacerData() const override { return racerData; }
+    Core::CarRacer* RacerData() const override { return racerData; }
     float GetProgressDistance() const override;
     float GetRealProgressDistance() const override;
     float GetJokerProgressDistance() const override;
@@ -178,7 +177,7 @@ public:
     void SetIsPlayer(bool value) { isPlayer = value; }
     void SetSelf(engine::Transform* value) { self = value; }
     float PathLength() const { return pathLength; }
-    void SetRacerData(Core::Racer* racer) { racerData = racer; }
+    void SetRacerData(Core::CarRacer* racer) { racerData = racer; }
     void SetHasCollision(bool value) { hasCollision = value; }
     void SetIsRecovering(bool value) { isRecovering = value; }
     void SetIsCrashing(bool value) { isCrashing = value; }
@@ -221,7 +220,7 @@ private:
     void TurnBodyPivot();
     void DriveArc();
 
-    Core::Racer* racerData = nullptr;
+    Core::CarRacer* racerData = nullptr;
     engine::Ref<engine::Transform> self;
     RaceState state = RaceState::None;
     bool isPlayer = false;

@@ -6,10 +6,9 @@
 #include "cars/modules/Engine.h"
 #include "cars/modules/TurboModule.h"
 #include "cars/presentation/Visuals.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/RacerPlayer.h"
-#include "cars/race/RacerRival.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "data/PlayerDB.h"
 #include "engine/core/Json.h"
@@ -89,7 +88,7 @@ float RandomInt(int min, int max) {
 }
 
 CarController* PlayerRacerCar() {
-    Core::RacerPlayer* player = Core::RacerPlayer::Current;
+    Core::CarRacer* player = Core::CarRacer::player;
     return player ? player->controller.Get() : nullptr;
 }
 
@@ -106,7 +105,7 @@ void AI::Deserialize(const engine::Json& data) {
 }
 
 void AI::Init(CarController* owner, Difficulty value) {
-    rival = dynamic_cast<Core::RacerRival*>(owner->RacerData());
+    rival = owner->RacerData();
     Initialize(owner);
     difficulty = value;
     engine::SceneObject* camera = engine::SceneObject::FindWithTag("MainCamera");
@@ -133,10 +132,10 @@ engine::Task<void> AI::WaitForPlayerCar() {
 
 void AI::SetDifficulty(Difficulty value) {
     Tuning tuning;
-    if (const Core::Racer* racer = car ? car->RacerData() : nullptr) {
+    if (const Core::CarRacer* racer = car ? car->RacerData() : nullptr) {
         tuning.level = racer->carUpgradeLevel;
     }
-    if (const Core::RacerPlayer* player = Core::RacerPlayer::Current) {
+    if (const Core::CarRacer* player = Core::CarRacer::player) {
         tuning.playerLevel = player->carUpgradeLevel;
     }
     tuning.rallycross = Core::GameModeServices::Current().IsRallycrossGameType();
@@ -243,7 +242,7 @@ void AI::SetEnabled(bool enable) {
     if (playerCarCtrl) {
         return;
     }
-    if (Core::RacerPlayer* player = Core::RacerPlayer::Current; player && player->IsInScene()) {
+    if (Core::CarRacer* player = Core::CarRacer::player; player && player->IsInScene()) {
         playerCarCtrl = player->controller.Get();
     } else if (engine::SceneObject* tagged = engine::SceneObject::FindWithTag(Core::Tags::Player)) {
         playerCarCtrl = tagged->FindInParents<CarController>();
@@ -359,7 +358,7 @@ void AI::CheckTurbo() {
     turboRunning = true;
     turbo.Perform();
     if (rival) {
-        rival->TurboStateChangedEvent.Invoke(true);
+        rival->TurboStateChanged(true);
     }
 }
 
@@ -372,7 +371,7 @@ void AI::EndTurbo() {
 void AI::OnTurboStateChanged(bool state) {
     turboRunning = state;
     if (!state && rival) {
-        rival->TurboStateChangedEvent.Invoke(false);
+        rival->TurboStateChanged(false);
     }
 }
 
@@ -409,7 +408,7 @@ void AI::CheckOptimization(float deltatime) {
     } else {
         visuals.SetActive(true, false, -1.0f);
     }
-    if (const Core::Racer* racer = car->RacerData(); racer && racer->OptimizationEnabled) {
+    if (const Core::CarRacer* racer = car->RacerData(); racer && racer->OptimizationEnabled) {
         visuals.SetOptimization(q >= 300.0f);
     }
 }

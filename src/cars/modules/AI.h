@@ -14,7 +14,7 @@ class Transform;
 }
 
 namespace Module::Core {
-class RacerRival;
+class CarRacer;
 }
 
 namespace Module::Cars {
@@ -85,7 +85,7 @@ public:
     // Off until 1.2 s of real time after enabling.
     bool sensorsActive = false;
     // The racer of this car when it is a rival.
-    Core::RacerRival* rival = nullptr;
+    Core::CarRacer* rival = nullptr;
     float optimizationDiff = 0.0f;
     // Seconds each left-side (and rear) sensor, 1..5, has been seeing something; avoidSag the same on the right.
     std::array<float, 5> avoidSol{};

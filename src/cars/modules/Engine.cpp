@@ -10,8 +10,8 @@
 #include "cars/modules/SkidCalculus.h"
 #include "cars/presentation/CarPresentationServices.h"
 #include "cars/presentation/Visuals.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/RacerPlayer.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
@@ -489,8 +489,8 @@ void Engine::StartBoost() {
     if (car->IsPlayer()) {
         revStartMult = Core::GameModeServices::Current().IsVSMode() ? 2.0f : 1.5f;
     } else {
-        const Core::RacerPlayer* player = Core::RacerPlayer::Current;
-        const Core::Racer* rival = car->RacerData();
+        const Core::CarRacer* player = Core::CarRacer::player;
+        const Core::CarRacer* rival = car->RacerData();
         const int gap = (player ? player->carUpgradeLevel : 0) - (rival ? rival->carUpgradeLevel : 0);
         if (gap == 0) {
             revStartMult = 1.45f;

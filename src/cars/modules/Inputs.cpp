@@ -6,8 +6,8 @@
 #include "cars/modules/ControlsRecording.h"
 #include "cars/modules/ControlsSource.h"
 #include "cars/modules/SkidCalculus.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/Racer.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
@@ -48,7 +48,7 @@ void Inputs::Initialize(CarController* owner) {
 }
 
 void Inputs::ApplyWearPull() {
-    const Core::Racer* racer = car->RacerData();
+    const Core::CarRacer* racer = car->RacerData();
     if (!racer) {
         return;
     }

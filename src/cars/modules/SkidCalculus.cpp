@@ -2,7 +2,7 @@
 
 #include "cars/controller/CarController.h"
 #include "cars/modules/Inputs.h"
-#include "cars/race/RacerPlayer.h"
+#include "cars/race/CarRacer.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Json.h"
 #include "engine/core/Transform.h"
@@ -60,7 +60,7 @@ void SkidCalculus::Update(float deltaTime) {
     SlideAmount = GetSlideIntensity(25.0f);
     UpdateHandbrakeFactor(deltaTime);
     if (car->IsPlayer()) {
-        if (auto* player = dynamic_cast<Core::RacerPlayer*>(car->RacerData())) {
+        if (Core::CarRacer* player = car->RacerData()) {
             player->DamageWheels(HandbrakeFactor * 0.9f);
         }
     }

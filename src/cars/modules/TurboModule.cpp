@@ -2,9 +2,8 @@
 
 #include "cars/controller/CarController.h"
 #include "cars/modules/CarHitEvents.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/Racer.h"
-#include "cars/race/RacerPlayer.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -63,7 +62,7 @@ void TurboModule::Read(const engine::Json& data) {
     levels = engine::JsonValue(data, "levels", levels);
 }
 
-void TurboModule::Initialize(Core::Racer* racer) {
+void TurboModule::Initialize(Core::CarRacer* racer) {
     Reset();
     if (!racer || levels.empty()) {
         engine::Log::Error("The turbo stays off: {}", racer ? "its template has no levels" : "it has no racer");
@@ -249,8 +248,8 @@ void TurboModule::Perform() {
     engine::Tweens::Kill(fillTweenId);
     PerformInd = math::Clamp(static_cast<int>(Fill) - 1, 0, capacity - 1);
     IsFull = Fill >= maxCapacity;
-    if (!car && Core::RacerPlayer::Current) {
-        car = Core::RacerPlayer::Current->controller.Get();
+    if (!car && Core::CarRacer::player) {
+        car = Core::CarRacer::player->controller.Get();
     }
     current = isTutorial ? tutorialLevel : *LevelAt(PerformInd);
     lastPerformed = PerformInd;

@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace Module::Core {
-class Racer;
+class CarRacer;
 }
 
 namespace Module::Cars {
@@ -95,7 +95,7 @@ public:
     // Takes the template's values.
     void Read(const engine::Json& data);
     // Sets up for a race: the racer's car, charge levels and starting fill; starts charging after 0.7 s.
-    void Initialize(Core::Racer* racer);
+    void Initialize(Core::CarRacer* racer);
     // Back to the empty state.
     void Reset();
     // Per frame.

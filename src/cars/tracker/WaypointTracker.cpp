@@ -1,7 +1,7 @@
 #include "cars/tracker/WaypointTracker.h"
 
 #include "cars/controller/ICar.h"
-#include "cars/race/Racer.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
@@ -124,9 +124,9 @@ void WaypointTracker::Update(float deltaTime) {
 void WaypointTracker::FinishJokerPath() {
     ToNormalPath();
     car->SetAssistPaused(false);
-    Core::Racer* racer = car->RacerData();
-    if (racer && racer->jokerState == Core::Racer::JokerState::Enter) {
-        racer->jokerState = Core::Racer::JokerState::Complete;
+    Core::CarRacer* racer = car->RacerData();
+    if (racer && racer->jokerState == Core::CarRacer::JokerState::Enter) {
+        racer->JokerPathStateChanged(Core::CarRacer::JokerState::Complete);
     }
 }
 
@@ -137,7 +137,7 @@ void WaypointTracker::UpdateRealProgress() {
         return;
     }
     realProgress = inLap;
-    const Core::Racer* racer = car->RacerData();
+    const Core::CarRacer* racer = car->RacerData();
     for (int lap = 0; racer && lap < racer->laps; ++lap) {
         if (realProgress + PathLength > LapAddLimit * baseProgressDistance) {
             break;

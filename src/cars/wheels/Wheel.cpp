@@ -7,7 +7,7 @@
 #include "cars/presentation/CarPresentationServices.h"
 #include "cars/presentation/SkidmarkRenderer.h"
 #include "cars/presentation/Visuals.h"
-#include "cars/race/RacerPlayer.h"
+#include "cars/race/CarRacer.h"
 #include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -255,7 +255,7 @@ void Wheel::Friction() {
 }
 
 bool Wheel::ManualRevRunning() const {
-    const Core::RacerPlayer* player = Core::RacerPlayer::Current;
+    const Core::CarRacer* player = Core::CarRacer::player;
     const CarController* playerCar = player ? player->controller.Get() : nullptr;
     return playerCar && playerCar->visuals && playerCar->visuals->manualRevRunning;
 }

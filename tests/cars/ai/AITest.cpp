@@ -5,7 +5,7 @@
 #include "cars/modules/Engine.h"
 #include "cars/modules/TurboModule.h"
 #include "cars/presentation/Visuals.h"
-#include "cars/race/RacerRival.h"
+#include "cars/race/CarRacer.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
@@ -49,7 +49,7 @@ protected:
         player = &SpawnCar({0, 0.6f, -20});
         player->SetIsPlayer(true);
         playerRacer.controller = player;
-        Module::Core::RacerPlayer::Current = &playerRacer;
+        Module::Core::CarRacer::player = &playerRacer;
         rivalCar = &SpawnCar({0, 0.6f, 0});
         rivalCar->SetIsPlayer(false);
         rivalCar->SetRacerData(&rival);
@@ -92,8 +92,14 @@ protected:
         return hit;
     }
 
-    Module::Core::RacerPlayer playerRacer;
-    Module::Core::RacerRival rival;
+    // A rival that reports its turbo as the race core's rival does.
+    struct TurboRival : Module::Core::CarRacer {
+        Callback<bool> TurboStateChangedEvent;
+        void TurboStateChanged(bool on) override { TurboStateChangedEvent(on); }
+    };
+
+    Module::Core::CarRacer playerRacer;
+    TurboRival rival;
     CarController* player = nullptr;
     CarController* rivalCar = nullptr;
 };

@@ -8,7 +8,7 @@
 
 using engine::Vector3;
 using Module::Cars::CarController;
-using Module::Core::Racer;
+using Module::Core::CarRacer;
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST_F(AutopilotTest, TakesTheJokerBranchWhenTold) {
     const float branchAhead = BranchProgress(car);
     // The race core's joker trigger tells the car a little before the branch.
     ASSERT_TRUE(DriveUntil(car, FramesPerMinute, [&] { return car.GetProgressDistance() >= branchAhead - 8.0f; }));
-    racer.jokerState = Racer::JokerState::Enter;
+    racer.jokerState = CarRacer::JokerState::Enter;
     tracker.ToJokerPath();
 
     const Vector3 enter = engine::SceneObject::Find("JokerEnter")->GetTransform().Position();
@@ -46,7 +46,7 @@ TEST_F(AutopilotTest, TakesTheJokerBranchWhenTold) {
     EXPECT_TRUE(DriveUntil(car, FramesPerMinute, passGates)) << "joker progress " << tracker.jokerProgressDistance;
     EXPECT_LT(closestEnter, 4.0f);
     EXPECT_LT(closestExit, 4.0f);
-    EXPECT_EQ(racer.jokerState, Racer::JokerState::Complete);
+    EXPECT_EQ(racer.jokerState, CarRacer::JokerState::Complete);
 
     // Back on the circuit it drives on round the lap.
     const float rejoined = car.GetProgressDistance();

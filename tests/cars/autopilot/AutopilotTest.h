@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cars/controller/CarTest.h"
-#include "cars/race/Racer.h"
+#include "cars/race/CarRacer.h"
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
 #include "cars/tracker/WaypointTracker.h"
@@ -81,7 +81,7 @@ protected:
         return branch < car.GetProgressDistance() ? branch + Lap() : branch;
     }
 
-    Module::Core::Racer racer;
+    Module::Core::CarRacer racer;
     Module::Cars::WaypointRoute* route = nullptr;
     Module::Cars::WaypointJokerRoute* joker = nullptr;
 };

@@ -12,7 +12,7 @@
 #include "cars/modules/TurboModule.h"
 #include "cars/presentation/Sound.h"
 #include "cars/presentation/Visuals.h"
-#include "cars/race/RacerRival.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheel.h"
@@ -201,7 +201,7 @@ TEST_F(CarSetUpTest, ARivalGetsATurboByItsUpgradeLevelTheAutopilotAndItsAI) {
     gameManager.phase = Phase::LEVEL_LOADED;
     for (const Case& c : {Case{0, true, false}, Case{2, true, true}, Case{2, false, false}}) {
         gameMode.turboModule = c.modeTurbo;
-        Module::Core::RacerRival rival;
+        Module::Core::CarRacer rival;
         rival.carUpgradeLevel = c.upgradeLevel;
         CarController& car = SpawnCar();
         car.driftModuleEnabled = car.hiSpeedModuleEnabled = true;
@@ -324,7 +324,7 @@ TEST_F(CarSetUpTest, TrackSettingsThatArriveAfterTheSetUpAreTakenOnTheirFirstFra
     CarController& player = SpawnCar();
     player.SetIsPlayer(true);
     player.SetPlayerForGame(Module::Cars::FinishStyle::Drive, Spawn({0, 0.6f, 0}, 0), false);
-    Module::Core::RacerRival rival;
+    Module::Core::CarRacer rival;
     CarController& gone = SpawnCar({4, 0.6f, 0});
     gone.SetRivalForGame(rival, Spawn({4, 0.6f, 0}, 0), Module::Core::Difficulty::Easy);
     const float braking = player.assists->brakingIntensity;
@@ -366,7 +366,7 @@ TEST_F(CarSetUpTest, TrackSettingsThatArriveAfterTheSetUpAreTakenOnTheirFirstFra
 }
 
 TEST_F(CarSetUpTest, ARivalSetUpAfterTheVersusScreenIsEnabledAndTickedAgain) {
-    Module::Core::RacerRival rival;
+    Module::Core::CarRacer rival;
     CarController& car = SpawnCar();
     engine::Transform& spawn = SpawnObject({0, 1, 0});
     car.SetForVS(false, &spawn);

@@ -2,9 +2,9 @@
 
 #include "cars/CarsComponents.h"
 #include "cars/controller/CarController.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/RacerPlayer.h"
 #include "engine/core/Json.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
@@ -65,7 +65,7 @@ protected:
 
     void TearDown() override {
         Module::Cars::CarController::OnHalfPathComplete.Clear();
-        Module::Core::RacerPlayer::Current = nullptr;
+        Module::Core::CarRacer::player = nullptr;
         InputManager::ResetState();
         EngineTest::TearDown();
     }

@@ -1,8 +1,7 @@
 #include "cars/controller/CarTest.h"
 #include "cars/controller/RecordingModules.h"
 #include "cars/modules/Engine.h"
-#include "cars/race/RacerPlayer.h"
-#include "cars/race/RacerRival.h"
+#include "cars/race/CarRacer.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/math/MathAssertions.h"
@@ -99,7 +98,7 @@ TEST_F(CarTickTest, TheRaceSetUpPutsBothTicksOnThePlayerLoop) {
     cars_test::RecordTicks(car, log);
     EXPECT_FALSE(car.IsUpdateRunning() || car.IsFixedUpdateRunning());
 
-    Module::Core::RacerRival rival;
+    Module::Core::CarRacer rival;
     car.SetRivalForGame(rival, Module::Core::Spawnpoint{}, Module::Core::Difficulty::Medium);
     EXPECT_TRUE(car.IsUpdateRunning() && car.IsFixedUpdateRunning());
     log.clear();
@@ -143,7 +142,7 @@ private:
 };
 
 TEST_F(CarTickTest, ARaceCarStepsItsWheelsFirstInEachTickAndTheWheelsStandBack) {
-    Module::Core::RacerRival rival;
+    Module::Core::CarRacer rival;
     CarController& car = SpawnCar();
     car.SetRivalForGame(rival, Module::Core::Spawnpoint{}, Module::Core::Difficulty::Medium);
     cars_test::Calls log;
@@ -204,7 +203,7 @@ TEST_F(CarTickTest, PathRateIsProgressOverTheWholeRaceAndZeroWithoutARoute) {
         {250, 100, 2, 1.0f},           {10, 0, std::nullopt, 0.0f}, {0, 0, 3, 0.0f},
     };
     CarController& car = SpawnCar();
-    Module::Core::RacerPlayer racer;
+    Module::Core::CarRacer racer;
     for (const Case& c : cases) {
         car.WP_Tracker->PathLength = c.lapLength;
         car.WP_Tracker->baseProgressDistance = c.progress;
@@ -229,7 +228,7 @@ protected:
         return car;
     }
 
-    Module::Core::RacerPlayer racer;
+    Module::Core::CarRacer racer;
 };
 
 int reveals = 0;

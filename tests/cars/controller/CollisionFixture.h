@@ -3,7 +3,7 @@
 #include "cars/controller/CarTest.h"
 #include "cars/presentation/Sound.h"
 #include "cars/presentation/Visuals.h"
-#include "cars/race/RacerPlayer.h"
+#include "cars/race/CarRacer.h"
 #include "cars/services/CarUiServices.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheels.h"
@@ -56,7 +56,7 @@ public:
     void CollisionEnter(std::span<const engine::ContactPoint>) override { ++collisionEnters; }
 };
 
-class SpyRacer : public Module::Core::RacerPlayer {
+class SpyRacer : public Module::Core::CarRacer {
 public:
     std::vector<std::pair<bool, float>> damage;
     void Damage(bool front, float amount) override { damage.emplace_back(front, amount); }

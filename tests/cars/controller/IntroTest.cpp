@@ -60,7 +60,7 @@ protected:
         CarController& player = RacingCar(true, {0, 5, 20});
         player.introComplete = false;
         racer.controller = &player;
-        Module::Core::RacerPlayer::Current = &racer;
+        Module::Core::CarRacer::player = &racer;
         return player;
     }
 

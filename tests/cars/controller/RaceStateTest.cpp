@@ -3,8 +3,8 @@
 #include "cars/modules/Assists.h"
 #include "cars/modules/Engine.h"
 #include "cars/modules/Inputs.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/GameManagerServices.h"
-#include "cars/race/Racer.h"
 #include "data/PlayerDB.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/math/MathAssertions.h"
@@ -178,7 +178,7 @@ TEST_F(RaceStateTest, AtTheTutorialsEndThePlayerTakesOverAheadOfTheRival) {
     EXPECT_EQ(player.WP_Tracker->baseProgressDistance, 1.0f);
     EXPECT_EQ(racer.rank, 1);
 
-    Module::Core::Racer rivalRacer;
+    Module::Core::CarRacer rivalRacer;
     CarController& rival = RacingCar(false, {4, 5, 0});
     rival.SetRacerData(&rivalRacer);
     rival.engine->maxMotorTorque = 400.0f;

@@ -75,7 +75,7 @@ TEST_F(RecoveryTest, ACarStuckLongEnoughIsPutBack) {
         {"wrong way while deciding on the joker lap",
          [this, turned](CarController& car) {
              turned(100)(car);
-             racer.jokerState = Module::Core::Racer::JokerState::Determine;
+             racer.jokerState = Module::Core::CarRacer::JokerState::Determine;
          },
          6.0f},
         {"upside down on two wheels",
@@ -123,7 +123,7 @@ TEST_F(RecoveryTest, ACarStuckLongEnoughIsPutBack) {
     };
     for (const Case& c : cases) {
         CarController& car = RacingCar(true);
-        racer.jokerState = Module::Core::Racer::JokerState::None;
+        racer.jokerState = Module::Core::CarRacer::JokerState::None;
         c.arrange(car);
 
         const float after = SecondsUntilRecovery(car, 10.0f);

@@ -1,7 +1,7 @@
 #include "cars/ghost/Ghost.h"
 
 #include "cars/controller/CarTest.h"
-#include "cars/race/RacerRival.h"
+#include "cars/race/CarRacer.h"
 #include "cars/routes/WaypointRoute.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "engine/math/Random.h"
@@ -32,9 +32,8 @@ protected:
 
     // A ghost set up for a race as the rival's index-th ghost.
     Ghost& Racing(Difficulty difficulty, int index = 0) {
-        rival.difficulty = difficulty;
         Ghost& ghost = SpawnGhost();
-        ghost.SetForGame(rival, index);
+        ghost.SetForGame(rival, difficulty, index);
         return ghost;
     }
 
@@ -47,7 +46,7 @@ protected:
         return wall;
     }
 
-    Module::Core::RacerRival rival;
+    Module::Core::CarRacer rival;
 };
 
 TEST_F(GhostTest, TheFirstGhostDrawsTheSlowAndMediumSlotsForTheRace) {
@@ -212,11 +211,10 @@ TEST_F(GhostRaceTest, AGhostDrivesTheTestCircuitOnItsOwn) {
     Ghost& ghost = *engine::Instantiate(*prefab, start.position + engine::Vector3(0, 0.5f, 0),
                                         engine::Quaternion::LookRotation(start.direction))
                         .GetComponent<Ghost>();
-    Module::Core::RacerRival rival;
-    rival.difficulty = Difficulty::Medium;
+    Module::Core::CarRacer rival;
     rival.targetLaps = 2;
     ghost.SetRacerData(&rival);
-    ghost.SetForGame(rival, 0);
+    ghost.SetForGame(rival, Difficulty::Medium, 0);
     ghost.PlayIntro(0, 0);
     Module::Core::Callbacks::OnGameIntroComplete();
     ghost.SetActive(true, Module::Cars::Driver::AutoPilot);

@@ -1,8 +1,7 @@
 #include "cars/modules/Engine.h"
 
 #include "cars/modules/Inputs.h"
-#include "cars/race/RacerPlayer.h"
-#include "cars/race/RacerRival.h"
+#include "cars/race/CarRacer.h"
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
@@ -185,9 +184,9 @@ public:
 TEST_F(EngineTest, AGoodRollingStartBoostsTheTorqueByWhoIsDrivingThenFadesToOne) {
     VersusMode mode;
     const testing_support::ScopedService<Module::Core::GameModeServices> installedGameMode(mode);
-    Module::Core::RacerPlayer player;
-    Module::Core::RacerRival rival;
-    Module::Core::RacerPlayer::Current = &player;
+    Module::Core::CarRacer player;
+    Module::Core::CarRacer rival;
+    Module::Core::CarRacer::player = &player;
     struct Case {
         const char* name;
         bool isPlayer;
@@ -215,7 +214,7 @@ TEST_F(EngineTest, AGoodRollingStartBoostsTheTorqueByWhoIsDrivingThenFadesToOne)
         mode.vs = c.vs;
         player.carUpgradeLevel = c.playerLevel;
         rival.carUpgradeLevel = c.rivalLevel;
-        car.SetRacerData(c.isPlayer ? static_cast<Module::Core::Racer*>(&player) : &rival);
+        car.SetRacerData(c.isPlayer ? static_cast<Module::Core::CarRacer*>(&player) : &rival);
         car.engine->SetManualRevStatus(c.status);
         EXPECT_FLOAT_EQ(car.engine->revStartMult, c.expected) << c.name;
         // The player's engine sound ramps from twice its idle; a rival's sound follows its engine at once.

@@ -156,8 +156,8 @@ TEST_F(InputsTest, WornTyresOrDrivetrainPullTheSteeringToOneSide) {
         {1.0f, 1.0f, -1.0f, 0.0f},
     };
     for (const Case& c : cases) {
-        Module::Core::RacerPlayer racer;
-        racer.condition = {1.0f, c.drivetrain, c.tyres, 1.0f};
+        Module::Core::CarRacer racer;
+        racer.conditions = {1.0f, c.drivetrain, c.tyres, 1.0f};
         CarController& car = SpawnCar();
         car.SetIsPlayer(true);
         car.SetRacerData(&racer);
@@ -171,8 +171,8 @@ TEST_F(InputsTest, WornTyresOrDrivetrainPullTheSteeringToOneSide) {
 }
 
 TEST_F(InputsTest, ARivalGetsNoWearPull) {
-    Module::Core::RacerPlayer racer;
-    racer.condition = {1.0f, 0.5f, 0.1f, 1.0f};
+    Module::Core::CarRacer racer;
+    racer.conditions = {1.0f, 0.5f, 0.1f, 1.0f};
     CarController& car = SpawnCar();
     car.SetRacerData(&racer);
     car.inputs->Initialize(&car);

@@ -2,7 +2,7 @@
 
 #include "cars/controller/CarTest.h"
 #include "cars/modules/TurboModule.h"
-#include "cars/race/Racer.h"
+#include "cars/race/CarRacer.h"
 #include "engine/core/Json.h"
 #include "engine/physics/RigidBody.h"
 
@@ -81,7 +81,7 @@ protected:
         FramesUntil(turbo, [&turbo] { return turbo.IsCharged(); });
     }
 
-    Module::Core::Racer racer;
+    Module::Core::CarRacer racer;
 };
 
 } // namespace cars_test

@@ -359,10 +359,10 @@ TEST_P(RallycrossJokerTest, TheAutopilotTakesTheJokerBranchAndRacesOnToTheLine) 
     };
     // The race core's joker trigger tells the car a little before the branch.
     ASSERT_TRUE(runUntil([&] { return car.GetProgressDistance() >= branch - 8.0f; }));
-    car.RacerData()->jokerState = Module::Core::Racer::JokerState::Enter;
+    car.RacerData()->jokerState = Module::Core::CarRacer::JokerState::Enter;
     tracker.ToJokerPath();
     EXPECT_TRUE(runUntil([&] { return !tracker.OnJokerPath(); })) << "joker progress " << tracker.jokerProgressDistance;
-    EXPECT_EQ(car.RacerData()->jokerState, Module::Core::Racer::JokerState::Complete);
+    EXPECT_EQ(car.RacerData()->jokerState, Module::Core::CarRacer::JokerState::Complete);
     session.RunToEnd();
     EXPECT_TRUE(session.State(0).finished) << session.State(0).progress << " m";
     EXPECT_EQ(session.State(0).recoveries, 0);

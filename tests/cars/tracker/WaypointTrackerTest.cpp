@@ -2,7 +2,7 @@
 
 #include "cars/CarsComponents.h"
 #include "cars/controller/ICar.h"
-#include "cars/race/Racer.h"
+#include "cars/race/CarRacer.h"
 #include "cars/race/TrackSettings.h"
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
@@ -21,7 +21,7 @@ using Module::Cars::RoutePoint;
 using Module::Cars::WaypointJokerRoute;
 using Module::Cars::WaypointRoute;
 using Module::Cars::WaypointTracker;
-using Module::Core::Racer;
+using Module::Core::CarRacer;
 
 namespace {
 
@@ -38,7 +38,7 @@ public:
     bool IsRecovering() const override { return recovering; }
     engine::Transform* Self() const override { return &object->GetTransform(); }
     void SetManualRevStatus(Module::Core::ManualRevStatus) override {}
-    Racer* RacerData() const override { return racer; }
+    CarRacer* RacerData() const override { return racer; }
     float GetProgressDistance() const override { return 0.0f; }
     float GetRealProgressDistance() const override { return 0.0f; }
     float GetJokerProgressDistance() const override { return 0.0f; }
@@ -58,7 +58,7 @@ public:
     bool crashing = false;
     bool recovering = false;
     bool assistPaused = true;
-    Racer* racer = nullptr;
+    CarRacer* racer = nullptr;
 };
 
 // The test circuit loaded as for a race, with one car on it. Its first straight runs from waypoint 0 at the origin
@@ -88,7 +88,7 @@ protected:
     Vector3 MainPoint(float distance) const { return route->GetRoutePoint(distance, false).position; }
 
     FakeCar car;
-    Racer racer;
+    CarRacer racer;
     WaypointTracker tracker;
     WaypointRoute* route = nullptr;
     WaypointJokerRoute* joker = nullptr;
@@ -251,7 +251,7 @@ TEST_F(WaypointTrackerTest, SpeedIsSmoothedOverTheFrames) {
 // The joker branch leaves the circuit and comes back to it: the tracker follows it between the two switches.
 TEST_F(WaypointTrackerTest, TheJokerLineIsFollowedUntilNinetyNinePointNinePercentThenLeft) {
     car.jokerPath = true;
-    racer.jokerState = Racer::JokerState::Enter;
+    racer.jokerState = CarRacer::JokerState::Enter;
     tracker.Initialize(&car);
     const Vector3 branch = joker->GetRoutePoint(0.0f, false).position;
     car.MoveTo(branch);
@@ -282,7 +282,7 @@ TEST_F(WaypointTrackerTest, TheJokerLineIsFollowedUntilNinetyNinePointNinePercen
     EXPECT_EQ(tracker.Route(), route) << "switched back in the same update";
     EXPECT_FLOAT_EQ(tracker.jokerProgressDistance, 0.0f);
     EXPECT_FALSE(car.assistPaused);
-    EXPECT_EQ(racer.jokerState, Racer::JokerState::Complete);
+    EXPECT_EQ(racer.jokerState, CarRacer::JokerState::Complete);
 }
 
 TEST_F(WaypointTrackerTest, WithoutAJokerRouteTheCarStaysOnTheCircuit) {
