@@ -23,6 +23,8 @@ public:
     virtual AudioController* Audio() { return nullptr; }
     // The race camera shows the first-person angle.
     virtual bool IsFPS() { return false; }
+    // The garage turntable destroys the car standing on it, if any.
+    virtual void DestroyPlatformCar() {}
 };
 
 } // namespace Module::Cars

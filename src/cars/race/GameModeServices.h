@@ -2,6 +2,7 @@
 
 #include "cars/controller/FinishStyle.h"
 #include "cars/controller/IntroMode.h"
+#include "cars/race/Difficulty.h"
 #include "data/services/ServiceSlot.h"
 
 namespace Module::Core {
@@ -29,6 +30,26 @@ public:
     virtual bool IsLoopChapter() { return false; }
     virtual Cars::IntroMode CarIntroMode() { return Cars::IntroMode::StartLine; }
     virtual Cars::FinishStyle CarFinishStyle() { return Cars::FinishStyle::Drive; }
+
+    // What the racers of the race core ask of the mode.
+    // The race type's target laps; 1 without one.
+    virtual int TargetLaps() { return 1; }
+    virtual Difficulty RaceDifficulty() { return Difficulty::Easy; }
+    // The car level the race is balanced for; -1 when none.
+    virtual int RequiredCarLevel() { return -1; }
+    // The player's car is below the required level.
+    virtual bool IsHardRace() { return false; }
+    // A versus mode's rank race.
+    virtual bool IsRankMatch() { return false; }
+    // The current mode is the bonus mode.
+    virtual bool IsBonusMode() { return false; }
+    // The race type runs its rivals as ghosts.
+    virtual bool GhostRivals() { return false; }
+    // The mode sends the car to the repair, given the car's repair-required games count; only the career does.
+    virtual bool ForceRepair(int repairGamesNum) {
+        (void)repairGamesNum;
+        return false;
+    }
 };
 
 } // namespace Module::Core
