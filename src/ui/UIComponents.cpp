@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/localization/UILocalizeText.h"
+#include "ui/menus/MenuBg.h"
+#include "ui/menus/UIBlocker.h"
 #include "ui/overlays/UITransition.h"
 #include "ui/widgets/AnchorModifier.h"
 #include "ui/widgets/ParticleBg.h"
@@ -35,6 +37,8 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<SwipeButton>(SwipeButton::TypeName);
     engine::ComponentRegistry::Register<StrechTexture>(StrechTexture::TypeName);
     engine::ComponentRegistry::Register<ParticleBg>(ParticleBg::TypeName);
+    engine::ComponentRegistry::Register<MenuBg>(MenuBg::TypeName);
+    engine::ComponentRegistry::Register<UIBlocker>(UIBlocker::TypeName);
 }
 
 } // namespace Module::UI

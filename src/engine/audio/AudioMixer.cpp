@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +79,17 @@ bool AudioMixer::ExposeParameter(std::string name, const AudioMixerGroup& group)
     }
     parameters[std::move(name)] = index;
     return true;
+}
+
+AudioMixerGroup* AudioMixer::LoadGroup(const Json& reference) {
+    const std::string mixerName = JsonValue<std::string>(reference, "mixer", "");
+    const std::string groupName = JsonValue<std::string>(reference, "group", "");
+    AudioMixer* mixer = mixerName.empty() ? nullptr : Resources::Load<AudioMixer>(mixerName);
+    AudioMixerGroup* group = mixer ? mixer->FindGroup(groupName) : nullptr;
+    if (!group) {
+        Log::Warning("A mixer group reference names a missing group '{}' of '{}'", groupName, mixerName);
+    }
+    return group;
 }
 
 AudioMixerGroup* AudioMixer::FindGroup(std::string_view name) const {

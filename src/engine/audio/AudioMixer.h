@@ -34,6 +34,9 @@ public:
     bool ExposeParameter(std::string name, const AudioMixerGroup& group);
 
     AudioMixerGroup* FindGroup(std::string_view name) const;
+    // The group a data reference names, {"mixer": "<mixer asset>", "group": "<group name>"}, loading the mixer;
+    // null (with a warning) when either is missing.
+    static AudioMixerGroup* LoadGroup(const Json& reference);
     // Groups whose path from the root ("Master/Music") contains the text; all groups for "".
     std::vector<AudioMixerGroup*> FindMatchingGroups(std::string_view subPath) const;
     AudioMixerSnapshot* FindSnapshot(std::string_view name) const;

@@ -205,14 +205,7 @@ void AudioSource::Deserialize(const Json& data) {
     SetMaxDistance(JsonValue(data, "maxDistance", maxDistance));
     ignoreListenerPause = JsonValue(data, "ignoreListenerPause", ignoreListenerPause);
     if (data.contains("output")) {
-        const Json& target = data["output"];
-        const std::string mixerName = JsonValue<std::string>(target, "mixer", "");
-        const std::string groupName = JsonValue<std::string>(target, "group", "");
-        AudioMixer* mixer = mixerName.empty() ? nullptr : Resources::Load<AudioMixer>(mixerName);
-        output = mixer ? mixer->FindGroup(groupName) : nullptr;
-        if (!output) {
-            Log::Warning("An audio source's output names a missing mixer group '{}' of '{}'", groupName, mixerName);
-        }
+        output = AudioMixer::LoadGroup(data["output"]);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/WidgetKitComponents.h"
 
 namespace engine {
 
@@ -40,6 +41,7 @@ void Engine::Boot() {
     RegisterRenderComponents();
     RenderSystem::Install();
     RegisterAudioComponents();
+    RegisterWidgetKitComponents();
     AudioSystem::Install();
     ObjectSystem::Install();
     SceneManager::Install();

@@ -1,6 +1,8 @@
 #include "engine/ui/UICollider.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/JsonVectors.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIWidget.h"
 
@@ -65,6 +67,15 @@ void UICollider::OnEnable() {
 
 void UICollider::OnDisable() {
     std::erase(Colliders(), this);
+}
+
+void UICollider::Deserialize(const Json& data) {
+    if (auto it = data.find("center"); data.is_object() && it != data.end()) {
+        center = JsonToVector2(*it).value_or(center);
+    }
+    if (auto it = data.find("size"); data.is_object() && it != data.end()) {
+        size = JsonToVector2(*it).value_or(size);
+    }
 }
 
 } // namespace engine

@@ -28,6 +28,9 @@ public:
 
     static const std::vector<UICollider*>& Enabled();
 
+    // Template data: {"center": [x, y], "size": [width, height]}.
+    void Deserialize(const Json& data) override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

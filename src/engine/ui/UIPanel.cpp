@@ -1,5 +1,6 @@
 #include "engine/ui/UIPanel.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/ui/UIRoot.h"
@@ -272,6 +273,11 @@ std::array<float, 4> UIPanel::LocalEdges() const {
     const Vector3 position = GetTransform().LocalPosition();
     const Vector4 region = FinalClipRegion();
     return {position.x + region.x, position.y + region.y, position.x + region.z, position.y + region.w};
+}
+
+void UIPanel::Deserialize(const Json& data) {
+    SetDepth(JsonValue(data, "depth", depth));
+    alpha = JsonValue(data, "alpha", alpha);
 }
 
 } // namespace engine

@@ -26,6 +26,9 @@ public:
     void SetAlpha(float value) override { alpha = value; }
     float FinalAlpha() const override;
 
+    // Template data: {"depth", "alpha"}.
+    void Deserialize(const Json& data) override;
+
     // A static panel's widgets do not move: their world geometry is kept until one of them changes.
     bool widgetsAreStatic = false;
 

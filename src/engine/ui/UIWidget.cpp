@@ -1,7 +1,10 @@
 #include "engine/ui/UIWidget.h"
 
+#include "engine/core/Json.h"
+#include "engine/core/JsonEnum.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/render/JsonVectors.h"
 #include "engine/ui/UIPanel.h"
 
 #include <algorithm>
@@ -200,6 +203,17 @@ void UIWidget::OnDisable() {
     if (UIPanel* owner = Panel()) {
         owner->MarkOrderChanged();
     }
+}
+
+void UIWidget::Deserialize(const Json& data) {
+    static constexpr std::array<const char*, 9> PivotNames = {
+        "TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight"};
+    pivot = ReadEnum(data, "pivot", PivotNames, pivot);
+    SetDimensions(JsonValue(data, "width", width), JsonValue(data, "height", height));
+    SetDepth(JsonValue(data, "depth", depth));
+    Color read = ReadColor(data, "color", color);
+    read.a = JsonValue(data, "alpha", read.a);
+    SetColor(read);
 }
 
 } // namespace engine

@@ -82,6 +82,9 @@ public:
     // Sets the widget's size from local edges (left, bottom, right, top) keeping its pivot where it belongs.
     void SetRect(float left, float bottom, float right, float top);
 
+    // Template data: {"pivot": "Center" | ..., "width", "height", "depth", "color": [r, g, b, a], "alpha"}.
+    void Deserialize(const Json& data) override;
+
 protected:
     // Sets a field the geometry depends on; only a new value marks the geometry for a fresh fill.
     template <typename T, typename V> void SetGeometryField(T& field, V&& value) {

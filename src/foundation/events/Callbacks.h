@@ -5,8 +5,8 @@
 #include "foundation/events/Sign.h"
 #include "foundation/events/StaticEvent.h"
 
-namespace Module::UI {
-class Menu;
+namespace engine {
+class Component;
 }
 
 namespace Module::Core {
@@ -16,7 +16,8 @@ namespace Module::Core {
 class Callbacks {
 public:
     static inline StaticEvent<Callback<>> onRefreshButtonNotifications;
-    static inline StaticEvent<Callback<UI::Menu*, bool>> onMenuStageChange;
+    // A menu (the menu component on its root; the UI knows its type) was shown (true) or hidden (false).
+    static inline StaticEvent<Callback<engine::Component*, bool>> onMenuStageChange;
     // Road signs are the one event whose subscriptions are thread safe.
     static inline StaticEvent<CallbackEvent<Sign>> onSignTrigger;
     static inline StaticEvent<Callback<float, float>> onCheckpointTrigger;
@@ -27,7 +28,7 @@ public:
     static inline StaticEvent<Callback<>> onTutorialTurboReady;
 
     static void OnRefreshButtonNotifications() { onRefreshButtonNotifications.Invoke(); }
-    static void OnMenuStateChange(UI::Menu* menu, bool state) { onMenuStageChange.Invoke(menu, state); }
+    static void OnMenuStateChange(engine::Component* menu, bool state) { onMenuStageChange.Invoke(menu, state); }
     static void OnSignTrigger(Sign sign) { onSignTrigger.Invoke(sign); }
     // score: the time of the segment just driven, in seconds; diff: the checkpoint's reference time minus score.
     static void OnCheckpointTrigger(float score, float diff) { onCheckpointTrigger.Invoke(score, diff); }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/services/ServiceSlot.h"
+
 #include <cstdint>
+#include <string>
 
 // What the UI needs of the online services, declared here for them to use.
 
@@ -21,4 +24,16 @@ enum class CloudResponse : std::uint8_t {
     Unknown = 12,
     JsonError = 13,
     Downloaded = 14,
+};
+
+// The calls of the UI into the online services. The do-nothing service stands for "no online services": analytics
+// is off and no main menu exists.
+class UiOnlineServices : public ServiceSlot<UiOnlineServices> {
+public:
+    virtual ~UiOnlineServices() = default;
+
+    // Reports a screen view to analytics (FB.LogScreen); analytics is switched off in this build.
+    virtual void LogScreen(const std::string& screen) { (void)screen; }
+    // The main menu's single instance exists (it is then the bottom of the menu stack).
+    virtual bool MainMenuExists() { return false; }
 };

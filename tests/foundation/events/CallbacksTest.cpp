@@ -23,7 +23,7 @@ struct Listener {
         calls->push_back(name + ":" + std::to_string(int(score)) + "/" + std::to_string(int(diff)));
     }
     void OnSign(Sign sign) { calls->push_back(name + ":" + std::to_string(static_cast<int>(sign))); }
-    void OnMenu(Module::UI::Menu* menu, bool state) {
+    void OnMenu(engine::Component* menu, bool state) {
         calls->push_back(name + (menu ? ":menu" : ":none") + (state ? "+" : "-"));
     }
 };

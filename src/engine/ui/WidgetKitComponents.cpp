@@ -1,0 +1,24 @@
+#include "engine/ui/WidgetKitComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UICollider.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
+
+namespace engine {
+
+void RegisterWidgetKitComponents() {
+    ComponentRegistry::Register<UIRoot>("UIRoot");
+    ComponentRegistry::Register<UICamera>("UICamera");
+    ComponentRegistry::Register<UIPanel>("UIPanel");
+    ComponentRegistry::Register<UITexture>("UITexture");
+    ComponentRegistry::Register<UISprite>("UISprite");
+    ComponentRegistry::Register<UILabel>("UILabel");
+    ComponentRegistry::Register<UICollider>("UICollider");
+}
+
+} // namespace engine
