@@ -5,6 +5,8 @@
 #include "ui/menus/MenuBg.h"
 #include "ui/menus/UIBlocker.h"
 #include "ui/overlays/UITransition.h"
+#include "ui/sound/UIIngameSoundTrigger.h"
+#include "ui/sound/UIMenuSoundTrigger.h"
 #include "ui/widgets/AnchorModifier.h"
 #include "ui/widgets/ParticleBg.h"
 #include "ui/widgets/StrechTexture.h"
@@ -39,6 +41,8 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<ParticleBg>(ParticleBg::TypeName);
     engine::ComponentRegistry::Register<MenuBg>(MenuBg::TypeName);
     engine::ComponentRegistry::Register<UIBlocker>(UIBlocker::TypeName);
+    engine::ComponentRegistry::Register<UIMenuSoundTrigger>(UIMenuSoundTrigger::TypeName);
+    engine::ComponentRegistry::Register<UIIngameSoundTrigger>(UIIngameSoundTrigger::TypeName);
 }
 
 } // namespace Module::UI

@@ -57,6 +57,7 @@ void MenuSystem::OnCreate() {
         Shared().instance = this;
     }
     root = GetSceneObject().FindInChildren<engine::UIRoot>(true);
+    SoundSettings();
     PlayerLoopMono::OnCreate();
 }
 
@@ -312,6 +313,33 @@ bool MenuSystem::WaitForAction() {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+engine::AudioSource* MenuSystem::PlaySound(engine::AudioClip* clip, engine::AudioMixerGroup* mixer, float volume,
+                                           float pitch, float delay) {
+    return sound.PlaySound(GetSceneObject(), clip, mixer, volume, pitch, delay);
+}
+
+engine::AudioSource* MenuSystem::PlayLoopSound(engine::AudioClip* clip, engine::AudioMixerGroup* mixer, float volume,
+                                               float pitch, float delay) {
+    return sound.PlayLoopSound(GetSceneObject(), clip, mixer, volume, pitch, delay);
+}
+
+void MenuSystem::StopLoopSound() {
+    sound.StopLoopSound();
+}
+
+void MenuSystem::FindAudioSource() {
+    sound.FindAudioSource(GetSceneObject());
+}
+
+void MenuSystem::SoundSettings() {
+    sound.Reset();
+    FindAudioSource();
+}
+
+void MenuSystem::ResetSoundSettings() {
+    sound.Reset();
 }
 
 } // namespace Module::UI

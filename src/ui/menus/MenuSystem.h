@@ -8,6 +8,9 @@
 #include "ui/menus/IngameAssets.h"
 #include "ui/menus/MenuAssets.h"
 #include "ui/menus/MenuType.h"
+#include "ui/sound/AudioCategory.h"
+#include "ui/sound/UIAudio.h"
+#include "ui/sound/UISoundPlayer.h"
 
 #include <type_traits>
 #include <vector>
@@ -78,6 +81,38 @@ public:
     // The busy test for callers that want to show something on their own: true means not now.
     static bool WaitForAction();
 
+    // UI sound. The entry of a category in the sound table of the context MType (null when there is none).
+    template <typename MType> UIAudio* FindAudio(AudioCategory category);
+    // Plays the category's entry when it has a clip and effects are on (or it always plays); the source used, or
+    // null when nothing played.
+    template <typename MType> engine::AudioSource* PlaySound(AudioCategory category) {
+        UIAudio* entry = PlayableAudio<MType>(category);
+        return entry ? entry->Play() : nullptr;
+    }
+    template <typename MType>
+    engine::AudioSource* PlaySound(AudioCategory category, float volume, float pitch = 1.0f, float delay = 0.0f) {
+        UIAudio* entry = PlayableAudio<MType>(category);
+        return entry ? entry->Play(volume, pitch, delay) : nullptr;
+    }
+    template <typename MType> void PlaySoundDelayed(AudioCategory category, float delay) {
+        if (UIAudio* entry = PlayableAudio<MType>(category)) {
+            entry->PlayDelayed(delay);
+        }
+    }
+    // A clip once on the one-shot source; a clip repeated within 0.05 s, or at a volume of 0.01 or less, is not
+    // played. Answers the one-shot source.
+    engine::AudioSource* PlaySound(engine::AudioClip* clip, engine::AudioMixerGroup* mixer, float volume = 1.0f,
+                                   float pitch = 1.0f, float delay = 0.0f);
+    // A clip on the one looping source, replacing what it played; null when nothing plays.
+    engine::AudioSource* PlayLoopSound(engine::AudioClip* clip, engine::AudioMixerGroup* mixer, float volume = 1.0f,
+                                       float pitch = 1.0f, float delay = 0.0f);
+    void StopLoopSound();
+    void FindAudioSource();
+    // Forgets the listener and the one-shot source, then finds them again.
+    void SoundSettings();
+    // Forgets them (the game manager calls it when it is destroyed).
+    void ResetSoundSettings();
+
     // Filled by the game manager.
     virtual bool SFXSoundsActive() = 0;
     virtual void OpenMainMenu() = 0;
@@ -91,6 +126,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    template <typename MType> UIAudio* PlayableAudio(AudioCategory category) {
+        UIAudio* entry = FindAudio<MType>(category);
+        return entry && entry->clip && (entry->alwaysPlay || SFXSoundsActive()) ? entry : nullptr;
+    }
     engine::Task<void> ShowTopMenuAsync(float showDelay);
     engine::Task<void> TreatTopMenu(Menu& top, const Menu& opening);
     // Drops menus destroyed behind the stack's back (a scene unload), so every entry is a live menu.
@@ -105,7 +144,16 @@ private:
     engine::Ref<engine::UIRoot> root;
     engine::Ref<MenuBg> bgInstance;
     engine::Ref<engine::SceneObject> _plexus;
+    UISoundPlayer sound;
 };
+
+template <typename MType> UIAudio* MenuSystem::FindAudio(AudioCategory category) {
+    if constexpr (std::is_same_v<MType, Ingame>) {
+        return IngameAssets::Instance().GetSound(category);
+    } else {
+        return MenuAssets::Instance().GetSound(category);
+    }
+}
 
 template <typename TMenu, typename MType> TMenu& MenuSystem::Create() {
     static_assert(std::is_same_v<MType, Main> || std::is_same_v<MType, Ingame>);

@@ -6,6 +6,10 @@
 #include "engine/core/Object.h"
 #include "ui/sound/AudioCategory.h"
 
+namespace engine {
+class AudioSource;
+}
+
 namespace Module::UI {
 
 // One entry of a UI sound table: a clip with its settings. Content data: {"category": "<AudioCategory>",
@@ -19,6 +23,13 @@ struct UIAudio {
     // Plays on the menu system's looping source.
     bool loop = false;
     engine::Ref<engine::AudioMixerGroup> mixer;
+
+    // Plays through the menu system, the looping ones on its looping source; a volume of 0 or less means the
+    // entry's own. The source used, or null when nothing played.
+    engine::AudioSource* Play(float playVolume, float pitch, float delay);
+    engine::AudioSource* Play() { return Play(volume, 1.0f, 0.0f); }
+    engine::AudioSource* PlayDelayed(float delay) { return Play(volume, 1.0f, delay); }
+    engine::AudioSource* PlayDelayed(float delay, float playVolume) { return Play(playVolume, 1.0f, delay); }
 };
 
 void from_json(const engine::Json& data, UIAudio& audio);
