@@ -46,8 +46,6 @@ const std::vector<MenuTemplateList::Entry>& MenuTemplateList::Entries() const {
         }
         if (std::shared_ptr<const Menu> menu = RootMenuOf(*prefab)) {
             entries.push_back({prefab, std::move(menu)});
-        } else {
-            engine::Log::Warning("UI menu template '{}' carries no menu on its root", name);
         }
     }
     return entries;
@@ -59,6 +57,7 @@ std::shared_ptr<const Menu> MenuTemplateList::RootMenuOf(const engine::Prefab& p
     if (components == data.end() || !components->is_array()) {
         return nullptr;
     }
+    // A template of a menu class this build does not have yet stays out of the lookups without a word.
     for (const engine::Json& component : *components) {
         std::unique_ptr<engine::Component> made =
             engine::ComponentRegistry::Create(engine::JsonValue<std::string>(component, "type", ""));
