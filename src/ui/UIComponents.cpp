@@ -12,6 +12,9 @@
 #include "ui/widgets/StrechTexture.h"
 #include "ui/widgets/SwipeButton.h"
 #include "ui/widgets/UICrown.h"
+#include "ui/widgets/UIFloatingButton.h"
+#include "ui/widgets/UIHighlightButton.h"
+#include "ui/widgets/UIOstrelButton.h"
 #include "ui/widgets/UIOstrelLabel.h"
 #include "ui/widgets/UIOstrelProgressBar.h"
 #include "ui/widgets/UIOstrelSlider.h"
@@ -20,6 +23,7 @@
 #include "ui/widgets/UIPriceTag.h"
 #include "ui/widgets/UIRootAspect.h"
 #include "ui/widgets/UISafeArea.h"
+#include "ui/widgets/UISwitch.h"
 
 namespace Module::UI {
 
@@ -31,6 +35,10 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<UIOstrelSlider>(UIOstrelSlider::TypeName);
     engine::ComponentRegistry::Register<UIPriceTag>(UIPriceTag::TypeName);
     engine::ComponentRegistry::Register<UICrown>(UICrown::TypeName);
+    engine::ComponentRegistry::Register<UIOstrelButton>(UIOstrelButton::TypeName);
+    engine::ComponentRegistry::Register<UIHighlightButton>(UIHighlightButton::TypeName);
+    engine::ComponentRegistry::Register<UIFloatingButton>(UIFloatingButton::TypeName);
+    engine::ComponentRegistry::Register<UISwitch>(UISwitch::TypeName);
     engine::ComponentRegistry::Register<Localization::UILocalizeText>(Localization::UILocalizeText::TypeName);
     engine::ComponentRegistry::Register<AnchorModifier>(AnchorModifier::TypeName);
     engine::ComponentRegistry::Register<UISafeArea>(UISafeArea::TypeName);

@@ -12,4 +12,7 @@ public:
     virtual bool AdShowing() { return false; }
     // The store is in the middle of a purchase (PurchasingManager.IsPurchasing).
     virtual bool IsPurchasing() { return false; }
+    // One of the store's offer screens is open: the special offers menu, or the bundle, car, rewarded-video or
+    // rewarded-interstitial offer popup.
+    virtual bool OfferPopupOpen() { return false; }
 };

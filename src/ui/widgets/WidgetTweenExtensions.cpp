@@ -1,10 +1,12 @@
 #include "ui/widgets/WidgetTweenExtensions.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UIProgressBar.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIWidget.h"
+#include "ui/widgets/UIOstrelButton.h"
 #include "ui/widgets/UIOstrelSprite.h"
 
 namespace {
@@ -38,6 +40,14 @@ engine::Tweener<float>& WidgetTweenExtensions::DOFade(engine::UIRect& widget, fl
         tween.SetUpdate(engine::UpdateType::Unscaled);
     }
     return tween;
+}
+
+engine::Tweener<float>* WidgetTweenExtensions::DOFade(Module::UI::UIOstrelButton& button, float val, float duration) {
+    UIOstrelSprite* sprite = button.sprite.Get();
+    if (!sprite) {
+        sprite = button.GetSceneObject().GetComponent<UIOstrelSprite>();
+    }
+    return sprite ? &DOFade(*sprite, val, duration) : nullptr;
 }
 
 engine::Tweener<engine::Color>& WidgetTweenExtensions::DOColor(engine::UIWidget& widget, engine::Color color,
@@ -79,6 +89,11 @@ engine::Tweener<engine::Vector3>& WidgetTweenExtensions::DOScale(engine::UIRect&
 engine::Tweener<engine::Vector3>& WidgetTweenExtensions::DOScale(engine::UIRect& widget, engine::Vector3 scale,
                                                                  float duration, bool ignoreTimeScale) {
     return ScaleTween(widget.GetTransform(), scale, duration, ignoreTimeScale);
+}
+
+engine::Tweener<engine::Vector3>& WidgetTweenExtensions::DOScale(Module::UI::UIOstrelButton& button, float uniform,
+                                                                 float duration) {
+    return ScaleTween(button.CachedTransform(), {uniform, uniform, uniform}, duration, false);
 }
 
 engine::Tweener<engine::Vector3>& WidgetTweenExtensions::DOMove(engine::UIRect& widget, engine::Vector3 position,

@@ -12,6 +12,10 @@ class UIWidget;
 
 class UIOstrelSprite;
 
+namespace Module::UI {
+class UIOstrelButton;
+}
+
 // Tweens of widget properties the tweening library does not animate by itself, and the library's transform tweens
 // for widgets. Each returns the tween it made, for the caller to chain delay, ease, update type and callbacks.
 // Fades start from the alpha at the call; the others from the value when the tween starts.
@@ -20,6 +24,9 @@ public:
     // A rectangle's alpha (a panel's fades its whole subtree), linear, on game time; targets the rectangle.
     static engine::Tweener<float>& DOFade(engine::UIRect& widget, float value, float duration);
     static engine::Tweener<float>& DOFade(engine::UIRect& widget, float value, float duration, bool ignoreTimeScale);
+    // The alpha of a button's sprite (its sprite field, else the game sprite on its object), as the fade above.
+    // Null, and nothing animated, for a button without a sprite.
+    static engine::Tweener<float>* DOFade(Module::UI::UIOstrelButton& button, float val, float duration);
     // A widget's colour, linear, on real time unless asked otherwise; targets the widget.
     static engine::Tweener<engine::Color>& DOColor(engine::UIWidget& widget, engine::Color color, float duration,
                                                    bool ignoreTimeScale = true);
@@ -32,6 +39,8 @@ public:
                                                      bool ignoreTimeScale = true);
     static engine::Tweener<engine::Vector3>& DOScale(engine::UIRect& widget, engine::Vector3 scale, float duration,
                                                      bool ignoreTimeScale = true);
+    // A button's local scale, uniformly, on game time; targets its transform.
+    static engine::Tweener<engine::Vector3>& DOScale(Module::UI::UIOstrelButton& button, float uniform, float duration);
     // The world position, local position and local X of the widget's transform, on game time; target the transform.
     static engine::Tweener<engine::Vector3>& DOMove(engine::UIRect& widget, engine::Vector3 position, float duration);
     // Null, and nothing animated, without a widget.

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "data/services/ServiceSlot.h"
+
+// What the UI needs of the garage and car service menus, declared here for them to provide. The do-nothing service
+// stands for "no garage menus": none of them is open.
+class UiGarageServices : public ServiceSlot<UiGarageServices> {
+public:
+    virtual ~UiGarageServices() = default;
+
+    // The fuel refill popup is open (FuelRefillMenu's instance exists).
+    virtual bool FuelRefillOpen() { return false; }
+};
