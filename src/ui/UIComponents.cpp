@@ -14,6 +14,7 @@
 #include "ui/widgets/UICrown.h"
 #include "ui/widgets/UIFloatingButton.h"
 #include "ui/widgets/UIHighlightButton.h"
+#include "ui/widgets/UIHost.h"
 #include "ui/widgets/UIOstrelButton.h"
 #include "ui/widgets/UIOstrelLabel.h"
 #include "ui/widgets/UIOstrelProgressBar.h"
@@ -24,6 +25,7 @@
 #include "ui/widgets/UIRootAspect.h"
 #include "ui/widgets/UISafeArea.h"
 #include "ui/widgets/UISwitch.h"
+#include "ui/widgets/UITabButton.h"
 
 namespace Module::UI {
 
@@ -39,6 +41,8 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<UIHighlightButton>(UIHighlightButton::TypeName);
     engine::ComponentRegistry::Register<UIFloatingButton>(UIFloatingButton::TypeName);
     engine::ComponentRegistry::Register<UISwitch>(UISwitch::TypeName);
+    engine::ComponentRegistry::Register<UIHost>(UIHost::TypeName);
+    engine::ComponentRegistry::Register<UITabButton>(UITabButton::TypeName);
     engine::ComponentRegistry::Register<Localization::UILocalizeText>(Localization::UILocalizeText::TypeName);
     engine::ComponentRegistry::Register<AnchorModifier>(AnchorModifier::TypeName);
     engine::ComponentRegistry::Register<UISafeArea>(UISafeArea::TypeName);
