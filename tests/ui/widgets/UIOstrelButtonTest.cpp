@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(UIOstrelButtonTest, ASecondTapWithinTheAnimationTimeIsDroppedNotDelayed) 
     int& firstClicks = Clicks(first);
     int& secondClicks = Clicks(second);
     Tap(Left);  // two frames: 0.04 s
-    Tap(Right); // released 0.08 s after the first release, within 0.1 s
+    Tap(Right); // released 0.04 s after the first release, within 0.1 s
     Wait(0.5f);
     EXPECT_EQ(firstClicks, 1);
     EXPECT_EQ(secondClicks, 0);
@@ -179,43 +180,39 @@ TEST_F(UIOstrelButtonTest, InteractabilityDisablesTheColliderAndShowsTheDisabled
     EXPECT_EQ(button.style.State(), State::Normal);
 }
 
-TEST_F(UIOstrelButtonTest, OneFailingClickNeverLeavesEveryButtonDead) {
+TEST_F(UIOstrelButtonTest, AClickThatThrowsOrDestroysItsButtonNeverLeavesEveryButtonDead) {
     testing_support::LogCapture log;
-    UIOstrelButton& failing = AddButton("Failing", Left);
     UIOstrelButton& other = AddButton("Other", Right);
     int& otherClicks = Clicks(other);
-    Callback<> thrower;
-    thrower.Add(&failing, [] { throw std::runtime_error("broken listener"); });
-    failing.AddListener(thrower);
-    Tap(Left);
-    Wait(0.2f);
-    EXPECT_EQ(UIOstrelButton::current.Get(), nullptr);
-    Tap(Right);
-    Wait(0.2f);
-    EXPECT_EQ(otherClicks, 1);
-}
-
-TEST_F(UIOstrelButtonTest, AButtonDestroyedByItsOwnClickOrBeforeItsDeliveryReleasesTheClickGuard) {
-    UIOstrelButton& closing = AddButton("Closing", Left);
-    UIOstrelButton& other = AddButton("Other", Right);
-    int& otherClicks = Clicks(other);
-    Callback<> destroyer;
-    engine::SceneObject* closingObject = &closing.GetSceneObject();
-    destroyer.Add(&closing, [closingObject] { engine::ObjectSystem::DestroyNow(*closingObject); });
-    closing.AddListener(destroyer);
-    Tap(Left);
-    Wait(0.2f);
-    EXPECT_EQ(UIOstrelButton::current.Get(), nullptr);
-    Tap(Right);
-    Wait(0.2f);
-    EXPECT_EQ(otherClicks, 1);
+    const std::function<void(engine::SceneObject&)> breakers[] = {
+        [](engine::SceneObject&) { throw std::runtime_error("broken listener"); },
+        [](engine::SceneObject& object) { engine::ObjectSystem::DestroyNow(object); },
+    };
+    int expectedClicks = 0;
+    for (const auto& breaker : breakers) {
+        UIOstrelButton& breaking = AddButton("Breaking", Left);
+        engine::SceneObject* object = &breaking.GetSceneObject();
+        const engine::Ref<engine::SceneObject> kept(object);
+        Callback<> listener;
+        listener.Add(object, [object, &breaker] { breaker(*object); });
+        breaking.AddListener(listener);
+        Tap(Left);
+        Wait(0.2f);
+        EXPECT_EQ(UIOstrelButton::current.Get(), nullptr);
+        Tap(Right);
+        Wait(0.2f);
+        EXPECT_EQ(otherClicks, ++expectedClicks);
+        if (engine::SceneObject* left = kept.Get()) {
+            engine::ObjectSystem::DestroyNow(*left);
+        }
+    }
 
     UIOstrelButton& doomed = AddButton("Doomed", Left);
     Tap(Left);
     engine::ObjectSystem::DestroyNow(doomed.GetSceneObject()); // before its delayed delivery
     Tap(Right);
     Wait(0.2f);
-    EXPECT_EQ(otherClicks, 2);
+    EXPECT_EQ(otherClicks, ++expectedClicks);
 }
 
 TEST_F(UIOstrelButtonTest, TheSecondAndThirdMouseButtonsDoNotClick) {
