@@ -1,5 +1,6 @@
 #include "ui/widgets/UIButtonStyle.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -30,6 +31,14 @@ void UIButtonStyle::Init(UIOstrelSprite* buttonSprite, UIOstrelLabel* buttonLabe
     orgScale = buttonSelf.LocalScale();
     animId = Module::Core::TweenAnimIds::GetId();
     pressedScale = orgScale * scaleAmount;
+}
+
+void UIButtonStyle::Deserialize(const engine::Json& data) {
+    animDuration = engine::JsonValue(data, "animDuration", animDuration);
+    multiply = engine::JsonValue(data, "multiply", multiply);
+    colorize = engine::JsonValue(data, "colorize", colorize);
+    scale = engine::JsonValue(data, "scale", scale);
+    scaleAmount = engine::JsonValue(data, "scaleAmount", scaleAmount);
 }
 
 void UIButtonStyle::ApplyTweenParams(engine::Tween& tween) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/JsonFwd.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
@@ -55,6 +56,8 @@ public:
               const std::vector<engine::Ref<engine::UIWidget>>& buttonChilds, engine::Transform& self);
     // Applies a state unless it is the one applied or the button is being destroyed.
     void SetState(ButtonState newState, bool animate = true);
+    // The template's flags and timings: {"animDuration", "multiply", "colorize", "scale", "scaleAmount"}.
+    void Deserialize(const engine::Json& data);
     // Every later state change is ignored.
     void MarkDestroying() { destroying = true; }
 

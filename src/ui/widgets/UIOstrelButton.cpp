@@ -43,6 +43,15 @@ void UIOstrelButton::Deserialize(const engine::Json& data) {
     dontCloseHighlightButton = engine::JsonValue(data, "dontCloseHighlightButton", dontCloseHighlightButton);
     styleActive = engine::JsonValue(data, "styleActive", styleActive);
     tabGroupId = engine::JsonValue(data, "tabGroupId", tabGroupId);
+    if (const auto found = data.find("style"); found != data.end() && found->is_object()) {
+        style.Deserialize(*found);
+    }
+    if (const auto found = data.find("sound"); found != data.end() && found->is_object()) {
+        sound.Read(*found);
+    }
+    if (const auto found = data.find("soundIngame"); found != data.end() && found->is_object()) {
+        soundIngame.Read(*found);
+    }
 }
 
 engine::Transform& UIOstrelButton::CachedTransform() {

@@ -1,5 +1,6 @@
 #include "ButtonFixture.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectSystem.h"
 #include "engine/core/Transform.h"
@@ -237,6 +238,24 @@ TEST_F(UIOstrelButtonTest, AButtonFadesItsOwnSpriteAndScalesOnGameTime) {
     Wait(0.3f);
     EXPECT_EQ(button.GetSceneObject().GetComponent<UIOstrelSprite>()->Alpha(), 0.0f);
     EXPECT_EQ(button.GetTransform().LocalScale().x, 2.0f);
+}
+
+TEST_F(UIOstrelButtonTest, TemplatesSetTheButtonsFlagsStyleAndSounds) {
+    UIOstrelButton& button = AddButton("Button", Left);
+    button.Deserialize(engine::Json::parse(R"({"clickableState": 2, "dontCloseHighlightButton": true, "tabGroupId": 3,
+        "style": {"animDuration": 0.3, "colorize": false, "scaleAmount": 0.9},
+        "sound": {"category": "ConfirmButton", "trigger": "OnPress"}, "clickableStateTypo": 7})"));
+    EXPECT_EQ(button.clickableState, Clickable::AlwaysClickable);
+    EXPECT_TRUE(button.dontCloseHighlightButton);
+    EXPECT_EQ(button.tabGroupId, 3);
+    EXPECT_FLOAT_EQ(button.style.animDuration, 0.3f);
+    EXPECT_FALSE(button.style.colorize);
+    EXPECT_FLOAT_EQ(button.style.scaleAmount, 0.9f);
+    EXPECT_EQ(button.sound.category, Module::UI::AudioCategory::ConfirmButton);
+    EXPECT_EQ(button.sound.Trigger(), Module::UI::PlaySoundTrigger::OnPress);
+    EXPECT_EQ(button.soundIngame.Trigger(), Module::UI::PlaySoundTrigger::OnClick);
+    button.Deserialize(engine::Json::parse(R"({"clickableState": 9})"));
+    EXPECT_EQ(button.clickableState, Clickable::AlwaysClickable) << "an unknown state keeps the one set";
 }
 
 class UIOstrelButtonTextTest : public testing_support::LocalizationTest {};
