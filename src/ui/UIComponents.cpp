@@ -22,6 +22,7 @@
 #include "ui/widgets/UIOstrelSprite.h"
 #include "ui/widgets/UIPriceLabel.h"
 #include "ui/widgets/UIPriceTag.h"
+#include "ui/widgets/UIRank.h"
 #include "ui/widgets/UIRootAspect.h"
 #include "ui/widgets/UISafeArea.h"
 #include "ui/widgets/UISwitch.h"
@@ -55,6 +56,7 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<UIBlocker>(UIBlocker::TypeName);
     engine::ComponentRegistry::Register<UIMenuSoundTrigger>(UIMenuSoundTrigger::TypeName);
     engine::ComponentRegistry::Register<UIIngameSoundTrigger>(UIIngameSoundTrigger::TypeName);
+    engine::ComponentRegistry::Register<UIRank>(UIRank::TypeName);
 }
 
 } // namespace Module::UI

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+
+#include <string>
+
+namespace Module::UI {
+
+// A component field that a template names by the path of a child object ("Badge/Icon"); with no path, the first
+// such component on the object or below it. Null when the template has none.
+template <typename T> T* FindTemplatePart(const engine::SceneObject& owner, const std::string& path) {
+    if (path.empty()) {
+        return owner.FindInChildren<T>(true);
+    }
+    engine::Transform* child = owner.GetTransform().Find(path);
+    return child != nullptr ? child->GetSceneObject().GetComponent<T>() : nullptr;
+}
+
+} // namespace Module::UI
