@@ -8,6 +8,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/math/Random.h"
 #include "foundation/FoundationComponents.h"
+#include "race/RaceComponents.h"
 #include "ui/UIComponents.h"
 #include "ui/localization/LocalizationService.h"
 
@@ -17,6 +18,7 @@ void BootGame(const BootOptions& options) {
     OstrelLib::RegisterFoundationComponents();
     Module::Cars::RegisterCarsComponents();
     Module::UI::RegisterUIComponents();
+    Module::Core::RegisterRaceComponents();
     Module::Cars::CarCatalogueService::Install();
     EngineDeviceServices::Install();
     Module::Localization::LocalizationService::Install();

@@ -13,8 +13,8 @@ class Transform;
 
 namespace Module::Core {
 
-// What a car asks of the race core's game manager. The race core installs its implementation; without one there
-// is no game manager.
+// What a car and the race core's track ask of the race core's game manager. The race core installs its implementation;
+// without one there is no game manager.
 class GameManagerServices : public ServiceSlot<GameManagerServices> {
 public:
     // Raised by the game manager when a paused game is about to resume.
@@ -24,6 +24,8 @@ public:
 
     // The game manager's phase; empty while there is no game manager.
     virtual std::optional<Phase> GamePhase() { return std::nullopt; }
+    // Asks the game manager to move to the phase; the race core's track triggers ask for the finish.
+    virtual void ChangeGamePhase(Phase phase) { (void)phase; }
     // Where the current race type's scene objects stop the intro drive; null when they have no stop line.
     virtual engine::Transform* IntroStopLine() { return nullptr; }
 };
