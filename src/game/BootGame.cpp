@@ -9,6 +9,7 @@
 #include "engine/math/Random.h"
 #include "foundation/FoundationComponents.h"
 #include "race/RaceComponents.h"
+#include "race/racers/RacerCarService.h"
 #include "ui/UIComponents.h"
 #include "ui/localization/LocalizationService.h"
 
@@ -20,6 +21,7 @@ void BootGame(const BootOptions& options) {
     Module::UI::RegisterUIComponents();
     Module::Core::RegisterRaceComponents();
     Module::Cars::CarCatalogueService::Install();
+    Module::Core::RacerCarService::Install();
     EngineDeviceServices::Install();
     Module::Localization::LocalizationService::Install();
     PlayerInputSettings::Install();

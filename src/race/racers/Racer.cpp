@@ -12,6 +12,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/StaticState.h"
 #include "engine/math/Random.h"
+#include "ui/menus/MenuType.h"
+#include "ui/sound/UISound.h"
 
 #include <algorithm>
 #include <numeric>
@@ -186,6 +188,16 @@ void Racer::ClearResults() {
     if (Cars::CarController* car = controller.Get()) {
         car->SetState(Cars::RaceState::None);
     }
+}
+
+void Racer::PlayTriggerSound() {
+    if (!IsPlayer()) {
+        return;
+    }
+    if (!triggerSound) {
+        triggerSound = std::make_unique<UI::UISound<UI::Ingame>>(UI::AudioCategory::Ingame_Trigger);
+    }
+    triggerSound->Play();
 }
 
 void Racer::ClearEvents() {

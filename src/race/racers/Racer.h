@@ -17,6 +17,11 @@ namespace engine {
 class Transform;
 }
 
+namespace Module::UI {
+template <typename MType> class UISound;
+class Ingame;
+} // namespace Module::UI
+
 namespace Module::Cars {
 class CarController;
 class CarLivery;
@@ -130,7 +135,7 @@ public:
 
 protected:
     // The in-race trigger sound; heard by the player only.
-    virtual void PlayTriggerSound() {}
+    virtual void PlayTriggerSound();
     void ClearEvents();
 
 private:
@@ -138,6 +143,8 @@ private:
 
     Cars::ICar* icar = nullptr;
     std::shared_ptr<const engine::ObjectLife> icarLife;
+    // Found in the in-race sound table on the first trigger.
+    std::unique_ptr<UI::UISound<UI::Ingame>> triggerSound;
 };
 
 } // namespace Module::Core

@@ -7,6 +7,7 @@
 #include "cars/race/GameModeServices.h"
 #include "data/PlayerDB.h"
 #include "data/services/CarCatalogueServices.h"
+#include "engine/core/StaticState.h"
 #include "engine/math/Random.h"
 #include "engine/storage/DataFolder.h"
 #include "foundation/time/UTCTime.h"
@@ -65,6 +66,8 @@ protected:
     void TearDown() override {
         CarCatalogueServices::Install(nullptr);
         EngineTest::TearDown();
+        // The player's racer and the run's raced cars go with the run.
+        engine::StaticState::ResetAll();
     }
 
     // The catalogue car, unlocked in the player's garage with every part at the percentage.

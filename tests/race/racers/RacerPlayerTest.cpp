@@ -4,6 +4,7 @@
 #include "cars/race/Spawnpoint.h"
 #include "cars/race/TrackSettings.h"
 #include "race/racers/RaceFixture.h"
+#include "race/racers/RacerCarService.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,14 @@ TEST_F(RacerPlayerTest, OnAWetTrackTheTyresAndTheBodyWearWhenTheBodyIsWeakest) {
     for (const BodyPart part : {BodyPart::Engine, BodyPart::Drivetrain}) {
         EXPECT_GT(racer.requiredConditions[static_cast<std::size_t>(part)], 0.35f);
     }
+}
+
+TEST_F(RacerPlayerTest, TheCatalogueSeesThePlayersCarThroughTheRacer) {
+    Module::Core::RacerCarService service;
+    testing_support::ScopedService<CarRaceServices> installed{service};
+    EXPECT_EQ(CarRaceServices::Current().PlayerCar(), nullptr);
+    RacerPlayer::Current().car = &TriedCar();
+    EXPECT_EQ(CarRaceServices::Current().PlayerCar(), &TriedCar());
 }
 
 } // namespace
