@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 #include "ui/menus/MenuFixture.h"
 #include "ui/sound/UIMenuSoundTrigger.h"
+#include "ui/sound/UISoundFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +24,11 @@ using Module::UI::UISound;
 namespace {
 
 // A scene with its listener on the main camera, UI clips and the menu-scene sound table, heard by a null device.
-class UISoundTest : public MenuTest {
+class UISoundTest : public UISoundFixture {
 protected:
     void SetUp() override {
-        MenuTest::SetUp();
-        device = std::make_shared<engine::NullAudioDevice>();
-        engine::AudioSystem::SetDevice(device);
-        engine::SceneObject& camera = engine::SceneObject::Create("Main Camera");
-        camera.SetTag(engine::Camera::MainCameraTag);
-        camera.AddComponent<engine::AudioListener>();
-        for (const char* name : {"click", "confirm", "spin", "other"}) {
-            engine::Resources::Adopt<engine::AudioClip>(name, std::make_unique<engine::AudioClip>(name, 0.5f));
-        }
+        UISoundFixture::SetUp();
+        SetUpSound({"click", "confirm", "spin", "other"});
         auto mixer = std::make_unique<engine::AudioMixer>();
         mixer->AddGroup("SFX");
         engine::Resources::Adopt<engine::AudioMixer>("UIMixer", std::move(mixer));
@@ -50,9 +44,7 @@ protected:
 
     int Heard(const std::string& clip) {
         Step();
-        const auto& started = device->StartedVoices();
-        return static_cast<int>(
-            std::count_if(started.begin(), started.end(), [&](const auto& voice) { return voice.clip == clip; }));
+        return Started(clip);
     }
 
     float LastGain(const std::string& clip) {
@@ -66,8 +58,6 @@ protected:
     }
 
     static engine::AudioClip* Clip(const char* name) { return engine::Resources::Load<engine::AudioClip>(name); }
-
-    std::shared_ptr<engine::NullAudioDevice> device;
 };
 
 struct RepeatCase {

@@ -1,16 +1,11 @@
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioDevice.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/UICollider.h"
-#include "ui/menus/MenuFixture.h"
+#include "ui/sound/UISoundFixture.h"
 #include "ui/widgets/UIOstrelButton.h"
 #include "ui/widgets/UIOstrelSprite.h"
 #include "ui/widgets/UISwitch.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -19,18 +14,11 @@ using Module::UI::PlaySoundTrigger;
 using Module::UI::UIOstrelButton;
 
 // Buttons outside any menu play the menu scene's sounds, heard by a null device.
-class ButtonSoundTest : public menu_testing::MenuTest {
+class ButtonSoundTest : public UISoundFixture {
 protected:
     void SetUp() override {
-        MenuTest::SetUp();
-        device = std::make_shared<engine::NullAudioDevice>();
-        engine::AudioSystem::SetDevice(device);
-        engine::SceneObject& camera = engine::SceneObject::Create("Main Camera");
-        camera.SetTag(engine::Camera::MainCameraTag);
-        camera.AddComponent<engine::AudioListener>();
-        for (const char* name : {"click", "confirm"}) {
-            engine::Resources::Adopt<engine::AudioClip>(name, std::make_unique<engine::AudioClip>(name, 0.5f));
-        }
+        UISoundFixture::SetUp();
+        SetUpSound({"click", "confirm"});
         InstallMenus({}, {{"sounds",
                            {{{"category", "GeneralButton"}, {"clip", "click"}},
                             {{"category", "ConfirmButton"}, {"clip", "confirm"}}}}});
@@ -38,7 +26,7 @@ protected:
     }
     void TearDown() override {
         UIOstrelButton::Clear();
-        MenuTest::TearDown();
+        UISoundFixture::TearDown();
     }
 
     template <typename Widget> Widget& Make(const char* name) {
@@ -48,13 +36,7 @@ protected:
         return object.AddComponent<Widget>();
     }
 
-    int Heard(const std::string& clip) {
-        const auto& started = device->StartedVoices();
-        return static_cast<int>(
-            std::count_if(started.begin(), started.end(), [&](const auto& voice) { return voice.clip == clip; }));
-    }
-
-    std::shared_ptr<engine::NullAudioDevice> device;
+    int Heard(const std::string& clip) const { return Started(clip); }
 };
 
 TEST_F(ButtonSoundTest, AClickPlaysItsSoundAtOnceBeforeTheDelayedDelivery) {
