@@ -8,9 +8,12 @@
 #include "ui/sound/UIIngameSoundTrigger.h"
 #include "ui/sound/UIMenuSoundTrigger.h"
 #include "ui/widgets/AnchorModifier.h"
+#include "ui/widgets/DestroyOnClick.h"
 #include "ui/widgets/ParticleBg.h"
+#include "ui/widgets/SetStateAuto.h"
 #include "ui/widgets/StrechTexture.h"
 #include "ui/widgets/SwipeButton.h"
+#include "ui/widgets/UIAnimatedContainer.h"
 #include "ui/widgets/UICrown.h"
 #include "ui/widgets/UIFloatingButton.h"
 #include "ui/widgets/UIHighlightButton.h"
@@ -57,6 +60,9 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<UIMenuSoundTrigger>(UIMenuSoundTrigger::TypeName);
     engine::ComponentRegistry::Register<UIIngameSoundTrigger>(UIIngameSoundTrigger::TypeName);
     engine::ComponentRegistry::Register<UIRank>(UIRank::TypeName);
+    engine::ComponentRegistry::Register<SetStateAuto>(SetStateAuto::TypeName);
+    engine::ComponentRegistry::Register<DestroyOnClick>(DestroyOnClick::TypeName);
+    engine::ComponentRegistry::Register<UIAnimatedContainer>(UIAnimatedContainer::TypeName);
 }
 
 } // namespace Module::UI
