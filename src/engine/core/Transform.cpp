@@ -7,20 +7,38 @@
 
 namespace engine {
 
-Vector3 Transform::Position() const {
-    return parent ? parent->TransformPoint(localPosition) : localPosition;
+const Transform::WorldPose& Transform::World() const {
+    if (worldKnown) {
+        return world;
+    }
+    if (parent) {
+        const WorldPose& above = parent->World();
+        world.position = parent->TransformPoint(localPosition);
+        world.rotation = above.rotation * localRotation;
+        world.scale = Vector3::Scale(above.scale, localScale);
+    } else {
+        world = {localPosition, localRotation, localScale};
+    }
+    worldKnown = true;
+    return world;
+}
+
+void Transform::ForgetWorld() {
+    worldKnown = false;
+    worldMatrixKnown = false;
+    for (Transform* child : children) {
+        child->PoseChanged();
+    }
 }
 
 void Transform::SetPosition(const Vector3& world) {
     localPosition = parent ? parent->InverseTransformPoint(world) : world;
-}
-
-Quaternion Transform::Rotation() const {
-    return parent ? parent->Rotation() * localRotation : localRotation;
+    PoseChanged();
 }
 
 void Transform::SetRotation(const Quaternion& world) {
     localRotation = parent ? Quaternion::Inverse(parent->Rotation()) * world : world;
+    PoseChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -28,13 +46,15 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     SetRotation(rotation);
 }
 
-Vector3 Transform::LossyScale() const {
-    return parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
-}
-
 Matrix4x4 Transform::LocalToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
-    return parent ? parent->LocalToWorldMatrix() * local : local;
+    if (!worldMatrixKnown) {
+        // The pose first: a known matrix implies a known pose, which keeps forgetting short.
+        World();
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+        worldMatrix = parent ? parent->LocalToWorldMatrix() * local : local;
+        worldMatrixKnown = true;
+    }
+    return worldMatrix;
 }
 
 namespace {
@@ -73,7 +93,7 @@ void Transform::Translate(const Vector3& offset, Space relativeTo) {
 void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
     const Quaternion delta = Quaternion::Euler(eulerDegrees);
     if (relativeTo == Space::Self) {
-        localRotation = localRotation * delta;
+        SetLocalRotation(localRotation * delta);
     } else {
         SetRotation(delta * Rotation());
     }
@@ -128,6 +148,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     Detach();
     parent = newParent;
+    PoseChanged();
     if (newParent && newParent->owner->GetScene() != owner->GetScene()) {
         owner->MoveToScene(*newParent->owner->GetScene());
     }
@@ -138,7 +159,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(rotation);
         const Vector3 parentScale = parent ? parent->LossyScale() : Vector3::One();
         auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        localScale = {divide(scale.x, parentScale.x), divide(scale.y, parentScale.y), divide(scale.z, parentScale.z)};
+        SetLocalScale({divide(scale.x, parentScale.x), divide(scale.y, parentScale.y), divide(scale.z, parentScale.z)});
     }
     owner->OnHierarchyActivityMayHaveChanged(wasActive);
 }

@@ -22,22 +22,31 @@ public:
     SceneObject& GetSceneObject() const { return *owner; }
 
     Vector3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const Vector3& value) { localPosition = value; }
+    void SetLocalPosition(const Vector3& value) {
+        localPosition = value;
+        PoseChanged();
+    }
     Quaternion LocalRotation() const { return localRotation; }
-    void SetLocalRotation(const Quaternion& value) { localRotation = value; }
+    void SetLocalRotation(const Quaternion& value) {
+        localRotation = value;
+        PoseChanged();
+    }
     Vector3 LocalScale() const { return localScale; }
-    void SetLocalScale(const Vector3& value) { localScale = value; }
+    void SetLocalScale(const Vector3& value) {
+        localScale = value;
+        PoseChanged();
+    }
     Vector3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& degrees) { localRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
-    Vector3 Position() const;
+    Vector3 Position() const { return World().position; }
     void SetPosition(const Vector3& world);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return World().rotation; }
     void SetRotation(const Quaternion& world);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
     void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { return World().scale; }
 
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
@@ -81,8 +90,24 @@ private:
     friend class SceneObject;
     friend class ObjectSystem;
 
+    // The world pose, exactly as the chain of local poses up to the root gives it.
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+
     void Detach();
     std::vector<Transform*>& Siblings() const;
+    const WorldPose& World() const;
+    // A transform's own pose or its parent changed: its world pose, and those of its descendants, are computed again
+    // when next asked for.
+    void PoseChanged() {
+        if (worldKnown) {
+            ForgetWorld();
+        }
+    }
+    void ForgetWorld();
 
     SceneObject* owner;
     Transform* parent = nullptr;
@@ -90,6 +115,12 @@ private:
     Vector3 localPosition;
     Quaternion localRotation = Quaternion::Identity();
     Vector3 localScale = Vector3::One();
+    // Known world values: a transform's are known only while its parent's are, so forgetting stops at the first
+    // transform that knows none. The matrix is known only with the pose.
+    mutable WorldPose world;
+    mutable Matrix4x4 worldMatrix;
+    mutable bool worldKnown = false;
+    mutable bool worldMatrixKnown = false;
 };
 
 } // namespace engine

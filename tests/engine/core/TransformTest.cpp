@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 namespace {
 
 using engine::Quaternion;
@@ -46,6 +50,59 @@ TEST_F(TransformTest, PointsAndVectorsAgreeWithTheMatrices) {
         ExpectNear(leaf.TransformVector(v), toWorld.MultiplyVector(v));
         ExpectNear(leaf.InverseTransformVector(v), toLocal.MultiplyVector(v));
         ExpectNear(leaf.InverseTransformPoint(leaf.TransformPoint(v)), v);
+    }
+}
+
+// The world values a transform answers, to compare bit for bit.
+struct WorldValues {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    engine::Matrix4x4 matrix;
+    Vector3 up;
+
+    explicit WorldValues(const Transform& t)
+        : position(t.Position()), rotation(t.Rotation()), scale(t.LossyScale()), matrix(t.LocalToWorldMatrix()),
+          up(t.Up()) {}
+    bool operator==(const WorldValues& other) const { return std::memcmp(this, &other, sizeof(WorldValues)) == 0; }
+};
+
+TEST_F(TransformTest, KnownWorldPosesFollowEveryChangeUpTheChain) {
+    // Each change made to the middle or top of the chain; the leaf's world values must then be those of a chain
+    // that had the same change but was never asked before.
+    const std::vector<std::function<void(Transform & top, Transform & middle)>> changes = {
+        [](Transform& top, Transform&) {
+            top.SetLocalPosition({3, 1, -2});
+        },
+        [](Transform& top, Transform&) { top.SetLocalRotation(Quaternion::Euler(0, 90, 5)); },
+        [](Transform& top, Transform&) {
+            top.SetLocalScale({2, 2, 0.5f});
+        },
+        [](Transform&, Transform& middle) {
+            middle.SetPosition({-1, 4, 2});
+        },
+        [](Transform&, Transform& middle) { middle.SetRotation(Quaternion::Euler(30, 0, 0)); },
+        [](Transform&, Transform& middle) {
+            middle.Rotate({0, 15, 0});
+        },
+        [](Transform&, Transform& middle) {
+            middle.SetLocalEulerAngles({5, 5, 5});
+        },
+        [](Transform&, Transform& middle) { middle.SetParent(nullptr); },
+        [](Transform& top, Transform& middle) {
+            Transform& other = SceneObject::Create("other").GetTransform();
+            other.SetLocalPosition({0, 7, 0});
+            middle.SetParent(&other, false);
+            top.SetLocalPosition({9, 9, 9});
+        },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        Transform& asked = Chain();
+        (void)WorldValues(asked);
+        changes[i](*asked.Parent()->Parent(), *asked.Parent());
+        Transform& fresh = Chain();
+        changes[i](*fresh.Parent()->Parent(), *fresh.Parent());
+        EXPECT_TRUE(WorldValues(asked) == WorldValues(fresh)) << "change " << i;
     }
 }
 
