@@ -475,12 +475,16 @@ float AI::SensorLength(int sensor) const {
 void AI::Sensors() {
     const engine::Transform& transform = car->GetTransform();
     const auto rays = SensorRays(transform.Position(), transform.Up(), transform.Forward(), transform.Right());
+    // Without layers to detect no ray can hit; the casts are skipped.
+    if (detectLayers != 0) {
+        std::array<float, SensorCount> lengths{};
+        for (int sensor = 0; sensor < SensorCount; ++sensor) {
+            lengths[sensor] = SensorLength(sensor);
+        }
+        sensorFan.Aim(rays, lengths, detectLayers);
+    }
     for (int sensor = 0; sensor < SensorCount; ++sensor) {
-        // Without layers to detect no ray can hit; the casts are skipped.
-        const int hits = detectLayers == 0 ? 0
-                                           : engine::Physics::Raycast(rays[sensor], results.data(), HitCapacity,
-                                                                      SensorLength(sensor), detectLayers);
-        ApplySensor(sensor, hits);
+        ApplySensor(sensor, detectLayers == 0 ? 0 : sensorFan.Raycast(sensor, results.data(), HitCapacity));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "cars/race/Difficulty.h"
 #include "engine/core/Object.h"
 #include "engine/math/Ray.h"
+#include "engine/physics/RayFan.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/tasks/Task.h"
 
@@ -73,6 +74,8 @@ public:
     Core::Difficulty difficulty = Core::Difficulty::Easy;
     // One buffer for every ray; a ray reads only the entries it wrote.
     std::array<engine::RaycastHit, HitCapacity> results{};
+    // The ten rays of a step, cast together.
+    engine::RayFan sensorFan;
     float optimizationCounter = 0.0f;
     float deltaTime = 0.02f;
     float avoidCarAngle = 0.0f;

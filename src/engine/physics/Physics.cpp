@@ -7,9 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PrimitiveRayTest.h"
 
-#include <array>
 #include <cmath>
-#include <vector>
 
 namespace engine {
 
@@ -96,24 +94,11 @@ int Physics::Raycast(const Ray& ray, RaycastHit* results, int capacity, float ma
     if (!cast) {
         return 0;
     }
-    const btVector3 to = cast->from + cast->direction * cast->length;
-    // Most casts want a hit or three: those slots live on the stack.
-    std::array<RayCallback::Found, 8> onStack;
-    std::vector<RayCallback::Found> many;
-    RayCallback::Found* slots = onStack.data();
-    if (capacity > static_cast<int>(onStack.size())) {
-        many.resize(static_cast<std::size_t>(capacity));
-        slots = many.data();
-    }
     // With room for one hit only the nearest is needed, which lets Bullet stop early.
-    RayCallback callback(QueryFilter::For(layerMask, triggers), slots, capacity);
-    bullet::RayTest(PhysicsWorld::Instance()->Bullet(), cast->from, to, callback);
-    for (int i = 0; i < callback.Count(); ++i) {
-        const RayCallback::Found& found = slots[i];
-        results[i] = MakeHit(*found.collider, cast->from.lerp(to, found.fraction), found.normal,
-                             found.fraction * cast->length, found.triangle);
-    }
-    return callback.Count();
+    return CastRay(*cast, QueryFilter::For(layerMask, triggers), results, capacity,
+                   [](const btVector3& from, const btVector3& to, RayCallback& callback) {
+                       bullet::RayTest(PhysicsWorld::Instance()->Bullet(), from, to, callback);
+                   });
 }
 
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,

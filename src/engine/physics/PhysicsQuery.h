@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,31 @@ private:
     int count = 0;
 };
 
+RaycastHit MakeHit(Collider& collider, const btVector3& point, const btVector3& normal, float distance, int triangle);
+
+// The hits of a prepared cast written to results as Physics::Raycast gives them: walk(from, to, callback) puts the
+// segment to every collider that it may hit.
+template <typename Walk>
+int CastRay(const CastSetup& cast, const QueryFilter& filter, RaycastHit* results, int capacity, const Walk& walk) {
+    const btVector3 to = cast.from + cast.direction * cast.length;
+    // Most casts want a hit or three: those slots live on the stack.
+    std::array<RayCallback::Found, 8> onStack;
+    std::vector<RayCallback::Found> many;
+    RayCallback::Found* slots = onStack.data();
+    if (capacity > static_cast<int>(onStack.size())) {
+        many.resize(static_cast<std::size_t>(capacity));
+        slots = many.data();
+    }
+    RayCallback callback(filter, slots, capacity);
+    walk(cast.from, to, callback);
+    for (int i = 0; i < callback.Count(); ++i) {
+        const RayCallback::Found& found = slots[i];
+        results[i] = MakeHit(*found.collider, cast.from.lerp(to, found.fraction), found.normal,
+                             found.fraction * cast.length, found.triangle);
+    }
+    return callback.Count();
+}
+
 // The nearest hit of a swept convex shape. Only surfaces the shape moves towards count: what it merely touches at
 // the start (the ground under a body sweeping sideways) does not stop it.
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
@@ -78,7 +104,5 @@ private:
 
 // The colliders a probe shape overlaps, each once, in the order Bullet finds them.
 std::vector<Collider*> Overlapping(const btCollisionShape& shape, const btTransform& where, const QueryFilter& filter);
-
-RaycastHit MakeHit(Collider& collider, const btVector3& point, const btVector3& normal, float distance, int triangle);
 
 } // namespace engine

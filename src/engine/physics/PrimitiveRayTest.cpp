@@ -156,8 +156,41 @@ bool AllChildrenPrimitive(const btCompoundShape& compound) {
     return true;
 }
 
-void TestObject(const btCollisionObject& object, const btVector3& from, const btVector3& to,
-                btCollisionWorld::RayResultCallback& callback) {
+// Walks the broadphase along the ray, as Bullet's own world ray test does.
+class BroadphaseRay : public btBroadphaseRayCallback {
+public:
+    BroadphaseRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback)
+        : from(from), to(to), callback(callback) {
+        const btVector3 direction = (to - from).normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] =
+                direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (callback.m_closestHitFraction == 0) {
+            return false;
+        }
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (callback.needsCollision(object->getBroadphaseHandle())) {
+            RayTestObject(*object, from, to, callback);
+        }
+        return true;
+    }
+
+private:
+    btVector3 from;
+    btVector3 to;
+    btCollisionWorld::RayResultCallback& callback;
+};
+
+} // namespace
+
+void RayTestObject(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+                   btCollisionWorld::RayResultCallback& callback) {
     const btCollisionShape& shape = *object.getCollisionShape();
     const btTransform& where = object.getWorldTransform();
     if (IsPrimitive(shape)) {
@@ -180,39 +213,6 @@ void TestObject(const btCollisionObject& object, const btVector3& from, const bt
     btTransform toPose(btQuaternion::getIdentity(), to);
     btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), &shape, where, callback);
 }
-
-// Walks the broadphase along the ray, as Bullet's own world ray test does.
-class BroadphaseRay : public btBroadphaseRayCallback {
-public:
-    BroadphaseRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback)
-        : from(from), to(to), callback(callback) {
-        const btVector3 direction = (to - from).normalized();
-        for (int axis = 0; axis < 3; ++axis) {
-            m_rayDirectionInverse[axis] =
-                direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
-            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
-        }
-        m_lambda_max = direction.dot(to - from);
-    }
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (callback.m_closestHitFraction == 0) {
-            return false;
-        }
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (callback.needsCollision(object->getBroadphaseHandle())) {
-            TestObject(*object, from, to, callback);
-        }
-        return true;
-    }
-
-private:
-    btVector3 from;
-    btVector3 to;
-    btCollisionWorld::RayResultCallback& callback;
-};
-
-} // namespace
 
 void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& callback) {

@@ -11,5 +11,8 @@ namespace engine::bullet {
 // btCollisionWorld::rayTest reports them. A ray that starts inside a primitive does not hit it.
 void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& callback);
+// The segment against one object, as the world's ray test puts it to each object it passes.
+void RayTestObject(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+                   btCollisionWorld::RayResultCallback& callback);
 
 } // namespace engine::bullet

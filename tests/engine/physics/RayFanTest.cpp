@@ -1,0 +1,111 @@
+#include "PhysicsFixture.h"
+
+#include "engine/core/Layers.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RayFan.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace physics_test {
+namespace {
+
+using engine::LayerMask;
+using engine::Physics;
+using engine::Quaternion;
+using engine::Ray;
+using engine::RaycastHit;
+using engine::RayFan;
+
+constexpr int Cars = 8;
+constexpr int Walls = 9;
+constexpr int Capacity = 3;
+
+// Boxes and bodies around a fan of rays, a mesh wall it meets, and a box out of its reach.
+class RayFanTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        for (int i = 0; i < 6; ++i) {
+            const float angle = static_cast<float>(i) * 1.1f;
+            SceneObject& box = StaticBox(("box " + std::to_string(i)).c_str(),
+                                         {3.0f * std::cos(angle), 0.2f * static_cast<float>(i), 3.0f * std::sin(angle)},
+                                         {1.0f, 1.5f, 0.6f}, i % 2 == 0 ? Cars : Walls);
+            box.GetTransform().SetRotation(Quaternion::Euler(0, 25.0f * static_cast<float>(i), 0));
+        }
+        DynamicBox("moving", {-1.5f, 0.0f, 1.0f}, 1.0f, Cars).SetUseGravity(false);
+        StaticBox("far", {40, 0, 0}, Vector3::One(), Cars);
+        SceneObject& wall = SceneObject::Create("wall");
+        wall.SetLayer(Walls);
+        wall.AddComponent<engine::MeshCollider>().SetMesh({{-6, -2, 4}, {-6, 2, 4}, {6, 2, 4}, {6, -2, 4}},
+                                                          {0, 1, 2, 0, 2, 3});
+    }
+
+    // Rays from around the centre in every direction, some reaching past several colliders.
+    static std::vector<Ray> Rays() {
+        std::vector<Ray> rays;
+        for (int i = 0; i < 24; ++i) {
+            const float angle = static_cast<float>(i) * 0.2618f;
+            rays.emplace_back(Vector3(0.1f * static_cast<float>(i % 3), 0.3f, -0.2f),
+                              Vector3(std::cos(angle), 0.05f * static_cast<float>(i % 5 - 2), std::sin(angle)));
+        }
+        return rays;
+    }
+
+    static void ExpectSameHits(const RaycastHit* fan, int fanCount, const RaycastHit* single, int singleCount,
+                               std::size_t ray) {
+        ASSERT_EQ(fanCount, singleCount) << "ray " << ray;
+        for (int i = 0; i < fanCount; ++i) {
+            EXPECT_EQ(fan[i].collider, single[i].collider) << "ray " << ray << " hit " << i;
+            EXPECT_EQ(fan[i].triangleIndex, single[i].triangleIndex) << "ray " << ray << " hit " << i;
+            EXPECT_EQ(std::memcmp(&fan[i].point, &single[i].point, sizeof(Vector3)), 0) << "ray " << ray;
+            EXPECT_EQ(std::memcmp(&fan[i].normal, &single[i].normal, sizeof(Vector3)), 0) << "ray " << ray;
+            EXPECT_EQ(std::memcmp(&fan[i].distance, &single[i].distance, sizeof(float)), 0) << "ray " << ray;
+        }
+    }
+};
+
+TEST_F(RayFanTest, EachRayHitsExactlyWhatItsOwnRaycastHits) {
+    const std::vector<Ray> rays = Rays();
+    std::vector<float> lengths;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        lengths.push_back(2.0f + 0.5f * static_cast<float>(i % 8));
+    }
+    int hitRays = 0;
+    for (int mask : {LayerMask::Bit(Cars), LayerMask::Bit(Cars) | LayerMask::Bit(Walls), Physics::AllLayers}) {
+        RayFan fan;
+        fan.Aim(rays, lengths, mask);
+        for (std::size_t i = 0; i < rays.size(); ++i) {
+            for (int capacity : {1, Capacity}) {
+                std::array<RaycastHit, Capacity> fanHits{};
+                std::array<RaycastHit, Capacity> singleHits{};
+                const int fanCount = fan.Raycast(static_cast<int>(i), fanHits.data(), capacity);
+                const int singleCount = Physics::Raycast(rays[i], singleHits.data(), capacity, lengths[i], mask);
+                ExpectSameHits(fanHits.data(), fanCount, singleHits.data(), singleCount, i);
+                hitRays += fanCount > 0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(hitRays, 20) << "the rays met something";
+}
+
+TEST_F(RayFanTest, RaysThatCannotHitAndUnknownRaysGiveNoHits) {
+    const std::vector<Ray> rays = {Ray({0, 0.3f, 0}, {1, 0, 0}), Ray({0, 0.3f, 0}, {0, 0, 1})};
+    const std::vector<float> lengths = {-1.0f};
+    RayFan fan;
+    fan.Aim(rays, lengths, Physics::AllLayers);
+    std::array<RaycastHit, Capacity> hits{};
+    EXPECT_EQ(fan.Raycast(0, hits.data(), Capacity), 0) << "a negative distance";
+    EXPECT_EQ(fan.Raycast(1, hits.data(), Capacity), 0) << "no distance given";
+    EXPECT_EQ(fan.Raycast(2, hits.data(), Capacity), 0) << "not aimed";
+    EXPECT_EQ(fan.Raycast(-1, hits.data(), Capacity), 0);
+    EXPECT_EQ(RayFan().Raycast(0, hits.data(), Capacity), 0);
+}
+
+} // namespace
+} // namespace physics_test
