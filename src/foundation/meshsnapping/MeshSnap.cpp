@@ -81,10 +81,9 @@ void MeshSnap::Snap() {
             origin += self.Up() * originOffset;
             direction = (-self.Up()).Normalized();
         }
-        const int hits = engine::Physics::Raycast(engine::Ray(origin, direction), results.data(),
-                                                  static_cast<int>(results.size()), distance, snapToLayers);
-        if (hits > 0) {
-            engine::Vector3 local = self.InverseTransformPoint(results[0].point);
+        // Only where the nearest surface is matters.
+        if (engine::RaycastHit hit; engine::Physics::Raycast(origin, direction, hit, distance, snapToLayers)) {
+            engine::Vector3 local = self.InverseTransformPoint(hit.point);
             local.y += positionOffset;
             tempVertices[j] = local;
         }

@@ -4,7 +4,6 @@
 #include "engine/physics/RaycastHit.h"
 #include "foundation/playerloop/PlayerLoopMono.h"
 
-#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -82,7 +81,6 @@ private:
     std::optional<std::vector<engine::Vector3>> vertices;
     std::vector<engine::Vector3> tempVertices;
     engine::Ref<engine::Transform> Self;
-    std::array<engine::RaycastHit, 2> results{};
     float snapCounter = 0.0f;
     engine::Ref<engine::Transform> m_lightPoint;
     float _offsetOrg = -1.0f;
