@@ -176,7 +176,8 @@ void RenderSystem::RemoveUiBatchSource(IUiBatchSource& source) {
 
 void RenderSystem::RenderFrame() {
     const std::vector<Camera*> cameras = Camera::AllCameras();
-    const std::vector<Placed> placed = PlaceRenderers();
+    // Without a camera nothing is drawn, so nothing needs placing (a headless race has none).
+    const std::vector<Placed> placed = cameras.empty() ? std::vector<Placed>{} : PlaceRenderers();
     DrawList list;
     list.endOfFrame = true;
     for (Camera* camera : cameras) {
