@@ -134,9 +134,10 @@ public:
     }
 };
 
-// What a save costs the main thread: building the container's JSON and serialising it. The encryption and the
-// durable write (write, sync, rename, folder sync) run on the worker thread; each is let finish outside the timing,
-// so no save replaces another, and its own time is reported apart as "workerWriteMs".
+// What a save costs the main thread: a copy of the container's saved state, queued for the worker thread. Its
+// conversion to JSON, serialising, encryption and the durable write (write, sync, rename, folder sync) run there;
+// each is let finish outside the timing, so no save replaces another, and its own time is reported apart as
+// "workerWriteMs".
 void SaveFullPlayer(benchmark::State& state) {
     PlayerDataBench bench;
     std::chrono::duration<double, std::milli> writing{0};

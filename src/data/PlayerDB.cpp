@@ -159,12 +159,15 @@ PlayerDB::Error PlayerDB::Save(bool refreshDate, const std::string& location) {
 PlayerDB::Error PlayerDB::Flush(const std::string& location) {
     PlayerDB& db = Instance();
     db.Settle();
+    Error written = Error::None;
     if (db.savePending) {
-        if (const Error refused = db.Write(false, location); refused != Error::None) {
-            return refused;
-        }
+        written = db.Write(false, location);
     }
-    return db.WaitForWrite();
+    if (written == Error::None) {
+        written = db.WaitForWrite();
+    }
+    db.SettleScheme(true);
+    return written;
 }
 
 engine::Task<PlayerDB::Error> PlayerDB::WhenWritten() {
@@ -183,7 +186,7 @@ PlayerDB::Error PlayerDB::Write(bool refreshDate, const std::string& location) {
         _data.Profile.lastModified = now;
     }
     // A write still running is superseded by this one, which holds everything it held.
-    writing = RunningWrite{store.SaveInBackground(DATA_KEY, _data), location,
+    writing = RunningWrite{store.SaveInBackground(DATA_KEY, _data.SavedCopy()), location,
                            writing ? writing->previousFileSave : lastFileSave};
     // The throttle counts the write from when it is queued, so a burst of saves still makes one write.
     lastFileSave = now;
@@ -250,10 +253,11 @@ void PlayerDB::WatchInUpdates() {
 
 void PlayerDB::OnUpdate() {
     Settle();
+    SettleScheme(false);
     if (heldBack && !Throttled(UTCTime::Time())) {
         Write(false, pendingLocation);
     }
-    if (!heldBack && !writing) {
+    if (!heldBack && !writing && !schemeWriting) {
         OstrelLib::PlayerLoop::PlayerLooper::Instance().RemoveUpdate(this);
     }
 }
@@ -433,10 +437,7 @@ void PlayerDB::SetControlScheme(ControlScheme control, const std::vector<ButtonM
     if (key == nullptr || list.empty()) {
         return;
     }
-    engine::SaveFileResult saved = Instance().StoreScheme(key, list);
-    if (!saved.Succeeded()) {
-        engine::Log::Error("The control layout could not be saved: {}", saved.message);
-    }
+    Instance().StoreScheme(key, list, "control layout");
 }
 
 bool PlayerDB::IsDefaultControlSchemeExists(ControlScheme control) {
@@ -457,23 +458,36 @@ void PlayerDB::ChangeSchemeOpacity(std::uint8_t opacity) {
     PlayerDB& db = Instance();
     db._buttonOpacity = opacity;
     db._buttonOpacityChecked = true;
-    engine::SaveFileResult saved = db.StoreScheme(OpacityKey, opacity);
-    if (!saved.Succeeded()) {
-        engine::Log::Error("The button opacity could not be saved: {}", saved.message);
-    }
+    db.StoreScheme(OpacityKey, opacity, "button opacity");
 }
 
-engine::SaveFileResult PlayerDB::StoreScheme(const std::string& key, engine::Json value) {
-    engine::SaveFileResult saved = schemeStore.Save(key, value);
-    if (saved.status != engine::SaveFileStatus::Corrupt) {
-        return saved;
+void PlayerDB::StoreScheme(const std::string& key, engine::Json value, const char* what) {
+    SettleScheme(false);
+    engine::PendingSave save = schemeStore.SaveInBackground(key, value);
+    // A damaged file refuses the write before it is queued. Layouts are recreated from the HUD, so it must not
+    // block every later write.
+    if (save.Done() && save.Wait().status == engine::SaveFileStatus::Corrupt) {
+        engine::Log::Error("The control layouts do not read ({}); a new file is started", save.Wait().message);
+        if (schemeStore.KeepAside()) {
+            save = schemeStore.SaveInBackground(key, std::move(value));
+        }
     }
-    // Layouts are recreated from the HUD, so a damaged file must not block every later write.
-    engine::Log::Error("The control layouts do not read ({}); a new file is started", saved.message);
-    if (!schemeStore.KeepAside()) {
-        return saved;
+    // Only the last write needs watching: it holds every value of the earlier ones, and one it replaces in the
+    // queue ends with its outcome.
+    schemeWriting = SchemeWrite{std::move(save), what};
+    SettleScheme(false);
+    WatchInUpdates();
+}
+
+void PlayerDB::SettleScheme(bool wait) {
+    if (!schemeWriting || (!wait && !schemeWriting->save.Done())) {
+        return;
     }
-    return schemeStore.Save(key, std::move(value));
+    const engine::SaveFileResult saved = schemeWriting->save.Wait();
+    if (!saved.Succeeded()) {
+        engine::Log::Error("The {} could not be saved: {}", schemeWriting->what, saved.message);
+    }
+    schemeWriting.reset();
 }
 
 void PlayerDB::ResetScheme() {

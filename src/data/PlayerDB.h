@@ -33,6 +33,8 @@
 // worker thread, in the order of the saves (a later save replaces one still waiting). A failed write is answered
 // when it ends: logged and reported as a failed save is (the inbox warning for a full disk, a backend log report
 // otherwise), its data kept for the next save; Flush and WhenWritten hand that answer to a caller that needs it.
+// The control layouts are written the same way, after the saves queued before them; a failed layout write is
+// logged when it ends, and Flush waits for it too.
 class PlayerDB : public engine::Asset, public OstrelLib::PlayerLoop::IUpdate {
 public:
     enum class Error { None = 0, DiskFull = 1, Unknown = 2 };
@@ -79,8 +81,8 @@ public:
     // as soon as the throttle allows). Unknown while the data did not load; otherwise None once the write is
     // queued, or the answer of an earlier write that failed meanwhile.
     static Error Save(bool refreshDate, const std::string& location);
-    // Writes a save the throttle held back or a write failure left unsaved, at once, and waits until the data is
-    // on disk: None, or how the write failed.
+    // Writes a save the throttle held back or a write failure left unsaved, at once, and waits until the data and
+    // the control layouts are on disk: None, or how the save's write failed.
     static Error Flush(const std::string& location);
     // The same answer without blocking the frame: resumes once the running write has ended, with how the last
     // write went.
@@ -182,8 +184,11 @@ private:
     Error WaitForWrite();
     Error ReportFailure(const engine::SaveFileResult& result, const std::string& location);
     void WatchInUpdates();
-    // Stores one value of the control-layout file; a damaged file is kept aside and a fresh one started.
-    engine::SaveFileResult StoreScheme(const std::string& key, engine::Json value);
+    // Queues the write of one value of the control-layout file; a damaged file is kept aside and a fresh one
+    // started. `what` names the value in the log.
+    void StoreScheme(const std::string& key, engine::Json value, const char* what);
+    // Logs how the last layout write went once it has ended; `wait` blocks until it has.
+    void SettleScheme(bool wait);
     // Keeps a save file that did not load out of the way of the file replacing it.
     bool KeepAsideUnloadedFile();
 
@@ -210,6 +215,12 @@ private:
     Error lastWriteError = Error::None;
     engine::SaveFileStore store{SETTINGS()};
     engine::SaveFileStore schemeStore{SCHEME_SETTINGS()};
+    struct SchemeWrite {
+        engine::PendingSave save;
+        const char* what = "";
+    };
+    // The last layout write, until its outcome is logged.
+    std::optional<SchemeWrite> schemeWriting;
     std::uint8_t _buttonOpacity = defaultButtonOpacity;
     bool _buttonOpacityChecked = false;
 };

@@ -57,6 +57,8 @@ protected:
         PlayALittle();
         ASSERT_EQ(PlayerDB::Save(false, "test@Reset"), Error::None);
         PlayerDB::SetControlScheme(ControlScheme::ButtonsAuto, {ButtonMap{}}, true);
+        // On disk before a test fails writes.
+        ASSERT_EQ(PlayerDB::Flush("test@Reset"), Error::None);
         before = PlayerDB::Data();
         // Within two seconds of the last write: the reset must be written all the same.
         At(1);

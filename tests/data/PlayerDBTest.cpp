@@ -412,6 +412,41 @@ TEST_F(PlayerDataTest, SavesNeverWaitForTheDiskAndCompleteInOrderTheLastOneWinni
     EXPECT_EQ(PlayerDB::User().xp, 4);
 }
 
+TEST_F(PlayerDataTest, LayoutWritesNeverWaitForTheDiskAndFollowTheSavesQueuedBeforeThem) {
+    HeldWrite held;
+    PlayerDB::User().xp = 7;
+    EXPECT_EQ(PlayerDB::Save(false, "test@Layout"), Error::None);
+    held.AwaitHeld();
+    // Both answered while the save ahead of them still waits on the worker thread.
+    PlayerDB::SetControlScheme(ControlScheme::ButtonsAuto, {ButtonMap{}}, false);
+    PlayerDB::ChangeSchemeOpacity(90);
+    EXPECT_EQ(held.Opened(), 1);
+    held.Release();
+    EXPECT_EQ(PlayerDB::Flush("test@Layout"), Error::None);
+    // The save, then one write for both layout values.
+    EXPECT_EQ(held.Opened(), 2);
+    EXPECT_EQ(StoredXp(), 7);
+    engine::SaveFileStore layouts(PlayerDB::SCHEME_SETTINGS());
+    EXPECT_EQ(layouts.Load<int>(PlayerDB::OpacityKey).value, 90);
+    EXPECT_EQ(layouts.KeyExists(PlayerDB::SchemeKey(ControlScheme::ButtonsAuto, false)).value, true);
+}
+
+TEST_F(PlayerDataTest, ALayoutWriteQueuedWhenTheEngineStopsIsOnDiskBeforeItHasStopped) {
+    {
+        HeldWrite held;
+        EXPECT_EQ(PlayerDB::Save(false, "test@Stop"), Error::None);
+        held.AwaitHeld();
+        PlayerDB::ChangeSchemeOpacity(40);
+        held.Release();
+        engine::Engine::Shutdown();
+    }
+    // Read as it is, without waiting for any write.
+    const std::optional<Bytes> layouts = engine::AtomicFile::Read(Folder() / PlayerDB::SCHEME_FILE);
+    ASSERT_TRUE(layouts);
+    EXPECT_EQ(engine::ParseJson(engine::ToString(*layouts)).value_or(Json()).value(PlayerDB::OpacityKey, 0), 40);
+    engine::Engine::Boot();
+}
+
 TEST_F(PlayerDataTest, AWriteFailureReachesAnAwaitingCaller) {
     ASSERT_EQ(PlayerDB::Save(false, "test@Await"), Error::None);
     ASSERT_EQ(PlayerDB::Flush("test@Await"), Error::None);

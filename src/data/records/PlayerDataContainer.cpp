@@ -6,6 +6,13 @@ void PlayerDataContainer::Init() {
     Inventory.Init();
 }
 
+PlayerDataContainer PlayerDataContainer::SavedCopy() const {
+    PlayerDataContainer copy = *this;
+    copy.Profile.avatarCache.reset();
+    copy.Profile.countryCache.reset();
+    return copy;
+}
+
 void PlayerDataContainer::Reset() {
     Profile.Reset(Log);
     Inventory.Reset(Log);

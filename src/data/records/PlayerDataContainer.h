@@ -43,6 +43,9 @@ public:
     // keep the player's choices except the controls, which return to buttons with the driving aids on. Ads, the old
     // daily rewards, bug reports, messages and the log stay. The caller writes the result at once.
     void Reset();
+    // A copy of the saved state for a write on the worker thread. The catalogue caches, which are not saved and
+    // belong to the main thread, stay behind.
+    PlayerDataContainer SavedCopy() const;
 
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("Profile", self.Profile);

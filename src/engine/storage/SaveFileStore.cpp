@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -58,9 +61,33 @@ template <typename T> SaveFileValue<T> Fail(const SaveFileResult& result) {
     return {result, std::nullopt};
 }
 
-// Writes `plain`, encrypted under `salt` when a password is given, on the worker thread.
-WriteResult EncryptAndWrite(const std::filesystem::path& file, const std::string& plain,
-                            const std::optional<std::string>& password, const Bytes& salt) {
+using Values = std::vector<std::pair<std::string, std::shared_ptr<const StoredValue>>>;
+
+// The document as one JSON object, keys in order: the same text Json::dump gives for it.
+std::string Serialise(const Values& values) {
+    std::string text = "{";
+    for (const auto& [key, value] : values) {
+        if (text.size() > 1) {
+            text += ',';
+        }
+        StoredValue(Json(key)).AppendTo(text);
+        text += ':';
+        value->AppendTo(text);
+    }
+    text += '}';
+    return text;
+}
+
+// Serialises `values` and writes them, encrypted under `salt` when a password is given; runs on the worker thread.
+WriteResult SerialiseAndWrite(const std::filesystem::path& file, const Values& values,
+                              const std::optional<std::string>& password, const Bytes& salt) {
+    std::string plain;
+    try {
+        plain = Serialise(values);
+    } catch (const std::exception& error) {
+        return {WriteStatus::Failed,
+                "A value for " + file.filename().string() + " could not be converted: " + error.what()};
+    }
     const auto* data = reinterpret_cast<const std::uint8_t*>(plain.data());
     if (!password) {
         return AtomicFile::Write(file, std::span(data, plain.size()));
@@ -124,18 +151,20 @@ SaveFileValue<const Json*> SaveFileStore::Find(const std::string& key) {
     if (it == document->values.end()) {
         return Fail<const Json*>({SaveFileStatus::NotFound, "There is no key \"" + key + "\" in " + settings.fileName});
     }
-    return {{}, &*it};
+    // Every value of a document just read is the file's own JSON.
+    return {{}, it->second->Read()};
 }
 
-PendingSave SaveFileStore::SaveJson(const std::string& key, Json value) {
+PendingSave SaveFileStore::SaveValue(const std::string& key, std::shared_ptr<const StoredValue> value) {
     SaveFileResult cached = Cached();
     if (cached.status == SaveFileStatus::NotFound) {
         document = Document{};
     } else if (!cached.Succeeded()) {
         return PendingSave(cached);
     }
-    document->values[key] = std::move(value);
-    return WriteDocument();
+    std::shared_ptr<const StoredValue>& slot = document->values[key];
+    std::shared_ptr<const StoredValue> replaced = std::exchange(slot, std::move(value));
+    return WriteDocument(std::move(replaced));
 }
 
 SaveFileResult SaveFileStore::DeleteKey(const std::string& key) {
@@ -267,12 +296,13 @@ SaveFileValue<SaveFileStore::Document> SaveFileStore::Decode(const Bytes& stored
                                                             " is damaged: it holds no JSON object of at most " +
                                                             std::to_string(MaxJsonDepth) + " levels"});
     }
-    decoded.values = std::move(*parsed);
+    for (auto& [key, value] : parsed->get_ref<Json::object_t&>()) {
+        decoded.values.emplace_hint(decoded.values.end(), key, std::make_shared<const StoredValue>(std::move(value)));
+    }
     return {{}, std::move(decoded)};
 }
 
-PendingSave SaveFileStore::WriteDocument() {
-    std::string plain = document->values.dump(-1, ' ', false, Json::error_handler_t::replace);
+PendingSave SaveFileStore::WriteDocument(std::shared_ptr<const StoredValue> replaced) {
     std::optional<std::string> password;
     if (settings.encrypt) {
         if (document->salt.empty()) {
@@ -281,8 +311,10 @@ PendingSave SaveFileStore::WriteDocument() {
         password = settings.password;
     }
     return PendingSave(WriteQueue::Shared().Enqueue(
-        file, [file = file, plain = std::move(plain), password = std::move(password), salt = document->salt] {
-            return EncryptAndWrite(file, plain, password, salt);
+        file, [file = file, values = Values(document->values.begin(), document->values.end()),
+               password = std::move(password), salt = document->salt, replaced = std::move(replaced)]() mutable {
+            replaced.reset();
+            return SerialiseAndWrite(file, values, password, salt);
         }));
 }
 

@@ -6,15 +6,18 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SaveFileResult.h"
 #include "engine/storage/SaveFileSettings.h"
+#include "engine/storage/StoredValue.h"
 #include "engine/storage/WriteQueue.h"
 
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -39,9 +42,10 @@ private:
 // "<file>.bak" beside it. Nothing throws: each operation answers a status and a message.
 //
 // The document is kept in memory once read, so a write never reads the file first. Writes replace the whole file
-// atomically on the shared WriteQueue: the calling thread only serialises, and every read of the file waits for
-// the writes queued before it. A file that cannot be read (damaged, undecryptable, not a regular file, nested too
-// deep, or a value of the wrong type) answers Corrupt or WrongType and is never written over by Save or DeleteKey;
+// atomically on the shared WriteQueue: the calling thread only keeps a copy of the saved value; converting it,
+// serialising the document, encrypting and the durable write run on the worker thread, and every read of the file
+// waits for the writes queued before it. A file that cannot be read (damaged, undecryptable, not a regular file, nested
+// too deep, or a value of the wrong type) answers Corrupt or WrongType and is never written over by Save or DeleteKey;
 // the caller keeps it aside, restores the backup or replaces it with SaveRawBytes.
 class SaveFileStore {
 public:
@@ -64,11 +68,15 @@ public:
     // missing, WrongType when the stored value does not fit T.
     template <typename T = Json> SaveFileValue<T> Load(const std::string& key);
     // Stores `value` (converted with to_json) under `key`, keeping the file's other keys, and waits for the write.
-    template <typename T> SaveFileResult Save(const std::string& key, const T& value) {
-        return SaveInBackground(key, value).Wait();
+    template <typename T> SaveFileResult Save(const std::string& key, T value) {
+        return SaveInBackground(key, std::move(value)).Wait();
     }
-    // The same without waiting: the value is serialised now and the file written on the worker thread.
-    template <typename T> PendingSave SaveInBackground(const std::string& key, const T& value);
+    // The same without waiting: `value` is kept as it is now (copied, or moved in) and converted on the worker
+    // thread, which then writes the file. A value that does not convert fails that write and every later one of the
+    // file until its key is saved again or deleted.
+    template <typename T> PendingSave SaveInBackground(const std::string& key, T value) {
+        return SaveValue(key, StoredValue::Snapshot(std::move(value)));
+    }
     // Ok when the key is gone afterwards, whether or not it was there.
     SaveFileResult DeleteKey(const std::string& key);
 
@@ -92,19 +100,22 @@ public:
 
 private:
     struct Document {
-        Json values = Json::object();
+        // In key order, as the file holds them.
+        std::map<std::string, std::shared_ptr<const StoredValue>, std::less<>> values;
         // The salt an encrypted file is written under, kept so its cached key serves every later write.
         Bytes salt;
     };
 
     // The stored value under `key` in the file as it is now.
     SaveFileValue<const Json*> Find(const std::string& key);
-    PendingSave SaveJson(const std::string& key, Json value);
+    PendingSave SaveValue(const std::string& key, std::shared_ptr<const StoredValue> value);
     // The document in memory, read from the file the first time; empty with the reason when it does not read.
     SaveFileResult Cached();
     SaveFileResult Reread();
     SaveFileValue<Document> Decode(const Bytes& stored) const;
-    PendingSave WriteDocument();
+    // Queues the document's write; `replaced`, the value a save took the place of, is released with it on the
+    // worker thread, since a large tree read from the file is costly to free.
+    PendingSave WriteDocument(std::shared_ptr<const StoredValue> replaced = nullptr);
     void WaitForWrites() const;
     SaveFileResult Refusal() const;
 
@@ -129,17 +140,6 @@ template <typename T> SaveFileValue<T> SaveFileStore::Load(const std::string& ke
                  "The value of \"" + key + "\" in " + settings.fileName + " has the wrong type: " + error.what()},
                 std::nullopt};
     }
-}
-
-template <typename T> PendingSave SaveFileStore::SaveInBackground(const std::string& key, const T& value) {
-    Json json;
-    try {
-        json = value;
-    } catch (const std::exception& error) {
-        return PendingSave({SaveFileStatus::Failed, "The value of \"" + key + "\" for " + settings.fileName +
-                                                        " could not be converted: " + error.what()});
-    }
-    return SaveJson(key, std::move(json));
 }
 
 } // namespace engine

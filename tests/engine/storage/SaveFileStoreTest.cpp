@@ -16,6 +16,9 @@
 
 #include <cerrno>
 #include <limits>
+#include <memory>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -408,6 +411,54 @@ TEST_F(SaveFileStoreTest, TypedValuesConvertAndWrongTypesAreReported) {
     EXPECT_EQ(wrong.status, SaveFileStatus::WrongType);
     EXPECT_NE(wrong.message.find("auto_sc"), std::string::npos);
     EXPECT_EQ(store.Load<ButtonMap>("missing").status, SaveFileStatus::NotFound);
+}
+
+// Records the thread it is converted on, in a place the store's copy shares; a negative value does not convert.
+struct ConvertedOn {
+    int value = 0;
+    std::shared_ptr<std::thread::id> thread = std::make_shared<std::thread::id>();
+};
+
+void to_json(Json& json, const ConvertedOn& converted) {
+    *converted.thread = std::this_thread::get_id();
+    if (converted.value < 0) {
+        throw std::runtime_error("no JSON form");
+    }
+    json = converted.value;
+}
+
+TEST_F(SaveFileStoreTest, AValueIsKeptAsItWasWhenSavedAndConvertedOnTheWorkerThread) {
+    SaveFileStore store = Store(true);
+    std::vector<int> list = {1, 2};
+    engine::PendingSave first = store.SaveInBackground("list", list);
+    list.push_back(3);
+    const ConvertedOn converted{5};
+    engine::PendingSave second = store.SaveInBackground("value", converted);
+    EXPECT_TRUE(first.Wait().Succeeded());
+    EXPECT_TRUE(second.Wait().Succeeded());
+    EXPECT_NE(*converted.thread, std::thread::id());
+    EXPECT_NE(*converted.thread, std::this_thread::get_id());
+    EXPECT_EQ(Store(true).Load<std::vector<int>>("list").value, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Store(true).Load<int>("value").value, 5);
+}
+
+TEST_F(SaveFileStoreTest, AValueThatDoesNotConvertFailsItsWriteAndLeavesTheFileAsItWas) {
+    SaveFileStore store = Store(false);
+    ASSERT_TRUE(store.Save("data", 1).Succeeded());
+    const Bytes before = Raw();
+    engine::SaveFileResult saved = store.Save("bad", ConvertedOn{-1});
+    EXPECT_EQ(saved.status, SaveFileStatus::Failed);
+    EXPECT_NE(saved.message.find("could not be converted: no JSON form"), std::string::npos) << saved.message;
+    EXPECT_EQ(Raw(), before);
+}
+
+TEST_F(SaveFileStoreTest, TheFileHoldsTheDocumentAsTheJsonLibraryWritesIt) {
+    const Json document = {{"b", Json::array({1, 2.5, "x", nullptr})}, {"a", "Grüße \"q\"\n"}, {"c\t", Json::object()}};
+    SaveFileStore store = Store(false);
+    for (const auto& [key, value] : document.items()) {
+        ASSERT_TRUE(store.Save(key, value).Succeeded());
+    }
+    EXPECT_EQ(engine::ToString(Raw()), document.dump());
 }
 
 } // namespace
