@@ -279,18 +279,18 @@ SaveFileResult SaveFileStore::Reread() {
 
 SaveFileValue<SaveFileStore::Document> SaveFileStore::Decode(const Bytes& stored) const {
     Document decoded;
-    std::optional<Bytes> plain = stored;
+    std::optional<Bytes> decrypted;
     if (settings.encrypt) {
         decoded.salt = SaveFileCipher::SaltOf(stored).value_or(Bytes{});
-        plain = SaveFileCipher::Decrypt(stored, settings.password);
-        if (!plain) {
+        decrypted = SaveFileCipher::Decrypt(stored, settings.password);
+        if (!decrypted) {
             return Fail<Document>({SaveFileStatus::Corrupt, settings.fileName +
                                                                 " could not be decrypted: the file is damaged or was "
                                                                 "written under another password"});
         }
     }
-    std::optional<Json> parsed =
-        ParseJson(std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
+    const Bytes& plain = decrypted ? *decrypted : stored;
+    std::optional<Json> parsed = ParseJson(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
     if (!parsed || !parsed->is_object()) {
         return Fail<Document>({SaveFileStatus::Corrupt, settings.fileName +
                                                             " is damaged: it holds no JSON object of at most " +
