@@ -30,6 +30,7 @@
 #include "ui/widgets/UISafeArea.h"
 #include "ui/widgets/UISwitch.h"
 #include "ui/widgets/UITabButton.h"
+#include "ui/widgets/UITimerCountDown.h"
 
 namespace Module::UI {
 
@@ -63,6 +64,7 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<SetStateAuto>(SetStateAuto::TypeName);
     engine::ComponentRegistry::Register<DestroyOnClick>(DestroyOnClick::TypeName);
     engine::ComponentRegistry::Register<UIAnimatedContainer>(UIAnimatedContainer::TypeName);
+    engine::ComponentRegistry::Register<UITimerCountDown>(UITimerCountDown::TypeName);
 }
 
 } // namespace Module::UI
