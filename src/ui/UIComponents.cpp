@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/localization/UILocalizeText.h"
+#include "ui/menus/BackButton.h"
+#include "ui/menus/MenuAnimations.h"
 #include "ui/menus/MenuBg.h"
 #include "ui/menus/UIBlocker.h"
 #include "ui/overlays/UITransition.h"
@@ -65,6 +67,10 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<DestroyOnClick>(DestroyOnClick::TypeName);
     engine::ComponentRegistry::Register<UIAnimatedContainer>(UIAnimatedContainer::TypeName);
     engine::ComponentRegistry::Register<UITimerCountDown>(UITimerCountDown::TypeName);
+    engine::ComponentRegistry::Register<BackButton>(BackButton::TypeName);
+    engine::ComponentRegistry::Register<MenuFadeAnimation>(MenuFadeAnimation::TypeName);
+    engine::ComponentRegistry::Register<MenuMoveAnimation>(MenuMoveAnimation::TypeName);
+    engine::ComponentRegistry::Register<MenuScaleAnimation>(MenuScaleAnimation::TypeName);
 }
 
 } // namespace Module::UI

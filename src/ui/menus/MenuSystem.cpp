@@ -13,6 +13,7 @@
 #include "ui/services/OnlineServices.h"
 #include "ui/services/ProgressionServices.h"
 #include "ui/services/StoreServices.h"
+#include "ui/widgets/UIOstrelButton.h"
 
 #include <algorithm>
 #include <exception>
@@ -281,8 +282,7 @@ void MenuSystem::OnBackPressed() {
 }
 
 bool MenuSystem::BackButtonActive() {
-    // The buttons' global lock is asked here as well once the button widget exists.
-    if (PopupBase::Active() || UiProgressionServices::Current().PopupSequenceMenuExists() ||
+    if (UIOstrelButton::Locked || PopupBase::Active() || UiProgressionServices::Current().PopupSequenceMenuExists() ||
         UiStoreServices::Current().AdShowing()) {
         return false;
     }
