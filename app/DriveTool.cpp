@@ -5,6 +5,7 @@
 
 #include "cars/controller/CarController.h"
 #include "engine/core/SceneObject.h"
+#include "engine/time/GameFrame.h"
 #include "tools/DriveSession.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ int RunDrive(const CommandLine::Drive& options) {
     if (!StartDrive(options, false, session)) {
         return 1;
     }
-    const float step = Module::Cars::DriveSession::FrameTime;
+    const float step = engine::GameFrame::Seconds();
     const int framesPerLine = std::max(1, static_cast<int>(std::lround(options.every / step)));
     const int frames = static_cast<int>(std::lround(options.seconds / step));
     std::printf("%8s %9s %4s %7s %9s %7s %9s %-8s %s\n", "time_s", "speed_kmh", "gear", "rpm", "x", "y", "z", "road",
@@ -85,8 +86,7 @@ int RunDriveInWindow(const CommandLine::Drive& options, GameWindow& window, cons
     window.Renderer().SetLighting(lighting);
     ChaseView view(session.Car(0).GetSceneObject());
     std::string error;
-    // The headless drive's frame length, so a drive in a window repeats it.
-    if (!window.Run({line.frames, line.screenshot, Module::Cars::DriveSession::FrameTime}, error)) {
+    if (!window.Run({line.frames, line.screenshot}, error)) {
         std::fprintf(stderr, "trelune --drive: %s\n", error.c_str());
         return 1;
     }

@@ -10,19 +10,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/time/GameFrame.h"
+#include "engine/time/GameFrameClock.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
-
-namespace {
-
-// A long stall (a dragged window, a breakpoint) runs at most this many frames to catch up; the rest is dropped, so
-// the game slows down instead of racing ahead.
-constexpr int MaxCatchUpFrames = 4;
-
-} // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string& error) {
     std::unique_ptr<GameWindow> result(new GameWindow());
@@ -73,13 +65,12 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::Run(const RunLimits& limits, std::string& error) {
-    const float frameTime = limits.frameTime;
     if (!limits.frames) {
-        RunInRealTime(frameTime);
+        RunInRealTime();
     } else {
         for (int frame = 0; frame < *limits.frames && !engine::Application::QuitRequested(); ++frame) {
             captureNext = !limits.screenshot.empty() && frame + 1 == *limits.frames;
-            engine::FrameLoop::RunFrame(frameTime);
+            engine::GameFrame::Run();
         }
     }
     if (limits.screenshot.empty()) {
@@ -92,28 +83,18 @@ bool GameWindow::Run(const RunLimits& limits, std::string& error) {
     return engine::gl::WritePng(limits.screenshot, capturedWidth, capturedHeight, captured, error);
 }
 
-void GameWindow::RunInRealTime(float frameTime) {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    double owed = 0.0;
+void GameWindow::RunInRealTime() {
+    engine::GameFrameClock clock;
     while (!engine::Application::QuitRequested()) {
-        const auto now = Clock::now();
-        const double elapsed = std::chrono::duration<double>(now - last).count();
-        last = now;
         if (engine::Application::IsPaused()) {
             // Minimised: nothing runs but the pump that notices the way back.
-            owed = 0.0;
             engine::Platform::PumpEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            clock.Restart();
             continue;
         }
-        owed = std::min(owed + elapsed, static_cast<double>(MaxCatchUpFrames * frameTime));
-        if (owed < frameTime) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(frameTime - owed));
-            continue;
-        }
-        for (; owed >= frameTime && !engine::Application::QuitRequested(); owed -= frameTime) {
-            engine::FrameLoop::RunFrame(frameTime);
+        if (clock.RunDueFrames() == 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(clock.SecondsToNextFrame()));
         }
     }
 }

@@ -24,8 +24,6 @@ public:
         std::optional<int> frames;
         // Write the last frame drawn here as PNG.
         std::string screenshot;
-        // The length of a game frame.
-        float frameTime = 1.0f / 60.0f;
     };
 
     // Null, with the reason, when no window or GL 3.3 context can be had.
@@ -34,14 +32,14 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
-    // Runs whole game frames of the game's frame time, drawing after each; false, with the reason, when the
+    // Runs whole game frames (in real time, GameFrameClock), drawing after each; false, with the reason, when the
     // screenshot could not be written.
     bool Run(const RunLimits& limits, std::string& error);
     engine::gl::GlRenderer& Renderer() const { return *renderer; }
 
 private:
     GameWindow() = default;
-    void RunInRealTime(float frameTime);
+    void RunInRealTime();
     void Present();
 
     std::unique_ptr<engine::sdl::SdlWindow> window;

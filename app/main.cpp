@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/time/GameFrame.h"
 #include "engine/time/Time.h"
 #include "game/BootGame.h"
 
@@ -18,8 +18,6 @@
 
 namespace {
 
-// The game frame length, headless and in a window alike.
-constexpr float HeadlessFrameTime = 1.0f / 60.0f;
 constexpr int DefaultHeadlessFrames = 600;
 
 int RunHeadless(int frames) {
@@ -27,7 +25,7 @@ int RunHeadless(int frames) {
         engine::Log::Error("The boot scene could not be loaded; is content/ complete?");
         return 1;
     }
-    engine::FrameLoop::RunFrames(frames, HeadlessFrameTime);
+    engine::GameFrame::Run(frames);
     const engine::Scene* scene = engine::SceneManager::GetActiveScene();
     std::printf("Ran %lld frames (%.2f s of game time) in scene '%s' with %d objects.\n",
                 static_cast<long long>(engine::Time::FrameCount()), engine::Time::GameTime(),
@@ -65,7 +63,7 @@ int RunInWindow(GameWindow& window, const CommandLine& line) {
         return 1;
     }
     std::string error;
-    if (!window.Run({line.frames, line.screenshot, HeadlessFrameTime}, error)) {
+    if (!window.Run({line.frames, line.screenshot}, error)) {
         std::fprintf(stderr, "trelune: %s\n", error.c_str());
         return 1;
     }

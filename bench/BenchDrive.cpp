@@ -1,3 +1,4 @@
+#include "engine/time/GameFrame.h"
 #include "game/BootGame.h"
 #include "tools/DriveSession.h"
 
@@ -33,7 +34,7 @@ void DriveOnTheTestRoad(benchmark::State& state) {
     const double cpuSeconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
     const double steps = static_cast<double>(state.iterations());
     state.counters["us_per_car_step"] = cpuSeconds * 1e6 / (steps * static_cast<double>(setup.cars));
-    state.counters["sim_s_per_cpu_s"] = steps * Module::Cars::DriveSession::FrameTime / cpuSeconds;
+    state.counters["sim_s_per_cpu_s"] = steps * engine::GameFrame::Seconds() / cpuSeconds;
     ShutdownGame();
 }
 BENCHMARK(DriveOnTheTestRoad)->Arg(1)->Arg(6)->Iterations(2500)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/tasks/Task.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/time/GameFrame.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/playerloop/PlayerLoopMono.h"
 
@@ -25,9 +25,9 @@ void FrameWithTickedComponents(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
         engine::SceneObject::Create("spinner").AddComponent<Spinner>();
     }
-    engine::FrameLoop::RunFrame(0.02f);
+    engine::GameFrame::Run();
     for (auto _ : state) {
-        engine::FrameLoop::RunFrame(0.02f);
+        engine::GameFrame::Run();
     }
     engine::Engine::Shutdown();
 }
@@ -47,7 +47,7 @@ void FrameWithWaitingTasks(benchmark::State& state) {
         tasks.push_back(Waiter(1 << 30));
     }
     for (auto _ : state) {
-        engine::FrameLoop::RunFrame(0.02f);
+        engine::GameFrame::Run();
     }
     engine::Engine::Shutdown();
 }
@@ -61,7 +61,7 @@ void FrameWithTweens(benchmark::State& state) {
         engine::Tweens::To([&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 1.0f).SetLoops(-1);
     }
     for (auto _ : state) {
-        engine::FrameLoop::RunFrame(0.02f);
+        engine::GameFrame::Run();
     }
     engine::Engine::Shutdown();
 }

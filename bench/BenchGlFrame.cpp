@@ -12,7 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/time/GameFrame.h"
 #include "engine/ui/UICamera.h"
 #include "tools/RaceSession.h"
 
@@ -108,11 +108,11 @@ void DrawMenu(benchmark::State& state, bool withLayout) {
             engine::Camera& camera = root.GetSceneObject().AddComponent<engine::Camera>();
             camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
             root.GetSceneObject().AddComponent<engine::UICamera>();
-            engine::FrameLoop::RunFrame(1.0f / 60.0f);
+            engine::GameFrame::Run();
             state.SetLabel(renderer->DeviceName());
             for (auto _ : state) {
                 if (withLayout) {
-                    engine::FrameLoop::RunFrame(1.0f / 60.0f);
+                    engine::GameFrame::Run();
                 } else {
                     engine::RenderSystem::RenderFrame();
                 }

@@ -1,5 +1,6 @@
 #include "MenuTree.h"
 #include "engine/core/Engine.h"
+#include "engine/time/GameFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,10 +15,10 @@ using menu_tree::BuildMenu;
 void MenuLayoutAndDrawList(benchmark::State& state) {
     Engine::Boot();
     UIRoot& root = BuildMenu();
-    root.Layout(1.0f / 60.0f);
+    root.Layout(engine::GameFrame::Seconds());
     root.BuildDrawList();
     for (auto _ : state) {
-        root.Layout(1.0f / 60.0f);
+        root.Layout(engine::GameFrame::Seconds());
         benchmark::DoNotOptimize(root.BuildDrawList().VertexCount());
     }
     state.counters["batches"] = static_cast<double>(root.DrawList().batches.size());
@@ -37,7 +38,7 @@ void MenuWithChangingLabels(benchmark::State& state) {
         for (UILabel* label : labels) {
             label->SetText(std::to_string(tick) + " gold");
         }
-        root.Layout(1.0f / 60.0f);
+        root.Layout(engine::GameFrame::Seconds());
         benchmark::DoNotOptimize(root.BuildDrawList().VertexCount());
     }
     state.counters["labels"] = static_cast<double>(labels.size());

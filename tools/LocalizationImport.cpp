@@ -2,10 +2,8 @@
 // "exportUrl" in the LocalizationUpdate asset) into the data folder as Localization.csv, then imports it.
 // With --offline it imports the file an earlier download left there.
 
-#include "data/services/EngineDeviceServices.h"
-#include "engine/core/Engine.h"
-#include "engine/time/FrameLoop.h"
-#include "ui/localization/LocalizationService.h"
+#include "engine/time/GameFrame.h"
+#include "game/BootGame.h"
 #include "ui/localization/LocalizationUpdate.h"
 #include "ui/localization/Manager.h"
 
@@ -14,8 +12,8 @@
 
 namespace {
 
-constexpr float FrameTime = 1.0f / 60.0f;
-constexpr int MaximumFrames = 60 * 30;
+// Thirty seconds of game frames.
+constexpr int MaximumSeconds = 30;
 
 bool Import(bool offline) {
     using Module::Localization::Manager;
@@ -23,8 +21,8 @@ bool Import(bool offline) {
         return Manager::Instance().ReadCSV();
     }
     engine::Task<bool> import = Manager::ImportFromSheet();
-    for (int frame = 0; frame < MaximumFrames && !import.IsCompleted(); ++frame) {
-        engine::FrameLoop::RunFrame(FrameTime);
+    for (int frame = 0; frame < MaximumSeconds * engine::GameFrame::PerSecond() && !import.IsCompleted(); ++frame) {
+        engine::GameFrame::Run();
     }
     return import.IsCompleted() && !import.IsFaulted() && import.Result();
 }
@@ -37,11 +35,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: localization-import [--offline]\n");
         return 2;
     }
-    engine::Engine::Boot();
-    EngineDeviceServices::Install();
-    Module::Localization::LocalizationService::Install();
+    BootGame();
     const bool imported = Import(option == "--offline");
     std::printf("%s\n", imported ? "The language tables were rebuilt." : "Nothing was imported; see the log above.");
-    engine::Engine::Shutdown();
+    ShutdownGame();
     return imported ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/math/Random.h"
+#include "engine/time/Time.h"
 #include "foundation/FoundationComponents.h"
 #include "race/RaceComponents.h"
 #include "race/racers/RacerCarService.h"
@@ -16,6 +17,7 @@
 void BootGame(const BootOptions& options) {
     engine::Engine::Boot();
     engine::Random::Shared().InitState(options.seed);
+    engine::Time::SetTargetFrameRate(options.frameRate);
     OstrelLib::RegisterFoundationComponents();
     Module::Cars::RegisterCarsComponents();
     Module::UI::RegisterUIComponents();

@@ -8,6 +8,8 @@ struct BootOptions {
     // Seeds the stream of the game's draws outside a race (menus, rival identities, reveal waits), so one seed
     // repeats a whole run.
     std::uint32_t seed = 20261226;
+    // The player's target frame rate, and with it the length of a game frame, until the player's settings load.
+    int frameRate = 60;
 };
 
 // Boots the engine, registers every library's components and installs the services the game provides itself.

@@ -12,7 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/time/GameFrame.h"
 #include "engine/time/Time.h"
 #include "foundation/input/InputManager.h"
 #include "tools/CatalogueCar.h"
@@ -65,7 +65,7 @@ bool DriveSession::Start(const DriveSetup& setup, std::string& error) {
         return false;
     }
     startTime = engine::Time::GameTime();
-    engine::Random::Shared().InitState(DriveSeed);
+    engine::Random::SeedSimulation(DriveSeed);
     const bool startGrid = UsesStartGrid(setup.spawn);
     for (int i = 0; i < std::max(setup.cars, 1); ++i) {
         const std::string name = SpawnName(setup.spawn, i, startGrid);
@@ -114,7 +114,7 @@ void DriveSession::FollowGamepads() {
 }
 
 void DriveSession::RunFrames(int frames) {
-    engine::FrameLoop::RunFrames(frames, FrameTime);
+    engine::GameFrame::Run(frames);
 }
 
 CarController& DriveSession::Car(int index) const {

@@ -56,9 +56,6 @@ public:
     DriveSession& operator=(const DriveSession&) = delete;
     ~DriveSession();
 
-    // One physics step per frame.
-    static constexpr float FrameTime = 0.02f;
-
     // Loads the scene and puts the cars on it; false with the reason when the scene, car or spawn point is missing.
     bool Start(const DriveSetup& setup, std::string& error);
     void RunFrames(int frames);

@@ -15,7 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/time/GameFrame.h"
 #include "foundation/utils/SearchUtil.h"
 #include "tools/CatalogueCar.h"
 
@@ -103,7 +103,7 @@ bool RaceSession::Start(const RaceSetup& setup, std::string& error) {
         error = "the scene '" + setup.scene + "' could not be loaded";
         return false;
     }
-    engine::Random::Shared().InitState(setup.seed);
+    engine::Random::SeedSimulation(setup.seed);
     engine::SceneObject* line = engine::SceneObject::FindWithTag(RouteTag);
     if (!line || !line->GetComponent<WaypointRoute>()) {
         error = "the scene '" + setup.scene + "' has no racing line";
@@ -213,8 +213,8 @@ bool RaceSession::PlaceCars(const RaceSetup& setup, std::string& error) {
 }
 
 void RaceSession::Step() {
-    engine::FrameLoop::RunFrame(FrameTime);
-    elapsed += FrameTime;
+    engine::GameFrame::Run();
+    elapsed += engine::GameFrame::Seconds();
     ++frames;
     for (int i = 0; i < CarCount(); ++i) {
         CountLaps(i);

@@ -69,9 +69,6 @@ struct RaceCarState {
 // booted with the cars components registered; the session owns the racers and takes the cars down with it.
 class RaceSession {
 public:
-    // One physics step per frame.
-    static constexpr float FrameTime = 0.02f;
-
     RaceSession();
     ~RaceSession();
     RaceSession(const RaceSession&) = delete;

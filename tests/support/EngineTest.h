@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/time/GameFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,23 @@ namespace testing_support {
 // Boots a fresh engine for each test and shuts it down afterwards, so no state leaks between tests.
 class EngineTest : public ::testing::Test {
 protected:
-    static constexpr float FrameTime = 0.02f;
-
     void SetUp() override { engine::Engine::Boot(); }
     void TearDown() override { engine::Engine::Shutdown(); }
 
-    static void RunFrames(int count, float frameTime = FrameTime) { engine::FrameLoop::RunFrames(count, frameTime); }
+    // The game frame's length: the target frame rate's, as everywhere in the game.
+    static float FrameTime() { return engine::GameFrame::Seconds(); }
+    static void RunFrames(int count) { engine::GameFrame::Run(count); }
+    // The game frames of the given game time.
+    static void RunSeconds(float seconds) { engine::GameFrame::Run(engine::GameFrame::In(seconds)); }
+    // Game frames until the given number of physics steps has run (a frame runs at most one at 30 frames/s and
+    // more, the fixed step being 0.02 s).
+    static void RunSteps(int count) {
+        for (int done = 0; done < count; done += engine::FrameLoop::FixedStepsLastFrame()) {
+            engine::GameFrame::Run();
+        }
+    }
+    // Frames of another length, for the engine's tests of the loop itself.
+    static void RunFrames(int count, float frameTime) { engine::FrameLoop::RunFrames(count, frameTime); }
 
     // For work that finishes on another thread or process (workers, local servers): runs frames, giving the other
     // side a moment between them, until the predicate holds or the real-time limit passes.
@@ -30,7 +42,7 @@ protected:
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
-            engine::FrameLoop::RunFrame(FrameTime);
+            engine::GameFrame::Run();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;

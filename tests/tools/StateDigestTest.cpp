@@ -1,5 +1,6 @@
 #include "cars/controller/CarController.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/time/GameFrame.h"
 #include "game/BootGame.h"
 #include "tools/DriveSession.h"
 #include "tools/RaceSession.h"
@@ -61,13 +62,13 @@ std::uint64_t RaceDigest(const Module::Cars::RaceSetup& setup) {
     return digest.Value();
 }
 
-// The same for a scripted drive of the given number of steps.
-std::uint64_t DriveDigest(const Module::Cars::DriveSetup& setup, int steps) {
+// The same for a scripted drive of the given number of game frames.
+std::uint64_t DriveDigest(const Module::Cars::DriveSetup& setup, int frames) {
     Module::Cars::DriveSession session;
     std::string error;
     EXPECT_TRUE(session.Start(setup, error)) << error;
     StateDigest digest;
-    for (int step = 0; step < steps; ++step) {
+    for (int frame = 0; frame < frames; ++frame) {
         session.RunFrames(1);
         for (int i = 0; i < session.CarCount(); ++i) {
             const DriveCarState state = session.State(i);
@@ -90,7 +91,7 @@ TEST_F(StateDigestTest, ASixCarRaceMatchesItsRecordedDigest) {
     Module::Cars::RaceSetup setup;
     setup.seed = 7;
     const std::uint64_t digest = RaceDigest(setup);
-    EXPECT_EQ(Hex(digest), "0x6212fee57ec4d37a") << "the race's results changed; if on purpose, record the new digest";
+    EXPECT_EQ(Hex(digest), "0xe0a833ab3a9f92e0") << "the race's results changed; if on purpose, record the new digest";
 }
 
 TEST_F(StateDigestTest, ACatalogueCarRaceOnAGameCircuitMatchesItsRecordedDigest) {
@@ -99,7 +100,7 @@ TEST_F(StateDigestTest, ACatalogueCarRaceOnAGameCircuitMatchesItsRecordedDigest)
     setup.group = "EnduranceObjects";
     setup.carIds = {500001, 10001, 700001, 800001, 30001, 600001};
     const std::uint64_t digest = RaceDigest(setup);
-    EXPECT_EQ(Hex(digest), "0xbe576249e47f5613") << "the race's results changed; if on purpose, record the new digest";
+    EXPECT_EQ(Hex(digest), "0xa2bdbfd27eb5774c") << "the race's results changed; if on purpose, record the new digest";
 }
 
 TEST_F(StateDigestTest, AScriptedDriveOfSixCarsMatchesItsRecordedDigest) {
@@ -110,8 +111,8 @@ TEST_F(StateDigestTest, AScriptedDriveOfSixCarsMatchesItsRecordedDigest) {
     std::string error;
     ASSERT_TRUE(Module::Cars::DriveScript::Parse("0 1 0 0\n8 1 0 0.4\n14 0.3 1 -0.6\n20 1 0 0\n", setup.script, error))
         << error;
-    const std::uint64_t digest = DriveDigest(setup, 1500);
-    EXPECT_EQ(Hex(digest), "0x178f2e8df3dea43f") << "the drive's results changed; if on purpose, record the new digest";
+    const std::uint64_t digest = DriveDigest(setup, engine::GameFrame::In(30.0f));
+    EXPECT_EQ(Hex(digest), "0x5645acc686fc482e") << "the drive's results changed; if on purpose, record the new digest";
 }
 
 } // namespace

@@ -153,7 +153,7 @@ void CarController::OnHit(const engine::Collision& collision) {
     if (Rigid) {
         Rigid->SetMass(originalRigidMass * ContactMassFactor);
     }
-    engine::Random& random = engine::Random::Shared();
+    engine::Random& random = engine::Random::Presentation();
     if (IsPlayer()) {
         if (isCollidingBarrier) {
             OnCollidedBarrier.Invoke();

@@ -256,7 +256,7 @@ void CarController::ApplyIntroTorques() {
 }
 
 engine::Task<void> CarController::RivalIntro() {
-    const float rate = engine::Random::Shared().Range(RivalFollowRateMin, RivalFollowRateMax);
+    const float rate = engine::Random::Simulation().Range(RivalFollowRateMin, RivalFollowRateMax);
     Vector3 followed = Vector3::Zero();
     try {
         // Copies the player's car's motion, with a lag, until the player's intro ends.

@@ -47,7 +47,7 @@ constexpr float MaxIntensity = 2.0f;
 constexpr float PlayerTroubleSpeed = 0.85f;
 
 float RandomValue() {
-    return engine::Random::Shared().Value();
+    return engine::Random::Simulation().Value();
 }
 
 // Progress taken to the nearest metre, halves to the even neighbour.
@@ -106,7 +106,7 @@ CarController* Ghost::PlayerCar() {
 // Set-up.
 
 void Ghost::DrawSlots() {
-    engine::Random& random = engine::Random::Shared();
+    engine::Random& random = engine::Random::Simulation();
     slowInd = random.Range(0, 3);
     const int lower = slowInd == 0 ? 1 : 0;
     const int higher = slowInd == 2 ? 1 : 2;
@@ -132,12 +132,12 @@ void Ghost::SetForGame(Core::CarRacer& racer, Core::Difficulty racerDifficulty, 
     WP_Tracker->Initialize(this);
     pathLength = WP_Tracker->PathLength * static_cast<float>(racer.targetLaps);
     selfDownwards = -GetTransform().Up();
-    randomInterval = randomTimer = engine::Random::Shared().Range(1.0f, 3.0f);
+    randomInterval = randomTimer = engine::Random::Simulation().Range(1.0f, 3.0f);
     if (CarController* player = PlayerCar()) {
         topSpeedKMH = static_cast<int>(player->engine->TopSpeed() * 3.6f);
     }
     TopSpeed = orgTopSpeed = static_cast<float>(topSpeedKMH) / 3.6f;
-    maxSteeringAngle = engine::Random::Shared().Range(2.6f, 3.2f);
+    maxSteeringAngle = engine::Random::Simulation().Range(2.6f, 3.2f);
     Devsir(SelectProfile(difficulty, index));
 }
 
@@ -159,11 +159,11 @@ Ghost::AISpeedProfile Ghost::SelectProfile(Difficulty value, int index) {
     }
     brakingIntensity *= 1.02f;
     AISpeedProfile drawn;
-    drawn.topSpeedRate = engine::Random::Shared().Range(1.0f, 1.1f);
-    drawn.accelSpeed = engine::Random::Shared().Range(2.0f, 4.0f);
-    drawn.deccelSpeed = engine::Random::Shared().Range(3.0f, 3.5f);
-    drawn.maxDistance = engine::Random::Shared().Range(20.0f, 30.0f);
-    drawn.minCompetitivity = engine::Random::Shared().Range(0.75f, 0.9f);
+    drawn.topSpeedRate = engine::Random::Simulation().Range(1.0f, 1.1f);
+    drawn.accelSpeed = engine::Random::Simulation().Range(2.0f, 4.0f);
+    drawn.deccelSpeed = engine::Random::Simulation().Range(3.0f, 3.5f);
+    drawn.maxDistance = engine::Random::Simulation().Range(20.0f, 30.0f);
+    drawn.minCompetitivity = engine::Random::Simulation().Range(0.75f, 0.9f);
     drawn.addCompetitivity = 1.2f;
     return drawn;
 }
@@ -234,8 +234,8 @@ Vector3 Ghost::GetPosition() const {
 
 void Ghost::SetManualRevStatus(Core::ManualRevStatus status) {
     const float previous = accelSpeed;
-    accelSpeed *= status == Core::ManualRevStatus::Success ? engine::Random::Shared().Range(1.2f, 1.8f)
-                                                           : engine::Random::Shared().Range(0.8f, 1.0f);
+    accelSpeed *= status == Core::ManualRevStatus::Success ? engine::Random::Simulation().Range(1.2f, 1.8f)
+                                                           : engine::Random::Simulation().Range(0.8f, 1.0f);
     engine::Tweens::To([this] { return accelSpeed; }, [this](float value) { accelSpeed = value; }, previous, 2.0f)
         .SetDelay(3.0f)
         .SetEase(engine::Ease::Linear)
@@ -262,7 +262,7 @@ void Ghost::PlayIntro(int delayStartMs, int delayCompleteMs) {
     (void)delayStartMs;
     (void)delayCompleteMs;
     SetEnabled(true);
-    introSpeed = engine::Random::Shared().Range(7.0f, 15.0f);
+    introSpeed = engine::Random::Simulation().Range(7.0f, 15.0f);
     introPlaying = true;
     // Once per intro, however often it is played.
     Core::Callbacks::onGameIntroComplete.Remove(this, &Ghost::OnIntroComplete);
@@ -322,10 +322,10 @@ void Ghost::SetRandomValues() {
     if (isCrashing || isRecovering) {
         return;
     }
-    WP_Tracker->positionOffset = engine::Random::Shared().Range(5.0f, 9.0f);
+    WP_Tracker->positionOffset = engine::Random::Simulation().Range(5.0f, 9.0f);
     WP_Tracker->rotationOffset = 1.1f * WP_Tracker->positionOffset;
-    minGripAmount = engine::Random::Shared().Range(0.8f, 1.2f);
-    maxGripAmount = engine::Random::Shared().Range(1.3f, 1.6f);
+    minGripAmount = engine::Random::Simulation().Range(0.8f, 1.2f);
+    maxGripAmount = engine::Random::Simulation().Range(1.3f, 1.6f);
     const float v = RandomValue();
     randomSteeringSide = (1.0f - caution) * v * 3.2f * (v > 0.5f ? 1.0f : -1.0f);
     randomSpeed = math::Clamp(v, 0.95f, 1.1f);

@@ -84,7 +84,7 @@ Vector3 Turned(const Vector3& direction, float degrees, const Vector3& up) {
 
 // Both ends included.
 float RandomInt(int min, int max) {
-    return static_cast<float>(engine::Random::Shared().Range(min, max + 1));
+    return static_cast<float>(engine::Random::Simulation().Range(min, max + 1));
 }
 
 CarController* PlayerRacerCar() {
@@ -159,7 +159,7 @@ void AI::ApplyDifficulty(Difficulty value, const Tuning& tuning) {
             turboTorque = 0.92f;
             frontMinTorque = 0.72f + 0.036f * level;
             backMinTorque = 0.74f + 0.036f * level;
-            minTorqueHack = engine::Random::Shared().Range(0.55f, 0.65f);
+            minTorqueHack = engine::Random::Simulation().Range(0.55f, 0.65f);
             maxDistance = RandomInt(30, 34);
             addCompetitivity = 1.0f + 0.036f * level;
             break;
@@ -199,7 +199,7 @@ void AI::ApplyDifficulty(Difficulty value, const Tuning& tuning) {
         backMinTorque = hard ? 1.06f : 1.2f;
         if (rallycross) {
             minTorqueHack =
-                hard ? engine::Random::Shared().Range(0.82f, 0.9f) : engine::Random::Shared().Range(1.0f, 1.1f);
+                hard ? engine::Random::Simulation().Range(0.82f, 0.9f) : engine::Random::Simulation().Range(1.0f, 1.1f);
             maxDistance = RandomInt(15, 19);
         } else {
             minTorqueHack = hard ? 0.75f : 1.01f;
@@ -316,7 +316,7 @@ float AI::CatchUpTorque() {
         }
         break;
     case Difficulty::Medium:
-        if (pathRate < 0.96f && engine::Random::Shared().Value() > 0.4f) {
+        if (pathRate < 0.96f && engine::Random::Simulation().Value() > 0.4f) {
             CheckTurbo();
         }
         if (s > 1.0f) {

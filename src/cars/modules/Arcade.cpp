@@ -133,7 +133,7 @@ void Arcade::PedalPitch(float deltaTime) {
 void Arcade::ShakeAndRock(float deltaTime) {
     const Inputs& inputs = *car->inputs;
     const Wheels* wheels = car->wheels.Get();
-    engine::Random& random = engine::Random::Shared();
+    engine::Random& random = engine::Random::Presentation();
     const bool handbrake = inputs.HandbrakeActive;
     const float speedFactor = car->SpeedFactor;
     const float t = engine::Time::GameTimeFloat();
@@ -202,7 +202,7 @@ void Arcade::ManualRevEffect(bool hasPressed) {
     float z = e.z;
     if (car->IsPlayer()) {
         z = pivotZ = WearLean();
-        const float yaw = hasPressed ? engine::Random::Shared().InsideUnitCircle().y * 12.0f : 0.0f;
+        const float yaw = hasPressed ? engine::Random::Presentation().InsideUnitCircle().y * 12.0f : 0.0f;
         y = math::LerpAngle(e.y, yaw, 1.22f * frame);
     }
     pivot->SetLocalEulerAngles({e.x + math::Clamp01(1.23f * frame) * dx, y, z});

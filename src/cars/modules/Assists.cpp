@@ -46,7 +46,7 @@ void Assists::Initialize(CarController* owner) {
         return;
     }
     if (!car->IsPlayer()) {
-        randomPerlin = engine::Random::Shared().Value() * 100.0f;
+        randomPerlin = engine::Random::Simulation().Value() * 100.0f;
     } else if (car->Data) {
         const float braking = car->Data->GetUpgradeSpecs().braking;
         if (braking > 0.0f) {

@@ -173,10 +173,6 @@ void Wheel::Suspension() {
         const Vector3 vUp = up * Vector3::Dot(p, up);
         const Vector3 vSide = self.Right() * rbTransform->InverseTransformDirection(p).x;
         rb->AddForceAtPosition(-damper * vUp - (compressionDistance * stiffness) * downwards + vSide, hit.point);
-        // The mesh's jitter is drawn on the physics step's beat, every third frame at speed.
-        if (car && car->SpeedFactor > 0.05f && engine::Time::FrameCount() % 3 == 0) {
-            randY = engine::Random::Shared().Value() * 2.2f;
-        }
     } else {
         compressionDistance = 0.0f;
     }
@@ -197,6 +193,10 @@ void Wheel::PlaceVisual(float frameDeltaTime) {
         visual->SetPosition(self.Position() + downwards * (Hit().distance - garageRadius - rayOriginOffset));
         const float speedFactor = car ? car->SpeedFactor : 0.0f;
         if (speedFactor > 0.05f) {
+            // The mesh's jitter, drawn anew every third frame from the presentation's stream.
+            if (engine::Time::FrameCount() % 3 == 0) {
+                randY = engine::Random::Presentation().Value() * 2.2f;
+            }
             Vector3 local = visual->LocalPosition();
             local.y += deltaTime * randY * speedFactor;
             visual->SetLocalPosition(local);

@@ -69,6 +69,7 @@ void Engine::Shutdown() {
     Application::Reset();
     ComponentRegistry::Clear();
     Random::Shared().InitState(Random::DefaultSeed);
+    Random::SeedSimulation(Random::DefaultSeed);
     booted = false;
 }
 

@@ -8,7 +8,7 @@ public:
     // Installs the frame stages' services and reads the project settings (layer names) from content/.
     static void Boot();
     // Unwinds waiting tasks, destroys every scene and object, unloads assets, forgets the registered component
-    // types, and resets time and the shared random source.
+    // types, and resets time and the random streams.
     static void Shutdown();
     static bool IsBooted();
 

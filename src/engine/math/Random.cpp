@@ -11,6 +11,21 @@ Random& Random::Shared() {
     return shared;
 }
 
+Random& Random::Simulation() {
+    static Random simulation(DefaultSeed);
+    return simulation;
+}
+
+Random& Random::Presentation() {
+    static Random presentation(DefaultSeed ^ PresentationSalt);
+    return presentation;
+}
+
+void Random::SeedSimulation(std::uint32_t seed) {
+    Simulation().InitState(seed);
+    Presentation().InitState(seed ^ PresentationSalt);
+}
+
 void Random::InitState(std::uint32_t seed) {
     // Spreads one 32-bit seed over the four state words (the Mersenne Twister's initialisation step), which
     // also keeps the state from ever being all zero.

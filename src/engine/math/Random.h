@@ -17,6 +17,12 @@ public:
     // It starts from DefaultSeed, and again after the engine's shutdown.
     static Random& Shared();
     static constexpr std::uint32_t DefaultSeed = 0x5eed1234u;
+    // The simulation's draws (how the rivals and the cars behave): seeded for each race, so a race repeats.
+    static Random& Simulation();
+    // Drawing and sound effects: a stream of their own, so effects never move the simulation's draws.
+    static Random& Presentation();
+    // Seeds the simulation's and the presentation's streams, for a race.
+    static void SeedSimulation(std::uint32_t seed);
 
     void InitState(std::uint32_t seed);
 
@@ -33,6 +39,8 @@ public:
     Vector3 OnUnitSphere();
 
 private:
+    // Keeps the presentation's stream apart from the simulation's for the same seed.
+    static constexpr std::uint32_t PresentationSalt = 0x9e3779b9u;
     std::uint32_t state_[4] = {};
 };
 

@@ -17,7 +17,7 @@ struct TimeState {
     double fixedTime = 0;
     std::int64_t frameCount = 0;
     bool inFixedStep = false;
-    int targetFrameRate = -1;
+    int targetFrameRate = Time::DefaultTargetFrameRate;
 };
 
 TimeState state;

@@ -25,8 +25,10 @@ public:
     static std::int64_t FrameCount();
     static bool InFixedStep();
 
+    // The player's target frame rate, which sets the length of a game frame (see GameFrame).
     static int TargetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
+    static constexpr int DefaultTargetFrameRate = 60;
 
     static constexpr float DefaultFixedDeltaTime = 0.02f;
     static constexpr float DefaultMaximumDeltaTime = 1.0f / 3.0f;

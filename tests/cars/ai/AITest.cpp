@@ -45,7 +45,7 @@ class AITest : public cars_test::CarTest {
 protected:
     void SetUp() override {
         CarTest::SetUp();
-        engine::Random::Shared().InitState(7);
+        engine::Random::SeedSimulation(7);
         player = &SpawnCar({0, 0.6f, -20});
         player->SetIsPlayer(true);
         playerRacer.controller = player;
@@ -162,7 +162,7 @@ TEST_F(AITest, WhileThePlayerBoostsTheTargetSpeedIsCappedInsteadOfTheTorque) {
         Place(c.lead, 0.5f);
         const float expected = c.difficulty == Difficulty::Imposible ? 1.0f + ai.addCompetitivity : c.expected;
 
-        ai.Update(0.02f);
+        ai.Update(FrameTime());
 
         EXPECT_NEAR(rivalCar->assists->AIDesiredSpeedPercent, expected, 1e-5f) << c.lead;
         EXPECT_NEAR(rivalCar->assists->AIDesiredSpeedPercentChangeTime, engine::Time::GameTime() + 1.0, 1e-5);
@@ -175,11 +175,11 @@ TEST_F(AITest, AtHighCautionNoFactorAboveTheCapReachesTheEngine) {
     rivalCar->SetState(RaceState::Started);
     Place(-15.0f, 0.5f);
     rivalCar->assists->cautious = 0.8f;
-    ai.Update(0.02f);
+    ai.Update(FrameTime());
     EXPECT_FLOAT_EQ(rivalCar->engine->AITorqueHack, 1.05f);
 
     rivalCar->assists->cautious = 0.6f;
-    ai.Update(0.02f);
+    ai.Update(FrameTime());
     EXPECT_GT(rivalCar->engine->AITorqueHack, 1.05f);
 }
 
@@ -187,7 +187,7 @@ TEST_F(AITest, TheFinishedRivalRunsAtHalfTorqueWithoutAvoidance) {
     AI& ai = Rival(Difficulty::Hard);
     ai.avoidCarAngle = 3.0f;
     rivalCar->SetState(RaceState::Finished);
-    ai.Update(0.02f);
+    ai.Update(FrameTime());
     EXPECT_FLOAT_EQ(rivalCar->engine->AITorqueHack, 0.5f);
     EXPECT_FLOAT_EQ(ai.avoidCarAngle, 0.0f);
 }
@@ -210,10 +210,10 @@ TEST_F(AITest, NewPlayersMeetSoftenedRivalsThatHardenWithTheirWins) {
     for (const Case& c : cases) {
         // The same draws for both, so only the wins differ.
         AI full;
-        engine::Random::Shared().InitState(3);
+        engine::Random::SeedSimulation(3);
         full.ApplyDifficulty(c.difficulty, {.level = 2, .rallycross = c.rallycross, .wins = 20});
         AI tuned;
-        engine::Random::Shared().InitState(3);
+        engine::Random::SeedSimulation(3);
         tuned.ApplyDifficulty(c.difficulty, {.level = 2, .rallycross = c.rallycross, .wins = c.wins});
         EXPECT_NEAR(tuned.addCompetitivity, full.addCompetitivity * c.g, 1e-5f) << c.wins;
         EXPECT_NEAR(tuned.frontMinTorque, full.frontMinTorque * c.g, 1e-5f) << c.wins;
@@ -272,7 +272,7 @@ TEST_F(AITest, EqualLeftAndRightSumsSteerToTheRight) {
 
 TEST_F(AITest, EachRayReadsOnlyItsOwnHits) {
     AI& ai = Rival(Difficulty::Hard);
-    ai.deltaTime = 0.02f;
+    ai.deltaTime = FrameTime();
     engine::SceneObject& barrier = Obstacle({50, 0, 50}, Module::Core::Layers::Barrier(), "Untagged");
     engine::SceneObject& otherCar = Obstacle({60, 0, 60}, Module::Core::Layers::AI(), Module::Core::Tags::AI);
     // An earlier ray left two car hits in the buffer; this front-left ray found one barrier 0.5 m away.
@@ -284,7 +284,7 @@ TEST_F(AITest, EachRayReadsOnlyItsOwnHits) {
 
     ai.ApplySensor(2, 1);
 
-    EXPECT_FLOAT_EQ(ai.avoidSol[0], 0.02f);
+    EXPECT_FLOAT_EQ(ai.avoidSol[0], FrameTime());
     EXPECT_FLOAT_EQ(rivalCar->assists->AIDesiredSpeedPercent, 1.0f);
     // A ray without hits clears its counter.
     ai.ApplySensor(2, 0);
@@ -293,12 +293,12 @@ TEST_F(AITest, EachRayReadsOnlyItsOwnHits) {
 
 TEST_F(AITest, TheRearRayCountsOnTheLeftAndClearsItsRightCounter) {
     AI& ai = Rival(Difficulty::Hard);
-    ai.deltaTime = 0.02f;
+    ai.deltaTime = FrameTime();
     engine::SceneObject& otherCar = Obstacle({60, 0, 60}, Module::Core::Layers::AI(), Module::Core::Tags::AI);
     ai.avoidSag[4] = 0.5f;
     ai.results[0] = Hit(otherCar, 2.0f);
     ai.ApplySensor(1, 1);
-    EXPECT_FLOAT_EQ(ai.avoidSol[4], 0.02f);
+    EXPECT_FLOAT_EQ(ai.avoidSol[4], FrameTime());
     EXPECT_FLOAT_EQ(ai.avoidSag[4], 0.0f);
     EXPECT_FLOAT_EQ(rivalCar->assists->AIDesiredSpeedPercent, 1.05f);
     // The front-left angled ray reacts to the player's car only.
@@ -340,9 +340,9 @@ TEST_F(AITest, TheTurboStateFollowsTheModuleAndReachesTheRivalsEvent) {
 TEST_F(AITest, TheSensorsStartAfterOnePointTwoSecondsOfRealTime) {
     AI& ai = Rival(Difficulty::Hard);
     ai.SetEnabled(true);
-    RunFrames(55);
+    RunSeconds(1.1f);
     EXPECT_FALSE(ai.sensorsActive);
-    RunFrames(10);
+    RunSeconds(0.2f);
     EXPECT_TRUE(ai.sensorsActive);
 }
 
@@ -433,7 +433,7 @@ TEST_F(AITest, TheCameraDistanceBandsPickTheRivalsVisuals) {
 
         ai.CheckOptimization(0.19f);
         EXPECT_TRUE(visuals.shown.empty()) << "before 0.2 s";
-        ai.CheckOptimization(0.02f);
+        ai.CheckOptimization(FrameTime());
 
         EXPECT_NEAR(ai.optimizationDiff, c.squaredDistance, 0.05f);
         EXPECT_EQ(visuals.shown, std::vector<Shown>{c.shown});
@@ -452,7 +452,7 @@ TEST_F(AITest, AtTheFinishEveryRivalIsShownInFullWithoutOptimisation) {
     rivalCar->visuals = std::move(spy);
     gameManager.phase = Phase::FINISH;
 
-    ai.CheckOptimization(0.02f);
+    ai.CheckOptimization(FrameTime());
 
     const std::vector<SpyVisuals::Shown> inFull{{true, true, -1.0f}};
     EXPECT_EQ(visuals.shown, inFull);

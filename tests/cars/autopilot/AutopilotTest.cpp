@@ -65,7 +65,7 @@ struct RunState {
 TEST_F(AutopilotTest, AGoldenRunIsBitEqualTwice) {
     const auto run = [this] {
         // The road's roughness draws from the shared generator.
-        engine::Random::Shared().InitState(2026);
+        engine::Random::SeedSimulation(2026);
         CarController& car = StartRace(false);
         const float start = car.GetProgressDistance();
         RunFrames(FramesPerMinute / 2);

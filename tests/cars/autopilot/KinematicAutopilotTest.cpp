@@ -43,7 +43,7 @@ protected:
 
     // One frame: the tracker and the assists decide, the model moves the car as its pedals and wheels would.
     void Step(CarController& car) {
-        const float dt = FrameTime;
+        const float dt = FrameTime();
         car.WP_Tracker->Update(dt);
         car.assists->Update(dt);
         speed = std::max(0.0f, speed + (car.assists->AccelInput * 6.0f - car.assists->BrakeInput * 10.0f) * dt);

@@ -237,7 +237,7 @@ TEST_F(CarHierarchyTest, MaterialsComeFromTheBodyAndGlassMeshes) {
 TEST_F(CarHierarchyTest, TheShadowsSnapOntoTheGround) {
     // Resting on its wheels (their springs hold the body at this height), so the shadow stays where it snapped.
     CarController& car = SpawnCar({0, 0.1348f, 0});
-    RunFrames(10);
+    RunSeconds(0.2f);
     const auto& vertices = car.AOShadow->GetSceneObject().GetComponent<engine::MeshFilter>()->GetMesh()->Vertices();
     ASSERT_FALSE(vertices.empty());
     const Transform& shadow = car.AOShadow->GetTransform();

@@ -118,11 +118,11 @@ TEST_F(CarSetUpTest, ThePlayersRaceSetUpPlacesClearsAndPreparesTheCar) {
     // The race visuals come at 0.2 s of real time, the sound at 0.5 s.
     EXPECT_EQ(visuals.ingameSettings, 0);
     engine::Time::SetTimeScale(0.0f);
-    RunFrames(12);
+    RunSeconds(0.24f);
     EXPECT_EQ(visuals.ingameSettings, 1);
     EXPECT_TRUE(visuals.enabling);
     EXPECT_FALSE(car.sound->Inited());
-    RunFrames(15);
+    RunSeconds(0.3f);
     EXPECT_TRUE(car.sound->Inited());
 }
 
@@ -233,9 +233,9 @@ TEST_F(CarSetUpTest, TheGarageCarSitsOnItsSpawnAndTurnsKinematicAfterHalfASecond
     EXPECT_TRUE(Near(car.GetTransform().Position(), Vector3(1, 0.8f, 1)));
     EXPECT_FLOAT_EQ(car.wheels->fl->steerAngle, 12.0f);
     EXPECT_FLOAT_EQ(car.wheels->fl->suspensionDistance, car.wheels->fl->minSuspension);
-    RunFrames(24);
+    RunSeconds(0.48f);
     EXPECT_FALSE(car.Rigid->IsKinematic());
-    RunFrames(2);
+    RunSeconds(0.04f);
     EXPECT_TRUE(car.Rigid->IsKinematic());
     EXPECT_FALSE(car.wheels->IsEnabled());
     EXPECT_FALSE(car.IsEnabled());
@@ -256,7 +256,7 @@ TEST_F(CarSetUpTest, TheVersusScreenSteersThePlayerAwayAndLeavesTheRivalWhereItW
     EXPECT_EQ(rival.GetTransform().Parent(), nullptr);
     EXPECT_TRUE(Near(rival.GetTransform().Position(), Vector3(6, 0.6f, 0)));
     EXPECT_FLOAT_EQ(rival.SpeedFactor, 0.4f);
-    RunFrames(26);
+    RunSeconds(0.52f);
     EXPECT_TRUE(rival.Rigid->IsKinematic());
 }
 
@@ -278,9 +278,9 @@ TEST_F(CarSetUpTest, ThePodiumCarStopsItsModulesAndTurnsKinematicAfterARealSecon
     EXPECT_TRUE(car.IsEnabled() && car.wheels->IsEnabled());
     EXPECT_FLOAT_EQ(car.wheels->fr->steerAngle, -12.0f);
     engine::Time::SetTimeScale(0.0f);
-    RunFrames(49);
+    RunSeconds(0.98f);
     EXPECT_FALSE(car.Rigid->IsKinematic());
-    RunFrames(2);
+    RunSeconds(0.04f);
     EXPECT_TRUE(car.Rigid->IsKinematic());
     EXPECT_FALSE(car.wheels->IsEnabled());
 }

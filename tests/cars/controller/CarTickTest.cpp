@@ -101,8 +101,11 @@ TEST_F(CarTickTest, TheRaceSetUpPutsBothTicksOnThePlayerLoop) {
     Module::Core::CarRacer rival;
     car.SetRivalForGame(rival, Module::Core::Spawnpoint{}, Module::Core::Difficulty::Medium);
     EXPECT_TRUE(car.IsUpdateRunning() && car.IsFixedUpdateRunning());
-    log.clear();
-    RunFrames(1);
+    // A frame with a physics step.
+    do {
+        log.clear();
+        RunFrames(1);
+    } while (engine::FrameLoop::FixedStepsLastFrame() == 0);
 
     // One physics step, then the frame.
     EXPECT_EQ(log, (cars_test::Calls{"Sound.FixedUpdate", "Visuals.Update", "Sound.IntroUpdate"}));

@@ -40,7 +40,7 @@ TEST_F(CollisionTest, AHandledHitCostsBetweenTheLightestAndTheCrashLimitsDamageO
         {4e12, 0, 2.5f, 0.03f, true},
     };
     // Past the first second, so a first hit may cost.
-    RunFrames(60);
+    RunSeconds(1.2f);
     for (const Case& c : cases) {
         CarController& car = RacingCar(true);
         engine::SceneObject& wall = Barrier();
@@ -63,10 +63,10 @@ TEST_F(CollisionTest, AHandledHitCostsBetweenTheLightestAndTheCrashLimitsDamageO
 TEST_F(CollisionTest, HitsLessThanASecondAfterTheLastCostNothing) {
     CarController& car = RacingCar(true);
     engine::SceneObject& wall = Barrier();
-    RunFrames(60);
+    RunSeconds(1.2f);
     std::vector<float> costs;
-    for (const int framesLater : {0, 25, 25, 51}) {
-        RunFrames(framesLater);
+    for (const float later : {0.0f, 0.5f, 0.5f, 1.02f}) {
+        RunSeconds(later);
         racer.damage.clear();
         car.OnCollisionEnter(Contact(wall, 1e11));
         costs.push_back(racer.damage.empty() ? 0.0f : racer.damage[0].second);
@@ -120,7 +120,7 @@ TEST_F(CollisionTest, WhileTheTurboRunsAnyHitOfACarAwayFromTheLineCrashesTheCar)
         car.turbo->Read(*engine::ParseJson(R"({"levels": [{"fillDuration": 2, "performDuration": 2}]})"));
         car.turbo->Initialize(&racer);
         TurnLine(lineAngle);
-        RunFrames(60);
+        RunSeconds(1.2f);
         // Mid-boost.
         car.turbo->state = Module::Cars::TurboModule::TurboState::Performing;
         car.turbo->Fill = 1.0f;
@@ -195,7 +195,7 @@ TEST_F(CollisionTest, ContactsAreIgnoredUnlessTheCarRacesUnderItsDriver) {
         {"tutorial", true, RaceState::Tutorial, Driver::Player, false, false},
         {"waiting", true, RaceState::None, Driver::Player, false, false},
     };
-    RunFrames(60);
+    RunSeconds(1.2f);
     for (const Case& c : cases) {
         CarController& car = RacingCar(true);
         engine::SceneObject& wall = Barrier();
@@ -270,9 +270,9 @@ TEST_F(CollisionTest, BarrierAndCarHitsAreHeardSeenAndFlashedByTheirSpeed) {
 TEST_F(CollisionTest, AFastHitWithinASecondOfTheLastDoesNotFlash) {
     CarController& car = RacingCar(true);
     engine::SceneObject& wall = Barrier();
-    RunFrames(60);
+    RunSeconds(1.2f);
     car.OnCollisionEnter(Contact(wall, 1e10, 30.0f));
-    RunFrames(10);
+    RunSeconds(0.2f);
     car.OnCollisionEnter(Contact(wall, 1e10, 30.0f));
     EXPECT_EQ(ui.flashes.size(), 1u);
 }

@@ -28,7 +28,7 @@ protected:
     static bool NormalTime() { return Time::TimeScale() == 1.0f && Time::FixedDeltaTime() == 0.02f; }
 
     // Frames of the given real time.
-    static void RunRealTime(float seconds) { RunFrames(static_cast<int>(seconds / FrameTime + 0.5f)); }
+    static void RunRealTime(float seconds) { RunFrames(static_cast<int>(seconds / FrameTime() + 0.5f)); }
 };
 
 TEST_F(CrashTest, ACrashSlowsTheGameForOneAndAHalfSecondsOfRealTimeThenPutsTheCarBack) {

@@ -119,15 +119,15 @@ TEST_F(IntroTest, TheIntroWaitsItsDelaysOnGameTime) {
     engine::Time::SetTimeScale(0.5f);
 
     car.PlayIntro(100, 300);
-    RunFrames(9);
+    RunSeconds(0.18f);
     EXPECT_FALSE(car.inputs->gasPressed);
-    RunFrames(2);
+    RunSeconds(0.04f);
     // Already within the brake distance: it stops at once and then waits.
     EXPECT_TRUE(car.inputs->gasPressed);
     EXPECT_FALSE(car.introComplete);
-    RunFrames(28);
+    RunSeconds(0.56f);
     EXPECT_FALSE(car.introComplete);
-    RunFrames(4);
+    RunSeconds(0.08f);
     EXPECT_TRUE(car.introComplete);
 }
 
@@ -160,9 +160,9 @@ TEST_F(IntroTest, TheCarSoundIsOnHalfASecondIntoTheIntroWhenSoundEffectsAre) {
         sound->SetInited(true);
         sound->SetEnabled(!sfx);
         car.PlayIntro(0, 0);
-        RunFrames(24);
+        RunSeconds(0.48f);
         EXPECT_EQ(sound->Enabled(), !sfx);
-        RunFrames(2);
+        RunSeconds(0.04f);
         EXPECT_EQ(sound->Enabled(), sfx);
         car.DestroyCar();
         RunFrames(1);
@@ -172,7 +172,7 @@ TEST_F(IntroTest, TheCarSoundIsOnHalfASecondIntoTheIntroWhenSoundEffectsAre) {
 TEST_F(IntroTest, ARivalCopiesThePlayersMotionWithALagUntilThePlayersIntroEnds) {
     CarController& player = LeadingPlayer();
     CarController& rival = WaitingCar(false);
-    engine::Random::Shared().InitState(7);
+    engine::Random::SeedSimulation(7);
 
     rival.PlayIntro(0, 0);
     for (int frame = 0; frame < 5; ++frame) {

@@ -69,10 +69,10 @@ TEST_F(RaceStateTest, ASmoothPauseEasesTheCarToRestOnRealTimeThenHoldsIt) {
     Callback<> onPaused;
     onPaused.Add(&completed, [&completed] { ++completed; });
     car.SetPaused(true, true, onPaused);
-    RunFrames(10);
+    RunSeconds(0.2f);
     EXPECT_EQ(completed, 0);
     EXPECT_FALSE(car.Rigid->IsKinematic());
-    RunFrames(6);
+    RunSeconds(0.12f);
 
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(car.Rigid->IsKinematic());
@@ -100,7 +100,7 @@ TEST_F(RaceStateTest, TheStartRampBuildsTheDustOverThreeSecondsOfThrottleOnly) {
     CarController& car = RacingCar(true);
     car.SetActiveFlag(false);
     car.SetState(RaceState::None);
-    car.deltaTime = FrameTime;
+    car.deltaTime = FrameTime();
 
     car.SetActive(true, Driver::Player);
     EXPECT_EQ(car.State(), RaceState::Started);
@@ -108,22 +108,22 @@ TEST_F(RaceStateTest, TheStartRampBuildsTheDustOverThreeSecondsOfThrottleOnly) {
     ASSERT_TRUE(car.visualsManipulating);
 
     car.inputs->accelRaw = 0.0f;
-    RunFrames(100);
+    RunSeconds(2.0f);
     EXPECT_EQ(car.ParticleFactor, 0.0f);
     EXPECT_TRUE(car.visualsManipulating);
 
     // Half throttle for 1.5 s: half way from the throttle to 1 on an in-sine ease.
     car.inputs->accelRaw = -0.5f;
-    RunFrames(75);
+    RunSeconds(1.5f);
     EXPECT_NEAR(car.ParticleFactor, 0.5f + 0.5f * (1.0f - std::cos(std::numbers::pi_v<float> / 4.0f)), 1e-3f);
     car.inputs->accelRaw = 0.0f;
-    RunFrames(50);
+    RunSeconds(1.0f);
     EXPECT_TRUE(car.visualsManipulating);
 
     car.inputs->accelRaw = 1.0f;
-    RunFrames(74);
+    RunSeconds(1.48f);
     EXPECT_TRUE(car.visualsManipulating);
-    RunFrames(3);
+    RunSeconds(0.06f);
     EXPECT_FALSE(car.visualsManipulating);
 }
 
@@ -167,7 +167,7 @@ TEST_F(RaceStateTest, TheTutorialHandsTheCarToTheAutopilotWithTheReplayerAndItsS
     EXPECT_NE(car.GetSceneObject().GetComponent<Replayer>(), nullptr);
     EXPECT_TRUE(car.wheels->IsEnabled());
     EXPECT_FALSE(sound->Enabled());
-    RunFrames(26);
+    RunSeconds(0.52f);
     EXPECT_TRUE(sound->Enabled());
 }
 
@@ -194,9 +194,9 @@ TEST_F(RaceStateTest, AtTheTutorialsEndThePlayerTakesOverAheadOfTheRival) {
     // The rival holds back for 8 s of game time.
     EXPECT_EQ(rival.engine->maxMotorTorque, 35.0f);
     engine::Time::SetTimeScale(2.0f);
-    RunFrames(199);
+    RunSeconds(3.98f);
     EXPECT_EQ(rival.engine->maxMotorTorque, 35.0f);
-    RunFrames(2);
+    RunSeconds(0.04f);
     EXPECT_EQ(rival.engine->maxMotorTorque, 400.0f);
 }
 

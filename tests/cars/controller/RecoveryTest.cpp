@@ -28,12 +28,12 @@ protected:
     // Runs the frame tick's recovery check for the seconds given, at the test's frame time; answers the seconds
     // after which the car began to recover, or a negative value when it did not.
     static float SecondsUntilRecovery(CarController& car, float seconds) {
-        car.deltaTime = FrameTime;
-        const int frames = static_cast<int>(seconds / FrameTime + 0.5f);
+        car.deltaTime = FrameTime();
+        const int frames = static_cast<int>(seconds / FrameTime() + 0.5f);
         for (int frame = 1; frame <= frames; ++frame) {
             car.CheckRecovery();
             if (car.IsRecovering()) {
-                return static_cast<float>(frame) * FrameTime;
+                return static_cast<float>(frame) * FrameTime();
             }
         }
         return -1.0f;
@@ -133,7 +133,7 @@ TEST_F(RecoveryTest, ACarStuckLongEnoughIsPutBack) {
         } else {
             // A timer runs out once it exceeds its limit, in the frame that reaches it or the next.
             EXPECT_GE(after, c.after - 1e-4f) << c.name;
-            EXPECT_LE(after, c.after + FrameTime + 1e-4f) << c.name;
+            EXPECT_LE(after, c.after + FrameTime() + 1e-4f) << c.name;
         }
         car.DestroyCar();
         RunFrames(1);
@@ -201,9 +201,9 @@ TEST_F(RecoveryTest, RecoveryPutsTheCarOnTheLineAndPushesItOffAlongIt) {
         car.RecoverAsync().Forget();
         EXPECT_EQ(anyRecovering, 1);
 
-        RunFrames(2);
+        RunSeconds(0.04f);
         EXPECT_TRUE(car.IsRecovering());
-        RunFrames(1);
+        RunSteps(1);
         EXPECT_FALSE(car.IsRecovering() || car.IsCrashing());
         EXPECT_FALSE(sound->paused);
         // Pushed along the line (+x) for one physics step.
@@ -232,23 +232,23 @@ TEST_F(RecoveryTest, AfterARecoveryTheCarPassesThroughCarsUntilNoneIsWithinTwoMe
     CarController& car = RacingCar(true);
     CarController& rival = RacingCar(false, {2.5f, 5, 0});
     car.SetIgnoreCollision(true);
-    car.deltaTime = FrameTime;
+    car.deltaTime = FrameTime();
     const auto ignoring = [&car] {
         return car.carCollider->GetSceneObject().Layer() == Module::Core::Layers::IgnoreCarCollision();
     };
     // Checks every 2 s: the rival's body is 1.75 m away at the first.
-    for (int frame = 0; frame < 110; ++frame) {
+    for (int frame = 0; frame < engine::GameFrame::In(2.2f); ++frame) {
         car.CheckIgnoreCollision();
     }
     EXPECT_TRUE(ignoring());
 
     rival.GetTransform().SetPosition({10, 5, 0});
     engine::Physics::SyncTransforms();
-    for (int frame = 0; frame < 90; ++frame) {
+    for (int frame = 0; frame < engine::GameFrame::In(1.8f); ++frame) {
         car.CheckIgnoreCollision();
     }
     EXPECT_TRUE(ignoring());
-    for (int frame = 0; frame < 15; ++frame) {
+    for (int frame = 0; frame < engine::GameFrame::In(0.3f); ++frame) {
         car.CheckIgnoreCollision();
     }
     EXPECT_FALSE(ignoring());
@@ -287,7 +287,7 @@ TEST_F(RecoveryTest, HeavyFastCarsAboutToHitOffroadSceneryAreResetWhereTheTrackC
         rocks.SetTag(c.tag);
         engine::Physics::SyncTransforms();
         car.Rigid->SetVelocity({0, 0, c.speed});
-        car.deltaTime = FrameTime;
+        car.deltaTime = FrameTime();
 
         car.CheckRecovery();
 

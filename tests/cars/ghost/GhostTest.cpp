@@ -52,7 +52,7 @@ protected:
 TEST_F(GhostTest, TheFirstGhostDrawsTheSlowAndMediumSlotsForTheRace) {
     std::set<std::pair<int, int>> seen;
     for (std::uint32_t seed = 1; seed <= 60; ++seed) {
-        engine::Random::Shared().InitState(seed);
+        engine::Random::SeedSimulation(seed);
         Ghost::DrawSlots();
         ASSERT_GE(Ghost::slowInd, 0);
         ASSERT_LE(Ghost::slowInd, 2);
@@ -113,18 +113,18 @@ TEST_F(GhostTest, AMediumGhostChargesItsTurboTwiceAsFastEarlyInTheRace) {
     ghost.SetActive(true, Module::Cars::Driver::AutoPilot);
     ghost.turboModuleActive = true;
     ghost.turboChargeInterval = 100.0f;
-    ghost.deltaTime = 0.02f;
+    ghost.deltaTime = FrameTime();
     ghost.caution = 0.0f;
     ghost.pathLength = 100.0f;
 
     ghost.WP_Tracker->baseProgressDistance = 50.0f;
     ghost.CheckChallenge();
-    EXPECT_FLOAT_EQ(ghost.turboChargeTimer, 0.04f);
+    EXPECT_FLOAT_EQ(ghost.turboChargeTimer, 2.0f * FrameTime());
 
     ghost.turboChargeTimer = 0.0f;
     ghost.WP_Tracker->baseProgressDistance = 98.0f;
     ghost.CheckChallenge();
-    EXPECT_FLOAT_EQ(ghost.turboChargeTimer, 0.02f);
+    EXPECT_FLOAT_EQ(ghost.turboChargeTimer, FrameTime());
 }
 
 TEST_F(GhostTest, AWallBesideTheGhostPushesItsSteeringAway) {
@@ -202,7 +202,7 @@ class GhostRaceTest : public cars_test::CarTest {};
 
 TEST_F(GhostRaceTest, AGhostDrivesTheTestCircuitOnItsOwn) {
     ASSERT_TRUE(engine::SceneManager::LoadScene("TestCircuit"));
-    engine::Random::Shared().InitState(5);
+    engine::Random::SeedSimulation(5);
     auto& route = *engine::SceneObject::FindWithTag("WaypointRoute")->GetComponent<Module::Cars::WaypointRoute>();
     route.Initialize();
     const Module::Cars::RoutePoint start = route.GetRoutePoint(route.PathLength() - 8.0f, false);
@@ -220,8 +220,10 @@ TEST_F(GhostRaceTest, AGhostDrivesTheTestCircuitOnItsOwn) {
     ghost.SetActive(true, Module::Cars::Driver::AutoPilot);
 
     // A minute on the road: off it there is no ground under the wheels.
+    // Its ground rays first look on the first physics step.
+    RunSteps(1);
     int airborneFrames = 0;
-    for (int frame = 0; frame < 50 * 60; ++frame) {
+    for (int frame = 0; frame < engine::GameFrame::In(60.0f); ++frame) {
         RunFrames(1);
         airborneFrames += ghost.grounded ? 0 : 1;
     }

@@ -17,8 +17,6 @@ namespace {
 
 class ArcadeTest : public cars_test::TestRoadTest {
 protected:
-    static constexpr float Frame = 0.02f;
-
     // A car on its wheels with the arcade module alone moving its pivots: the tests call its update themselves.
     CarController& Car() {
         CarController& car = Drive();
@@ -38,24 +36,24 @@ TEST_F(ArcadeTest, ThePedalsPitchThePlayersBodyWithinItsLimits) {
     Arcade& arcade = *car.arcade;
     car.SpeedFactor = 0.1f;
     Press(car, true, false);
-    arcade.Update(Frame);
+    arcade.Update(FrameTime());
     // The first frame of a press aims at -1 (held to the -0.5 limit) and eases back toward -0.05.
     EXPECT_TRUE(arcade.gasWasPressed);
     EXPECT_FLOAT_EQ(arcade.suspensionX, -0.5f);
     EXPECT_GT(arcade.tempX, -1.0f);
-    for (int i = 0; i < 100; ++i) {
-        arcade.Update(Frame);
+    for (int i = 0; i < engine::GameFrame::In(3.0f); ++i) {
+        arcade.Update(FrameTime());
     }
     EXPECT_NEAR(arcade.tempX, -0.05f, 0.01f);
     // Braking forwards adds the strength each frame up to half of it.
     Press(car, false, true);
     for (int i = 0; i < 5; ++i) {
-        arcade.Update(Frame);
+        arcade.Update(FrameTime());
     }
     EXPECT_FLOAT_EQ(arcade.suspensionX, 0.5f);
     EXPECT_FALSE(arcade.gasWasPressed);
     Press(car, false, false);
-    arcade.Update(Frame);
+    arcade.Update(FrameTime());
     EXPECT_EQ(arcade.suspensionX, 0.0f);
 }
 
@@ -69,7 +67,7 @@ TEST_F(ArcadeTest, ShakeRockAndRollStayWithinTheirClamps) {
     // The test road's asphalt has roughness 0.2: pitch targets scale by 0.3, roll targets by 0.7.
     for (int i = 0; i < 200; ++i) {
         car.inputs->userSteeringInput = i % 50 < 25 ? 1.0f : -0.2f;
-        arcade.Update(Frame);
+        arcade.Update(FrameTime());
         ASSERT_GE(arcade.roughX, -1.5f * 0.3f - 1e-5f);
         ASSERT_LE(arcade.roughX, 1.7f * 0.3f + 1e-5f);
         ASSERT_LE(std::abs(arcade.roughZ), 3.0f * 0.7f + 1e-5f);
@@ -92,12 +90,12 @@ TEST_F(ArcadeTest, HardSteeringRollsTheBodyAndTheHandbrakeHoldsTheRoll) {
     for (const Case& c : {Case{false, 0.0f}, Case{true, -1.5f * 0.7f}}) {
         car.inputs->HandbrakeActive = c.handbrake;
         car.inputs->userSteeringInput = -0.8f;
-        arcade.Update(Frame);
+        arcade.Update(FrameTime());
         EXPECT_FLOAT_EQ(arcade.lastBodyZ, -1.5f);
         EXPECT_FLOAT_EQ(arcade.roughZ, -1.5f * 0.7f);
         // Let go: for 0.3 s the roll target is dropped, or held while the handbrake is on.
         car.inputs->userSteeringInput = 0.0f;
-        arcade.Update(Frame);
+        arcade.Update(FrameTime());
         EXPECT_FLOAT_EQ(arcade.roughZ, c.expectedAfterRelease) << c.handbrake;
     }
 }
@@ -109,12 +107,12 @@ TEST_F(ArcadeTest, SlowOrAirborneTheRockingSettlesBackToRest) {
     car.skidCalculus->SlideAmount = 2.0f;
     car.wheels->SkidTotal = 100.0f;
     for (int i = 0; i < 50; ++i) {
-        arcade.Update(Frame);
+        arcade.Update(FrameTime());
     }
     car.RoughnessPivot->SetLocalPosition({0, 0.1f, 0});
     car.SpeedFactor = 0.1f;
     for (int i = 0; i < 400; ++i) {
-        arcade.Update(Frame);
+        arcade.Update(FrameTime());
     }
     EXPECT_TRUE(Near(car.RoughnessPivot->LocalEulerAngles(), Vector3::Zero(), 1e-3f));
     EXPECT_TRUE(Near(car.RoughnessPivot->LocalPosition(), Vector3::Zero(), 1e-4f));
@@ -129,7 +127,7 @@ TEST_F(ArcadeTest, ARivalsSuspensionPivotNeverMovesWithItsPedals) {
     Press(car, true, false);
     car.SuspensionPivot->SetLocalEulerAngles({0, 0, 0});
     for (int i = 0; i < 50; ++i) {
-        arcade.Update(Frame);
+        arcade.Update(FrameTime());
     }
     EXPECT_EQ(arcade.suspensionX, 0.0f);
     EXPECT_TRUE(Near(car.SuspensionPivot->LocalEulerAngles(), Vector3::Zero(), 1e-5f));
@@ -178,7 +176,7 @@ TEST_F(ArcadeTest, ThreeTenthsOfASecondAfterTheSteeringTheRollGrowsByAThirdUnles
         arcade.lastBodyZ = 1.5f;
         arcade.roughZ = c.roll;
         car.inputs->HandbrakeActive = c.handbrake;
-        arcade.Update(Frame);
+        arcade.Update(FrameTime());
         EXPECT_NEAR(arcade.roughZ, c.expected, 1e-5f);
     }
 }
@@ -230,11 +228,11 @@ TEST_F(ArcadeTest, StopShakeSettlesThePivotInTwoStepsThenGivesTheCameraTargetBac
     arcade.StopShake(false);
 
     EXPECT_FALSE(arcade.Enabled());
-    RunFrames(8); // 0.16 s: the first step, to -1.3 degrees, is done
+    RunSeconds(0.16f); // 0.16 s: the first step, to -1.3 degrees, is done
     EXPECT_NEAR(Signed(car.SuspensionPivot->LocalEulerAngles().x), -1.3f, 0.15f);
     EXPECT_FALSE(arcade.Enabled());
     EXPECT_EQ(car.RallyCameraTarget->Parent(), &holder.GetTransform());
-    RunFrames(17); // 0.5 s
+    RunSeconds(0.34f); // 0.5 s
     const Vector3 angles = car.SuspensionPivot->LocalEulerAngles();
     EXPECT_NEAR(Signed(angles.x), 0.0f, 1e-3f);
     EXPECT_NEAR(Signed(angles.y), 0.0f, 1e-3f);

@@ -76,7 +76,7 @@ TEST_F(AssistsTest, PedalsCloseTheGapToTheDesiredSpeedOnAStraight) {
     Bend(car, 0.0f);
     for (const Case& c : cases) {
         Drive(car, c.speed);
-        car.assists->Update(0.02f);
+        car.assists->Update(FrameTime());
         EXPECT_NEAR(car.assists->AccelInput, c.accel, 1e-4f) << c.speed;
         EXPECT_NEAR(car.assists->BrakeInput, c.brake, 1e-4f) << c.speed;
         EXPECT_FLOAT_EQ(car.assists->cautious, 0.0f);
@@ -112,7 +112,7 @@ TEST_F(AssistsTest, BendsLowerTheDesiredSpeed) {
         Bend(car, c.bend);
         // Half a metre per second under the desired speed asks for half throttle.
         Drive(car, c.desired - 0.5f);
-        car.assists->Update(0.02f);
+        car.assists->Update(FrameTime());
         EXPECT_NEAR(car.assists->AccelInput, 0.5f, 1e-3f) << c.what;
     }
 }
@@ -122,10 +122,10 @@ TEST_F(AssistsTest, ARivalsDesiredSpeedChangeHoldsForItsTime) {
     Bend(car, 0.0f);
     car.assists->SetDesiredSpeed(0.5f, 0.5f);
     Drive(car, 32.5f * 0.5f - 0.5f);
-    car.assists->Update(0.02f);
+    car.assists->Update(FrameTime());
     EXPECT_NEAR(car.assists->AccelInput, 0.5f, 1e-3f);
     RunFrames(30);
-    car.assists->Update(0.02f);
+    car.assists->Update(FrameTime());
     EXPECT_FLOAT_EQ(car.assists->AccelInput, 1.0f);
 }
 
@@ -136,11 +136,11 @@ TEST_F(AssistsTest, ACollisionPredictedAheadGivesFullBrakeOnceAHitHasPassed) {
     Drive(car, 10.0f);
     car.willCollide = true;
     car.SetHasCollision(true);
-    car.assists->Update(0.02f);
+    car.assists->Update(FrameTime());
     EXPECT_FALSE(car.assists->willCollide) << "a hit this frame holds the prediction off for 0.2 s";
     car.SetHasCollision(false);
-    RunFrames(11);
-    car.assists->Update(0.02f);
+    RunSeconds(0.22f);
+    car.assists->Update(FrameTime());
     EXPECT_TRUE(car.assists->willCollide);
     EXPECT_FLOAT_EQ(car.assists->BrakeInput, 1.0f);
     EXPECT_FLOAT_EQ(car.assists->AccelInput, 0.0f);
@@ -150,17 +150,17 @@ TEST_F(AssistsTest, APausedAssistBrakesLightlyThenHoldsZeroUntilResumed) {
     CarController& car = Car(false, Driver::AutoPilot);
     Aside(car, 20.0f);
     car.assists->Pause(true, 0.1f);
-    car.assists->Update(0.02f);
+    car.assists->Update(FrameTime());
     EXPECT_FLOAT_EQ(car.assists->BrakeInput, 0.035f);
     EXPECT_FLOAT_EQ(car.assists->AccelInput, 0.0f);
     EXPECT_FLOAT_EQ(car.assists->SteeringInput, 0.0f);
     RunFrames(10);
-    car.assists->Update(0.02f);
+    car.assists->Update(FrameTime());
     EXPECT_TRUE(car.assists->paused);
     EXPECT_FLOAT_EQ(car.assists->BrakeInput, 0.0f);
     EXPECT_FLOAT_EQ(car.assists->AccelInput, 0.0f);
     car.assists->Pause(false, 0.0f);
-    car.assists->Update(0.02f);
+    car.assists->Update(FrameTime());
     EXPECT_FLOAT_EQ(car.assists->AccelInput, 1.0f);
     EXPECT_GT(car.assists->SteeringInput, 0.0f);
 }
@@ -182,7 +182,7 @@ TEST_F(AssistsTest, TheAutopilotSteersTowardTheTarget) {
         Aside(car, c.angle);
         // Not the wander's frame: it shifts the aim one frame in five.
         car.assists->AIAvoidCarAngleTime = 1000.0f;
-        car.assists->Update(0.02f);
+        car.assists->Update(FrameTime());
         const float expected = std::clamp(c.gain * c.angle * 0.2f, -1.0f, 1.0f);
         EXPECT_NEAR(car.assists->SteeringInput, expected, 1e-3f) << c.player << " " << c.angle;
     }
@@ -213,7 +213,7 @@ TEST_F(AssistsTest, ARivalsAimMovesSidewaysByTheAIsOffsets) {
             car.assists->SetAvoidAngle(c.avoidAngle, 1.0f);
         }
         Aside(car, 0.0f);
-        car.assists->Update(0.02f);
+        car.assists->Update(FrameTime());
         EXPECT_NEAR(car.assists->sideOffset, c.side, 1e-5f) << c.what;
         // The aim is moved along the target's right axis: the steering follows the offset's side.
         if (c.side != 0.0f && c.avoidAngle != 0.0f) {
@@ -227,13 +227,13 @@ TEST_F(AssistsTest, AZigZagSwingsTwiceThenEnds) {
     car.ai->signedDistanceToPlayer = 10.0f;
     car.assists->AICrashAngle = 3.0f;
     Aside(car, 0.0f);
-    car.assists->Update(0.02f);
+    car.assists->Update(FrameTime());
     EXPECT_TRUE(car.assists->zigzaging);
-    RunFrames(16);
+    RunSeconds(0.32f);
     EXPECT_FLOAT_EQ(car.assists->AICrashAngle, -3.0f);
-    RunFrames(17);
+    RunSeconds(0.34f);
     EXPECT_FLOAT_EQ(car.assists->AICrashAngle, 3.0f);
-    RunFrames(52);
+    RunSeconds(1.04f);
     EXPECT_FLOAT_EQ(car.assists->AICrashAngle, 0.0f);
     EXPECT_FALSE(car.assists->zigzaging);
 }
@@ -242,7 +242,7 @@ TEST_F(AssistsTest, NoSteeringWhileReversing) {
     CarController& car = Car(false, Driver::AutoPilot);
     Aside(car, 20.0f);
     car.inputs->isReversing = true;
-    car.assists->Update(0.02f);
+    car.assists->Update(FrameTime());
     EXPECT_FLOAT_EQ(car.assists->SteeringInput, 0.0f);
 }
 
@@ -251,24 +251,24 @@ TEST_F(AssistsTest, ThePlayersSteeringSwitchesTheHelpOffAndItFadesBackAfterAQuar
     Aside(car, 20.0f);
     car.assists->currentSteeringSens = 0.0125f;
     car.inputs->userSteeringInput = 0.02f;
-    car.assists->Update(0.02f);
+    car.assists->Update(FrameTime());
     EXPECT_FLOAT_EQ(car.assists->currentSteeringSens, 0.0f);
     EXPECT_FLOAT_EQ(car.assists->SteeringInput, 0.0f);
 
     car.inputs->userSteeringInput = 0.0f;
-    RunFrames(10);
-    car.assists->Update(0.02f);
+    RunSeconds(0.2f);
+    car.assists->Update(FrameTime());
     EXPECT_FLOAT_EQ(car.assists->currentSteeringSens, 0.0f) << "0.2 s after steering";
-    RunFrames(5);
-    car.assists->Update(0.02f);
-    // Toward 0.025 x 0.5 by 4 x 0.02 of the way.
-    EXPECT_NEAR(car.assists->currentSteeringSens, 0.0125f * 0.08f, 1e-6f);
+    RunSeconds(0.1f);
+    car.assists->Update(FrameTime());
+    // Toward 0.025 x 0.5 by 4 frame lengths of the way.
+    EXPECT_NEAR(car.assists->currentSteeringSens, 0.0125f * 4.0f * FrameTime(), 1e-6f);
     EXPECT_GT(car.assists->SteeringInput, 0.0f);
 
     // The handbrake holds the help where it is.
     car.inputs->HandbrakeActive = true;
     const float held = car.assists->currentSteeringSens;
-    car.assists->Update(0.02f);
+    car.assists->Update(FrameTime());
     EXPECT_FLOAT_EQ(car.assists->currentSteeringSens, held);
 }
 
@@ -294,7 +294,7 @@ TEST_F(AssistsTest, AntiSpinPushesTheRearFromThirtySevenOrFortyTwoDegreesOfSlide
         car.Rigid->SetVelocity(car.velocity);
         car.inputs->lastHandbrakeTime = c.recentHandbrake ? engine::Time::GameTimeFloat() : -100.0f;
         car.assists->_grip = -1.0f;
-        car.assists->FixedUpdate(0.02f);
+        car.assists->FixedUpdate(engine::Time::FixedDeltaTime());
         if (!c.pushes) {
             EXPECT_FLOAT_EQ(car.assists->_grip, -1.0f) << c.slide;
         } else {
@@ -312,7 +312,7 @@ void AssistsTest::ExpectPush(CarController& car, float slide) {
     EXPECT_NEAR(car.assists->_grip, grip, 1e-5f) << slide;
     // The push of one step, sideways toward the nose's side: it turns the car back into its travel.
     const float before = car.Rigid->Velocity().x;
-    RunFrames(1);
+    RunSteps(1);
     const float expected = grip * beta * std::clamp(0.02f * std::abs(car.localForwardVelocity), 0.0f, 1.0f) *
                            engine::Time::FixedDeltaTime();
     EXPECT_NEAR(car.Rigid->Velocity().x - before, expected, 0.02f) << slide;
@@ -325,7 +325,7 @@ TEST_F(AssistsTest, AntiSpinIsForThePlayersGroundedCarOnly) {
         car->velocity = Quaternion::AngleAxis(60.0f, Vector3::Up()) * Vector3::Forward() * 20.0f;
         car->inputs->lastHandbrakeTime = -100.0f;
         car->assists->_grip = -1.0f;
-        car->assists->FixedUpdate(0.02f);
+        car->assists->FixedUpdate(engine::Time::FixedDeltaTime());
         EXPECT_FLOAT_EQ(car->assists->_grip, -1.0f);
     }
 }

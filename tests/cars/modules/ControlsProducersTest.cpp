@@ -99,7 +99,7 @@ protected:
             break;
         }
         }
-        car.inputs->Update(0.02f);
+        car.inputs->Update(FrameTime());
         const Module::Cars::Inputs& inputs = *car.inputs;
         Processed processed{inputs.accelInput, inputs.brakeInput,   inputs.steeringInput,    inputs.steerAngle,
                             inputs.gasPressed, inputs.brakePressed, inputs.HandbrakePressed, inputs.HandbrakeActive};
@@ -117,7 +117,7 @@ protected:
         Module::Cars::ControlsRecording recording;
         car.inputs->RecordInto(&recording);
         HoldPad(row);
-        car.inputs->Update(0.02f);
+        car.inputs->Update(FrameTime());
         ReleasePad();
         car.DestroyCar();
         RunFrames(1);

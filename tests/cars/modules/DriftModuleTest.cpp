@@ -5,6 +5,7 @@
 #include "cars/modules/SkidCalculus.h"
 #include "cars/race/TrackSettings.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/time/Time.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +17,8 @@ using Module::Cars::DriftModule;
 
 namespace {
 
-constexpr float Step = 0.02f;
+// The fixed step the drift module is ticked on.
+constexpr float Step = engine::Time::DefaultFixedDeltaTime;
 
 class DriftModuleTest : public cars_test::CarTest {
 protected:

@@ -102,7 +102,7 @@ TEST_F(EngineTest, UntilTheFirstGearboxUpdateTheRatioIsFourteen) {
     EXPECT_FLOAT_EQ(engine.RPM(),
                     std::clamp(5.0f / engine.circumference * 14.0f * engine.effectiveGearRatio * engine.rpmScale,
                                engine.minRPM, engine.maxRPM));
-    engine.Update(0.02f);
+    engine.Update(FrameTime());
     EXPECT_FLOAT_EQ(engine.gearRatio, engine.gearRatios[0]);
 }
 
@@ -127,7 +127,7 @@ TEST_F(EngineTest, HeavyWheelspinHoldsTheUpshiftAndTheTopGearNeverShiftsUp) {
         car.wheels->SkidTotal = c.skidTotal;
         const int before = shifts;
         engine.isShifting = false;
-        engine.Update(0.02f);
+        engine.Update(FrameTime());
         EXPECT_EQ(engine.currentGear, c.expectedGear) << "gear " << c.gear << ", skid " << c.skidTotal;
         EXPECT_EQ(shifts - before, c.expectedGear - c.gear);
         EXPECT_EQ(engine.isShifting, c.expectedGear != c.gear);
@@ -140,7 +140,7 @@ TEST_F(EngineTest, AFinishedCarThatSlowsDownBrakesEveryWheelWith1500) {
     car.inputs->accelInput = 1.0f;
     car.finishStyle = Module::Cars::FinishStyle::SlowDown;
     car.SetState(Module::Cars::RaceState::Finished);
-    car.engine->FixedUpdate(0.02f);
+    car.engine->FixedUpdate(engine::Time::FixedDeltaTime());
     for (const Wheel* wheel : WheelsOf(car)) {
         EXPECT_EQ(wheel->motorTorque, 0.0f);
         EXPECT_EQ(wheel->brakeTorque, 1500.0f);

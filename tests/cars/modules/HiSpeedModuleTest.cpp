@@ -16,7 +16,10 @@ using Module::Cars::HiSpeedModule;
 
 namespace {
 
-constexpr float Step = 0.02f;
+// One game frame.
+float Step() {
+    return engine::GameFrame::Seconds();
+}
 
 class HiSpeedModuleTest : public cars_test::TurboTest {
 protected:
@@ -32,7 +35,7 @@ protected:
     void Drive(HiSpeedModule& hiSpeed, float speedFactor, int frames) {
         car->SpeedFactor = speedFactor;
         for (int i = 0; i < frames; ++i) {
-            hiSpeed.OnUpdate(Step);
+            hiSpeed.OnUpdate(Step());
         }
     }
 
@@ -47,20 +50,23 @@ TEST_F(HiSpeedModuleTest, TheFirstRunStartsOnTheFirstFrameAt62Percent) {
     Drive(*hiSpeed, 0.62f, 1);
     EXPECT_TRUE(hiSpeed->isInHiSpeed);
     EXPECT_EQ(log.changes, std::vector<bool>{true});
-    EXPECT_FLOAT_EQ(hiSpeed->HiSpeedTime, Step);
+    EXPECT_FLOAT_EQ(hiSpeed->HiSpeedTime, Step());
 }
 
 TEST_F(HiSpeedModuleTest, ARunEndsOnlyAfterTwoSecondsInARowBelowTheEndLimit) {
     auto hiSpeed = HiSpeed();
-    Drive(*hiSpeed, 0.9f, 50);
+    const int fast = engine::GameFrame::In(1.0f);
+    const int between = engine::GameFrame::In(4.0f);
+    const int justShortOfTwoSeconds = engine::GameFrame::In(2.0f) - 1;
+    Drive(*hiSpeed, 0.9f, fast);
     // 0.61 is below the start limit but above the end limit: the run goes on.
-    Drive(*hiSpeed, 0.61f, 200);
-    Drive(*hiSpeed, 0.607f, 99);
+    Drive(*hiSpeed, 0.61f, between);
+    Drive(*hiSpeed, 0.607f, justShortOfTwoSeconds);
     Drive(*hiSpeed, 0.65f, 1);
-    Drive(*hiSpeed, 0.3f, 99);
+    Drive(*hiSpeed, 0.3f, justShortOfTwoSeconds);
     EXPECT_TRUE(hiSpeed->isInHiSpeed);
     const float time = hiSpeed->HiSpeedTime;
-    EXPECT_NEAR(time, 251 * Step, 1e-3f);
+    EXPECT_NEAR(time, static_cast<float>(fast + between + 1) * Step(), 1e-3f);
     Drive(*hiSpeed, 0.3f, 2);
     EXPECT_FALSE(hiSpeed->isInHiSpeed);
     EXPECT_EQ(log.changes, (std::vector<bool>{true, false}));
@@ -75,7 +81,7 @@ TEST_F(HiSpeedModuleTest, ExperienceGrowsEachFrameByTheRunsTimeSoFar) {
     float time = 0.0f;
     for (int frame = 0; frame < 20; ++frame) {
         Drive(*hiSpeed, 0.8f, 1);
-        time += Step;
+        time += Step();
         xp += engine::math::CeilToInt(time * 10.0f);
     }
     EXPECT_EQ(hiSpeed->XP, xp);
@@ -90,15 +96,15 @@ TEST_F(HiSpeedModuleTest, AfterAHitTheCarMustSpendASecondAboveTheLimitAndAnUnres
     car->OnCarCrash.Invoke();
     EXPECT_FALSE(hiSpeed->isInHiSpeed);
     EXPECT_EQ(log.changes, (std::vector<bool>{true, false}));
-    EXPECT_NEAR(hiSpeed->HiSpeedTime, 10 * Step, 1e-5f);
+    EXPECT_NEAR(hiSpeed->HiSpeedTime, 10 * Step(), 1e-5f);
     EXPECT_FLOAT_EQ(hiSpeed->TotalHiSpeedTime, 0.0f);
 
-    Drive(*hiSpeed, 0.8f, 49);
+    Drive(*hiSpeed, 0.8f, engine::GameFrame::In(1.0f) - 1);
     EXPECT_FALSE(hiSpeed->isInHiSpeed);
     Drive(*hiSpeed, 0.8f, 2);
     EXPECT_TRUE(hiSpeed->isInHiSpeed);
     // The interrupted run's time goes on.
-    EXPECT_GT(hiSpeed->HiSpeedTime, 10 * Step);
+    EXPECT_GT(hiSpeed->HiSpeedTime, 10 * Step());
 
     car->OnCollidedBarrier.Invoke();
     hiSpeed->End();
@@ -114,7 +120,7 @@ TEST_F(HiSpeedModuleTest, DrivingTheWrongWayEndsTheRunAtOnce) {
     car->isWrongWay = true;
     Drive(*hiSpeed, 0.8f, 1);
     EXPECT_FALSE(hiSpeed->isInHiSpeed);
-    EXPECT_NEAR(hiSpeed->TotalHiSpeedTime, 10 * Step, 1e-5f);
+    EXPECT_NEAR(hiSpeed->TotalHiSpeedTime, 10 * Step(), 1e-5f);
 }
 
 TEST_F(HiSpeedModuleTest, ARunningTurboCountsAsFullSpeed) {
@@ -125,7 +131,7 @@ TEST_F(HiSpeedModuleTest, ARunningTurboCountsAsFullSpeed) {
     ASSERT_TRUE(car->IsTurboRunning());
     Drive(*hiSpeed, 0.1f, 10);
     EXPECT_TRUE(hiSpeed->isInHiSpeed);
-    EXPECT_NEAR(hiSpeed->HiSpeedTime, 10 * Step, 1e-5f);
+    EXPECT_NEAR(hiSpeed->HiSpeedTime, 10 * Step(), 1e-5f);
 }
 
 TEST_F(HiSpeedModuleTest, InitializeTakesTheExperienceFactorFromTheSettingsAndTheTrack) {
@@ -141,7 +147,7 @@ TEST_F(HiSpeedModuleTest, TheLabelShowsTheRunsTimeOnlyWhenItChanges) {
     Drive(*hiSpeed, 0.8f, 1);
     hiSpeed->ToString(label);
     hiSpeed->ToString(label);
-    EXPECT_EQ(label.shown, std::vector<std::string>{"time " + std::to_string(Step)});
+    EXPECT_EQ(label.shown, std::vector<std::string>{"time " + std::to_string(Step())});
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST_F(InputsTest, TheAutopilotCopiesTheAssistsAndNeverReadsTheInputLayer) {
         car.assists->SteeringInput = c.steer;
         car.inputs->manualRevInput = c.manualRev;
 
-        car.inputs->Update(0.02f);
+        car.inputs->Update(FrameTime());
 
         const Inputs& inputs = *car.inputs;
         EXPECT_FLOAT_EQ(inputs.accelInput, c.expectedAccel) << c.accel;
@@ -87,7 +87,7 @@ TEST_F(InputsTest, TheAutopilotCopiesTheAssistsAndNeverReadsTheInputLayer) {
 TEST_F(InputsTest, TheAutopilotEnablesTheAssists) {
     CarController& car = Car(false, Driver::AutoPilot);
     car.assists->SetEnabled(false);
-    car.inputs->Update(0.02f);
+    car.inputs->Update(FrameTime());
     EXPECT_TRUE(car.assists->Enabled());
 }
 
@@ -106,7 +106,7 @@ TEST_F(InputsTest, AFinishedPlayerSlowingDownHoldsSteeringThrottleAndBrake) {
         car.assists->AccelInput = 0.9f;
         car.assists->SteeringInput = -0.3f;
 
-        car.inputs->Update(0.02f);
+        car.inputs->Update(FrameTime());
 
         EXPECT_FLOAT_EQ(car.inputs->accelInput, c.accel);
         EXPECT_FLOAT_EQ(car.inputs->brakeInput, c.brake);
@@ -119,19 +119,19 @@ TEST_F(InputsTest, HoldingTheBrakeAtStandstillReversesAfterHalfASecond) {
     CarController& car = PlayerOnTheLoop();
     InputManager::Brake1Pressed = true;
 
-    RunFrames(20);
+    RunSeconds(0.4f);
     EXPECT_TRUE(car.inputs->brakePressed);
     EXPECT_FALSE(car.inputs->isReversing);
-    RunFrames(10);
+    RunSeconds(0.2f);
     EXPECT_TRUE(car.inputs->isReversing);
     EXPECT_FALSE(car.inputs->stopLightsOn);
 
     // Releasing the brake ends it; pressing it again at standstill reverses at once.
     InputManager::Brake1Pressed = false;
-    RunFrames(15);
+    RunSeconds(0.3f);
     EXPECT_FALSE(car.inputs->isReversing);
     InputManager::Brake1Pressed = true;
-    RunFrames(3);
+    RunSeconds(0.06f);
     EXPECT_TRUE(car.inputs->isReversing);
 
     // The gas ends it too.
@@ -183,16 +183,18 @@ TEST_F(InputsTest, TheTurboHoldsFullThrottleAndTheHandbrakeOffThenFades) {
     CarController& car = Car(false, Driver::AutoPilot);
     car.inputs->HandbrakeActive = true;
     car.IsTurboTimeout = false;
-    car.inputs->Update(0.02f);
+    car.inputs->Update(FrameTime());
     EXPECT_FLOAT_EQ(car.inputs->accelInput, 1.0f);
     EXPECT_FALSE(car.inputs->HandbrakeActive);
 
+    // Each frame keeps one minus the frame's length of the rest.
     car.IsTurboTimeout = true;
-    car.inputs->Update(0.02f);
-    EXPECT_FLOAT_EQ(car.inputs->TurboInput, 0.98f);
-    EXPECT_FLOAT_EQ(car.inputs->accelInput, 0.98f);
-    car.inputs->Update(0.5f);
-    EXPECT_FLOAT_EQ(car.inputs->TurboInput, 0.49f);
+    const float kept = 1.0f - FrameTime();
+    car.inputs->Update(FrameTime());
+    EXPECT_FLOAT_EQ(car.inputs->TurboInput, kept);
+    EXPECT_FLOAT_EQ(car.inputs->accelInput, kept);
+    car.inputs->Update(FrameTime());
+    EXPECT_FLOAT_EQ(car.inputs->TurboInput, kept * kept);
 }
 
 TEST_F(InputsTest, TheFrontWheelsSteerByTheCurveOfSpeed) {
@@ -214,7 +216,7 @@ TEST_F(InputsTest, TheFrontWheelsSteerByTheCurveOfSpeed) {
         car.SpeedFactor = c.speedFactor;
         car.turboSteering = c.turboSteering;
         car.assists->SteeringInput = 1.0f;
-        car.inputs->Update(0.02f);
+        car.inputs->Update(FrameTime());
         EXPECT_NEAR(car.inputs->steerAngle, c.angle, 1e-3f) << c.speedFactor;
         EXPECT_NEAR(car.wheels->fl->steerAngle, c.angle, 1e-3f);
         EXPECT_NEAR(car.wheels->fr->steerAngle, c.angle, 1e-3f);
@@ -231,10 +233,10 @@ TEST_F(InputsTest, AManualHandbrakeTapHoldsForASecondAfterRelease) {
     EXPECT_TRUE(car.inputs->HandbrakeActive);
 
     InputManager::Handbrake1Pressed = false;
-    RunFrames(45);
+    RunSeconds(0.9f);
     EXPECT_FALSE(car.inputs->HandbrakePressed);
     EXPECT_TRUE(car.inputs->HandbrakeActive);
-    RunFrames(10);
+    RunSeconds(0.2f);
     EXPECT_FALSE(car.inputs->HandbrakeActive);
 }
 
@@ -248,25 +250,25 @@ TEST_F(InputsTest, TheAutomaticHandbrakeNeedsFullCautionAndFullSkidAndHoldsForTh
         road->Read({{"handbrakeDuration", c.roadDuration}});
         Module::Core::TrackSettings::Instance()->SetRoadSettings(RoadTag::Road, road);
         CarController& car = Car(false, Driver::AutoPilot);
-        RunFrames(60);
+        RunSeconds(1.2f);
 
         car.skidCalculus->skidCoef = 1.0f;
         car.assists->cautious = 0.5f;
-        car.inputs->Update(0.02f);
+        car.inputs->Update(FrameTime());
         EXPECT_FALSE(car.inputs->HandbrakePressed) << "without full caution";
 
         car.assists->cautious = 1.0f;
-        car.inputs->Update(0.02f);
+        car.inputs->Update(FrameTime());
         EXPECT_TRUE(car.inputs->HandbrakePressed);
         EXPECT_TRUE(car.inputs->HandbrakeActive);
         EXPECT_FLOAT_EQ(car.inputs->_handbrakeDuration, c.hold);
 
         car.skidCalculus->skidCoef = 0.0f;
-        RunFrames(static_cast<int>(c.hold / 0.02f) - 5);
-        car.inputs->Update(0.02f);
+        RunFrames(engine::GameFrame::In(c.hold) - 5);
+        car.inputs->Update(FrameTime());
         EXPECT_TRUE(car.inputs->HandbrakeActive) << c.roadDuration;
-        RunFrames(10);
-        car.inputs->Update(0.02f);
+        RunSeconds(0.2f);
+        car.inputs->Update(FrameTime());
         EXPECT_FALSE(car.inputs->HandbrakeActive) << c.roadDuration;
         car.DestroyCar();
     }

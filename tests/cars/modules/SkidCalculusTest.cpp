@@ -19,7 +19,10 @@ using Module::Core::ManualRevStatus;
 
 namespace {
 
-constexpr float Step = 0.02f;
+// One game frame.
+float Step() {
+    return engine::GameFrame::Seconds();
+}
 
 class SkidCalculusTest : public cars_test::CarTest {
 protected:
@@ -56,12 +59,12 @@ TEST_F(SkidCalculusTest, TheHandbrakeFactorRisesAtTwelveWhileAManualHandbrakeIsH
         car.inputs->HandbrakeActive = c.held;
         car.wheels->SkidTotal = 36.0f;
 
-        car.skidCalculus->Update(Step);
+        car.skidCalculus->Update(Step());
 
         const SkidCalculus& skid = *car.skidCalculus;
         EXPECT_FLOAT_EQ(skid.handbrakeFactorSpeed, c.speed) << c.name;
         EXPECT_NEAR(skid.skidCoef, 36.0f / c.limit, 1e-6f) << c.name;
-        EXPECT_NEAR(skid.HandbrakeFactor, OutSine(0.0f, 36.0f / c.limit, c.speed * Step), 1e-6f) << c.name;
+        EXPECT_NEAR(skid.HandbrakeFactor, OutSine(0.0f, 36.0f / c.limit, c.speed * Step()), 1e-6f) << c.name;
         car.DestroyCar();
     }
 }
@@ -76,8 +79,8 @@ TEST_F(SkidCalculusTest, TurboReverseAndCollisionsTakeTheHandbrakeFactorDown) {
     };
     const Case cases[] = {
         {"turbo", true, 5.0f, false, 0.0f},
-        {"reversing", false, -1.0f, false, 0.5f - 3.0f * Step},
-        {"collision", false, 5.0f, true, -0.5f * (std::pow(6.0f * Step - 1.0f, 3.0f) + 1.0f) + 0.5f},
+        {"reversing", false, -1.0f, false, 0.5f - 3.0f * Step()},
+        {"collision", false, 5.0f, true, -0.5f * (std::pow(6.0f * Step() - 1.0f, 3.0f) + 1.0f) + 0.5f},
     };
     for (const Case& c : cases) {
         CarController& car = Car(true);
@@ -87,7 +90,7 @@ TEST_F(SkidCalculusTest, TurboReverseAndCollisionsTakeTheHandbrakeFactorDown) {
         car.localForwardVelocity = c.forwardVelocity;
         car.SetHasCollision(c.collision);
 
-        car.skidCalculus->Update(Step);
+        car.skidCalculus->Update(Step());
 
         EXPECT_NEAR(car.skidCalculus->HandbrakeFactor, c.expected, 1e-5f) << c.name;
         car.DestroyCar();
@@ -136,7 +139,7 @@ TEST_F(SkidCalculusTest, ADriftSegmentsStartCutsTheSkidLimitToThirtyPercentUntil
 
     // Inside the zone the frame update keeps the trigger's values.
     car.inDriftZone = true;
-    skid.Update(Step);
+    skid.Update(Step());
     EXPECT_FLOAT_EQ(skid.startAutoSkidIntensity, 27.0f);
     EXPECT_FLOAT_EQ(skid.handbrakeSideSlideEffect, 0.7f);
 
@@ -145,7 +148,7 @@ TEST_F(SkidCalculusTest, ADriftSegmentsStartCutsTheSkidLimitToThirtyPercentUntil
         EXPECT_FLOAT_EQ(skid.startAutoSkidIntensity, 90.0f);
     }
     car.inDriftZone = false;
-    skid.Update(Step);
+    skid.Update(Step());
     EXPECT_NEAR(skid.handbrakeSideSlideEffect, 0.45f * 1.09f * 1.02f, 1e-6f);
 }
 
@@ -176,7 +179,7 @@ TEST_F(SkidCalculusTest, NoSlideStandingStillOrWithFewerThanTwoWheelsDown) {
     for (const Case& c : {Case{4, 0.0f}, Case{1, 10.0f}, Case{0, 10.0f}, Case{4, -3.0f}}) {
         car.wheels->SetGroundedWheels(c.grounded);
         car.localForwardVelocity = c.forwardVelocity;
-        car.skidCalculus->Update(Step);
+        car.skidCalculus->Update(Step());
         EXPECT_FLOAT_EQ(car.skidCalculus->SlideAmount, 0.0f) << c.grounded << " " << c.forwardVelocity;
     }
 }
@@ -202,9 +205,9 @@ TEST_F(SkidCalculusTest, TheManualRevStartSetsTheBurnoutAndASharpStartSettlesAft
         EXPECT_FLOAT_EQ(skid.burnoutSlipTime, c.slipTime);
         EXPECT_FLOAT_EQ(skid.burnoutSlipEffect, c.slipEffect);
 
-        RunFrames(100);
+        RunSeconds(2.0f);
         EXPECT_FLOAT_EQ(skid.burnoutSlipTime, c.slipTime) << "held for 2 s";
-        RunFrames(60);
+        RunSeconds(1.2f);
         EXPECT_NEAR(skid.burnoutSlipTime, c.later, 1e-5f);
         EXPECT_NEAR(skid.burnoutSlipEffect, c.later, 1e-5f);
 

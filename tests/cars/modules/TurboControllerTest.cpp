@@ -125,7 +125,7 @@ TEST_F(TurboControllerTest, ABoostHoldsTheTurboTimeoutUntil035SecondsAfterItAndP
         car.turbo->Interrupt(false);
         EXPECT_EQ(log, c.relayed) << "player " << c.player;
         const int frames = FramesUntil(*car.turbo, [&] { return car.IsTurboTimeout; });
-        EXPECT_NEAR(frames * Step, 0.35f, 1.5f * Step) << "player " << c.player;
+        EXPECT_NEAR(frames * FrameTime(), 0.35f, 1.5f * FrameTime()) << "player " << c.player;
         EXPECT_FLOAT_EQ(car.turboSteering, 1.0f);
         log.clear();
         car.DestroyCar();

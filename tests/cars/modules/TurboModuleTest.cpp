@@ -70,7 +70,7 @@ TEST_F(TurboModuleTest, TheStartingFillShortensThePlayersChargesUntilTheFirstBoo
     FramesUntil(*turbo, [&] { return turbo->IsCharging(); });
     // Each charge takes its full time (also the half one) and one more frame to move on to the next.
     const int firstFill = FramesUntil(*turbo, [&] { return turbo->IsCharged(); });
-    EXPECT_NEAR(firstFill * Step, 3 * (25.0f / 3.0f + Step), 3 * Step);
+    EXPECT_NEAR(firstFill * FrameTime(), 3 * (25.0f / 3.0f + FrameTime()), 3 * FrameTime());
 
     turbo->Perform();
     FinishBoost(*turbo);
@@ -78,7 +78,7 @@ TEST_F(TurboModuleTest, TheStartingFillShortensThePlayersChargesUntilTheFirstBoo
     EXPECT_FALSE(turbo->fillDurationNeedsReset);
     FramesUntil(*turbo, [&] { return turbo->IsCharging(); });
     const int secondFill = FramesUntil(*turbo, [&] { return turbo->IsCharged(); });
-    EXPECT_NEAR(secondFill * Step, 3 * (10.0f + Step), 3 * Step);
+    EXPECT_NEAR(secondFill * FrameTime(), 3 * (10.0f + FrameTime()), 3 * FrameTime());
 }
 
 TEST_F(TurboModuleTest, IsChargedOnlyWhenTheLastChargeIsFullAndFiresTheTopLevel) {
@@ -100,7 +100,7 @@ TEST_F(TurboModuleTest, IsChargedOnlyWhenTheLastChargeIsFullAndFiresTheTopLevel)
     EXPECT_FLOAT_EQ(turbo->Fill, 3.0f);
     EXPECT_FLOAT_EQ(turbo->FillRate(), 1.0f);
     EXPECT_EQ(turbo->FillIndex(), 2);
-    Frames(*turbo, 10);
+    Frames(*turbo, engine::GameFrame::In(0.2f));
     EXPECT_EQ(ready, 1);
 
     turbo->Perform();
@@ -114,11 +114,11 @@ TEST_F(TurboModuleTest, IsChargedOnlyWhenTheLastChargeIsFullAndFiresTheTopLevel)
     EXPECT_EQ(log.changes, std::vector<bool>{true});
 
     // The strength decays as 1 - t^5 while the whole charge drains, whatever level was fired.
-    Frames(*turbo, 100);
+    Frames(*turbo, engine::GameFrame::In(2.0f));
     EXPECT_NEAR(turbo->Efficiency, 1.0f - std::pow(0.5f, 5.0f), 1e-4f);
     EXPECT_NEAR(turbo->Fill, 1.5f, 1e-4f);
     const int rest = FramesUntil(*turbo, [&] { return !turbo->IsPerforming(); });
-    EXPECT_NEAR(rest, 100, 1);
+    EXPECT_NEAR(rest, engine::GameFrame::In(2.0f), 1);
     EXPECT_TRUE(turbo->state == TurboModule::TurboState::Performing);
     EXPECT_GE(turbo->Efficiency, 0.0f);
     Frame(*turbo);
@@ -135,7 +135,7 @@ TEST_F(TurboModuleTest, TheForwardShoveIsAnAccelerationOfATenthOfTheMassAndMoreO
         turbo->state = TurboModule::TurboState::Charged;
 
         turbo->Perform();
-        RunFrames(1);
+        RunSteps(1);
 
         const float expected = tutorial ? 0.0f : car.GetMass() * 0.12f * engine::Time::FixedDeltaTime();
         EXPECT_NEAR(Vector3::Dot(car.Rigid->Velocity(), car.GetTransform().Forward()), expected, 0.02f)
@@ -155,7 +155,7 @@ TEST_F(TurboModuleTest, AnInterruptedBoostRechargesAfterPointSevenSecondsAndAFin
         auto turbo = Turbo(car, 1, 0.0f);
         Charge(*turbo);
         turbo->Perform();
-        Frames(*turbo, 10);
+        Frames(*turbo, engine::GameFrame::In(0.2f));
         if (c.interrupt) {
             turbo->Interrupt(false);
         } else {
@@ -167,7 +167,7 @@ TEST_F(TurboModuleTest, AnInterruptedBoostRechargesAfterPointSevenSecondsAndAFin
 
         // Each delayed step starts counting on the frame after it was made.
         const int frames = FramesUntil(*turbo, [&] { return turbo->IsCharging(); });
-        EXPECT_NEAR(frames * Step, c.delay, 2.5f * Step) << "interrupt " << c.interrupt;
+        EXPECT_NEAR(frames * FrameTime(), c.delay, 2.5f * FrameTime()) << "interrupt " << c.interrupt;
         car.DestroyCar();
         RunFrames(1);
     }
@@ -181,22 +181,22 @@ TEST_F(TurboModuleTest, ASmoothInterruptDrainsTheRestThreeTimesFasterAndHoldsAFi
     EXPECT_FALSE(turbo->paused);
 
     FramesUntil(*turbo, [&] { return turbo->IsCharging(); });
-    Frames(*turbo, 50);
+    Frames(*turbo, engine::GameFrame::In(1.0f));
     const float fill = turbo->Fill;
     turbo->Interrupt(true);
-    Frames(*turbo, 70);
+    Frames(*turbo, engine::GameFrame::In(1.4f));
     EXPECT_FLOAT_EQ(turbo->Fill, fill);
-    Frames(*turbo, 10);
+    Frames(*turbo, engine::GameFrame::In(0.2f));
     EXPECT_GT(turbo->Fill, fill);
 
     Charge(*turbo);
     turbo->Perform();
     // Half of a 2 s boost, then the other half in 0.3 x 1 s.
-    Frames(*turbo, 50);
+    Frames(*turbo, engine::GameFrame::In(1.0f));
     turbo->Interrupt(true);
     EXPECT_FLOAT_EQ(turbo->performDuration, 0.6f);
     const int rest = FramesUntil(*turbo, [&] { return !turbo->IsPerforming(); });
-    EXPECT_NEAR(rest * Step, 0.3f, 1.5f * Step);
+    EXPECT_NEAR(rest * FrameTime(), 0.3f, 1.5f * FrameTime());
 }
 
 TEST_F(TurboModuleTest, ThePlayersBoostDistanceSumsSquaredDisplacementsAndItsExperienceGrowsEachFrame) {
@@ -241,7 +241,7 @@ TEST_F(TurboModuleTest, ThePlayersBoostDistanceSumsSquaredDisplacementsAndItsExp
     EXPECT_EQ(turbo->TotalXP, turbo->XP);
     EXPECT_NEAR(turbo->Distance, 3.5f, 1e-4f);
     const int frames = FramesUntil(*turbo, [&] { return turbo->Distance == 0.0f; });
-    EXPECT_NEAR(frames * Step, 0.5f, 1.5f * Step);
+    EXPECT_NEAR(frames * FrameTime(), 0.5f, 1.5f * FrameTime());
     EXPECT_NEAR(turbo->TotalDistance, 3.5f, 1e-4f);
 }
 
@@ -251,7 +251,7 @@ TEST_F(TurboModuleTest, ARivalsBoostMeasuresNoDistanceAndBooksNoExperience) {
     Charge(*turbo);
     turbo->Perform();
     car.GetTransform().SetPosition(car.GetTransform().Position() + Vector3(0, 0, 2.0f));
-    Frames(*turbo, 5);
+    Frames(*turbo, engine::GameFrame::In(0.1f));
     turbo->Interrupt(false);
     EXPECT_FLOAT_EQ(turbo->TotalDistance, 0.0f);
     EXPECT_EQ(turbo->TotalXP, 0);
@@ -282,11 +282,11 @@ TEST_F(TurboModuleTest, WhileTheCarIsNotRacingOrTheModuleIsPausedNothingMoves) {
     FramesUntil(*turbo, [&] { return turbo->IsCharging(); });
     const float fill = turbo->Fill;
     turbo->SetPaused(true);
-    Frames(*turbo, 20);
+    Frames(*turbo, engine::GameFrame::In(0.4f));
     EXPECT_FLOAT_EQ(turbo->Fill, fill);
     turbo->SetPaused(false);
     car.SetState(Module::Cars::RaceState::Finished);
-    Frames(*turbo, 20);
+    Frames(*turbo, engine::GameFrame::In(0.4f));
     EXPECT_FLOAT_EQ(turbo->Fill, fill);
 }
 
@@ -303,19 +303,19 @@ TEST_F(TurboModuleTest, TheTutorialStopsAtEightTenthsAndIsReadyOnlyThroughItsTri
 
     FramesUntil(*turbo, [&] { return turbo->IsCharging(); });
     // Nothing but the trigger takes it further.
-    Frames(*turbo, 600);
+    Frames(*turbo, engine::GameFrame::In(12.0f));
     EXPECT_NEAR(turbo->Fill, 0.8f, 1e-5f);
     EXPECT_TRUE(turbo->IsCharging());
 
     car.SetHasCollision(true);
     turbo->OnTurboTrigger();
     EXPECT_EQ(turbo->state, TurboModule::TurboState::Idle);
-    Frames(*turbo, 30);
+    Frames(*turbo, engine::GameFrame::In(0.6f));
     EXPECT_NEAR(turbo->Fill, 0.8f, 1e-5f);
     car.SetHasCollision(false);
     FramesUntil(*turbo, [&] { return turbo->IsCharged(); });
     EXPECT_FLOAT_EQ(turbo->Fill, 1.0f);
-    Frames(*turbo, 2);
+    Frames(*turbo, engine::GameFrame::In(0.04f));
     EXPECT_EQ(ready, 1);
 
     turbo->Perform();

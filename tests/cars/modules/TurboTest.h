@@ -21,7 +21,6 @@ struct StateLog {
 // Racing cars with a turbo made from a small template, ticked on the fixed frame time.
 class TurboTest : public CarTest {
 protected:
-    static constexpr float Step = FrameTime;
     // Three levels whose whole turbo fills in 2, 12 and 30 s, with boosts of 2, 3 and 4 s.
     static constexpr const char* TurboTemplate = R"({
         "xpMultiplier": 0.5,
@@ -55,8 +54,8 @@ protected:
 
     // One frame, the turbo ticked after it as the car's frame tick does in a race.
     static void Frame(Module::Cars::TurboModule& turbo) {
-        RunFrames(1, Step);
-        turbo.OnUpdate(Step);
+        RunFrames(1);
+        turbo.OnUpdate(FrameTime());
     }
     static void Frames(Module::Cars::TurboModule& turbo, int count) {
         for (int i = 0; i < count; ++i) {

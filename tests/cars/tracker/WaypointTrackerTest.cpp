@@ -129,7 +129,7 @@ TEST_F(WaypointTrackerTest, WithoutARouteInTheSceneItStaysIdle) {
     WaypointTracker idle;
     idle.Initialize(&car);
     EXPECT_FALSE(idle.inited);
-    idle.Update(0.02f);
+    idle.Update(FrameTime());
     EXPECT_FLOAT_EQ(idle.baseProgressDistance, 0.0f);
     EXPECT_FALSE(idle.Target);
     Vector3 position;
@@ -142,7 +142,7 @@ TEST_F(WaypointTrackerTest, APassedProgressPointClosesHalfTheGapEachUpdate) {
     StartAt(20.0f);
     car.MoveTo(MainPoint(30.0f));
     for (const float gap : {5.0f, 2.5f, 1.25f}) {
-        tracker.Update(0.02f);
+        tracker.Update(FrameTime());
         EXPECT_NEAR(30.0f - tracker.Progress(), gap, 0.01f);
     }
 }
@@ -151,7 +151,7 @@ TEST_F(WaypointTrackerTest, StandingBehindOrDrivingBackwardsLeavesTheProgressAlo
     StartAt(40.0f);
     for (const float distance : {35.0f, 30.0f, 20.0f}) {
         car.MoveTo(MainPoint(distance));
-        tracker.Update(0.02f);
+        tracker.Update(FrameTime());
         EXPECT_FLOAT_EQ(tracker.Progress(), 40.0f);
     }
 }
@@ -214,7 +214,7 @@ TEST_F(WaypointTrackerTest, RealProgressAddsCompletedLapsExceptJustBeforeTheLine
         racer.laps = c.laps;
         StartAt(c.progress);
         car.MoveTo(MainPoint(c.inLap));
-        tracker.Update(0.02f);
+        tracker.Update(FrameTime());
         EXPECT_NEAR(tracker.realProgress, c.expected, 0.2f) << c.laps << " laps at " << c.inLap;
     }
 }
@@ -222,20 +222,20 @@ TEST_F(WaypointTrackerTest, RealProgressAddsCompletedLapsExceptJustBeforeTheLine
 TEST_F(WaypointTrackerTest, ACarFarFromEveryWaypointKeepsItsLastProgress) {
     StartAt(60.0f);
     car.MoveTo(MainPoint(62.0f));
-    tracker.Update(0.02f);
+    tracker.Update(FrameTime());
     const float known = tracker.realProgress;
     EXPECT_NEAR(known, 62.0f, 0.05f);
 
     // The known waypoint was lost (a failed query) and none is near now.
     tracker.currentWpInd = -1;
     car.MoveTo({5000.0f, 0.0f, 5000.0f});
-    tracker.Update(0.02f);
+    tracker.Update(FrameTime());
     EXPECT_FLOAT_EQ(tracker.realProgress, known);
     EXPECT_EQ(tracker.currentWpInd, -1);
 
     // Back on the line the nearest waypoint is found again.
     car.MoveTo(MainPoint(70.0f));
-    tracker.Update(0.02f);
+    tracker.Update(FrameTime());
     EXPECT_NEAR(tracker.realProgress, 70.0f, 0.05f);
     EXPECT_GE(tracker.currentWpInd, 0);
 }
@@ -244,7 +244,7 @@ TEST_F(WaypointTrackerTest, SpeedIsSmoothedOverTheFrames) {
     StartAt(20.0f);
     // 0.2 m in 0.02 s is 10 m/s; the smoothing takes 2 % of the difference per 0.02 s frame.
     car.MoveTo(MainPoint(20.2f));
-    tracker.Update(0.02f);
+    tracker.Update(FrameTime());
     EXPECT_NEAR(tracker.speed, 0.2f, 1e-3f);
 }
 
@@ -292,7 +292,7 @@ TEST_F(WaypointTrackerTest, WithoutAJokerRouteTheCarStaysOnTheCircuit) {
     tracker.Initialize(&car);
     tracker.ToJokerPath();
     EXPECT_EQ(tracker.Route(), route);
-    tracker.Update(0.02f);
+    tracker.Update(FrameTime());
     EXPECT_FALSE(tracker.OnJokerPath());
 }
 

@@ -96,7 +96,7 @@ TEST_F(WheelSetTest, RollingWheelsSpinWithTheCarAndSlidingOnesSkid) {
     }
     // Thrown sideways the tyres slide: each skids by its sideways speed, and the set sums them.
     car.Rigid->SetVelocity(car.Rigid->Velocity() + car.GetTransform().Right() * 8.0f);
-    RunFrames(1);
+    RunSteps(1);
     float total = 0.0f;
     for (const Wheel* wheel : WheelsOf(car)) {
         EXPECT_GT(wheel->skidTotal, 4.0f);

@@ -1,5 +1,6 @@
 #include "InputFixture.h"
 #include "engine/input/InputNames.h"
+#include "engine/time/Time.h"
 #include "support/LogCapture.h"
 
 #include <functional>
@@ -239,6 +240,8 @@ TEST_F(InputTest, InputIsReadyBeforeTheFrameStagesRun) {
     engine::FrameLoop::Subscribe(engine::FrameStage::Update, [&] { seenInUpdate = Input::GetKeyDown(Key::Escape); });
     engine::FrameLoop::Subscribe(engine::FrameStage::FixedUpdate,
                                  [&] { seenInFixedUpdate = Input::GetKeyDown(Key::Escape); });
+    // One fixed step in the frame.
+    engine::Time::SetFixedDeltaTime(engine::GameFrame::Seconds());
     scripted->Press(Key::Escape);
     NextFrame();
     EXPECT_TRUE(seenInUpdate);

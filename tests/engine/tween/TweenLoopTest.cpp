@@ -21,7 +21,7 @@ TEST_P(TweenClockTable, TheLoopAdvancesEachUpdateTypeByItsClock) {
     engine::Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.2f)
         .SetEase(engine::Ease::Linear)
         .SetUpdate(c.updateType);
-    RunFrames(5);
+    RunFrames(5, 0.02f);
     EXPECT_NEAR(value, c.expectedAfterFiveFrames, 1e-4);
 }
 

@@ -142,7 +142,7 @@ TEST_F(UIScrollViewTest, DragMovesTheContentAndMomentumStops) {
     EXPECT_EQ(dragEnds, 1);
     EXPECT_GT(view->CurrentMomentum().y, 0.0f);
 
-    ASSERT_TRUE(FrameLoop::RunUntil([&] { return stops > 0; }, 600, FrameTime)) << "momentum dies down";
+    ASSERT_TRUE(engine::GameFrame::RunUntil([&] { return stops > 0; }, 600)) << "momentum dies down";
     EXPECT_GT(view->GetTransform().LocalPosition().y, afterDrag) << "glided on after the release";
     EXPECT_FLOAT_EQ(view->CurrentMomentum().SqrMagnitude(), 0.0f);
     // Clip and content stay consistent: the clip moved by as much as the content, the other way.
@@ -151,13 +151,13 @@ TEST_F(UIScrollViewTest, DragMovesTheContentAndMomentumStops) {
 
 TEST_F(UIScrollViewTest, ADragPastTheEndSpringsBack) {
     Swipe({{0.0f, 0.0f}, {0.0f, -50.0f}, {0.0f, -150.0f}}); // pulls the top of the list down into the view
-    ASSERT_TRUE(FrameLoop::RunUntil([&] { return stops > 0; }, 600, FrameTime));
+    ASSERT_TRUE(engine::GameFrame::RunUntil([&] { return stops > 0; }, 600));
     EXPECT_NEAR(ContentTop(), 100.0f, 0.5f);
 }
 
 TEST_F(UIScrollViewTest, ScrollingByADeltaPushesLikeTheWheel) {
     view->Scroll(-3.0f); // backwards: further down the list
-    ASSERT_TRUE(FrameLoop::RunUntil([&] { return stops > 0; }, 600, FrameTime));
+    ASSERT_TRUE(engine::GameFrame::RunUntil([&] { return stops > 0; }, 600));
     EXPECT_GT(view->GetTransform().LocalPosition().y, 1.0f);
 }
 
@@ -217,12 +217,12 @@ TEST_F(UIControlsTest, TweensDriveWidgetProperties) {
     bool filled = false;
     UITweens::FillAmount(ring, 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { filled = true; });
 
-    RunFrames(25); // 0.5 s
+    RunSeconds(0.5f);
     EXPECT_NEAR(panel->Alpha(), 0.5f, 0.03f);
     EXPECT_NEAR(quad.Width(), 150, 3);
     EXPECT_NEAR(ring.FillAmount(), 0.5f, 0.03f);
     EXPECT_FALSE(filled);
-    RunFrames(26);
+    RunSeconds(0.52f);
     EXPECT_FLOAT_EQ(panel->Alpha(), 0.0f);
     EXPECT_EQ(quad.Height(), 50);
     EXPECT_TRUE(filled);

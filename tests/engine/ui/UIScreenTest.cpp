@@ -122,7 +122,7 @@ TEST_F(UIScreenTest, TapsReachTheWidgetUnderThemAndScrollingNeverClicks) {
         RunFrames(1);
     }
     input->EndTouch(0);
-    ASSERT_TRUE(FrameLoop::RunUntil([&] { return stops > 0; }, 600, FrameTime));
+    ASSERT_TRUE(engine::GameFrame::RunUntil([&] { return stops > 0; }, 600));
     EXPECT_TRUE(clickedRows.empty());
     EXPECT_GT(view->GetTransform().LocalPosition().y, 100.0f);
 

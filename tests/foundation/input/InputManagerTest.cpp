@@ -9,13 +9,18 @@ namespace {
 
 using input_layer_test::InputLayerTest;
 
-constexpr float Step = 0.02f; // the fixture's frame time
+float Step() {
+    return engine::GameFrame::Seconds();
+}
+int FramesIn(float seconds) {
+    return engine::GameFrame::In(seconds);
+}
 
 // Samples once per frame, as the player's car does, for `frames` frames; the last frame's controls.
 CarControls SampleAfter(int frames) {
     CarControls controls;
     for (int i = 0; i < frames; ++i) {
-        engine::FrameLoop::RunFrames(1, Step);
+        engine::GameFrame::Run();
         controls = InputManager::Sample();
     }
     return controls;
@@ -28,15 +33,15 @@ TEST_F(InputLayerTest, BrakeButtonsFullInHalfASecondAndReleaseInAFifth) {
     InputManager::Gas1Pressed = false;
     InputManager::Brake2Pressed = true;
     const CarControls first = SampleAfter(1);
-    EXPECT_NEAR(first.brake, 2.0f * Step, 1e-6f);
+    EXPECT_NEAR(first.brake, 2.0f * Step(), 1e-6f);
     EXPECT_TRUE(first.brakePressed);
-    EXPECT_FLOAT_EQ(SampleAfter(1).throttle, 0.0f); // dropped by the first braking sample
-    EXPECT_LT(SampleAfter(22).brake, 1.0f);         // 0.48 s
-    EXPECT_NEAR(SampleAfter(1).brake, 1.0f, 1e-5f); // 0.5 s
+    EXPECT_FLOAT_EQ(SampleAfter(1).throttle, 0.0f);         // dropped by the first braking sample
+    EXPECT_LT(SampleAfter(FramesIn(0.5f) - 3).brake, 1.0f); // a frame short of 0.5 s
+    EXPECT_NEAR(SampleAfter(1).brake, 1.0f, 1e-5f);         // 0.5 s
     EXPECT_FLOAT_EQ(SampleAfter(2).brake, 1.0f);
 
     InputManager::Brake2Pressed = false;
-    EXPECT_GT(SampleAfter(9).brake, 0.0f); // 0.18 s
+    EXPECT_GT(SampleAfter(FramesIn(0.2f) - 1).brake, 0.0f); // a frame short of 0.2 s
     EXPECT_FLOAT_EQ(SampleAfter(1).brake, 0.0f);
 }
 
@@ -46,11 +51,11 @@ TEST_F(InputLayerTest, ReleasedThrottleFadesOutInASecond) {
     InputManager::Gas2Pressed = false;
     float accel = 1.0f;
     int frames = 0;
-    while (accel > 0.0f && frames < 100) {
+    while (accel > 0.0f && frames < FramesIn(2.0f)) {
         accel = SampleAfter(1).throttle;
         ++frames;
     }
-    EXPECT_EQ(frames, 50); // one second
+    EXPECT_NEAR(static_cast<float>(frames) * Step(), 1.0f, Step()); // a second, to the frame
 }
 
 TEST_F(InputLayerTest, ReadingBetweenSamplesChangesNothing) {
@@ -66,8 +71,8 @@ TEST_F(InputLayerTest, ReadingBetweenSamplesChangesNothing) {
         InputManager::GamepadUpdate();
     }
     const CarControls once = InputManager::Sample();
-    EXPECT_NEAR(once.throttle, 1.0f - Step, 1e-6f);
-    EXPECT_NEAR(once.steer, 2.0f * 5.3f * Step - 5.3f * Step, 1e-5f);
+    EXPECT_NEAR(once.throttle, 1.0f - Step(), 1e-6f);
+    EXPECT_NEAR(once.steer, 2.0f * 5.3f * Step() - 5.3f * Step(), 1e-5f);
 }
 
 struct RateCase {
@@ -83,12 +88,12 @@ TEST_F(InputLayerTest, ButtonSteeringRateFollowsSensitivityWithinLimits) {
         InputManager::Clear(true);
         InputManager::SetSteeringLeft(true);
         const CarControls left = SampleAfter(1);
-        EXPECT_NEAR(left.steer, -c.ratePerSecond * Step, 1e-5f);
+        EXPECT_NEAR(left.steer, -c.ratePerSecond * Step(), 1e-5f);
         EXPECT_FLOAT_EQ(left.steerRaw, -1.0f);
         InputManager::SetSteeringLeft(false);
         InputManager::SetSteeringRight(true);
         EXPECT_NEAR(SampleAfter(1).steer, 0.0f, 1e-5f);
-        EXPECT_NEAR(SampleAfter(1).steer, c.ratePerSecond * Step, 1e-5f);
+        EXPECT_NEAR(SampleAfter(1).steer, c.ratePerSecond * Step(), 1e-5f);
     }
 }
 
@@ -118,7 +123,7 @@ TEST_F(InputLayerTest, TheWheelWritesTheSteeringAndTiltReadsTheGyroscope) {
     RunFrames(1);
     InputManager::SetControl(SteeringControl::Tilt);
     EXPECT_TRUE(engine::Input::Gyro().Enabled());
-    EXPECT_NEAR(SampleAfter(1).steer, 0.5f * 10.0f * Step * 3.0f, 1e-5f);
+    EXPECT_NEAR(SampleAfter(1).steer, 0.5f * 10.0f * Step() * 3.0f, 1e-5f);
     scripted->SetTilt({-3.0f, 0.0f, 0.0f}); // beyond 1 g counts as 1
     settings.tiltSens = 255;
     EXPECT_FLOAT_EQ(SampleAfter(1).steer, -1.0f);
@@ -134,7 +139,7 @@ TEST_F(InputLayerTest, WithoutAGyroscopeTiltReadsTheAccelerometer) {
     InputManager::SetControl(SteeringControl::Tilt);
     const CarControls controls = SampleAfter(1);
     EXPECT_FALSE(engine::Input::Gyro().Enabled());
-    EXPECT_NEAR(controls.steer, -0.25f * 20.0f * Step * 3.0f, 1e-5f);
+    EXPECT_NEAR(controls.steer, -0.25f * 20.0f * Step() * 3.0f, 1e-5f);
 }
 
 TEST_F(InputLayerTest, ClearKeepsAHeldThrottleButtonButNotTheBrake) {
@@ -268,17 +273,17 @@ TEST_F(InputLayerTest, KeyboardDrivesTheCarToo) {
 }
 
 TEST_F(InputLayerTest, JoystickPresenceIsAskedAtMostOncePerInterval) {
-    RunFrames(1, 5.0f);                                // past the first check's time
+    RunFrames(FramesIn(5.0f));                         // past the first check's time
     EXPECT_FALSE(InputManager::JosytickPlugged(0.5f)); // no pad ever: the engine lists none
     const int pad = scripted->ConnectGamepad("Pad");
-    RunFrames(1, 0.25f);
+    RunFrames(FramesIn(0.25f));
     EXPECT_FALSE(InputManager::JosytickPlugged(0.5f)); // within 0.5 s: the last answer
-    RunFrames(1, 0.25f);
+    RunFrames(FramesIn(0.25f));
     EXPECT_TRUE(InputManager::JosytickPlugged(0.5f));
     scripted->DisconnectGamepad(pad);
-    RunFrames(1, 0.1f);
+    RunFrames(FramesIn(0.1f));
     EXPECT_TRUE(InputManager::JosytickPlugged(0.5f));
-    RunFrames(1, 0.5f);
+    RunFrames(FramesIn(0.5f));
     EXPECT_FALSE(InputManager::JosytickPlugged(0.5f)); // the slot is empty now
 }
 

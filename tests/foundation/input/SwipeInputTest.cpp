@@ -55,8 +55,8 @@ TEST_F(SwipeInputTest, JudgedOnTheLongerTravelAgainstAQuarterOfTheWidthWithinThe
         {"long horizontal, short vertical", {100, 100}, {300, 700}, 5, {{0, 1}}},
         {"a quarter of the width is too short", {100, 500}, {580, 500}, 5, {}},
         {"vertical judged on the width too", {900, 0}, {900, 470}, 5, {}},
-        {"released after 0.48 s", {100, 500}, {700, 500}, 23, {{1, 0}}},
-        {"released after 0.52 s", {100, 500}, {700, 500}, 25, {}},
+        {"released after 0.48 s", {100, 500}, {700, 500}, engine::GameFrame::In(0.48f) - 1, {{1, 0}}},
+        {"released after 0.52 s", {100, 500}, {700, 500}, engine::GameFrame::In(0.52f) - 1, {}},
     };
     for (const SwipeCase& c : cases) {
         SCOPED_TRACE(c.name);

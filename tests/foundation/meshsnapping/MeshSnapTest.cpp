@@ -53,7 +53,7 @@ protected:
         return snap.GetSceneObject().GetComponent<engine::MeshFilter>()->GetMesh()->Vertices();
     }
 
-    static void Steps(int count) { RunFrames(count, engine::Time::FixedDeltaTime()); }
+    static void Steps(int count) { RunSteps(count); }
 
     int roadLayer = -1;
     SceneObject* ground = nullptr;
@@ -124,9 +124,9 @@ TEST_F(MeshSnapTest, PodiumSettingRestoresTheBaseOffsetAndStopsAfterTwoRealSecon
     EXPECT_EQ(snap.snapToLayers, engine::LayerMask::GetMask({"PodiumCollider"}));
 
     engine::Time::SetTimeScale(0.0f);
-    RunFrames(95);
+    RunSeconds(1.9f);
     EXPECT_TRUE(snap.IsEnabled());
-    RunFrames(10);
+    RunSeconds(0.2f);
     EXPECT_FALSE(snap.IsEnabled());
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/playerloop/PlayerLooper.h"
 #include "engine/core/SceneObject.h"
+#include "engine/time/Time.h"
 #include "foundation/playerloop/PlayerLoopMono.h"
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
@@ -44,6 +45,8 @@ class PlayerLooperTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // One fixed step each frame.
+        engine::Time::SetFixedDeltaTime(engine::GameFrame::Seconds());
         ticks.clear();
     }
     Ticked& Make(const std::string& label, PlayerLoopMono::RunTrigger trigger = PlayerLoopMono::RunTrigger::Enabled) {

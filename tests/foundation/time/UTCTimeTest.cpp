@@ -292,14 +292,14 @@ TEST_F(UTCTimeTest, OfflineTheClockRunsOnDeviceTimeAndRetriesOnceMoreThan30Secon
     EXPECT_TRUE(responder.Received().empty());
     EXPECT_EQ(RequestsTo(TimePath), 0);
 
-    RunFrames(57, 0.5f); // 29 s
+    RunSeconds(28.5f); // 28.5 s
     EXPECT_EQ(checks, 1);
-    RunFrames(6, 0.5f); // 32 s
+    RunSeconds(3.0f); // 31.5 s
     EXPECT_EQ(checks, 2);
     EXPECT_TRUE(UTCTime::IsLocalTime());
 
     online = true;
-    RunFrames(62, 0.5f); // 63 s
+    RunSeconds(31.0f); // 62.5 s
     FinishSync();
     EXPECT_EQ(checks, 3);
     EXPECT_FALSE(UTCTime::IsLocalTime());
@@ -310,7 +310,8 @@ TEST_F(UTCTimeTest, TheClockTicksOncePerSecondOfRealTimeWhateverTheTimeScale) {
     CreateClock();
     FinishSync();
     engine::Time::SetTimeScale(0);
-    RunFrames(40, 0.25f);
+    // Each one-second wait ends on the first frame a second after it began.
+    RunSeconds(10.5f);
     EXPECT_EQ(UTCTime::Time(), Base + 10);
     EXPECT_EQ(UTCTime::TimeMS(), (Base + 10) * 1000);
     EXPECT_TRUE(UTCTime::IsPassTime(Base + 10, 0));
@@ -322,11 +323,11 @@ TEST_F(UTCTimeTest, AResumeAddsTheTimeSpentPausedAtOnce) {
     CreateClock();
     FinishSync();
     engine::Application::RaisePause(true);
-    RunFrames(1, 600.0f); // away for 600 s
+    RunSeconds(600.0f); // away for 600 s
     EXPECT_EQ(UTCTime::Time(), Base);
     engine::Application::RaisePause(false);
     EXPECT_EQ(UTCTime::Time(), Base + 600);
-    RunFrames(4, 0.25f);
+    RunSeconds(1.0f);
     EXPECT_EQ(UTCTime::Time(), Base + 601);
 }
 
@@ -357,7 +358,7 @@ TEST_F(UTCTimeTest, OnlyTheFirstClockIsActiveAndARecreatedClockTicksAlone) {
     EXPECT_EQ(UTCTime::Instance(), &first);
     EXPECT_EQ(UTCTime::Time(), Base);
 
-    RunFrames(2, 0.25f); // the first clock's loop is half-way through a wait
+    RunSeconds(0.5f); // the first clock's loop is half-way through a wait
     engine::DestroyNow(&first.GetSceneObject());
     EXPECT_EQ(UTCTime::Instance(), nullptr);
     EXPECT_FALSE(UTCTime::IsAwake());
@@ -366,7 +367,7 @@ TEST_F(UTCTimeTest, OnlyTheFirstClockIsActiveAndARecreatedClockTicksAlone) {
 
     CreateClock();
     FinishSync();
-    RunFrames(20, 0.25f);
+    RunSeconds(5.5f);
     EXPECT_EQ(UTCTime::Time(), Base + 5) << "the destroyed clock's loop must not tick the new one";
     EXPECT_TRUE(UTCTime::IsTicking());
 }

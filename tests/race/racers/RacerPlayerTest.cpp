@@ -17,8 +17,6 @@ using Module::Core::RacerPlayer;
 
 namespace {
 
-constexpr float FrameSeconds = 1.0f / 60.0f;
-
 class RacerPlayerTest : public race_test::RaceFixture {
 protected:
     void SetUp() override {
@@ -112,7 +110,7 @@ TEST_F(RacerPlayerTest, AMarkedCarExplodesAfterFiveSecondsWithoutHits) {
     // A frame's update, as the racing car calls it.
     const auto frames = [&racer](int count) {
         for (int i = 0; i < count; ++i) {
-            RunFrames(1, FrameSeconds);
+            RunFrames(1);
             racer.UpdateCondition();
         }
     };

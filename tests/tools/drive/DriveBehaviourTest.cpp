@@ -1,3 +1,5 @@
+#include "engine/time/GameFrame.h"
+#include "engine/time/Time.h"
 #include "tools/drive/TestRoadTest.h"
 
 #include "cars/CarsComponents.h"
@@ -13,17 +15,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 using Module::Cars::DriveCarState;
 
 namespace {
 
-class DriveBehaviourTest : public cars_test::TestRoadTest {};
+// Each drive runs at 30 and at 60 frames/s: the car's per-frame logic (gearbox, inputs) follows the frame rate.
+class DriveBehaviourTest : public cars_test::TestRoadTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        TestRoadTest::SetUp();
+        engine::Time::SetTargetFrameRate(GetParam());
+    }
+    // A fresh engine at the same frame rate.
+    void Restart() {
+        engine::Engine::Shutdown();
+        engine::Engine::Boot();
+        engine::Time::SetTargetFrameRate(GetParam());
+        Module::Cars::RegisterCarsComponents();
+        InputManager::ResetState();
+    }
+    static int PerSecond() { return engine::GameFrame::PerSecond(); }
+};
 
 constexpr const char* FullThrottle = "0 1 0 0\n";
 
-TEST_F(DriveBehaviourTest, AtFullThrottleTheCarShiftsUpThroughTheGearsAndSettlesAtItsTopSpeed) {
+TEST_P(DriveBehaviourTest, AtFullThrottleTheCarShiftsUpThroughTheGearsAndSettlesAtItsTopSpeed) {
     struct Case {
         std::int32_t car;
         int level;
@@ -33,14 +52,14 @@ TEST_F(DriveBehaviourTest, AtFullThrottleTheCarShiftsUpThroughTheGearsAndSettles
         const float topSpeedKmh = Module::Cars::CarDB::GetCar(c.car)->GetUpgradeSpecs(c.level).topSpeedKMH;
         std::vector<int> gears{State().gear};
         float lastSpeed = 0.0f;
-        for (int frame = 1; frame <= 45 * 50; ++frame) {
+        for (int frame = 1; frame <= 45 * PerSecond(); ++frame) {
             RunFrames(1);
             const DriveCarState state = State();
             if (state.gear != gears.back()) {
                 gears.push_back(state.gear);
             }
-            if (frame % 50 == 0 && frame <= 8 * 50) {
-                EXPECT_GT(state.speedKmh, lastSpeed) << "still gaining speed at " << frame / 50 << " s";
+            if (frame % PerSecond() == 0 && frame <= 8 * PerSecond()) {
+                EXPECT_GT(state.speedKmh, lastSpeed) << "still gaining speed at " << frame / PerSecond() << " s";
                 lastSpeed = state.speedKmh;
             }
         }
@@ -53,7 +72,7 @@ TEST_F(DriveBehaviourTest, AtFullThrottleTheCarShiftsUpThroughTheGearsAndSettles
     }
 }
 
-TEST_F(DriveBehaviourTest, FullBrakeStopsTheCarInAShortDistance) {
+TEST_P(DriveBehaviourTest, FullBrakeStopsTheCarInAShortDistance) {
     Drive("0 1 0 0\n12 0 1 0\n", "Spawn", ClassicCar, 3);
     Run(12.0f);
     const DriveCarState braking = State();
@@ -61,22 +80,22 @@ TEST_F(DriveBehaviourTest, FullBrakeStopsTheCarInAShortDistance) {
     float speed = braking.speedKmh;
     int frames = 0;
     // The drive torque of the step before the brake still pushes once.
-    RunFrames(2);
-    while (speed > 0.5f && frames++ < 500) {
+    RunSteps(2);
+    while (speed > 0.5f && frames++ < 10 * PerSecond()) {
         RunFrames(1);
         ASSERT_LE(State().speedKmh, speed + 1e-3f) << "slowing all the way";
         speed = State().speedKmh;
     }
-    EXPECT_LT(frames * FrameTime, 8.0f);
+    EXPECT_LT(frames * FrameTime(), 8.0f);
     EXPECT_LT(State().position.z - braking.position.z, 120.0f);
     EXPECT_EQ(State().groundedWheels, 4);
 }
 
-TEST_F(DriveBehaviourTest, ASteadySteerDrivesACircle) {
+TEST_P(DriveBehaviourTest, ASteadySteerDrivesACircle) {
     Drive("0 0.6 0 0\n3 0.6 0 0.6\n", "SpawnPad", ClassicCar, 0);
     Run(15.0f);
     std::vector<DriveCarState> lap;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 10 * PerSecond(); ++i) {
         RunFrames(1);
         lap.push_back(State());
     }
@@ -98,13 +117,13 @@ TEST_F(DriveBehaviourTest, ASteadySteerDrivesACircle) {
     }
 }
 
-TEST_F(DriveBehaviourTest, OffTheRampTheCarFliesAndLandsUpright) {
+TEST_P(DriveBehaviourTest, OffTheRampTheCarFliesAndLandsUpright) {
     Drive(FullThrottle, "SpawnRamp", ClassicCar, 3);
     float airborne = 0.0f, longest = 0.0f, highest = 0.0f;
-    for (int i = 0; i < 600 && State().position.z < 260.0f; ++i) {
+    for (int i = 0; i < 12 * PerSecond() && State().position.z < 260.0f; ++i) {
         RunFrames(1);
         const DriveCarState state = State();
-        airborne = state.groundedWheels == 0 ? airborne + FrameTime : 0.0f;
+        airborne = state.groundedWheels == 0 ? airborne + FrameTime() : 0.0f;
         longest = std::max(longest, airborne);
         highest = std::max(highest, state.position.y);
     }
@@ -116,7 +135,7 @@ TEST_F(DriveBehaviourTest, OffTheRampTheCarFliesAndLandsUpright) {
     EXPECT_GT(landed.speedKmh, 60.0f);
 }
 
-TEST_F(DriveBehaviourTest, TheSameScriptTwiceGivesABitEqualRun) {
+TEST_P(DriveBehaviourTest, TheSameScriptTwiceGivesABitEqualRun) {
     const char* script = "0 1 0 0\n4 1 0 0.4\n7 0.3 0.5 -0.7 1\n9 1 0 0\n";
     const auto run = [&] {
         Drive(script, "SpawnPad", ClassicCar, 2);
@@ -124,9 +143,7 @@ TEST_F(DriveBehaviourTest, TheSameScriptTwiceGivesABitEqualRun) {
         return State();
     };
     const DriveCarState first = run();
-    engine::Engine::Shutdown();
-    engine::Engine::Boot();
-    Module::Cars::RegisterCarsComponents();
+    Restart();
     const DriveCarState second = run();
     EXPECT_EQ(first, second);
     EXPECT_GT(std::abs(first.angularVelocity.y) + first.speedKmh, 0.0f);
@@ -134,13 +151,7 @@ TEST_F(DriveBehaviourTest, TheSameScriptTwiceGivesABitEqualRun) {
 
 // The player at the on-screen buttons, recorded; the recording played into the same car from the same start drives
 // the same run, bit for bit, and takes the same controls frame by frame.
-TEST_F(DriveBehaviourTest, ARecordedDriveReplaysBitForBit) {
-    const auto restart = [] {
-        engine::Engine::Shutdown();
-        engine::Engine::Boot();
-        Module::Cars::RegisterCarsComponents();
-        InputManager::ResetState();
-    };
+TEST_P(DriveBehaviourTest, ARecordedDriveReplaysBitForBit) {
     Module::Cars::ControlsRecording recorded;
     Module::Cars::CarController* car = &Drive("", "SpawnPad", ClassicCar, 2);
     car->inputs->SetControlsSource(std::make_unique<Module::Cars::InputLayerControls>());
@@ -158,9 +169,9 @@ TEST_F(DriveBehaviourTest, ARecordedDriveReplaysBitForBit) {
     Run(2.0f);
     car->inputs->RecordInto(nullptr);
     const DriveCarState live = State();
-    ASSERT_EQ(recorded.frames.size(), static_cast<std::size_t>(std::lround(7.5f / FrameTime)));
+    ASSERT_EQ(recorded.frames.size(), static_cast<std::size_t>(std::lround(7.5f / FrameTime())));
 
-    restart();
+    Restart();
     Module::Cars::ControlsRecording replayed;
     car = &Drive("", "SpawnPad", ClassicCar, 2);
     car->inputs->SetControlsSource(std::make_unique<Module::Cars::RecordedControls>(recorded));
@@ -172,5 +183,8 @@ TEST_F(DriveBehaviourTest, ARecordedDriveReplaysBitForBit) {
     // Held at a standstill, the brake reverses: the player's path runs in full.
     EXPECT_LT(live.speedKmh, -1.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, DriveBehaviourTest, ::testing::Values(30, 60),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
 
 } // namespace

@@ -29,7 +29,7 @@ protected:
         return session.Car(0);
     }
 
-    void Run(float seconds) { session.RunFrames(static_cast<int>(std::lround(seconds / FrameTime))); }
+    void Run(float seconds) { session.RunFrames(static_cast<int>(std::lround(seconds / FrameTime()))); }
     Module::Cars::DriveCarState State() const { return session.State(0); }
 
     Module::Cars::DriveSession session;

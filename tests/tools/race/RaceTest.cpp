@@ -15,11 +15,19 @@ using Module::Cars::RaceSetup;
 
 namespace {
 
-// Races on the game as the executable boots it.
-class RaceTest : public ::testing::Test {
+// Races on the game as the executable boots it, at 30 and at 60 frames/s.
+class RaceTest : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override { BootGame(); }
+    void SetUp() override { Boot(); }
     void TearDown() override { ShutdownGame(); }
+    void Boot() const { BootGame({.frameRate = GetParam()}); }
+
+    static void ExpectSameRaces(const std::vector<RaceCarState>& first, const std::vector<RaceCarState>& second) {
+        ASSERT_EQ(first.size(), second.size());
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            EXPECT_TRUE(first[i] == second[i]) << "car " << i;
+        }
+    }
 
     // Every car's race at the end of a full race.
     static std::vector<RaceCarState> Race(const RaceSetup& setup) {
@@ -35,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(RaceTest, SixCarsRunThreeLapsToTheEndWithoutStayingStuck) {
+TEST_P(RaceTest, SixCarsRunThreeLapsToTheEndWithoutStayingStuck) {
     const std::vector<RaceCarState> states = Race(RaceSetup{});
     ASSERT_EQ(states.size(), 6u);
     // A stuck car is put back on the line within the longest recovery wait and its replacement.
@@ -47,7 +55,7 @@ TEST_F(RaceTest, SixCarsRunThreeLapsToTheEndWithoutStayingStuck) {
     }
 }
 
-TEST_F(RaceTest, SixCatalogueCarsRaceThreeLapsOfARealCircuitToTheEnd) {
+TEST_P(RaceTest, SixCatalogueCarsRaceThreeLapsOfARealCircuitToTheEnd) {
     RaceSetup setup;
     setup.scene = "OstenRing";
     setup.group = "EnduranceObjects";
@@ -62,18 +70,17 @@ TEST_F(RaceTest, SixCatalogueCarsRaceThreeLapsOfARealCircuitToTheEnd) {
     }
 }
 
-TEST_F(RaceTest, TheSameRaceRunsBitForBitTheSameAfterASecondBoot) {
+TEST_P(RaceTest, TheSameRaceRunsBitForBitTheSameAfterASecondBoot) {
     RaceSetup setup;
     setup.seed = 11;
     const std::vector<RaceCarState> first = Race(setup);
     // A second boot in the same process starts as clean as the first.
     ShutdownGame();
-    BootGame();
-    const std::vector<RaceCarState> second = Race(setup);
-    ASSERT_EQ(first.size(), second.size());
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        EXPECT_TRUE(first[i] == second[i]) << "car " << i;
-    }
+    Boot();
+    ExpectSameRaces(first, Race(setup));
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, RaceTest, ::testing::Values(30, 60),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
 
 } // namespace

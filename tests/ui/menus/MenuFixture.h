@@ -94,8 +94,6 @@ public:
 // templates made from data. Frames are 1/64 s, so tween times are exact.
 class MenuTest : public testing_support::EngineTest {
 protected:
-    static constexpr float Frame = 1.0f / 64.0f;
-
     void SetUp() override {
         EngineTest::SetUp();
         Events().clear();
@@ -163,9 +161,8 @@ protected:
         engine::Resources::Adopt<Module::UI::IngameAssets>(Module::UI::IngameAssets::assetName, std::move(assets));
     }
 
-    static void Step(int frames = 1) { RunFrames(frames, Frame); }
-    // Seconds as whole frames.
-    static void StepSeconds(float seconds) { Step(static_cast<int>(seconds / Frame + 0.5f)); }
+    static void Step(int frames = 1) { RunFrames(frames); }
+    static void StepSeconds(float seconds) { RunSeconds(seconds); }
 
     void PressBack() {
         input->Press(engine::Key::Escape);

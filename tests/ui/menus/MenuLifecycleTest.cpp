@@ -41,7 +41,7 @@ TEST_F(MenuLifecycleTest, TheDefaultShowTweenFadesIn225msAndSlidesIn60UnitsOver2
     EXPECT_TRUE(MenuSystem::IsPlaying());
     EXPECT_GT(menu->Panel->Alpha(), 0.0f);
     EXPECT_LT(menu->Panel->Alpha(), 1.0f);
-    StepSeconds(0.1f);
+    StepSeconds(0.09f); // past 225 ms, short of 250 ms
     EXPECT_FLOAT_EQ(menu->Panel->Alpha(), 1.0f);
     EXPECT_GT(ContainerX(*menu), 0.0f);
     StepSeconds(0.025f);

@@ -38,9 +38,9 @@ protected:
     // Steps frames until `seconds` of real time have passed since the last call.
     void Advance(float seconds) {
         elapsed += seconds;
-        while (clock + FrameTime / 2 < elapsed) {
+        while (clock + FrameTime() / 2 < elapsed) {
             RunFrames(1);
-            clock += FrameTime;
+            clock += FrameTime();
         }
     }
 
@@ -124,9 +124,9 @@ TEST_F(UITransitionTest, ALongTransactionCallsBackWhileCoveredAndWhenClear) {
     Advance(1.0f);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].first, 'a');
-    EXPECT_NEAR(calls[0].second, 0.15f, FrameTime + 0.001f);
+    EXPECT_NEAR(calls[0].second, 0.15f, FrameTime() + 0.001f);
     EXPECT_EQ(calls[1].first, 'b');
-    EXPECT_NEAR(calls[1].second, 0.75f, FrameTime + 0.001f);
+    EXPECT_NEAR(calls[1].second, 0.75f, FrameTime() + 0.001f);
     EXPECT_EQ(panel->Alpha(), 0.0f);
 }
 

@@ -63,7 +63,6 @@ protected:
 struct RepeatCase {
     const char* name;
     int frames;
-    float frameTime;
     float secondDelay;
     int heard;
 };
@@ -73,16 +72,16 @@ class UISoundRepeatTest : public UISoundTest, public testing::WithParamInterface
 TEST_P(UISoundRepeatTest, AClipRepeatedWithin50msPlaysOnce) {
     const RepeatCase repeat = GetParam();
     system->PlaySound(Clip("click"), nullptr);
-    RunFrames(repeat.frames, repeat.frameTime);
+    RunFrames(repeat.frames);
     system->PlaySound(Clip("click"), nullptr, 1.0f, 1.0f, repeat.secondDelay);
-    RunFrames(8, 0.025f);
+    RunSeconds(0.2f);
     EXPECT_EQ(Heard("click"), repeat.heard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Repeats, UISoundRepeatTest,
-                         testing::Values(RepeatCase{"after30ms", 3, 0.01f, 0.0f, 1},
-                                         RepeatCase{"after50ms", 2, 0.025f, 0.0f, 2},
-                                         RepeatCase{"delayedBy50ms", 1, 0.01f, 0.05f, 2}),
+                         testing::Values(RepeatCase{"afterTwoFramesOf17ms", 2, 0.0f, 1},
+                                         RepeatCase{"afterThreeFramesOf17ms", 3, 0.0f, 2},
+                                         RepeatCase{"delayedBy50ms", 1, 0.05f, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UISoundTest, ADifferentClipInBetweenLetsTheRepeatThrough) {

@@ -39,8 +39,7 @@ protected:
         return *count;
     }
 
-    // Frames for the given seconds of the fixture's frame time.
-    static void Wait(float seconds) { RunFrames(static_cast<int>(seconds / FrameTime + 0.5f)); }
+    static void Wait(float seconds) { RunSeconds(seconds); }
 
     std::vector<std::unique_ptr<int>> counters;
 };

@@ -58,9 +58,6 @@ protected:
         engine::Time::SetTimeScale(1.0f);
         LocalizationTest::TearDown();
     }
-    // Runs frames for about `seconds` of real time.
-    static void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds / FrameTime + 0.5f)); }
-
     engine::UIWidget* widget = nullptr;
 };
 

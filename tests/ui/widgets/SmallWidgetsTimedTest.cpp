@@ -21,7 +21,6 @@ protected:
         engine::Time::SetTimeScale(1.0f);
         EngineTest::TearDown();
     }
-    static void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds / FrameTime + 0.5f)); }
 };
 
 TEST_F(SmallWidgetsTimedTest, SetStateAutoFadesInOrHidesAfterItsIntervalOnRealTime) {

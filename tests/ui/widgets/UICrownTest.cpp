@@ -37,7 +37,7 @@ TEST_F(UICrownTest, AnimatePopsTheCrownInFromFourTimesItsSizeAndTransparent) {
     crown->Animate(0.1f);
     EXPECT_EQ(sprite->GetTransform().LocalScale().x, 4.0f);
     EXPECT_EQ(sprite->Alpha(), 0.0f);
-    RunFrames(25, 0.02f);
+    RunSeconds(0.5f);
     EXPECT_EQ(sprite->GetTransform().LocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(sprite->Alpha(), 0.8f);
 }

@@ -24,7 +24,7 @@ protected:
     }
     // One second of game time, the game clock following.
     void Second() {
-        RunFrames(static_cast<int>(1.0f / FrameTime + 0.5f));
+        RunSeconds(1.0f);
         UTCTime::SetTime(UTCTime::Time() + 1);
     }
     Callback<> CountEnds() {

@@ -21,10 +21,8 @@ namespace {
 
 class WidgetTweenExtensionsTest : public testing_support::EngineTest {
 protected:
-    static constexpr float Frame = 0.05f;
     engine::UITexture& Widget() { return engine::SceneObject::Create("Widget").AddComponent<engine::UITexture>(); }
-    // Frames of 0.05 s for the given seconds.
-    static void Play(float seconds) { RunFrames(static_cast<int>(seconds / Frame + 0.5f), Frame); }
+    static void Play(float seconds) { RunSeconds(seconds); }
 };
 
 TEST_F(WidgetTweenExtensionsTest, TweensAreHalfWayAtHalfTimeAndAtTheirEndWhenComplete) {
