@@ -91,7 +91,7 @@ TEST_F(StateDigestTest, ASixCarRaceMatchesItsRecordedDigest) {
     Module::Cars::RaceSetup setup;
     setup.seed = 7;
     const std::uint64_t digest = RaceDigest(setup);
-    EXPECT_EQ(Hex(digest), "0xe0a833ab3a9f92e0") << "the race's results changed; if on purpose, record the new digest";
+    EXPECT_EQ(Hex(digest), "0xf997087382bccd6a") << "the race's results changed; if on purpose, record the new digest";
 }
 
 TEST_F(StateDigestTest, ACatalogueCarRaceOnAGameCircuitMatchesItsRecordedDigest) {
@@ -100,7 +100,7 @@ TEST_F(StateDigestTest, ACatalogueCarRaceOnAGameCircuitMatchesItsRecordedDigest)
     setup.group = "EnduranceObjects";
     setup.carIds = {500001, 10001, 700001, 800001, 30001, 600001};
     const std::uint64_t digest = RaceDigest(setup);
-    EXPECT_EQ(Hex(digest), "0xa2bdbfd27eb5774c") << "the race's results changed; if on purpose, record the new digest";
+    EXPECT_EQ(Hex(digest), "0x94ddf7a93a2908e0") << "the race's results changed; if on purpose, record the new digest";
 }
 
 TEST_F(StateDigestTest, AScriptedDriveOfSixCarsMatchesItsRecordedDigest) {

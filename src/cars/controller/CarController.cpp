@@ -183,6 +183,12 @@ void CarController::FindHierarchy() {
     }
     if (!BodyMesh) {
         BodyMesh = FindPart<engine::SkinnedMeshRenderer>(root, BodyMeshName);
+        if (BodyMesh) {
+            // Taken before the body pivots first shake or roll.
+            const engine::Transform& mesh = BodyMesh->GetTransform();
+            restingBody = {root->InverseTransformPoint(mesh.Position()),
+                           root->InverseTransformDirection(mesh.Forward())};
+        }
     }
     if (BodyMesh) {
         BodyMesh->GetSceneObject().SetLayer(Core::Layers::Car());
@@ -303,10 +309,13 @@ void CarController::ResetCOM() {
 // Properties and queries.
 
 engine::Vector3 CarController::GetPosition() const {
-    if (!BodyMeshTransform) {
-        return self ? self->Position() : GetTransform().Position();
+    const engine::Transform& root = self ? *self : GetTransform();
+    if (!restingBody || !BodyMeshTransform) {
+        return root.Position();
     }
-    const engine::Vector3 nose = BodyMeshTransform->Position() + BodyMeshTransform->Forward() * extendSizeZ;
+    // The nose of the body at rest: the body's shake and roll are only drawn, never driven by.
+    const engine::Vector3 nose =
+        root.TransformPoint(restingBody->position) + root.TransformDirection(restingBody->forward) * extendSizeZ;
     return {nose.x, 1.0f, nose.z};
 }
 

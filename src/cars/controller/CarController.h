@@ -408,6 +408,12 @@ private:
     bool misPlayer = false;
     RaceState _state = RaceState::None;
     float extendSizeZ = 0.0f;
+    // The body mesh's place and heading in the car's own space, with the body pivots at rest.
+    struct RestingBody {
+        engine::Vector3 position;
+        engine::Vector3 forward;
+    };
+    std::optional<RestingBody> restingBody;
     CrashSlowMotion crashSlowMotion;
     bool stepsWheels = false;
     CarTuning tuning;

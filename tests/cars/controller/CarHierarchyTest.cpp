@@ -234,6 +234,21 @@ TEST_F(CarHierarchyTest, MaterialsComeFromTheBodyAndGlassMeshes) {
     EXPECT_EQ(car.GetGlassMaterial()->Name(), "mat_CarTemplate_Glass");
 }
 
+// The race reads the car's place from the body at rest, so the drawn shake and roll of the body pivots never move it.
+TEST_F(CarHierarchyTest, ThePositionIsTheRestingBodysNoseWhateverThePivotsShow) {
+    CarController& car = SpawnCar({2, 0.6f, 5});
+    const Vector3 resting = car.GetPosition();
+    EXPECT_GT(resting.z, 5.0f) << "the nose, ahead of the root";
+    EXPECT_FLOAT_EQ(resting.y, 1.0f);
+    for (Transform* pivot : {car.BodyPivot.Get(), car.SuspensionPivot.Get(), car.RoughnessPivot.Get()}) {
+        ASSERT_NE(pivot, nullptr);
+        pivot->SetLocalEulerAngles({4.0f, 0.0f, -3.0f});
+    }
+    EXPECT_TRUE(Near(car.GetPosition(), resting));
+    car.GetTransform().SetPosition({2, 0.6f, 15});
+    EXPECT_TRUE(Near(car.GetPosition(), resting + Vector3(0, 0, 10)));
+}
+
 TEST_F(CarHierarchyTest, TheShadowsSnapOntoTheGround) {
     // Resting on its wheels (their springs hold the body at this height), so the shadow stays where it snapped.
     CarController& car = SpawnCar({0, 0.1348f, 0});

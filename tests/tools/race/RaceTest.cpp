@@ -1,6 +1,8 @@
 #include "tools/RaceSession.h"
 
 #include "cars/controller/CarController.h"
+#include "engine/math/Random.h"
+#include "engine/time/FrameLoop.h"
 #include "game/BootGame.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,22 @@ TEST_P(RaceTest, TheSameRaceRunsBitForBitTheSameAfterASecondBoot) {
     ShutdownGame();
     Boot();
     ExpectSameRaces(first, Race(setup));
+}
+
+TEST_P(RaceTest, EffectsDrawingFromThePresentationStreamLeaveTheRaceAsItWas) {
+    RaceSetup setup;
+    setup.seed = 5;
+    const std::vector<RaceCarState> quiet = Race(setup);
+    ShutdownGame();
+    Boot();
+    // Effects drawing far more often than the game's, inside the physics steps and once a frame.
+    engine::FrameLoop::Subscribe(engine::FrameStage::Physics, [] { engine::Random::Presentation().Value(); });
+    engine::FrameLoop::Subscribe(engine::FrameStage::Update, [] {
+        for (int i = 0; i < 7; ++i) {
+            engine::Random::Presentation().InsideUnitSphere();
+        }
+    });
+    ExpectSameRaces(quiet, Race(setup));
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, RaceTest, ::testing::Values(30, 60),
