@@ -234,7 +234,7 @@ TEST_F(RequestUtilTest, TheCallersTimeoutCountsScaledGameTimeAndIsNotRetried) {
     RunFrames(500);
     EXPECT_FALSE(task.IsCompleted()) << "a stopped game does not run the time-out down";
     engine::Time::SetTimeScale(1);
-    RunFrames(145); // 2.9 s
+    RunSeconds(2.9f);
     EXPECT_FALSE(task.IsCompleted());
 
     EXPECT_EQ(Finish(task).error, RequestError::Timeout);
@@ -244,7 +244,7 @@ TEST_F(RequestUtilTest, TheCallersTimeoutCountsScaledGameTimeAndIsNotRetried) {
 TEST_F(RequestUtilTest, ABinaryAnswerIsAwaitedAtMostFifteenSeconds) {
     Answer("POST", "/Prod/user_download_v1.42.php", {200, "late", "application/octet-stream", 60s});
     auto task = RequestUtil::PostDataWithBinaryResponse(Url("/Prod/user_download_v1.42.php"), HttpForm{});
-    RunFrames(745); // 14.9 s
+    RunSeconds(14.9f);
     EXPECT_FALSE(task.IsCompleted());
 
     const WebResponse response = Finish(task);

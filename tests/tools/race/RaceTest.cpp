@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,16 @@ protected:
     void TearDown() override { ShutdownGame(); }
     void Boot() const { BootGame({.frameRate = GetParam()}); }
 
-    static void ExpectSameRaces(const std::vector<RaceCarState>& first, const std::vector<RaceCarState>& second) {
+    // Races with the seed, boots the game again, runs `afterBoot` and races again: the two races must be the same,
+    // bit for bit.
+    void ExpectTheSameRaceAfterAReboot(std::uint32_t seed, const std::function<void()>& afterBoot) const {
+        RaceSetup setup;
+        setup.seed = seed;
+        const std::vector<RaceCarState> first = Race(setup);
+        ShutdownGame();
+        Boot();
+        afterBoot();
+        const std::vector<RaceCarState> second = Race(setup);
         ASSERT_EQ(first.size(), second.size());
         for (std::size_t i = 0; i < first.size(); ++i) {
             EXPECT_TRUE(first[i] == second[i]) << "car " << i;
@@ -73,29 +84,20 @@ TEST_P(RaceTest, SixCatalogueCarsRaceThreeLapsOfARealCircuitToTheEnd) {
 }
 
 TEST_P(RaceTest, TheSameRaceRunsBitForBitTheSameAfterASecondBoot) {
-    RaceSetup setup;
-    setup.seed = 11;
-    const std::vector<RaceCarState> first = Race(setup);
     // A second boot in the same process starts as clean as the first.
-    ShutdownGame();
-    Boot();
-    ExpectSameRaces(first, Race(setup));
+    ExpectTheSameRaceAfterAReboot(11, [] {});
 }
 
 TEST_P(RaceTest, EffectsDrawingFromThePresentationStreamLeaveTheRaceAsItWas) {
-    RaceSetup setup;
-    setup.seed = 5;
-    const std::vector<RaceCarState> quiet = Race(setup);
-    ShutdownGame();
-    Boot();
-    // Effects drawing far more often than the game's, inside the physics steps and once a frame.
-    engine::FrameLoop::Subscribe(engine::FrameStage::Physics, [] { engine::Random::Presentation().Value(); });
-    engine::FrameLoop::Subscribe(engine::FrameStage::Update, [] {
-        for (int i = 0; i < 7; ++i) {
-            engine::Random::Presentation().InsideUnitSphere();
-        }
+    ExpectTheSameRaceAfterAReboot(5, [] {
+        // Effects drawing far more often than the game's, inside the physics steps and once a frame.
+        engine::FrameLoop::Subscribe(engine::FrameStage::Physics, [] { engine::Random::Presentation().Value(); });
+        engine::FrameLoop::Subscribe(engine::FrameStage::Update, [] {
+            for (int i = 0; i < 7; ++i) {
+                engine::Random::Presentation().InsideUnitSphere();
+            }
+        });
     });
-    ExpectSameRaces(quiet, Race(setup));
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, RaceTest, ::testing::Values(30, 60),
