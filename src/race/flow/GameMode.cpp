@@ -1,0 +1,40 @@
+#include "race/flow/GameMode.h"
+
+#include "cars/controller/CarController.h"
+#include "engine/core/StaticState.h"
+#include "race/racers/RacerPlayer.h"
+
+namespace Module::Core {
+
+GameMode* GameMode::current = nullptr;
+
+namespace {
+// The game's shutdown forgets the current mode with the modes.
+[[maybe_unused]] const bool currentResetRegistered =
+    engine::StaticState::AddReset([] { GameMode::current = nullptr; });
+} // namespace
+
+GameMode::~GameMode() {
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+void GameMode::Delete() {
+    if (current == nullptr) {
+        return;
+    }
+    current->Reset();
+    current = nullptr;
+}
+
+float GameMode::GetPathRate() {
+    if (current == nullptr) {
+        return 0.0f;
+    }
+    const RacerPlayer* player = RacerPlayer::Existing();
+    const Cars::CarController* car = player ? player->controller.Get() : nullptr;
+    return car ? car->GetPathRate() : 0.0f;
+}
+
+} // namespace Module::Core

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "cars/race/GamePhase.h"
+#include "foundation/Callback.h"
+
+namespace Module::Core {
+
+class ChapterVariant;
+class Racer;
+
+// The base of the game modes (career, events, versus, free race, bonus game): where a race comes from and what it
+// pays. The race core reaches the current mode only through this base; the game modes fill it in. Every operation
+// answers as a mode without a race type does until a mode overrides it.
+class GameMode {
+public:
+    virtual ~GameMode();
+
+    // The current game mode, or null outside modes. The mode that makes itself current sets it.
+    static GameMode* current;
+
+    // When a mode is current: resets it and clears current.
+    static void Delete();
+
+    // True when a mode is current and it is the versus / events / career mode.
+    static bool IsVSMode() { return current != nullptr && current->IsVSGameMode(); }
+    static bool IsEventsMode() { return current != nullptr && current->IsEventsGameMode(); }
+    static bool IsCareerMode() { return current != nullptr && current->IsCareerGameMode(); }
+
+    // The player car's share of the race route, 0..1; 0 without a current mode, player racer or car.
+    static float GetPathRate();
+
+    virtual bool IsVSGameMode() const { return false; }
+    virtual bool IsEventsGameMode() const { return false; }
+    virtual bool IsCareerGameMode() const { return false; }
+
+    // The mode's reaction to a phase of the game manager.
+    virtual void SetGamePhase(Phase phase) { (void)phase; }
+    // The per-frame and slow work while a race runs.
+    virtual void OnUpdate(float deltaTime) { (void)deltaTime; }
+    virtual void OnSlowUpdate(float deltaTime) { (void)deltaTime; }
+    // Passes the pause state to every racer of the race.
+    virtual void SetPaused(bool paused, bool smooth, Callback<> onSmoothPauseComplete) {
+        (void)paused;
+        (void)smooth;
+        (void)onSmoothPauseComplete;
+    }
+    // Clears what the mode holds of its race once it stops being current.
+    virtual void Reset() {}
+
+    // The race type's track variant; null without a race type.
+    virtual const ChapterVariant* chapter() const { return nullptr; }
+    // The fuel a race costs.
+    virtual int Fuel() const { return 1; }
+    // The current race type needs the network.
+    virtual bool NetRequired() const { return false; }
+    bool IsOnlineMode() const { return NetRequired(); }
+    // The current race type is the tutorial race.
+    virtual bool IsTutorial() const { return false; }
+    // The versus race type's rival; null when the race type is not a versus race.
+    virtual const Racer* VSRival() const { return nullptr; }
+};
+
+} // namespace Module::Core
