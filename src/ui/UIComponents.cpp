@@ -6,6 +6,8 @@
 #include "ui/menus/MenuAnimations.h"
 #include "ui/menus/MenuBg.h"
 #include "ui/menus/UIBlocker.h"
+#include "ui/overlays/LoadingCover.h"
+#include "ui/overlays/LoadingScreen.h"
 #include "ui/overlays/UITransition.h"
 #include "ui/sound/UIIngameSoundTrigger.h"
 #include "ui/sound/UIMenuSoundTrigger.h"
@@ -55,6 +57,8 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<UISafeArea>(UISafeArea::TypeName);
     engine::ComponentRegistry::Register<UIRootAspect>(UIRootAspect::TypeName);
     engine::ComponentRegistry::Register<UITransition>(UITransition::TypeName);
+    engine::ComponentRegistry::Register<LoadingScreen>(LoadingScreen::TypeName);
+    engine::ComponentRegistry::Register<LoadingCover>(LoadingCover::TypeName);
     engine::ComponentRegistry::Register<SwipeButton>(SwipeButton::TypeName);
     engine::ComponentRegistry::Register<StrechTexture>(StrechTexture::TypeName);
     engine::ComponentRegistry::Register<ParticleBg>(ParticleBg::TypeName);

@@ -276,7 +276,8 @@ std::array<float, 4> UIPanel::LocalEdges() const {
 }
 
 void UIPanel::Deserialize(const Json& data) {
-    SetDepth(JsonValue(data, "depth", depth));
+    // Read before the panel joins its object: there is no root to tell of the order yet.
+    depth = JsonValue(data, "depth", depth);
     alpha = JsonValue(data, "alpha", alpha);
 }
 
