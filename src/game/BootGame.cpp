@@ -4,11 +4,13 @@
 #include "cars/catalogue/CarCatalogueService.h"
 #include "data/services/EngineDeviceServices.h"
 #include "data/settings/PlayerInputSettings.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/math/Random.h"
 #include "engine/time/Time.h"
 #include "foundation/FoundationComponents.h"
+#include "game/BootScene.h"
 #include "race/RaceComponents.h"
 #include "race/racers/RacerCarService.h"
 #include "ui/UIComponents.h"
@@ -22,6 +24,7 @@ void BootGame(const BootOptions& options) {
     Module::Cars::RegisterCarsComponents();
     Module::UI::RegisterUIComponents();
     Module::Core::RegisterRaceComponents();
+    engine::ComponentRegistry::Register<BootScene>(BootScene::TypeName);
     Module::Cars::CarCatalogueService::Install();
     Module::Core::RacerCarService::Install();
     EngineDeviceServices::Install();

@@ -1,6 +1,7 @@
 #include "race/RaceComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "race/flow/GameManager.h"
 #include "race/track/AutoDestruct.h"
 #include "race/track/AutoSpeedTrigger.h"
 #include "race/track/CheckpointTrigger.h"
@@ -14,6 +15,7 @@
 namespace Module::Core {
 
 void RegisterRaceComponents() {
+    engine::ComponentRegistry::Register<GameManager>(GameManager::TypeName);
     engine::ComponentRegistry::Register<CheckpointTrigger>(CheckpointTrigger::TypeName);
     engine::ComponentRegistry::Register<LapTrigger>(LapTrigger::TypeName);
     engine::ComponentRegistry::Register<JokerTrigger>(JokerTrigger::TypeName);

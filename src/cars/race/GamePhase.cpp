@@ -31,7 +31,7 @@ const char* PhaseName(Phase phase) {
     };
     const auto index = static_cast<std::int32_t>(phase);
     return index >= 0 && index < static_cast<std::int32_t>(names.size()) ? names[static_cast<std::size_t>(index)]
-                                                                          : "UNKNOWN";
+                                                                         : "UNKNOWN";
 }
 
 } // namespace Module::Core

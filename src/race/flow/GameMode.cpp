@@ -10,8 +10,7 @@ GameMode* GameMode::current = nullptr;
 
 namespace {
 // The game's shutdown forgets the current mode with the modes.
-[[maybe_unused]] const bool currentResetRegistered =
-    engine::StaticState::AddReset([] { GameMode::current = nullptr; });
+[[maybe_unused]] const bool currentResetRegistered = engine::StaticState::AddReset([] { GameMode::current = nullptr; });
 } // namespace
 
 GameMode::~GameMode() {

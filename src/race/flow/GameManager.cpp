@@ -1,0 +1,286 @@
+#include "race/flow/GameManager.h"
+
+#include "cars/controller/CarController.h"
+#include "cars/race/GameManagerServices.h"
+#include "data/PlayerDB.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/StaticState.h"
+#include "engine/device/Application.h"
+#include "engine/time/Time.h"
+#include "race/flow/ChapterVariant.h"
+#include "race/flow/GameMode.h"
+#include "race/flow/RaceOnlineServices.h"
+#include "race/racers/RacerPlayer.h"
+#include "ui/services/PresentationServices.h"
+#include "ui/widgets/UIOstrelButton.h"
+
+#include <exception>
+
+namespace Module::Core {
+
+namespace {
+
+constexpr const char* RespawnTag = "Respawn";
+
+// The cars read the phase through their own slot; the live game manager answers it.
+class GameManagerCarServices : public GameManagerServices {
+public:
+    std::optional<Phase> GamePhase() override {
+        const GameManager* manager = GameManager::Self();
+        return manager ? std::optional<Phase>(manager->phase) : std::nullopt;
+    }
+};
+
+struct SharedState {
+    engine::Ref<GameManager> self;
+    GameManagerCarServices carServices;
+    GameManagerServices* previousCarServices = nullptr;
+};
+
+SharedState& Shared() {
+    static SharedState state;
+    [[maybe_unused]] static const bool resetRegistered = engine::StaticState::AddReset([] {
+        state.self = nullptr;
+        state.previousCarServices = nullptr;
+    });
+    return state;
+}
+
+int ActiveSceneIndex() {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    return scene ? engine::SceneManager::BuildIndexOf(scene->Name()) : -1;
+}
+
+} // namespace
+
+GameManager* GameManager::Self() {
+    return Shared().self.Get();
+}
+
+StaticEvent<Callback<>>& GameManager::OnGameWillResume() {
+    return GameManagerServices::OnGameWillResume;
+}
+
+bool GameManager::InMainMenuScene() {
+    return ActiveSceneIndex() == MenuSceneIndex;
+}
+
+bool GameManager::InIntroScene() {
+    return ActiveSceneIndex() == BootSceneIndex;
+}
+
+void GameManager::Init() {
+    if (Self()) {
+        return;
+    }
+    if (engine::SceneObject* existing = engine::SceneObject::Find(ADDRESS)) {
+        if (auto* manager = existing->GetComponent<GameManager>()) {
+            Shared().self = manager;
+            return;
+        }
+    }
+    const engine::Prefab* prefab = engine::Prefab::Load(ADDRESS);
+    if (!prefab) {
+        engine::Log::Error("GameManager: the template \"{}\" is missing; the game has no game manager", ADDRESS);
+        return;
+    }
+    engine::SceneObject& created = engine::Instantiate(*prefab);
+    created.SetName(ADDRESS);
+    if (auto* manager = created.GetComponent<GameManager>()) {
+        Shared().self = manager;
+    } else {
+        engine::Log::Error("GameManager: the template \"{}\" carries no GameManager", ADDRESS);
+    }
+}
+
+void GameManager::OnCreate() {
+    UI::UIOstrelButton::Locked = false;
+    GameManager* live = Self();
+    if (live && &live->GetSceneObject() != &GetSceneObject()) {
+        engine::Destroy(&GetSceneObject());
+        return;
+    }
+    SharedState& shared = Shared();
+    shared.self = this;
+    MenuSystem::OnCreate();
+    engine::KeepAcrossSceneLoads(&GetSceneObject());
+    shared.previousCarServices = GameManagerServices::Install(&shared.carServices);
+    RaceOnlineServices& online = RaceOnlineServices::Current();
+    if (online.HasNotificationsManager()) {
+        online.InitializeNotifications();
+    }
+    if (InMainMenuScene()) {
+        OnQualityChanged();
+    }
+    sceneLoadedHandler =
+        engine::SceneManager::AddSceneLoaded([this](engine::Scene&, engine::LoadSceneMode) { OnQualityChanged(); });
+    pauseHandler = engine::Application::AddPauseHandler([this](bool paused) { OnApplicationPause(paused); });
+    focusHandler = engine::Application::AddFocusHandler([this](bool focused) { OnApplicationFocus(focused); });
+    quitHandler = engine::Application::AddQuitHandler([this] { OnApplicationQuit(); });
+}
+
+void GameManager::OnEnable() {
+    if (Self() != this) {
+        return;
+    }
+    MenuSystem::OnEnable();
+    ApplyTargetFrameRate();
+}
+
+void GameManager::OnStart() {
+    if (Self() != this) {
+        return;
+    }
+    MenuSystem::OnStart();
+    if (InMainMenuScene()) {
+        Initialize();
+    }
+}
+
+void GameManager::OnDestroy() {
+    ingameUpdate = false;
+    if (sceneLoadedHandler != 0) {
+        engine::SceneManager::RemoveSceneLoaded(sceneLoadedHandler);
+        sceneLoadedHandler = 0;
+    }
+    if (Self() != this) {
+        MenuSystem::OnDestroy();
+        return;
+    }
+    engine::Application::RemovePauseHandler(pauseHandler);
+    engine::Application::RemoveFocusHandler(focusHandler);
+    engine::Application::RemoveQuitHandler(quitHandler);
+    ResetSoundSettings();
+    RaceOnlineServices& online = RaceOnlineServices::Current();
+    if (online.HasNotificationsManager()) {
+        online.ReleaseNotifications();
+    }
+    UnsubscribeSettings();
+    MenuSystem::OnDestroy();
+    SharedState& shared = Shared();
+    GameManagerServices::Install(shared.previousCarServices);
+    shared.previousCarServices = nullptr;
+    shared.self = nullptr;
+}
+
+void GameManager::Initialize() {
+    ApplyTargetFrameRate();
+    CreatePlayer(nullptr);
+    SubscribeSettings();
+    try {
+        RaceOnlineServices::Current().CloseBugReportsMenu();
+    } catch (const std::exception& error) {
+        engine::Log::Warning("GameManager: closing the bug-report menu failed: {}", error.what());
+    }
+    ChangeGamePhase(Phase::FIRST_LAUNCH);
+}
+
+void GameManager::ApplyTargetFrameRate() {
+    engine::Time::SetTargetFrameRate(PlayerDB::Settings().GetTargetFPS());
+}
+
+void GameManager::SubscribeSettings() {
+    if (subscribedSettings) {
+        return;
+    }
+    subscribedSettings = true;
+    PlayerDB::OnQualityChanged.Add(this, &GameManager::OnQualityChanged);
+    PlayerDB::OnResolutionChanged.Add(this, &GameManager::OnResolutionChanged);
+    PlayerDB::OnAntiAliasingChanged.Add(this, &GameManager::OnAntiAliasingChanged);
+}
+
+void GameManager::UnsubscribeSettings() {
+    if (!subscribedSettings) {
+        return;
+    }
+    subscribedSettings = false;
+    PlayerDB::OnQualityChanged.Remove(this, &GameManager::OnQualityChanged);
+    PlayerDB::OnResolutionChanged.Remove(this, &GameManager::OnResolutionChanged);
+    PlayerDB::OnAntiAliasingChanged.Remove(this, &GameManager::OnAntiAliasingChanged);
+}
+
+void GameManager::CreatePlayer(const Cars::Car* car) {
+    RacerPlayer& player = RacerPlayer::Current();
+    player.Reset();
+    player.ResetCar();
+    player.car = car;
+}
+
+void GameManager::DestroyPlayer() {
+    if (RacerPlayer* player = RacerPlayer::Existing()) {
+        player->Destroy();
+        player->car = nullptr;
+    }
+}
+
+ICarPlatform* GameManager::CarPlatform() {
+    if (!_platform) {
+        for (engine::SceneObject* tagged : engine::SceneObject::FindSceneObjectsWithTag(RespawnTag)) {
+            if (auto* platform = tagged->GetComponent<ICarPlatform>()) {
+                _platform = platform;
+                break;
+            }
+        }
+    }
+    return _platform.Get();
+}
+
+void GameManager::SpawnPlayeCar(ICarPlatform::EnvironmentType envType) {
+    if (RacerPlayer::Current().car == nullptr) {
+        CreatePlayer(nullptr);
+    }
+    const Cars::Car* car = RacerPlayer::Current().car;
+    ICarPlatform* platform = CarPlatform();
+    if (car && platform) {
+        RacerPlayer::Current().controller = platform->CreateCar(*car, envType);
+    }
+    Set3DCameraRenderingState(true, true);
+}
+
+void GameManager::SpawnCar(const Cars::Car& car, ICarPlatform::EnvironmentType environmentType) {
+    CreatePlayer(&car);
+    if (ICarPlatform* platform = CarPlatform()) {
+        RacerPlayer::Current().controller = platform->CreateCar(car, environmentType);
+    }
+    Set3DCameraRenderingState(true, true);
+}
+
+void GameManager::SetCurrentChapter(const ChapterVariant* chapter) {
+    if (chapter == nullptr || (_currentChapter != nullptr && _currentChapter->scene == chapter->scene)) {
+        return;
+    }
+    _currentChapter = chapter;
+    OnQualityChanged();
+}
+
+void GameManager::FixTime() {
+    engine::Time::SetTimeScale(1.0f);
+    engine::Time::SetFixedDeltaTime(engine::Time::TimeScale() * engine::Time::DefaultFixedDeltaTime);
+}
+
+bool GameManager::SFXSoundsActive() {
+    UiPresentationServices& presentation = UiPresentationServices::Current();
+    return PlayerDB::Settings().sfx && presentation.AudioControllerExists() && !presentation.AudioControllerMuted();
+}
+
+void GameManager::OpenMainMenu() {
+    if (phase == Phase::LEVEL_LOADING || phase == Phase::LEVEL_LOADED) {
+        return;
+    }
+    RaceOnlineServices::Current().ShowMainMenu();
+}
+
+void GameManager::SetFirstLaunchSequence() {}
+
+void GameManager::PlayTutorialSequence() {}
+
+void GameManager::OnRewardSequenceFinish() {}
+
+void GameManager::OnNotificationClicked(const std::string&) {}
+
+void GameManager::ScheduleNotifications() {}
+
+} // namespace Module::Core

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/services/ServiceSlot.h"
+
+#include <functional>
+
+namespace Module::Core {
+
+// What the race core asks of the in-race HUD (the start counter, the HUD menu, the leave prompt and the pause menu).
+// The HUD installs its implementation; without one none of them is ever open and showing them does nothing.
+class RaceHudServices : public ServiceSlot<RaceHudServices> {
+public:
+    virtual ~RaceHudServices() = default;
+
+    // The race-start counter is open (Counter.current).
+    virtual bool CounterShowing() { return false; }
+    // Shows the counter and starts counting after the delay; onCounted (may be empty) runs at its end.
+    virtual void OpenCounter(float delay, std::function<void()> onCounted) {
+        (void)delay;
+        (void)onCounted;
+    }
+
+    // The in-race HUD menu (IngameMenu) is open.
+    virtual bool IngameMenuOpen() { return false; }
+    virtual void ShowIngameMenu() {}
+    virtual void IngameMenuUpdate(float deltaTime) { (void)deltaTime; }
+    virtual void IngameMenuSlowUpdate(float deltaTime) { (void)deltaTime; }
+
+    // The leave prompt (LeaveMatchMenu) is open.
+    virtual bool LeaveMatchMenuOpen() { return false; }
+    // Shows the leave prompt; with autoLeave it reports a lost connection.
+    virtual void DisplayLeaveMatchMenu(bool autoLeave) { (void)autoLeave; }
+
+    virtual void ShowPauseMenu() {}
+};
+
+} // namespace Module::Core

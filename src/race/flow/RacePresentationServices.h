@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cars/race/GamePhase.h"
+#include "data/services/ServiceSlot.h"
+
+namespace Module::Core {
+
+// What the race core asks of the race presentation besides the scene's render manager and turntable: the audio
+// controller's pause snapshot, the race camera's phase hand-over and the garage look. The presentation installs
+// its implementation; without one there is no audio controller, race camera or garage look.
+class RacePresentationServices : public ServiceSlot<RacePresentationServices> {
+public:
+    virtual ~RacePresentationServices() = default;
+
+    // AudioController.OnGamePaused, when an audio controller exists.
+    virtual void AudioGamePaused(bool paused) { (void)paused; }
+
+    // The race camera exists and listens to the phase event.
+    virtual bool GameCameraListening() { return false; }
+    // Hands the race camera a phase it missed.
+    virtual void GameCameraPhaseChanged(Phase phase) { (void)phase; }
+
+    // Shows (true) or hides the garage's environment, when it exists.
+    virtual void SetGarageEnvironmentVisible(bool visible) { (void)visible; }
+};
+
+} // namespace Module::Core

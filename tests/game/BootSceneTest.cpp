@@ -1,0 +1,31 @@
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/time/FrameLoop.h"
+#include "game/BootGame.h"
+#include "race/flow/GameManager.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Module::Core::GameManager;
+using Module::Core::Phase;
+
+TEST(BootSceneTest, TheGameBootsThroughTheBootSceneIntoTheMenuSceneAndReachesTheFirstLaunch) {
+    BootGame();
+    testing_support::LogCapture log;
+    ASSERT_TRUE(engine::SceneManager::LoadScene(0));
+    engine::FrameLoop::RunFrames(30, 1.0f / 60.0f);
+
+    const GameManager* manager = GameManager::Self();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->phase, Phase::FIRST_LAUNCH);
+    EXPECT_TRUE(GameManager::InMainMenuScene());
+    EXPECT_EQ(manager->GetSceneObject().Name(), GameManager::ADDRESS);
+    EXPECT_TRUE(log.Contains("Game phase NOT_SET -> FIRST_LAUNCH"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    ShutdownGame();
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#pragma once
+
+#include "cars/race/GamePhase.h"
+#include "data/PlayerDB.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/StaticState.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/Time.h"
+#include "engine/ui/UIRoot.h"
+#include "foundation/time/UTCTime.h"
+#include "race/flow/ChapterVariant.h"
+#include "race/flow/GameManager.h"
+#include "race/flow/GameMode.h"
+#include "race/flow/GameModeFactory.h"
+#include "race/flow/IEventGameMode.h"
+#include "race/flow/RaceHudServices.h"
+#include "race/flow/RaceOnlineServices.h"
+#include "race/flow/RacePresentationServices.h"
+#include "race/flow/RaceProgressionServices.h"
+#include "support/ScopedService.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace game_manager_test {
+
+using Module::Core::GameManager;
+using Module::Core::Phase;
+
+// Everything the fakes see, in order: "<who>:<what>@<the game manager's phase at that moment>".
+class Journal {
+public:
+    void Write(const std::string& who, const std::string& what) {
+        const GameManager* manager = GameManager::Self();
+        entries.push_back(who + ":" + what + "@" + Module::Core::PhaseName(manager ? manager->phase : Phase::NOT_SET));
+    }
+    std::vector<std::string> entries;
+};
+
+// A game mode that writes each call into the journal.
+class RecordingMode : public Module::Core::GameMode {
+public:
+    explicit RecordingMode(Journal& journal) : journal(journal) {}
+
+    void SetGamePhase(Phase phase) override { journal.Write("mode", Module::Core::PhaseName(phase)); }
+    void OnUpdate(float deltaTime) override { updates.push_back(deltaTime); }
+    void OnSlowUpdate(float deltaTime) override {
+        slowUpdates.push_back(deltaTime);
+        slowUpdateTimes.push_back(engine::Time::GameTime());
+    }
+    void SetPaused(bool paused, bool, Callback<>) override { journal.Write("mode-paused", paused ? "true" : "false"); }
+    void Reset() override { journal.Write("mode", "reset"); }
+    const Module::Core::ChapterVariant* chapter() const override { return scene.empty() ? nullptr : &variant(); }
+    bool NetRequired() const override { return online; }
+    bool IsTutorial() const override { return tutorial; }
+    bool IsVSGameMode() const override { return versus; }
+    bool IsEventsGameMode() const override { return events; }
+
+    // Makes this mode current.
+    RecordingMode& MakeCurrent() {
+        current = this;
+        return *this;
+    }
+
+    Journal& journal;
+    std::string scene;
+    bool online = false;
+    bool tutorial = false;
+    bool versus = false;
+    bool events = false;
+    std::vector<float> updates;
+    std::vector<float> slowUpdates;
+    std::vector<double> slowUpdateTimes;
+
+private:
+    const Module::Core::ChapterVariant& variant() const {
+        chapterVariant.scene = scene;
+        return chapterVariant;
+    }
+    mutable Module::Core::ChapterVariant chapterVariant;
+};
+
+// A career-like mode: its races belong to a season.
+class RecordingEventMode : public RecordingMode, public Module::Core::IEventGameMode {
+public:
+    using RecordingMode::RecordingMode;
+    bool ConfettiActive() override { return false; }
+};
+
+class RecordingFactory : public Module::Core::GameModeFactory {
+public:
+    explicit RecordingFactory(RecordingMode& versus) : versus(versus) {}
+    Module::Core::GameMode* CreateVSMode() override {
+        Module::Core::GameMode::Delete();
+        versus.journal.Write("factory", "vs");
+        return &versus.MakeCurrent();
+    }
+    RecordingMode& versus;
+};
+
+class RecordingOnline : public Module::Core::RaceOnlineServices {
+public:
+    explicit RecordingOnline(Journal& journal) : journal(journal) {}
+    void ShowMainMenu() override { journal.Write("menu", "main"); }
+    void ShowCreateProfileMenu() override { journal.Write("menu", "create-profile"); }
+    bool IsOnline() override { return online; }
+    engine::Task<bool> CheckStatusSilent() override {
+        ++silentChecks;
+        co_return online;
+    }
+    Journal& journal;
+    bool online = true;
+    int silentChecks = 0;
+};
+
+class RecordingProgression : public Module::Core::RaceProgressionServices {
+public:
+    explicit RecordingProgression(Journal& journal) : journal(journal) {}
+    void ShowVSMenu() override { journal.Write("menu", "vs"); }
+    void ShowEventsMenu() override { journal.Write("menu", "events"); }
+    Journal& journal;
+};
+
+class RecordingHud : public Module::Core::RaceHudServices {
+public:
+    explicit RecordingHud(Journal& journal) : journal(journal) {}
+    bool CounterShowing() override { return counterShowing; }
+    void OpenCounter(float delay, std::function<void()> onCounted) override {
+        journal.Write("counter", std::to_string(delay));
+        counted = std::move(onCounted);
+    }
+    bool IngameMenuOpen() override { return ingameMenuOpen; }
+    void ShowIngameMenu() override { journal.Write("menu", "ingame"); }
+    void IngameMenuUpdate(float deltaTime) override { hudUpdates.push_back(deltaTime); }
+    void IngameMenuSlowUpdate(float deltaTime) override {
+        hudSlowUpdates.push_back(deltaTime);
+        hudSlowUpdateTimes.push_back(engine::Time::GameTime());
+    }
+    bool LeaveMatchMenuOpen() override { return leaveMenuOpen; }
+    void DisplayLeaveMatchMenu(bool autoLeave) override {
+        journal.Write("menu", autoLeave ? "leave-auto" : "leave");
+        leaveMenuOpen = true;
+    }
+    void ShowPauseMenu() override { journal.Write("menu", "pause"); }
+
+    Journal& journal;
+    bool counterShowing = false;
+    bool ingameMenuOpen = false;
+    bool leaveMenuOpen = false;
+    std::function<void()> counted;
+    std::vector<float> hudUpdates;
+    std::vector<float> hudSlowUpdates;
+    std::vector<double> hudSlowUpdateTimes;
+};
+
+class RecordingPresentation : public Module::Core::RacePresentationServices {
+public:
+    explicit RecordingPresentation(Journal& journal) : journal(journal) {}
+    void AudioGamePaused(bool paused) override { journal.Write("audio-paused", paused ? "true" : "false"); }
+    bool GameCameraListening() override { return cameraListening; }
+    void GameCameraPhaseChanged(Phase phase) override { journal.Write("camera", Module::Core::PhaseName(phase)); }
+    void SetGarageEnvironmentVisible(bool visible) override {
+        journal.Write("garage-look", visible ? "shown" : "hidden");
+    }
+    Journal& journal;
+    bool cameraListening = true;
+};
+
+// A booted game with a fresh data folder, a game manager in a scene of its own and recording fakes for every
+// neighbour it calls. Frames are of the game's length.
+class GameManagerFixture : public ::testing::Test {
+protected:
+    static constexpr float FrameTime = 1.0f / 60.0f;
+
+    void SetUp() override {
+        engine::Engine::Boot();
+        for (const auto& entry : std::filesystem::directory_iterator(engine::DataFolder::Shared().Path())) {
+            std::filesystem::remove_all(entry.path());
+        }
+        UTCTime::SetTime(1'900'000'000);
+        GameManager::OnGamePhaseChanged.Add(
+            this, [this](Phase phase) { journal.Write("event", Module::Core::PhaseName(phase)); });
+        GameManager::OnSceneChanged.Add(this, [this](bool) { journal.Write("scene-changed", "true"); });
+        manager = &CreateManager("GameManager");
+        // The start hooks run before the first frame.
+        RunFrames(1);
+    }
+    void TearDown() override {
+        Module::Core::GameMode::current = nullptr;
+        engine::Engine::Shutdown();
+        engine::StaticState::ResetAll();
+    }
+
+    // A manager with its UI root, as the template has it.
+    static GameManager& CreateManager(const std::string& name) {
+        engine::SceneObject& object = engine::SceneObject::Create(name);
+        engine::SceneObject& root = engine::SceneObject::Create("UI Root");
+        root.GetTransform().SetParent(&object.GetTransform(), false);
+        root.AddComponent<engine::UIRoot>();
+        return object.AddComponent<GameManager>();
+    }
+    static void RunFrames(int count) { engine::FrameLoop::RunFrames(count, FrameTime); }
+    // Runs frames until the game time has advanced by the seconds.
+    static void RunSeconds(double seconds) {
+        const double end = engine::Time::GameTime() + seconds - FrameTime / 2;
+        while (engine::Time::GameTime() < end) {
+            RunFrames(1);
+        }
+    }
+    // Runs frames until the condition holds; false when it did not within the frames.
+    static bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000) {
+        for (int frame = 0; frame < maxFrames && !done(); ++frame) {
+            RunFrames(1);
+        }
+        return done();
+    }
+
+    // Puts the manager in a phase without the phase's work.
+    void Enter(Phase phase) { manager->phase = phase; }
+
+    Journal journal;
+    RecordingMode mode{journal};
+    RecordingOnline online{journal};
+    RecordingProgression progression{journal};
+    RecordingHud hud{journal};
+    RecordingPresentation presentation{journal};
+    RecordingFactory factory{mode};
+    testing_support::ScopedService<Module::Core::RaceOnlineServices> onlineSlot{online};
+    testing_support::ScopedService<Module::Core::RaceProgressionServices> progressionSlot{progression};
+    testing_support::ScopedService<Module::Core::RaceHudServices> hudSlot{hud};
+    testing_support::ScopedService<Module::Core::RacePresentationServices> presentationSlot{presentation};
+    testing_support::ScopedService<Module::Core::GameModeFactory> factorySlot{factory};
+    GameManager* manager = nullptr;
+};
+
+} // namespace game_manager_test

@@ -1,0 +1,226 @@
+#include "GameManagerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace game_manager_test {
+namespace {
+
+using Entries = std::vector<std::string>;
+
+struct PhaseCase {
+    Phase from;
+    Phase to;
+    // What the listener, the mode and the neighbours see during the call, in order.
+    Entries expected;
+};
+
+void PrintTo(const PhaseCase& phaseCase, std::ostream* out) {
+    *out << Module::Core::PhaseName(phaseCase.from) << " -> " << Module::Core::PhaseName(phaseCase.to);
+}
+
+class PhaseTableTest : public GameManagerFixture, public ::testing::WithParamInterface<PhaseCase> {};
+
+TEST_P(PhaseTableTest, EachPhaseRunsItsStepsInTheOrderOfTheTable) {
+    const PhaseCase& phaseCase = GetParam();
+    mode.MakeCurrent();
+    Enter(phaseCase.from);
+    manager->ChangeGamePhase(phaseCase.to);
+    EXPECT_EQ(journal.entries, phaseCase.expected);
+    EXPECT_EQ(manager->phase, phaseCase.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPhase, PhaseTableTest,
+    ::testing::Values(
+        PhaseCase{Phase::NOT_SET, Phase::FIRST_LAUNCH, {"event:FIRST_LAUNCH@FIRST_LAUNCH"}},
+        // The main menu is shown before the phase is written.
+        PhaseCase{
+            Phase::GAME_OVER_REWARDS, Phase::MAIN_MENU, {"menu:main@GAME_OVER_REWARDS", "event:MAIN_MENU@MAIN_MENU"}},
+        PhaseCase{Phase::MAIN_MENU,
+                  Phase::MODE_CREATED,
+                  {"event:MODE_CREATED@MODE_CREATED", "mode:MODE_CREATED@MODE_CREATED"}},
+        PhaseCase{Phase::MODE_CREATED,
+                  Phase::LEVEL_LOADING,
+                  {"event:LEVEL_LOADING@LEVEL_LOADING", "mode:LEVEL_LOADING@LEVEL_LOADING",
+                   "garage-look:hidden@LEVEL_LOADING"}},
+        PhaseCase{
+            Phase::LEVEL_LOADING,
+            Phase::LEVEL_LOADED,
+            {"mode:LEVEL_LOADED@LEVEL_LOADED", "scene-changed:true@LEVEL_LOADED", "event:LEVEL_LOADED@LEVEL_LOADED"}},
+        PhaseCase{
+            Phase::LEVEL_LOADED, Phase::COUNT_DOWN, {"mode:COUNT_DOWN@COUNT_DOWN", "event:COUNT_DOWN@COUNT_DOWN"}},
+        PhaseCase{Phase::COUNT_DOWN, Phase::START, {"mode:START@START", "event:START@START"}},
+        PhaseCase{Phase::START, Phase::FINISH, {"mode:FINISH@FINISH", "event:FINISH@FINISH"}},
+        // The mode hears of the menu load before the phase is written.
+        PhaseCase{Phase::FINISH, Phase::LOAD_MENU, {"mode:LOAD_MENU@FINISH", "event:LOAD_MENU@LOAD_MENU"}},
+        PhaseCase{Phase::LOAD_MENU,
+                  Phase::GAME_OVER_REWARDS,
+                  {"event:GAME_OVER_REWARDS@GAME_OVER_REWARDS", "mode:GAME_OVER_REWARDS@GAME_OVER_REWARDS"}},
+        PhaseCase{Phase::NOT_SET,
+                  Phase::PREPARE_TUTORIAL,
+                  {"mode:reset@PREPARE_TUTORIAL", "factory:vs@PREPARE_TUTORIAL",
+                   "mode:PREPARE_TUTORIAL@PREPARE_TUTORIAL", "event:PREPARE_TUTORIAL@PREPARE_TUTORIAL"}},
+        PhaseCase{Phase::PREPARE_TUTORIAL,
+                  Phase::TUTORIAL_CINEMATIC_STARTED,
+                  {"mode:TUTORIAL_CINEMATIC_STARTED@TUTORIAL_CINEMATIC_STARTED",
+                   "event:TUTORIAL_CINEMATIC_STARTED@TUTORIAL_CINEMATIC_STARTED"}},
+        PhaseCase{Phase::TUTORIAL_CINEMATIC_STARTED,
+                  Phase::TUTORIAL_CINEMATIC_COMPLETE,
+                  {"mode:TUTORIAL_CINEMATIC_COMPLETE@TUTORIAL_CINEMATIC_COMPLETE",
+                   "event:TUTORIAL_CINEMATIC_COMPLETE@TUTORIAL_CINEMATIC_COMPLETE"}},
+        PhaseCase{Phase::TUTORIAL_CINEMATIC_COMPLETE,
+                  Phase::CONTROLS_TUTORIAL_START,
+                  {"mode:CONTROLS_TUTORIAL_START@CONTROLS_TUTORIAL_START",
+                   "event:CONTROLS_TUTORIAL_START@CONTROLS_TUTORIAL_START"}},
+        PhaseCase{Phase::CONTROLS_TUTORIAL_START,
+                  Phase::CONTROLS_TUTORIAL_COMPLETE,
+                  {"mode:CONTROLS_TUTORIAL_COMPLETE@CONTROLS_TUTORIAL_COMPLETE",
+                   "event:CONTROLS_TUTORIAL_COMPLETE@CONTROLS_TUTORIAL_COMPLETE"}},
+        PhaseCase{Phase::FIRST_LAUNCH,
+                  Phase::CREATE_PROFILE,
+                  {"event:CREATE_PROFILE@CREATE_PROFILE", "menu:create-profile@CREATE_PROFILE"}},
+        // Without a transition overlay there is no fade to wait for: the abort road goes on at once.
+        PhaseCase{
+            Phase::START, Phase::GAME_ABORTED, {"event:GAME_ABORTED@GAME_ABORTED", "mode:GAME_ABORTED@GAME_ABORTED"}},
+        PhaseCase{Phase::GAME_OVER_REWARDS, Phase::VS_MAIN, {"event:VS_MAIN@VS_MAIN", "menu:vs@VS_MAIN"}},
+        PhaseCase{Phase::FINISH, Phase::PODIUM, {"mode:PODIUM@PODIUM", "event:PODIUM@PODIUM"}},
+        // The mode is deleted before the events menu shows, so it never hears of the phase.
+        PhaseCase{Phase::GAME_OVER_REWARDS,
+                  Phase::EVENTS_MENU,
+                  {"mode:reset@GAME_OVER_REWARDS", "menu:events@GAME_OVER_REWARDS", "event:EVENTS_MENU@EVENTS_MENU"}}));
+
+TEST_F(GameManagerFixture, TheMainMenuAskedForAgainIsShownAgainWithoutAnEvent) {
+    mode.MakeCurrent();
+    Enter(Phase::MAIN_MENU);
+    manager->ChangeGamePhase(Phase::MAIN_MENU);
+    EXPECT_EQ(journal.entries, (Entries{"menu:main@MAIN_MENU"}));
+}
+
+TEST_F(GameManagerFixture, AnyOtherUnchangedPhaseDoesNothing) {
+    mode.MakeCurrent();
+    Enter(Phase::START);
+    manager->ChangeGamePhase(Phase::START);
+    EXPECT_TRUE(journal.entries.empty());
+}
+
+TEST_F(GameManagerFixture, NotSetAndValuesOutsideTheEnumAreIgnored) {
+    mode.MakeCurrent();
+    Enter(Phase::START);
+    for (const int value : {0, -1, 22, 99}) {
+        manager->ChangeGamePhase(static_cast<Phase>(value));
+    }
+    EXPECT_EQ(manager->phase, Phase::START);
+    EXPECT_TRUE(journal.entries.empty());
+}
+
+TEST_F(GameManagerFixture, ThePhasesThatResetTimeLeaveTheTimeScaleAtOne) {
+    for (const Phase phase :
+         {Phase::MAIN_MENU, Phase::MODE_CREATED, Phase::FINISH, Phase::LOAD_MENU, Phase::GAME_OVER_REWARDS,
+          Phase::GAME_ABORTED, Phase::VS_MAIN, Phase::PODIUM, Phase::EVENTS_MENU}) {
+        Enter(Phase::START);
+        engine::Time::SetTimeScale(0.1f);
+        engine::Time::SetFixedDeltaTime(0.002f);
+        manager->ChangeGamePhase(phase);
+        EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << Module::Core::PhaseName(phase);
+        EXPECT_FLOAT_EQ(engine::Time::FixedDeltaTime(), 0.02f) << Module::Core::PhaseName(phase);
+    }
+}
+
+class CinematicSkipTest : public GameManagerFixture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(CinematicSkipTest, TheSkipSetsAtOnceRaisesAfterAFifthAndMovesOnAfterTwoFifthsOfRealTime) {
+    mode.MakeCurrent();
+    Enter(Phase::TUTORIAL_CINEMATIC_STARTED);
+    engine::Time::SetTimeScale(GetParam());
+    manager->ChangeGamePhase(Phase::TUTORIAL_CINEMATIC_SKIP);
+    EXPECT_EQ(manager->phase, Phase::TUTORIAL_CINEMATIC_SKIP);
+    EXPECT_TRUE(journal.entries.empty());
+
+    const double start = engine::Time::UnscaledTime();
+    double raisedAt = -1;
+    double movedOnAt = -1;
+    GameManager::OnGamePhaseChanged.Add(&raisedAt, [&](Phase phase) {
+        const double at = engine::Time::UnscaledTime() - start;
+        (phase == Phase::TUTORIAL_CINEMATIC_SKIP ? raisedAt : movedOnAt) = at;
+    });
+    ASSERT_TRUE(RunUntil([&] { return movedOnAt >= 0; }, 120));
+    EXPECT_NEAR(raisedAt, 0.2, 1.5 * FrameTime);
+    EXPECT_NEAR(movedOnAt, 0.4, 1.5 * FrameTime);
+    EXPECT_EQ(journal.entries, (Entries{"mode:TUTORIAL_CINEMATIC_SKIP@TUTORIAL_CINEMATIC_SKIP",
+                                        "event:TUTORIAL_CINEMATIC_SKIP@TUTORIAL_CINEMATIC_SKIP",
+                                        "mode:CONTROLS_TUTORIAL_START@CONTROLS_TUTORIAL_START",
+                                        "event:CONTROLS_TUTORIAL_START@CONTROLS_TUTORIAL_START"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtFullAndSlowTime, CinematicSkipTest, ::testing::Values(1.0f, 0.25f));
+
+TEST_F(GameManagerFixture, TheSkipIsIgnoredOutsideTheCinematic) {
+    mode.MakeCurrent();
+    for (const Phase from : {Phase::CONTROLS_TUTORIAL_START, Phase::TUTORIAL_CINEMATIC_COMPLETE, Phase::START}) {
+        Enter(from);
+        manager->ChangeGamePhase(Phase::TUTORIAL_CINEMATIC_SKIP);
+        EXPECT_EQ(manager->phase, from);
+    }
+    RunFrames(40);
+    EXPECT_TRUE(journal.entries.empty());
+}
+
+TEST_F(GameManagerFixture, APhaseAskedForByAListenerRunsToCompletionBeforeTheOuterCallReturns) {
+    mode.MakeCurrent();
+    Enter(Phase::COUNT_DOWN);
+    GameManager::OnGamePhaseChanged.Add(manager, [this](Phase phase) {
+        if (phase == Phase::START) {
+            manager->ChangeGamePhase(Phase::FINISH);
+        }
+    });
+    manager->ChangeGamePhase(Phase::START);
+    EXPECT_EQ(manager->phase, Phase::FINISH);
+    EXPECT_EQ(journal.entries,
+              (Entries{"mode:START@START", "event:START@START", "mode:FINISH@FINISH", "event:FINISH@FINISH"}));
+}
+
+TEST_F(GameManagerFixture, ASecondGameManagerDestroysItselfAndLeavesTheFirstUntouched) {
+    int qualityChanges = 0;
+    manager->Initialize();
+    const engine::Ref<GameManager> second = &CreateManager("Second");
+    RunFrames(1);
+    EXPECT_EQ(GameManager::Self(), manager);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(Module::UI::MenuSystem::Instance(), manager);
+    // The live manager still hears the settings events.
+    PlayerDB::OnQualityChanged.Add(&qualityChanges, [&] { ++qualityChanges; });
+    EXPECT_EQ(PlayerDB::OnQualityChanged.Count(), 2);
+}
+
+TEST_F(GameManagerFixture, TheMainMenuIsNotOpenedWhileALevelLoads) {
+    for (const Phase phase : {Phase::LEVEL_LOADING, Phase::LEVEL_LOADED}) {
+        Enter(phase);
+        manager->OpenMainMenu();
+    }
+    EXPECT_TRUE(journal.entries.empty());
+    Enter(Phase::FINISH);
+    manager->OpenMainMenu();
+    EXPECT_EQ(journal.entries, (Entries{"menu:main@FINISH"}));
+}
+
+TEST_F(GameManagerFixture, AChapterOfTheSameSceneKeepsTheStoredOne) {
+    Module::Core::ChapterVariant first;
+    first.scene = "OstenRing";
+    Module::Core::ChapterVariant sameScene;
+    sameScene.scene = "OstenRing";
+    Module::Core::ChapterVariant other;
+    other.scene = "TarnwickDocks";
+    manager->SetCurrentChapter(&first);
+    manager->SetCurrentChapter(&sameScene);
+    EXPECT_EQ(manager->CurrentChapter(), &first);
+    manager->SetCurrentChapter(nullptr);
+    EXPECT_EQ(manager->CurrentChapter(), &first);
+    manager->SetCurrentChapter(&other);
+    EXPECT_EQ(manager->CurrentChapter(), &other);
+}
+
+} // namespace
+} // namespace game_manager_test
