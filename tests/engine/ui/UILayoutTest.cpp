@@ -1,5 +1,7 @@
 #include "UIScreenFixture.h"
 
+#include "engine/core/Json.h"
+#include "engine/core/Prefab.h"
 #include "engine/math/Color32.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
@@ -167,6 +169,20 @@ TEST_F(UILayoutTest, PivotChangesKeepTheCorners) {
     EXPECT_FLOAT_EQ(after[0].y, before[0].y);
     EXPECT_FLOAT_EQ(quad.GetTransform().LocalPosition().x, -50.0f);
     EXPECT_FLOAT_EQ(quad.GetTransform().LocalPosition().y, 20.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UILayoutTest, APanelTemplateWithADepthIsBuiltUnderTheRoot) {
+    const engine::Json data = engine::Json::parse(R"({"name": "Overlay", "components": [
+        {"type": "UIPanel", "depth": 50}]})");
+    engine::SceneObject& overlay = engine::InstantiateData(data, &root->GetTransform(), nullptr);
+    const auto* built = overlay.GetComponent<engine::UIPanel>();
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->Depth(), 50);
+    RunFrames(1);
 }
 
 } // namespace
