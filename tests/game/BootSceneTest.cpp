@@ -1,6 +1,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/time/GameFrame.h"
 #include "game/BootGame.h"
 #include "race/flow/GameManager.h"
 #include "support/LogCapture.h"
@@ -16,7 +16,7 @@ TEST(BootSceneTest, TheGameBootsThroughTheBootSceneIntoTheMenuSceneAndReachesThe
     BootGame();
     testing_support::LogCapture log;
     ASSERT_TRUE(engine::SceneManager::LoadScene(0));
-    engine::FrameLoop::RunFrames(30, 1.0f / 60.0f);
+    engine::GameFrame::Run(30);
 
     const GameManager* manager = GameManager::Self();
     ASSERT_NE(manager, nullptr);

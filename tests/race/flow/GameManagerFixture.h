@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/StaticState.h"
 #include "engine/storage/DataFolder.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/time/GameFrame.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIRoot.h"
 #include "foundation/time/UTCTime.h"
@@ -173,10 +173,10 @@ public:
 };
 
 // A booted game with a fresh data folder, a game manager in a scene of its own and recording fakes for every
-// neighbour it calls. Frames are of the game's length.
+// neighbour it calls. Frames are game frames.
 class GameManagerFixture : public ::testing::Test {
 protected:
-    static constexpr float FrameTime = 1.0f / 60.0f;
+    static float FrameTime() { return engine::GameFrame::Seconds(); }
 
     void SetUp() override {
         engine::Engine::Boot();
@@ -205,20 +205,17 @@ protected:
         root.AddComponent<engine::UIRoot>();
         return object.AddComponent<GameManager>();
     }
-    static void RunFrames(int count) { engine::FrameLoop::RunFrames(count, FrameTime); }
+    static void RunFrames(int count) { engine::GameFrame::Run(count); }
     // Runs frames until the game time has advanced by the seconds.
     static void RunSeconds(double seconds) {
-        const double end = engine::Time::GameTime() + seconds - FrameTime / 2;
+        const double end = engine::Time::GameTime() + seconds - FrameTime() / 2;
         while (engine::Time::GameTime() < end) {
             RunFrames(1);
         }
     }
     // Runs frames until the condition holds; false when it did not within the frames.
     static bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-        for (int frame = 0; frame < maxFrames && !done(); ++frame) {
-            RunFrames(1);
-        }
-        return done();
+        return engine::GameFrame::RunUntil(done, maxFrames);
     }
 
     // Puts the manager in a phase without the phase's work.

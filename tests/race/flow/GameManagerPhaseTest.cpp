@@ -147,8 +147,8 @@ TEST_P(CinematicSkipTest, TheSkipSetsAtOnceRaisesAfterAFifthAndMovesOnAfterTwoFi
         (phase == Phase::TUTORIAL_CINEMATIC_SKIP ? raisedAt : movedOnAt) = at;
     });
     ASSERT_TRUE(RunUntil([&] { return movedOnAt >= 0; }, 120));
-    EXPECT_NEAR(raisedAt, 0.2, 1.5 * FrameTime);
-    EXPECT_NEAR(movedOnAt, 0.4, 1.5 * FrameTime);
+    EXPECT_NEAR(raisedAt, 0.2, 1.5 * FrameTime());
+    EXPECT_NEAR(movedOnAt, 0.4, 1.5 * FrameTime());
     EXPECT_EQ(journal.entries, (Entries{"mode:TUTORIAL_CINEMATIC_SKIP@TUTORIAL_CINEMATIC_SKIP",
                                         "event:TUTORIAL_CINEMATIC_SKIP@TUTORIAL_CINEMATIC_SKIP",
                                         "mode:CONTROLS_TUTORIAL_START@CONTROLS_TUTORIAL_START",

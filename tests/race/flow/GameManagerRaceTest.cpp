@@ -31,21 +31,21 @@ TEST_F(RaceUpdateTest, TheModeAndTheHudAreUpdatedWithTheFrameDeltaAndSlowlyAtThe
     RunSeconds(2.0);
     ASSERT_FALSE(mode.updates.empty());
     EXPECT_EQ(mode.updates.size(), hud.hudUpdates.size());
-    EXPECT_FLOAT_EQ(mode.updates.front(), FrameTime);
+    EXPECT_FLOAT_EQ(mode.updates.front(), FrameTime());
     for (const float delta : mode.slowUpdates) {
-        EXPECT_FLOAT_EQ(delta, FrameTime);
+        EXPECT_FLOAT_EQ(delta, FrameTime());
     }
     for (const float delta : hud.hudSlowUpdates) {
-        EXPECT_FLOAT_EQ(delta, FrameTime);
+        EXPECT_FLOAT_EQ(delta, FrameTime());
     }
     // 0.14 s and 0.1 s gathered in whole frames: every 9 and every 6 or 7 frames.
     for (std::size_t i = 1; i < mode.slowUpdateTimes.size(); ++i) {
-        EXPECT_NEAR(mode.slowUpdateTimes[i] - mode.slowUpdateTimes[i - 1], 9 * FrameTime, 1e-4);
+        EXPECT_NEAR(mode.slowUpdateTimes[i] - mode.slowUpdateTimes[i - 1], 9 * FrameTime(), 1e-4);
     }
     for (std::size_t i = 1; i < hud.hudSlowUpdateTimes.size(); ++i) {
         const double gap = hud.hudSlowUpdateTimes[i] - hud.hudSlowUpdateTimes[i - 1];
         EXPECT_GE(gap, 0.1 - 1e-4);
-        EXPECT_LE(gap, 0.1 + FrameTime);
+        EXPECT_LE(gap, 0.1 + FrameTime());
     }
 }
 
@@ -64,7 +64,7 @@ TEST_F(RaceUpdateTest, TheLeavePromptSlowsTimeToATenthOverHalfASecondOfRealTime)
     mode.updates.clear();
     RunFrames(1);
     ASSERT_EQ(mode.updates.size(), 1u);
-    EXPECT_NEAR(mode.updates[0], 0.1f * FrameTime, 1e-6);
+    EXPECT_NEAR(mode.updates[0], 0.1f * FrameTime(), 1e-6);
 }
 
 TEST_F(RaceUpdateTest, CancellingTheLeavePromptBringsTimeBackAndTheCountdownIsReopenedInsteadOfTweened) {
@@ -89,7 +89,7 @@ TEST_F(RaceUpdateTest, AnOnlineRaceChecksTheConnectionEveryThirtySecondsAndOffer
     online.online = false;
     StartRace();
     // Frames of real time: the prompt slows the game, not the checks.
-    constexpr int FramesPerSecond = 60;
+    const int FramesPerSecond = engine::GameFrame::PerSecond();
     RunFrames(29 * FramesPerSecond);
     EXPECT_EQ(online.silentChecks, 0);
     RunFrames(2 * FramesPerSecond);

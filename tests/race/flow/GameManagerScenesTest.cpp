@@ -61,9 +61,9 @@ TEST_P(PreLoadWaitTest, TheSceneLoadStartsAfterTheModesWait) {
     ASSERT_TRUE(RunUntil([this] { return Entered(Phase::LEVEL_LOADED); }, 800));
     ASSERT_EQ(loads, (std::vector<std::string>{"Menu"}));
     // The load completes at the start of a later frame.
-    EXPECT_NEAR(loadTimes[0] - start, GetParam().wait, 3 * FrameTime);
+    EXPECT_NEAR(loadTimes[0] - start, GetParam().wait, 3 * FrameTime());
     // Two frames, then the 0.455 s fade wait, before the phase.
-    EXPECT_NEAR(PhaseTime(Phase::LEVEL_LOADED) - loadTimes[0], 0.455 + 2 * FrameTime, 2 * FrameTime);
+    EXPECT_NEAR(PhaseTime(Phase::LEVEL_LOADED) - loadTimes[0], 0.455 + 2 * FrameTime(), 2 * FrameTime());
     EXPECT_EQ(manager->CurrentChapter()->scene, "Menu");
     Module::Core::GameMode::current = nullptr;
 }
@@ -75,7 +75,7 @@ TEST_F(SceneLoadTest, TheTutorialLoadKeepsTheGarageAndEntersTheCinematicRightAft
     mode.scene = "Menu";
     manager->ChangeGamePhase(Phase::PREPARE_TUTORIAL);
     ASSERT_TRUE(RunUntil([this] { return Entered(Phase::TUTORIAL_CINEMATIC_STARTED); }, 400));
-    EXPECT_NEAR(PhaseTime(Phase::TUTORIAL_CINEMATIC_STARTED) - loadTimes[0], 0.0, FrameTime / 2);
+    EXPECT_NEAR(PhaseTime(Phase::TUTORIAL_CINEMATIC_STARTED) - loadTimes[0], 0.0, FrameTime() / 2);
     EXPECT_EQ(std::count(journal.entries.begin(), journal.entries.end(), "garage-look:hidden@PREPARE_TUTORIAL"), 0);
 }
 
@@ -133,7 +133,7 @@ TEST_F(SceneLoadTest, AnAbortWithARefundGivesTheFuelBackAndWaitsBeforeTheMenus) 
     ASSERT_TRUE(RunToMenus());
     EXPECT_EQ(PlayerDB::Inventory().Fuel(), fuelBefore + 1);
     EXPECT_FALSE(manager->refundFuelInAbort);
-    EXPECT_NEAR(PhaseTime(Phase::MAIN_MENU) - loadTimes[0], 1.9, 2 * FrameTime);
+    EXPECT_NEAR(PhaseTime(Phase::MAIN_MENU) - loadTimes[0], 1.9, 2 * FrameTime());
 }
 
 TEST_F(SceneLoadTest, AnAbortWithoutARefundKeepsTheFuelAndGoesStraightToTheMenus) {
@@ -144,7 +144,7 @@ TEST_F(SceneLoadTest, AnAbortWithoutARefundKeepsTheFuelAndGoesStraightToTheMenus
     manager->AbortGame(false);
     ASSERT_TRUE(RunToMenus());
     EXPECT_EQ(PlayerDB::Inventory().Fuel(), fuelBefore);
-    EXPECT_NEAR(PhaseTime(Phase::MAIN_MENU) - loadTimes[0], 0.0, FrameTime);
+    EXPECT_NEAR(PhaseTime(Phase::MAIN_MENU) - loadTimes[0], 0.0, FrameTime());
 }
 
 TEST_F(SceneLoadTest, AnAbortOutsideTheRaceDoesNothing) {
