@@ -6,8 +6,11 @@
 #include "ui/menus/MenuAnimations.h"
 #include "ui/menus/MenuBg.h"
 #include "ui/menus/UIBlocker.h"
+#include "ui/overlays/InternetLostDialog.h"
 #include "ui/overlays/LoadingCover.h"
 #include "ui/overlays/LoadingScreen.h"
+#include "ui/overlays/Notify.h"
+#include "ui/overlays/PopupMenu.h"
 #include "ui/overlays/UITransition.h"
 #include "ui/sound/UIIngameSoundTrigger.h"
 #include "ui/sound/UIMenuSoundTrigger.h"
@@ -59,6 +62,9 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<UITransition>(UITransition::TypeName);
     engine::ComponentRegistry::Register<LoadingScreen>(LoadingScreen::TypeName);
     engine::ComponentRegistry::Register<LoadingCover>(LoadingCover::TypeName);
+    engine::ComponentRegistry::Register<Notify>(Notify::TypeName);
+    engine::ComponentRegistry::Register<PopupMenu>(PopupMenu::TypeName);
+    engine::ComponentRegistry::Register<InternetLostDialog>(InternetLostDialog::TypeName);
     engine::ComponentRegistry::Register<SwipeButton>(SwipeButton::TypeName);
     engine::ComponentRegistry::Register<StrechTexture>(StrechTexture::TypeName);
     engine::ComponentRegistry::Register<ParticleBg>(ParticleBg::TypeName);

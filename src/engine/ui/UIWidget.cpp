@@ -210,7 +210,8 @@ void UIWidget::Deserialize(const Json& data) {
         "TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight"};
     pivot = ReadEnum(data, "pivot", PivotNames, pivot);
     SetDimensions(JsonValue(data, "width", width), JsonValue(data, "height", height));
-    SetDepth(JsonValue(data, "depth", depth));
+    // Read before the component is on its object: there is no panel or root to tell yet.
+    depth = JsonValue(data, "depth", depth);
     Color read = ReadColor(data, "color", color);
     read.a = JsonValue(data, "alpha", read.a);
     SetColor(read);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/services/ServiceSlot.h"
+#include "engine/tasks/Task.h"
 
 #include <cstdint>
 #include <string>
@@ -36,4 +37,13 @@ public:
     virtual void LogScreen(const std::string& screen) { (void)screen; }
     // The main menu's single instance exists (it is then the bottom of the menu stack).
     virtual bool MainMenuExists() { return false; }
+    // Opens the bug-report form filled with the message as plain text (SendBugReportMenu.OpenWithMessage); there
+    // is no form without online services.
+    virtual void OpenBugReportWithMessage(const std::string& message) { (void)message; }
+    // An online check that shows nothing of its own (NetworkCheck.CheckStatusSilent): true when the device is
+    // online. Without online services there is nothing to wait for, so it answers online.
+    virtual engine::Task<bool> CheckStatusSilent(bool useManualPortal) {
+        (void)useManualPortal;
+        co_return true;
+    }
 };

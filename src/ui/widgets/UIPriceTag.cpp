@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "foundation/utils/ParseUtil.h"
+#include "ui/widgets/TemplatePart.h"
 #include "ui/widgets/UIOstrelLabel.h"
 #include "ui/widgets/UIOstrelSprite.h"
 #include "ui/widgets/WidgetUtils.h"
@@ -14,7 +15,28 @@
 namespace Module::UI {
 
 void UIPriceTag::OnCreate() {
+    FindParts();
     Reset();
+}
+
+// A template's parts under their usual names: the content to move and, in it, the label and the icons.
+void UIPriceTag::FindParts() {
+    const engine::SceneObject& self = GetSceneObject();
+    if (!priceTagContainer) {
+        priceTagContainer = self.GetTransform().Find("Content");
+    }
+    if (!priceLabel) {
+        priceLabel = FindTemplatePart<UIOstrelLabel>(self, "Content/Label");
+    }
+    const std::pair<engine::Ref<UIOstrelSprite>*, const char*> icons[] = {{&cashIcon, "Content/Cash"},
+                                                                          {&goldIcon, "Content/Gold"},
+                                                                          {&creditsIcon, "Content/Credits"},
+                                                                          {&fuelIcon, "Content/Fuel"}};
+    for (const auto& [icon, path] : icons) {
+        if (!*icon) {
+            *icon = FindTemplatePart<UIOstrelSprite>(self, path);
+        }
+    }
 }
 
 void UIPriceTag::Deserialize(const engine::Json& data) {

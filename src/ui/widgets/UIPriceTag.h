@@ -17,7 +17,8 @@ class Transform;
 namespace Module::UI {
 
 // The price on a buy, repair or unlock button: an amount with the icon of its currency, or a store's price text
-// without one. Buttons reach it through their price operations, which also make it visible.
+// without one. Buttons reach it through their price operations, which also make it visible. A template names its
+// parts by place: "Content" and in it "Label", "Cash", "Gold", "Credits" and "Fuel".
 class UIPriceTag : public engine::Component {
 public:
     static constexpr const char* TypeName = "UIPriceTag";
@@ -51,6 +52,7 @@ protected:
     void OnCreate() override;
 
 private:
+    void FindParts();
     UIOstrelSprite* IconOf(FundType type) const;
 
     engine::Ref<UIOstrelSprite> currentCurrencyIcon;
