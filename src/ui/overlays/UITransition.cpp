@@ -8,17 +8,13 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UITweens.h"
+#include "ui/widgets/TemplatePart.h"
 
 #include <utility>
 
 namespace {
 
 engine::Ref<UITransition> cached;
-
-engine::UITexture* ChildTexture(const engine::SceneObject& owner, const std::string& path) {
-    engine::Transform* child = owner.GetTransform().Find(path);
-    return child != nullptr ? child->GetSceneObject().GetComponent<engine::UITexture>() : nullptr;
-}
 
 } // namespace
 
@@ -38,10 +34,10 @@ void UITransition::Deserialize(const engine::Json& data) {
 void UITransition::OnCreate() {
     Panel();
     if (!top) {
-        top = ChildTexture(GetSceneObject(), topPath);
+        top = Module::UI::FindTemplatePart<engine::UITexture>(GetSceneObject(), topPath);
     }
     if (!bottom) {
-        bottom = ChildTexture(GetSceneObject(), bottomPath);
+        bottom = Module::UI::FindTemplatePart<engine::UITexture>(GetSceneObject(), bottomPath);
     }
     ingameAnimID = 900;
     letterBoxId = 901;

@@ -3,10 +3,8 @@
 namespace Module::UI {
 
 void UIMenuSoundTrigger::Deserialize(const engine::Json& data) {
+    UISoundTrigger<Main>::Deserialize(data);
     delay = engine::JsonValue(data, "delay", delay);
-    if (data.is_object() && data.contains("sound")) {
-        sound.Read(data["sound"]);
-    }
 }
 
 void UIMenuSoundTrigger::Play() {
@@ -15,28 +13,6 @@ void UIMenuSoundTrigger::Play() {
     } else {
         sound.Play();
     }
-}
-
-void UIMenuSoundTrigger::PlayOn(PlaySoundTrigger moment) {
-    if (sound.Trigger() == moment) {
-        Play();
-    }
-}
-
-void UIMenuSoundTrigger::OnEnable() {
-    PlayOn(PlaySoundTrigger::OnEnabled);
-}
-
-void UIMenuSoundTrigger::OnStart() {
-    PlayOn(PlaySoundTrigger::OnStart);
-}
-
-void UIMenuSoundTrigger::OnDisable() {
-    PlayOn(PlaySoundTrigger::OnDisabled);
-}
-
-void UIMenuSoundTrigger::OnDestroy() {
-    PlayOn(PlaySoundTrigger::OnDestroyed);
 }
 
 } // namespace Module::UI

@@ -1,31 +1,22 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "ui/menus/MenuType.h"
-#include "ui/sound/UISound.h"
+#include "ui/sound/UISoundTrigger.h"
 
 namespace Module::UI {
 
-// Plays its menu-scene sound hook when its object is enabled, started, disabled or destroyed, as its trigger says.
-// Data: {"delay", "sound": <UISound>}.
-class UIMenuSoundTrigger : public engine::Component {
+// The menu scene's sound trigger; its sound, triggered or played, waits its delay. Data: {"delay", "sound"}.
+class UIMenuSoundTrigger : public UISoundTrigger<Main> {
 public:
     static constexpr const char* TypeName = "UIMenuSoundTrigger";
 
     float delay = 0.0f;
-    UISound<Main> sound;
 
     void Play();
     void Deserialize(const engine::Json& data) override;
 
 protected:
-    void OnEnable() override;
-    void OnStart() override;
-    void OnDisable() override;
-    void OnDestroy() override;
-
-private:
-    void PlayOn(PlaySoundTrigger moment);
+    void PlayTriggered() override { Play(); }
 };
 
 } // namespace Module::UI
