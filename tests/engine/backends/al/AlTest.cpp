@@ -4,25 +4,24 @@
 #include "engine/backends/al/SoundFiles.h"
 #include "engine/backends/al/WavDecoder.h"
 #include "engine/time/FrameLoop.h"
+#include "support/TempFolder.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace al_test {
 
 namespace {
 
-// OpenAL Soft reads its configuration once, at its first call in the process: the file is written before that.
+// OpenAL Soft reads its configuration once, at its first call in the process: the file is written before that. The
+// folder lasts as long as the process.
 std::filesystem::path ConfiguredFolder() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "trelune-al-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        const std::filesystem::path path = made ? made : std::filesystem::temp_directory_path();
-        const std::filesystem::path config = path / "alsoft.conf";
+    static const testing_support::TempFolder folder;
+    static const bool configured = [] {
+        const std::filesystem::path config = folder.Path() / "alsoft.conf";
         std::ofstream out(config);
         out << "[general]\n"
                "drivers = wave\n"
@@ -37,11 +36,12 @@ std::filesystem::path ConfiguredFolder() {
                "dither = false\n"
                "[wave]\n"
                "file = "
-            << (path / "output.wav").string() << "\n";
+            << (folder.Path() / "output.wav").string() << "\n";
         setenv("ALSOFT_CONF", config.c_str(), 1);
-        return path;
+        return true;
     }();
-    return folder;
+    (void)configured;
+    return folder.Path();
 }
 
 } // namespace
