@@ -129,7 +129,7 @@ void LoadingCover::ShowOnlyText(const std::string& text, float hideAutoAfter) {
     UIHighlightButton::Close(false);
     Prepare().SetContent(text, false);
     if (hideAutoAfter > 0.0f) {
-        engine::Tweens::DelayedCall(hideAutoAfter, [] { Hide(); });
+        engine::Tweens::DelayedCall(hideAutoAfter, [] { Hide(); }).SetId(TextAutoHideTweenId);
     }
 }
 
@@ -144,6 +144,8 @@ void LoadingCover::Cover() {
 }
 
 void LoadingCover::Hide() {
+    engine::Tweens::Kill(AutoHideTweenId);
+    engine::Tweens::Kill(TextAutoHideTweenId);
     LoadingCover* cover = current();
     if (cover == nullptr) {
         return;

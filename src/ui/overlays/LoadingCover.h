@@ -24,6 +24,8 @@ public:
     static constexpr const char* TypeName = "LoadingCover";
     // The id of the automatic hide that Show schedules.
     static constexpr int AutoHideTweenId = 7777;
+    // The id of ShowOnlyText's automatic hide: a later Show leaves it running, Hide cancels it.
+    static constexpr const char* TextAutoHideTweenId = "LoadingCover.TextAutoHide";
     static constexpr float FadeSeconds = 0.15f;
     static constexpr int ShowAsyncWaitMs = 160;
 
@@ -36,6 +38,7 @@ public:
     static void ShowOnlyText(const std::string& message, float hideAutoAfter = 0.0f);
     // Fully opaque at once with an empty text.
     static void Cover();
+    // Removes the cover and cancels its pending automatic hides, so a stale one never removes a later cover.
     static void Hide();
 
     engine::Ref<engine::SceneObject> loadingIndicator;
