@@ -29,6 +29,14 @@ public:
     // Shows the dialog, with a close button whatever was set.
     void Display();
 
+    using DialogRecord::SetCloseButtonActive;
+    using DialogRecord::SetCloseButtonEvent;
+    using DialogRecord::SetMessage;
+    using DialogRecord::SetPositiveButtonActive;
+    using DialogRecord::SetPositiveButtonEvent;
+    using DialogRecord::SetPositiveButtonText;
+    using DialogRecord::SetTitle;
+
 private:
     int currencyType = -1;
     std::string priceTag;

@@ -23,6 +23,17 @@ public:
     ConfirmationDialog& SetCloseButton(const Callback<>& callback = {});
 
     void Display() const;
+
+    using DialogRecord::SetCloseButtonActive;
+    using DialogRecord::SetCloseButtonEvent;
+    using DialogRecord::SetMessage;
+    using DialogRecord::SetNegativeButtonActive;
+    using DialogRecord::SetNegativeButtonEvent;
+    using DialogRecord::SetNegativeButtonText;
+    using DialogRecord::SetPositiveButtonActive;
+    using DialogRecord::SetPositiveButtonEvent;
+    using DialogRecord::SetPositiveButtonText;
+    using DialogRecord::SetTitle;
 };
 
 } // namespace Module::UI

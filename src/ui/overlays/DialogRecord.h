@@ -3,10 +3,11 @@
 #include "ui/overlays/IPopupDialog.h"
 
 #include <string>
+#include <utility>
 
 namespace Module::UI {
 
-// The values every dialog record stores; each record kind offers the setters it allows.
+// The values every dialog record stores; each record kind makes public the setters it allows.
 class DialogRecord : public IPopupDialog {
 public:
     const std::string& Title() const override { return title; }
@@ -25,6 +26,17 @@ public:
 
 protected:
     DialogRecord(std::string title, std::string message) : title(std::move(title)), message(std::move(message)) {}
+
+    void SetTitle(std::string value) { title = std::move(value); }
+    void SetMessage(std::string value) { message = std::move(value); }
+    void SetPositiveButtonText(std::string value) { positiveButtonText = std::move(value); }
+    void SetNegativeButtonText(std::string value) { negativeButtonText = std::move(value); }
+    void SetPositiveButtonActive(bool value) { positiveButtonActive = value; }
+    void SetNegativeButtonActive(bool value) { negativeButtonActive = value; }
+    void SetCloseButtonActive(bool value) { closeButtonActive = value; }
+    void SetPositiveButtonEvent(Callback<> value) { positiveButtonEvent = std::move(value); }
+    void SetNegativeButtonEvent(Callback<> value) { negativeButtonEvent = std::move(value); }
+    void SetCloseButtonEvent(Callback<> value) { closeButtonEvent = std::move(value); }
 
     // The button's key, or the fallback for none.
     static std::string KeyOr(const std::string& key, const char* fallback) { return key.empty() ? fallback : key; }

@@ -14,6 +14,14 @@ public:
 
     void Display() const;
     static void Display(const std::string& titleKey, const std::string& messageKey);
+
+    using DialogRecord::SetCloseButtonActive;
+    using DialogRecord::SetMessage;
+    using DialogRecord::SetNegativeButtonActive;
+    using DialogRecord::SetPositiveButtonActive;
+    using DialogRecord::SetPositiveButtonEvent;
+    using DialogRecord::SetPositiveButtonText;
+    using DialogRecord::SetTitle;
 };
 
 } // namespace Module::UI

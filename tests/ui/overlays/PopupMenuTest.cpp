@@ -98,6 +98,41 @@ TEST_F(PopupMenuTest, RecordsFillTheirDefaults) {
     EXPECT_EQ(ingame.PriceTag(), "12500");
 }
 
+// Which values each record kind lets a caller set; the rest stay as constructed.
+template <typename Record> constexpr bool SetsNegativeButton = requires(Record record) {
+    record.SetNegativeButtonText("");
+    record.SetNegativeButtonEvent(Callback<>());
+};
+template <typename Record> constexpr bool SetsNegativeActive = requires(Record record) {
+    record.SetNegativeButtonActive(true);
+};
+template <typename Record> constexpr bool SetsCloseEvent = requires(Record record) {
+    record.SetCloseButtonEvent(Callback<>());
+};
+template <typename Record> constexpr bool SetsCommonValues = requires(Record record) {
+    record.SetTitle("");
+    record.SetMessage("");
+    record.SetPositiveButtonText("");
+    record.SetPositiveButtonActive(true);
+    record.SetCloseButtonActive(true);
+    record.SetPositiveButtonEvent(Callback<>());
+};
+static_assert(SetsCommonValues<ConfirmationDialog> && SetsNegativeButton<ConfirmationDialog> &&
+              SetsNegativeActive<ConfirmationDialog> && SetsCloseEvent<ConfirmationDialog>);
+static_assert(SetsCommonValues<NoActonDialog> && !SetsNegativeButton<NoActonDialog> &&
+              SetsNegativeActive<NoActonDialog> && !SetsCloseEvent<NoActonDialog>);
+static_assert(SetsCommonValues<ConfirmPurchaseDialog> && !SetsNegativeButton<ConfirmPurchaseDialog> &&
+              !SetsNegativeActive<ConfirmPurchaseDialog> && SetsCloseEvent<ConfirmPurchaseDialog>);
+
+TEST_F(PopupMenuTest, ASetEventReplacesTheActionsAddedBefore) {
+    auto confirm = ConfirmationDialog::Create("T", "M").SetPositiveButton("", Action("first"));
+    confirm.SetPositiveButtonEvent(Action("replaced"));
+    confirm.SetTitle("Dialog.Title.Info");
+    confirm.PositiveButtonEvent().Invoke();
+    EXPECT_EQ(actions, std::vector<std::string>{"replaced"});
+    EXPECT_EQ(confirm.Title(), "Dialog.Title.Info");
+}
+
 TEST_F(PopupMenuTest, ThePositiveRoadClosesThenRunsTheActionAndClearsDisplaying) {
     EXPECT_FALSE(PopupMenu::Displaying());
     ConfirmationDialog::Create("Dialog.Title.Error", "Dialog.Msg.Unexpected")
