@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -24,8 +25,12 @@ constexpr std::string_view TemporaryInfix = ".tmp-";
 constexpr std::size_t TemporarySuffixSize = 6;
 
 // Set while the library is loaded, before any write of this process: temporaries older than this were left by an
-// earlier run.
-const std::filesystem::file_time_type processStart = std::filesystem::file_time_type::clock::now();
+// earlier run. File times come from the kernel's coarse clock, which lags the precise one by up to a tick, so a
+// write of this run could look older than the start: the margin keeps such a write. A temporary that an earlier run
+// left in the margin is removed by the next run instead.
+constexpr std::chrono::seconds FileClockMargin{2};
+const std::filesystem::file_time_type processStart =
+    std::filesystem::file_time_type::clock::now() - FileClockMargin;
 
 std::string TemporaryName(const std::filesystem::path& file) {
     return "." + file.filename().string() + std::string(TemporaryInfix) + "XXXXXX";
