@@ -1,6 +1,10 @@
 #include "engine/ui/UISprite.h"
 
+#include "engine/core/JsonEnum.h"
+#include "engine/core/JsonRead.h"
+#include "engine/core/Log.h"
 #include "engine/math/MathFunctions.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/UIAtlas.h"
 
 #include <algorithm>
@@ -64,6 +68,26 @@ std::array<Vector2, 4> RadialQuadrant(float fraction) {
 }
 
 } // namespace
+
+void UISprite::Deserialize(const Json& data) {
+    UIWidget::Deserialize(data);
+    static constexpr std::array<const char*, 5> TypeNames = {"Simple", "Sliced", "Tiled", "Filled", "Advanced"};
+    static constexpr std::array<const char*, 5> FillNames = {"Horizontal", "Vertical", "Radial90", "Radial180",
+                                                             "Radial360"};
+    const std::string atlasName = JsonValue<std::string>(data, "atlas", "");
+    if (!atlasName.empty()) {
+        const UIAtlas* loaded = Resources::Load<UIAtlas>(atlasName);
+        if (loaded == nullptr) {
+            Log::Warning("UISprite: no atlas \"{}\"; the sprite draws nothing", atlasName);
+        }
+        SetAtlas(loaded);
+    }
+    SetSpriteName(JsonValue(data, "spriteName", spriteName));
+    SetType(ReadEnum(data, "spriteType", TypeNames, type));
+    SetFillDirection(ReadEnum(data, "fillDirection", FillNames, fillDirection));
+    SetFillAmount(JsonValue(data, "fillAmount", fillAmount));
+    SetInvert(JsonValue(data, "invert", invert));
+}
 
 void UISprite::SetAtlas(const UIAtlas* value) {
     SetGeometryField(atlas, value);

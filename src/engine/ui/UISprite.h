@@ -56,6 +56,10 @@ public:
     Vector4 Border() const;
     float PixelSize() const;
 
+    // Template data: the widget's fields, "atlas" (an atlas resource), "spriteName", "spriteType" ("Simple",
+    // "Sliced", "Tiled", "Filled", "Advanced"), "fillDirection", "fillAmount" and "invert".
+    void Deserialize(const Json& data) override;
+
     const Texture* MainTexture() const override;
     int MinWidth() const override;
     int MinHeight() const override;

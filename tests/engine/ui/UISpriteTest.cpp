@@ -1,9 +1,11 @@
 #include "UIScreenFixture.h"
 
+#include "engine/core/Json.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UISprite.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -174,6 +176,34 @@ TEST_F(UISpriteTest, BatchesBreakWhereTheTextureChanges) {
     EXPECT_EQ(list.batches[0].texture, atlas->Texture());
     EXPECT_EQ(list.batches[1].texture, nullptr);
     EXPECT_EQ(Quads(list.batches[2]), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UISpriteTest, TemplateDataNamesTheAtlasSpriteAndHowItIsDrawn) {
+    UISprite& sprite = AddChild(panel->GetSceneObject(), "FromData").AddComponent<UISprite>();
+    sprite.Deserialize(Json::object({{"atlas", "StarterAtlas"},
+                                     {"spriteName", "Frame"},
+                                     {"spriteType", "Sliced"},
+                                     {"fillDirection", 2},
+                                     {"fillAmount", 0.25},
+                                     {"width", 80},
+                                     {"height", 40}}));
+    EXPECT_EQ(sprite.Atlas(), atlas);
+    ASSERT_NE(sprite.GetAtlasSprite(), nullptr);
+    EXPECT_EQ(sprite.GetType(), UISprite::Type::Sliced);
+    EXPECT_EQ(sprite.GetFillDirection(), UISprite::FillDirection::Radial90);
+    EXPECT_FLOAT_EQ(sprite.FillAmount(), 0.25f);
+    EXPECT_EQ(sprite.Width(), 80);
+
+    testing_support::LogCapture log;
+    UISprite& missing = AddChild(panel->GetSceneObject(), "Missing").AddComponent<UISprite>();
+    missing.Deserialize(Json::object({{"atlas", "NoSuchAtlas"}, {"spriteName", "Frame"}, {"spriteType", "Wobbly"}}));
+    EXPECT_EQ(missing.GetAtlasSprite(), nullptr);
+    EXPECT_EQ(missing.GetType(), UISprite::Type::Simple) << "an unknown type keeps the default";
+    EXPECT_TRUE(log.Contains("no atlas \"NoSuchAtlas\""));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/backends/al/AlAudioDevice.h"
+#include "engine/backends/support/WaveOutput.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -13,27 +14,13 @@
 
 namespace al_test {
 
-// What OpenAL Soft's file output wrote while a device was open, from the moment the device started. Levels and
-// times are read from the left channel unless the right one is asked for.
-struct Recording {
-    std::vector<float> left;
-    std::vector<float> right;
-    int frequency = 0;
-
-    // Root mean square level between the two times (seconds from the start).
-    float Rms(double from, double to, bool rightChannel = false) const;
-    // When either channel first rises above the level, at or after the time; negative when neither does.
-    double Onset(float level, double after = 0.0) const;
-    // The frequency of a steady tone between the two times, from its rising zero crossings.
-    float Pitch(double from, double to) const;
-    double Seconds() const { return frequency > 0 ? static_cast<double>(left.size()) / frequency : 0.0; }
-};
+using backend_test::Recording;
 
 // A booted engine heard through OpenAL Soft writing to a WAV file (its "wave" back end, set up by a config file the
 // fixture writes and names in ALSOFT_CONF). The output runs on the wall clock, so these tests pace their frames to it.
 class AlTest : public testing_support::EngineTest {
 public:
-    static constexpr int Frequency = 44100;
+    static constexpr int Frequency = backend_test::WaveOutput::Frequency;
     // Where the test writes its files and OpenAL Soft its output.
     static std::filesystem::path Folder();
 

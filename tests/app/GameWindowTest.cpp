@@ -1,0 +1,146 @@
+#include "GameWindow.h"
+#include "Backends.h"
+
+#include "engine/backends/support/WaveOutput.h"
+#include "engine/backends/support/XvfbDisplay.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/resources/Image.h"
+#include "engine/ui/UICamera.h"
+#include "game/BootGame.h"
+#include "race/flow/GameManager.h"
+#include "support/TempDataFolderEnvironment.h"
+#include "support/TempFolder.h"
+#include "ui/overlays/NoActonDialog.h"
+#include "ui/overlays/PopupMenu.h"
+#include "ui/widgets/UIOstrelButton.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+[[maybe_unused]] testing::Environment* const dataFolder =
+    testing::AddGlobalTestEnvironment(new testing_support::TempDataFolderEnvironment);
+
+using Module::UI::PopupMenu;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb ToRgb(std::uint32_t rgba) {
+    return {static_cast<int>(rgba >> 24), static_cast<int>((rgba >> 16) & 0xffu),
+            static_cast<int>((rgba >> 8) & 0xffu)};
+}
+
+// The game as the executable runs it in a window, heard through OpenAL Soft's file output.
+class GameWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_XVFB();
+        backend_test::WaveOutput::Folder();
+        BootGame();
+        InstallNullBackends();
+        std::string error;
+        window = GameWindow::Open({}, error);
+        ASSERT_NE(window, nullptr) << error;
+        opened = std::chrono::steady_clock::now();
+        ASSERT_TRUE(engine::SceneManager::LoadScene(0));
+        RunFrames(30);
+        ASSERT_TRUE(Module::Core::GameManager::InMainMenuScene());
+    }
+    void TearDown() override {
+        window.reset();
+        ShutdownGame();
+    }
+
+    void RunFrames(int frames) {
+        std::string error;
+        ASSERT_TRUE(window->Run({frames, {}}, error)) << error;
+    }
+    // The next frame as the window shows it.
+    std::unique_ptr<engine::Image> Screenshot() {
+        const auto file = folder.Path() / "frame.png";
+        std::string error;
+        EXPECT_TRUE(window->Run({1, file.string()}, error)) << error;
+        auto image = engine::Image::Load(file, error);
+        EXPECT_NE(image, nullptr) << error;
+        return image;
+    }
+    // Where the UI camera shows a widget's centre, in pixels from the window's top left.
+    static engine::Vector2 OnScreen(const engine::Component& widget, int screenHeight) {
+        const engine::Transform* root =
+            Module::Core::GameManager::Self()->GetSceneObject().GetTransform().Find("UI Root");
+        const engine::UICamera* camera = root->GetSceneObject().GetComponent<engine::UICamera>();
+        const engine::Vector2 fromBottom = camera->WorldToScreen(widget.GetTransform().Position());
+        return {fromBottom.x, static_cast<float>(screenHeight) - fromBottom.y};
+    }
+    static void Click(engine::Vector2 at) {
+        for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            if (type == SDL_MOUSEMOTION) {
+                event.motion.x = static_cast<int>(at.x);
+                event.motion.y = static_cast<int>(at.y);
+            } else {
+                event.button.button = SDL_BUTTON_LEFT;
+                event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                event.button.clicks = 1;
+                event.button.x = static_cast<int>(at.x);
+                event.button.y = static_cast<int>(at.y);
+            }
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        }
+    }
+    double SecondsSinceOpen() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
+    }
+
+    testing_support::TempFolder folder;
+    std::unique_ptr<GameWindow> window;
+    std::chrono::steady_clock::time_point opened;
+};
+
+TEST_F(GameWindowTest, ADialogIsDrawnOverTheMenuSceneAndItsButtonClicksWithASound) {
+    Module::UI::NoActonDialog::Display("Dialog.Title.Info", "Dialog.Msg.OpenUrl");
+    RunFrames(30);
+    PopupMenu* dialog = PopupMenu::Instance();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->buttonPositive->GetSceneObject().ActiveInHierarchy());
+
+    const std::unique_ptr<engine::Image> frame = Screenshot();
+    ASSERT_NE(frame, nullptr);
+    const int width = frame->Width();
+    const int height = frame->Height();
+    const Rgb corner = ToRgb(frame->PixelAt(2, 2));
+    EXPECT_LT(corner.r + corner.g + corner.b, 90) << "the menu scene's dark background";
+    const Rgb centre = ToRgb(frame->PixelAt(width / 2, height / 2 + height / 20));
+    EXPECT_GT(centre.b, corner.b + 15) << "the dialog's frame over the background";
+    const engine::Vector2 button = OnScreen(*dialog->buttonPositive, height);
+    const Rgb buttonColour = ToRgb(frame->PixelAt(static_cast<int>(button.x) - 60, static_cast<int>(button.y)));
+    EXPECT_GT(buttonColour.r, 150) << "the button's orange frame";
+
+    const double clickedAt = SecondsSinceOpen();
+    Click(button);
+    RunFrames(60);
+    EXPECT_EQ(PopupMenu::Instance(), nullptr) << "the button closed the dialog";
+    EXPECT_FALSE(PopupMenu::Displaying());
+
+    window.reset(); // the sound output finishes its file
+    std::string error;
+    const backend_test::Recording heard = backend_test::WaveOutput::Read(error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_LT(heard.Rms(0.0, clickedAt - 0.05), 0.002f) << "nothing plays before the click";
+    const double onset = heard.Onset(0.02f, clickedAt);
+    EXPECT_GE(onset, clickedAt);
+    EXPECT_GT(heard.Rms(onset, onset + 0.05), 0.02f) << "the click is heard";
+}
+
+} // namespace
