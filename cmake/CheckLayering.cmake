@@ -106,9 +106,9 @@ foreach(name IN LISTS names)
 endforeach()
 
 # Window, GL, loader and sound headers only in the back ends and their own tests; the back ends themselves only
-# in app/, each other and their own tests and benchmarks.
+# in app/, each other and their own (and the app's) tests and benchmarks.
 set(backend_corner "^${SOURCE_DIR}/(src/engine/backends|tests/engine/backends)/")
-set(backend_users "^${SOURCE_DIR}/(src/engine/backends|tests/engine/backends|app|bench)/")
+set(backend_users "^${SOURCE_DIR}/(src/engine/backends|tests/engine/backends|app|tests/app|bench)/")
 file(GLOB_RECURSE all_files "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/app/*.h"
      "${SOURCE_DIR}/app/*.cpp" "${SOURCE_DIR}/tests/*.h" "${SOURCE_DIR}/tests/*.cpp" "${SOURCE_DIR}/bench/*.h"
      "${SOURCE_DIR}/bench/*.cpp")

@@ -1,6 +1,7 @@
 #include "GameWindow.h"
 #include "Backends.h"
 
+#include "engine/backends/support/MouseClick.h"
 #include "engine/backends/support/WaveOutput.h"
 #include "engine/backends/support/XvfbDisplay.h"
 #include "engine/core/SceneManager.h"
@@ -16,13 +17,13 @@
 #include "ui/overlays/PopupMenu.h"
 #include "ui/widgets/UIOstrelButton.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -82,21 +83,16 @@ protected:
         const engine::Vector2 fromBottom = camera->WorldToScreen(widget.GetTransform().Position());
         return {fromBottom.x, static_cast<float>(screenHeight) - fromBottom.y};
     }
-    static void Click(engine::Vector2 at) {
-        for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event event{};
-            event.type = type;
-            if (type == SDL_MOUSEMOTION) {
-                event.motion.x = static_cast<int>(at.x);
-                event.motion.y = static_cast<int>(at.y);
-            } else {
-                event.button.button = SDL_BUTTON_LEFT;
-                event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-                event.button.clicks = 1;
-                event.button.x = static_cast<int>(at.x);
-                event.button.y = static_cast<int>(at.y);
+    // The sound output keeps the wall clock, as the window's own loop does: a frame every 1/60 s, or a short
+    // sound ends in game time before the output has played it.
+    void RunFramesInRealTime(double seconds) {
+        const double end = SecondsSinceOpen() + seconds;
+        for (double next = SecondsSinceOpen(); next < end; next += 1.0 / 60.0) {
+            RunFrames(1);
+            const double wait = next + 1.0 / 60.0 - SecondsSinceOpen();
+            if (wait > 0.0) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             }
-            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         }
     }
     double SecondsSinceOpen() const {
@@ -128,8 +124,8 @@ TEST_F(GameWindowTest, ADialogIsDrawnOverTheMenuSceneAndItsButtonClicksWithASoun
     EXPECT_GT(buttonColour.r, 150) << "the button's orange frame";
 
     const double clickedAt = SecondsSinceOpen();
-    Click(button);
-    RunFrames(60);
+    backend_test::PushMouseClick(static_cast<int>(button.x), static_cast<int>(button.y));
+    RunFramesInRealTime(0.6);
     EXPECT_EQ(PopupMenu::Instance(), nullptr) << "the button closed the dialog";
     EXPECT_FALSE(PopupMenu::Displaying());
 
