@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Image.h"
+#include "engine/time/GameFrame.h"
 #include "engine/ui/UICamera.h"
 #include "game/BootGame.h"
 #include "race/flow/GameManager.h"
@@ -83,13 +84,14 @@ protected:
         const engine::Vector2 fromBottom = camera->WorldToScreen(widget.GetTransform().Position());
         return {fromBottom.x, static_cast<float>(screenHeight) - fromBottom.y};
     }
-    // The sound output keeps the wall clock, as the window's own loop does: a frame every 1/60 s, or a short
-    // sound ends in game time before the output has played it.
+    // The sound output keeps the wall clock, as the window's own loop does: a game frame per frame length of real
+    // time, or a short sound ends in game time before the output has played it.
     void RunFramesInRealTime(double seconds) {
+        const double frame = engine::GameFrame::Seconds();
         const double end = SecondsSinceOpen() + seconds;
-        for (double next = SecondsSinceOpen(); next < end; next += 1.0 / 60.0) {
+        for (double next = SecondsSinceOpen(); next < end; next += frame) {
             RunFrames(1);
-            const double wait = next + 1.0 / 60.0 - SecondsSinceOpen();
+            const double wait = next + frame - SecondsSinceOpen();
             if (wait > 0.0) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             }
