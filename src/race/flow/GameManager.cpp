@@ -14,6 +14,7 @@
 #include "race/flow/GameMode.h"
 #include "race/flow/RaceOnlineServices.h"
 #include "race/racers/RacerPlayer.h"
+#include "ui/overlays/PopupMenu.h"
 #include "ui/services/PresentationServices.h"
 #include "ui/widgets/UIOstrelButton.h"
 
@@ -170,6 +171,11 @@ void GameManager::Initialize() {
     ApplyTargetFrameRate();
     CreatePlayer(nullptr);
     SubscribeSettings();
+    try {
+        UI::PopupMenu::Close(true);
+    } catch (const std::exception& error) {
+        engine::Log::Warning("GameManager: closing the dialog menu failed: {}", error.what());
+    }
     try {
         RaceOnlineServices::Current().CloseBugReportsMenu();
     } catch (const std::exception& error) {

@@ -17,6 +17,7 @@
 #include "ui/menus/IngameAssets.h"
 #include "ui/overlays/LoadingCover.h"
 #include "ui/overlays/LoadingScreen.h"
+#include "ui/overlays/Notify.h"
 #include "ui/overlays/UITransition.h"
 #include "ui/services/StoreServices.h"
 #include "ui/widgets/UIOstrelButton.h"
@@ -37,6 +38,7 @@ constexpr float LevelFadeWait = 0.455f;
 constexpr int MenuSleepTimeout = 180;
 constexpr float MenuFadeSeconds = 0.3f;
 constexpr float RefundWait = 1.9f;
+constexpr float RefundNoticeSeconds = 2.2f;
 constexpr float RelaunchWait = 1.0f;
 constexpr const char* RelaunchingKey = "Cover.Relaunching";
 
@@ -202,6 +204,12 @@ engine::Task<void> GameManager::RefundRaceFuel() {
         co_return;
     }
     PlayerDB::Inventory().Refuel(fuel);
+    try {
+        UI::Notify::EarnFunds(FundType::Fuel, fuel, RefundNoticeSeconds, true);
+    } catch (const std::exception& error) {
+        // The fuel is back either way; only the notice is missing.
+        engine::Log::Warning("GameManager: the refund notice could not be shown: {}", error.what());
+    }
     co_await engine::Delay(RefundWait);
 }
 

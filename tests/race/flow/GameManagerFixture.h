@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cars/CarsComponents.h"
 #include "cars/race/GamePhase.h"
 #include "data/PlayerDB.h"
 #include "engine/core/Engine.h"
@@ -20,6 +21,7 @@
 #include "race/flow/RacePresentationServices.h"
 #include "race/flow/RaceProgressionServices.h"
 #include "support/ScopedService.h"
+#include "ui/UIComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,9 @@ protected:
             std::filesystem::remove_all(entry.path());
         }
         UTCTime::SetTime(1'900'000'000);
+        // The content's notice, dialog and car templates.
+        Module::UI::RegisterUIComponents();
+        Module::Cars::RegisterCarsComponents();
         GameManager::OnGamePhaseChanged.Add(
             this, [this](Phase phase) { journal.Write("event", Module::Core::PhaseName(phase)); });
         GameManager::OnSceneChanged.Add(this, [this](bool) { journal.Write("scene-changed", "true"); });

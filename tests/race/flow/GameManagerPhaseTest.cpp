@@ -1,7 +1,12 @@
 #include "GameManagerFixture.h"
 
+#include "ui/overlays/NoActonDialog.h"
+#include "ui/overlays/PopupMenu.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -220,6 +225,25 @@ TEST_F(GameManagerFixture, AChapterOfTheSameSceneKeepsTheStoredOne) {
     EXPECT_EQ(manager->CurrentChapter(), &first);
     manager->SetCurrentChapter(&other);
     EXPECT_EQ(manager->CurrentChapter(), &other);
+}
+
+class ThrowingOnline : public RecordingOnline {
+public:
+    using RecordingOnline::RecordingOnline;
+    void CloseBugReportsMenu() override { throw std::runtime_error("the bug-report menu is broken"); }
+};
+
+TEST_F(GameManagerFixture, InitializeClosesAnOpenDialogAndEntersTheFirstLaunchEvenWhenAMenuFailsToClose) {
+    ThrowingOnline throwing{journal};
+    testing_support::ScopedService<Module::Core::RaceOnlineServices> throwingSlot{throwing};
+    Module::UI::NoActonDialog::Display("Dialog.Title.Info", "Dialog.Msg.Test");
+    RunFrames(2);
+    ASSERT_NE(Module::UI::PopupMenu::Instance(), nullptr);
+    manager->Initialize();
+    RunFrames(2);
+    EXPECT_EQ(Module::UI::PopupMenu::Instance(), nullptr);
+    EXPECT_NE(std::find(journal.entries.begin(), journal.entries.end(), "event:FIRST_LAUNCH@FIRST_LAUNCH"),
+              journal.entries.end());
 }
 
 } // namespace

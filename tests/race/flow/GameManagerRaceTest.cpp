@@ -1,6 +1,10 @@
 #include "GameManagerFixture.h"
 
+#include "cars/controller/CarController.h"
+#include "cars/tracker/WaypointTracker.h"
+#include "engine/core/Prefab.h"
 #include "engine/device/Application.h"
+#include "race/racers/RacerPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +140,52 @@ TEST_P(BackgroundRuleTest, AnOnlineRaceLeftInTheBackgroundTenSecondsOrMoreIsAban
 INSTANTIATE_TEST_SUITE_P(AwayFor, BackgroundRuleTest,
                          ::testing::Values(BackgroundCase{12, true}, BackgroundCase{10, true},
                                            BackgroundCase{5, false}));
+
+// The leave rules spare a race the player has nearly finished: from 90 % of the route it is finished offline.
+struct RouteShareCase {
+    float metresOfHundred;
+    bool leaveOffered;
+};
+
+void PrintTo(const RouteShareCase& routeCase, std::ostream* out) {
+    *out << routeCase.metresOfHundred << " m of 100 m";
+}
+
+class RouteShareTest : public RaceUpdateTest, public ::testing::WithParamInterface<RouteShareCase> {
+protected:
+    // An online race whose player car has covered the case's share of a 100 m route.
+    void StartOnlineRaceAlongTheRoute() {
+        mode.online = true;
+        StartRace();
+        engine::SceneObject& object = engine::Instantiate(*engine::Prefab::Load("prefab_Car_Template"));
+        Module::Cars::CarController& car = *object.GetComponent<Module::Cars::CarController>();
+        car.WP_Tracker->PathLength = 100.0f;
+        car.WP_Tracker->baseProgressDistance = GetParam().metresOfHundred;
+        Module::Core::RacerPlayer::Current().controller = &car;
+    }
+};
+
+TEST_P(RouteShareTest, ALostConnectionOffersToLeaveOnlyBelowNinetyPercent) {
+    online.online = false;
+    StartOnlineRaceAlongTheRoute();
+    RunFrames(31 * engine::GameFrame::PerSecond());
+    EXPECT_EQ(online.silentChecks, 1);
+    EXPECT_EQ(Logged("menu:leave-auto@START"), GetParam().leaveOffered);
+}
+
+TEST_P(RouteShareTest, TheBackgroundRuleLeavesAndAbandonsOnlyBelowNinetyPercent) {
+    StartOnlineRaceAlongTheRoute();
+    engine::Application::RaisePause(true);
+    EXPECT_EQ(Logged("menu:leave@START"), GetParam().leaveOffered);
+    EXPECT_EQ(manager->pauseTime != 0, GetParam().leaveOffered);
+    UTCTime::SetTime(UTCTime::Time() + 12);
+    engine::Application::RaisePause(false);
+    EXPECT_EQ(manager->phase == Phase::GAME_ABORTED, GetParam().leaveOffered);
+}
+
+INSTANTIATE_TEST_SUITE_P(AlongTheRoute, RouteShareTest,
+                         ::testing::Values(RouteShareCase{50.0f, true}, RouteShareCase{89.5f, true},
+                                           RouteShareCase{90.0f, false}, RouteShareCase{95.0f, false}));
 
 TEST_F(RaceUpdateTest, BackgroundingAnOfflineRacePausesItOnlyOnceItHasStarted) {
     mode.MakeCurrent();

@@ -1,8 +1,11 @@
 #include "GameManagerFixture.h"
 
 #include "engine/core/SceneManager.h"
+#include "ui/localization/Strings.h"
 #include "ui/overlays/LoadingScreen.h"
+#include "ui/overlays/Notify.h"
 #include "ui/services/StoreServices.h"
+#include "ui/widgets/UIOstrelLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -124,16 +127,25 @@ TEST_F(SceneLoadTest, AFinishedRaceEntersTheRewardsFirst) {
     EXPECT_FALSE(Entered(Phase::MAIN_MENU));
 }
 
-TEST_F(SceneLoadTest, AnAbortWithARefundGivesTheFuelBackAndWaitsBeforeTheMenus) {
+TEST_F(SceneLoadTest, AnAbortWithARefundGivesTheFuelBackShowsItForTwoSecondsAndWaitsBeforeTheMenus) {
+    using Module::UI::Notify;
     PlayerDB::Inventory().SpendFuel(2);
     const int fuelBefore = PlayerDB::Inventory().Fuel();
     mode.MakeCurrent();
     Enter(Phase::START);
     manager->AbortGame(true);
-    ASSERT_TRUE(RunToMenus());
+    ASSERT_TRUE(RunUntil([] { return Notify::current() != nullptr; }));
+    const double shownAt = engine::Time::UnscaledTime();
     EXPECT_EQ(PlayerDB::Inventory().Fuel(), fuelBefore + 1);
+    EXPECT_EQ(Notify::current()->earnFundsMsg->Text(),
+              Strings::LocalizeFormat("Notify.Msg.Refunded", Strings::Argument(std::string("1"))));
+    EXPECT_TRUE(Notify::current()->fuelIcon->ActiveSelf());
+    ASSERT_TRUE(RunToMenus());
     EXPECT_FALSE(manager->refundFuelInAbort);
     EXPECT_NEAR(PhaseTime(Phase::MAIN_MENU) - loadTimes[0], 1.9, 2 * FrameTime());
+    // The notice outlasts the wait: it starts to go 2.2 s after it came.
+    ASSERT_TRUE(RunUntil([] { return Notify::current() == nullptr || Notify::current()->IsDestroying(); }));
+    EXPECT_NEAR(engine::Time::UnscaledTime() - shownAt, 2.2, 2 * FrameTime());
 }
 
 TEST_F(SceneLoadTest, AnAbortWithoutARefundKeepsTheFuelAndGoesStraightToTheMenus) {
