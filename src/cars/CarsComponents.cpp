@@ -4,7 +4,6 @@
 #include "cars/controller/CarController.h"
 #include "cars/ghost/Ghost.h"
 #include "cars/presentation/CameraAnimPosition.h"
-#include "cars/race/TrackSettings.h"
 #include "cars/track/TrackGenerator.h"
 #include "cars/wheels/AntiRollBar.h"
 #include "cars/wheels/Wheel.h"
@@ -23,7 +22,6 @@ void RegisterCarsComponents() {
     engine::ComponentRegistry::Register<Wheel>(Wheel::TypeName);
     engine::ComponentRegistry::Register<AntiRollBar>(AntiRollBar::TypeName);
     engine::ComponentRegistry::Register<CameraAnimPosition>(CameraAnimPosition::TypeName);
-    engine::ComponentRegistry::Register<Core::TrackSettings>(Core::TrackSettings::TypeName);
     // The shadow meshes of the car models.
     using OstrelLib::MeshSnapping::MeshSnap;
     engine::ComponentRegistry::Register<MeshSnap>(MeshSnap::TypeName);

@@ -9,6 +9,7 @@
 #include "race/track/JokerTrigger.h"
 #include "race/track/LapTrigger.h"
 #include "race/track/SignTrigger.h"
+#include "race/track/TrackSettings.h"
 #include "race/track/TunnelTrigger.h"
 #include "race/track/TurboTrigger.h"
 
@@ -25,6 +26,7 @@ void RegisterRaceComponents() {
     engine::ComponentRegistry::Register<TurboTrigger>(TurboTrigger::TypeName);
     engine::ComponentRegistry::Register<AutoSpeedTrigger>(AutoSpeedTrigger::TypeName);
     engine::ComponentRegistry::Register<AutoDestruct>(AutoDestruct::TypeName);
+    engine::ComponentRegistry::Register<TrackSettings>(TrackSettings::TypeName);
 }
 
 } // namespace Module::Core

@@ -7,7 +7,7 @@
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
 #include "cars/race/Spawnpoint.h"
-#include "cars/race/TrackSettings.h"
+#include "cars/race/TrackView.h"
 #include "cars/routes/WaypointRoute.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "engine/core/Prefab.h"
@@ -32,19 +32,21 @@ constexpr const char* RouteTag = "WaypointRoute";
 // Progress smaller than this does not end a stall.
 constexpr float StallDistance = 1.0f;
 
-// A track scene carries its settings. A scene without them gets the cars' own assist and tracker values, with which
-// the cars would race anyway while they wait for settings.
-void EnsureTrackSettings(const CarController& model) {
-    if (Core::TrackSettings::Instance()) {
-        return;
+// A track scene carries its settings. A scene without them gets a view of the cars' own assist and tracker values,
+// with which the cars would race anyway while they wait for settings.
+std::shared_ptr<const TrackView> EnsureTrackView(const CarController& model) {
+    if (TrackView::Current()) {
+        return nullptr;
     }
-    auto& settings = engine::SceneObject::Create("TrackSettings").AddComponent<Core::TrackSettings>();
-    settings.braking = model.assists->brakingIntensity;
-    settings.cautionAngle = model.assists->cautionAngle;
-    settings.positionOffset = model.WP_Tracker->positionOffset;
-    settings.positionSpeedFactor = model.WP_Tracker->positionSpeedFactor;
-    settings.rotationOffset = model.WP_Tracker->rotationOffset;
-    settings.rotationSpeedFactor = model.WP_Tracker->rotationSpeedFactor;
+    auto view = std::make_shared<TrackView>();
+    view->braking = model.assists->brakingIntensity;
+    view->cautionAngle = model.assists->cautionAngle;
+    view->positionOffset = model.WP_Tracker->positionOffset;
+    view->positionSpeedFactor = model.WP_Tracker->positionSpeedFactor;
+    view->rotationOffset = model.WP_Tracker->rotationOffset;
+    view->rotationSpeedFactor = model.WP_Tracker->rotationSpeedFactor;
+    TrackView::Publish(view);
+    return view;
 }
 
 } // namespace
@@ -95,6 +97,8 @@ void RaceSession::Clear() {
     }
     player.reset();
     services.reset();
+    TrackView::Withdraw(ownTrackView.get());
+    ownTrackView.reset();
 }
 
 bool RaceSession::Start(const RaceSetup& setup, std::string& error) {
@@ -187,7 +191,7 @@ bool RaceSession::PlaceCars(const RaceSetup& setup, std::string& error) {
         const int place = i;
         car.OnCarRecovering.Add(this, [this, place] { ++progress[static_cast<std::size_t>(place)].recoveries; });
         if (i == 0) {
-            EnsureTrackSettings(car);
+            ownTrackView = EnsureTrackView(car);
             car.SetRacerData(player.get());
             car.SetIsPlayer(true);
             player->controller = &car;

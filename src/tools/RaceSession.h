@@ -18,6 +18,7 @@ struct Spawnpoint;
 namespace Module::Cars {
 
 class CarController;
+struct TrackView;
 
 // What a simulated race runs: the scene, how many cars (the player's, driven by the autopilot, and rivals), which
 // catalogue cars, laps, the rivals' difficulty and level, and the random seed.
@@ -66,7 +67,7 @@ struct RaceCarState {
 
 // A race simulated headless on the engine's fixed step, with the race core's part played here: the racers, the
 // start grid, the game phase and clock, lap counting on the progress distance and the finish. The engine must be
-// booted with the cars components registered; the session owns the racers and takes the cars down with it.
+// booted with the cars and race components registered; the session owns the racers and takes the cars down with it.
 class RaceSession {
 public:
     RaceSession();
@@ -106,6 +107,8 @@ private:
     void Clear();
 
     std::unique_ptr<Services> services;
+    // The view of a track scene without settings, while the session races on it.
+    std::shared_ptr<const TrackView> ownTrackView;
     std::unique_ptr<Core::CarRacer> player;
     std::vector<std::unique_ptr<Core::CarRacer>> rivals;
     std::vector<engine::Ref<CarController>> cars;

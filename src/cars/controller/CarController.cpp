@@ -16,7 +16,7 @@
 #include "cars/race/CarRacer.h"
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/TrackSettings.h"
+#include "cars/race/TrackView.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
@@ -124,7 +124,7 @@ void CarController::RefreshTuning() {
     tuning.tilt = InputManager::TiltActive();
     tuning.autoThrottle = InputManager::AutoThrottle();
     tuning.autoHandbrake = InputManager::AutoHandbrake();
-    const Core::TrackSettings* track = Core::TrackSettings::Instance();
+    const TrackView* track = TrackView::Current();
     tuning.onTrack = track != nullptr;
     tuning.offroadCheckEnabled = track && track->offroadCheckEnabled;
     tuning.offroadRecoverForce = track ? track->offroadRecoverForce : 0.0f;
@@ -363,15 +363,15 @@ void CarController::SetIsPlayer(bool value) {
     }
 }
 
-std::shared_ptr<const Core::RoadSettings> CarController::CurrentRoadSettings() {
+std::shared_ptr<const RoadSurface> CarController::CurrentRoadSettings() {
     if (!_road) {
-        const Core::TrackSettings* track = Core::TrackSettings::Instance();
-        _road = track ? track->GetRoadSettings(RoadTag::Road) : std::make_shared<const Core::RoadSettings>();
+        const TrackView* track = TrackView::Current();
+        _road = track ? track->GetRoadSurface(RoadTag::Road) : std::make_shared<const RoadSurface>();
     }
     return _road;
 }
 
-void CarController::ChangeRoadSettings(std::shared_ptr<const Core::RoadSettings> settings) {
+void CarController::ChangeRoadSettings(std::shared_ptr<const RoadSurface> settings) {
     _road = std::move(settings);
     SkidmarkRenderer* skidmarks = CarPresentationServices::Current().Skidmarks();
     if (IsPlayer() && skidmarks && _road) {
@@ -472,7 +472,7 @@ void CarController::PlaceAt(const engine::Vector3& position, const engine::Quate
 
 void CarController::DOTrackSettings() {
     RefreshTuning();
-    if (Core::TrackSettings::Instance()) {
+    if (TrackView::Current()) {
         assists->DOTrackSettings();
         WP_Tracker->DOTrackSettings();
         return;
@@ -482,8 +482,7 @@ void CarController::DOTrackSettings() {
 
 engine::Task<void> CarController::WaitForTrackSettings() {
     try {
-        co_await engine::WaitUntil([] { return Core::TrackSettings::Instance() != nullptr; },
-                                   GetCancellationTokenOnDestroy());
+        co_await engine::WaitUntil([] { return TrackView::Current() != nullptr; }, GetCancellationTokenOnDestroy());
     } catch (const engine::OperationCanceledException&) {
         co_return;
     }

@@ -8,7 +8,7 @@
 #include "cars/controller/RaceState.h"
 #include "cars/race/Difficulty.h"
 #include "cars/race/DriftSegmentTrigger.h"
-#include "cars/race/RoadSettings.h"
+#include "cars/race/RoadSurface.h"
 #include "cars/race/Spawnpoint.h"
 #include "cars/wheels/RoadTag.h"
 #include "engine/core/Object.h"
@@ -183,7 +183,7 @@ public:
     float introMotorTorque = 2200.0f;
     float introBrakeTorque = 0.0f;
     bool inDriftZone = false;
-    std::shared_ptr<const Core::RoadSettings> _road;
+    std::shared_ptr<const RoadSurface> _road;
     bool isCollidingWithCar = false;
     FinishStyle finishStyle = FinishStyle::Drive;
     engine::Vector3 beforeVelocity;
@@ -289,8 +289,8 @@ public:
     void DOTrackSettings();
 
     // The road the wheels voted for, or the track's plain road.
-    std::shared_ptr<const Core::RoadSettings> CurrentRoadSettings();
-    void ChangeRoadSettings(std::shared_ptr<const Core::RoadSettings> settings);
+    std::shared_ptr<const RoadSurface> CurrentRoadSettings();
+    void ChangeRoadSettings(std::shared_ptr<const RoadSurface> settings);
 
     // Absolute local forward velocity, m/s.
     float GetSpeed() const;

@@ -7,7 +7,6 @@
 #include "cars/presentation/Sound.h"
 #include "cars/presentation/Visuals.h"
 #include "cars/race/CarRacer.h"
-#include "cars/race/TrackSettings.h"
 #include "cars/services/CarUiServices.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheels.h"
@@ -287,8 +286,7 @@ void CarController::CheckRecovery() {
         return;
     }
     // Rock time adds up over every stretch until the variables are reset.
-    if (CurrentRoadSettings()->GetGround() == Core::GroundType::Rock &&
-        recoverAfter(offroadTimer, RockRecoverSeconds)) {
+    if (CurrentRoadSettings()->ground == Core::GroundType::Rock && recoverAfter(offroadTimer, RockRecoverSeconds)) {
         return;
     }
     const engine::Transform& root = GetTransform();

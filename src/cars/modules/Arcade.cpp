@@ -164,7 +164,7 @@ void Arcade::ShakeAndRock(float deltaTime) {
     driftZ = math::Clamp(driftZ, -2.5f, 2.5f);
     const float k = handbrake ? m * 1.4f : m;
     const float ease = math::Clamp01((3.0f + 7.0f * math::Min(k, 1.0f)) * deltaTime);
-    const float roughness = car->CurrentRoadSettings()->GetRoughness();
+    const float roughness = car->CurrentRoadSettings()->roughness;
     const float a = math::Clamp(roughness, 0.3f, 1.0f);
     const float b = math::Clamp(roughness, 0.7f, 1.0f);
     driftX *= a;

@@ -4,7 +4,7 @@
 #include "cars/controller/CarController.h"
 #include "cars/modules/AI.h"
 #include "cars/modules/Inputs.h"
-#include "cars/race/TrackSettings.h"
+#include "cars/race/TrackView.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
@@ -87,7 +87,7 @@ void Assists::Clear() {
 }
 
 void Assists::DOTrackSettings() {
-    const Core::TrackSettings* track = Core::TrackSettings::Instance();
+    const TrackView* track = TrackView::Current();
     if (!track) {
         return;
     }

@@ -12,7 +12,6 @@
 #include "cars/presentation/Visuals.h"
 #include "cars/race/CarRacer.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/TrackSettings.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
 #include "engine/core/Json.h"
@@ -227,7 +226,7 @@ void Engine::WeightTransfer(float deltaTime) {
             forwardWeight = 0.0f;
         }
     } else if (OstrelLib::Utils::MathUtil::Approx(std::abs(inputs.steeringInput), 0.015f, 0.015f) && !handbrake) {
-        const bool asphalt = owner.CurrentRoadSettings()->GetGround() == Core::GroundType::Asphalt;
+        const bool asphalt = owner.CurrentRoadSettings()->ground == Core::GroundType::Asphalt;
         const float a = asphalt ? 0.09f : 0.11f;
         const float d = asphalt ? 0.03f : 0.07f;
         forwardWeight = a + d * math::Clamp01(1.02f - skid.skidCoef);

@@ -1,11 +1,11 @@
 #include "cars/modules/IUIComboModule.h"
 
-#include "cars/race/TrackSettings.h"
+#include "cars/race/TrackView.h"
 
 namespace Module::Cars {
 
 float IUIComboModule::ScaleByTrackXp(float xpMultiplier) {
-    const Core::TrackSettings* track = Core::TrackSettings::Instance();
+    const TrackView* track = TrackView::Current();
     return track && track->xpPercent > 0.0f ? xpMultiplier * track->xpPercent : xpMultiplier;
 }
 

@@ -8,7 +8,7 @@
 #include "cars/modules/SkidCalculus.h"
 #include "cars/race/CarRacer.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/TrackSettings.h"
+#include "cars/race/TrackView.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
 #include "engine/core/Json.h"
@@ -75,7 +75,7 @@ void Inputs::SetEnabled(bool enable) {
         return;
     }
     setted = true;
-    const Core::TrackSettings* track = Core::TrackSettings::Instance();
+    const TrackView* track = TrackView::Current();
     const bool driftRace = Core::GameModeServices::Current().IsDriftType();
     driftTypeMult = driftRace && track && track->driftMultiplier > 0.9f ? track->driftMultiplier : 1.0f;
 }
@@ -237,7 +237,7 @@ void Inputs::UpdateHandbrake(float t) {
         lastHandbrakeTime = 0.0f;
         return;
     }
-    handbrakeDuration = car->CurrentRoadSettings()->GetHandbrakeDuration();
+    handbrakeDuration = car->CurrentRoadSettings()->handbrakeDuration;
     if (car->inDriftZone) {
         handbrakeDuration *= 2.0f;
     }

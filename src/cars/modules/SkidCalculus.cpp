@@ -49,13 +49,13 @@ void SkidCalculus::Update(float deltaTime) {
     }
     const auto road = car->CurrentRoadSettings();
     const float manual = car->inputs->HandbrakeManual() ? ManualHandbrakeBoost : 1.0f;
-    sideSlideEffect = road->GetSideSlideEffect();
-    spinoutSlipEffect = road->GetSpinoutEffect();
-    handbrakeSpinoutSlipEffect = road->GetHandbrakeSpinoutSlip() * manual;
+    sideSlideEffect = road->sideSlideEffect;
+    spinoutSlipEffect = road->spinoutEffect;
+    handbrakeSpinoutSlipEffect = road->handbrakeSpinoutSlip * manual;
     // Inside a drift zone the last drift trigger's values hold.
     if (!car->inDriftZone) {
-        handbrakeSideSlideEffect = road->GetHandbrakeSideSide() * manual * 1.02f;
-        startAutoSkidIntensity = road->GetAutoDriftStartLimit();
+        handbrakeSideSlideEffect = road->handbrakeSideSlide * manual * 1.02f;
+        startAutoSkidIntensity = road->autoDriftStartLimit;
     }
     SlideAmount = GetSlideIntensity(25.0f);
     UpdateHandbrakeFactor(deltaTime);
@@ -99,7 +99,7 @@ void SkidCalculus::UpdateHandbrakeFactor(float deltaTime) {
 
 void SkidCalculus::DriftTrigger(const Core::DriftSegmentTrigger& trigger) {
     handbrakeSideSlideEffect = trigger.sideSkid;
-    const float limit = car ? car->CurrentRoadSettings()->GetAutoDriftStartLimit() : startAutoSkidIntensity;
+    const float limit = car ? car->CurrentRoadSettings()->autoDriftStartLimit : startAutoSkidIntensity;
     orgStartAutoSkidIntensity = limit;
     startAutoSkidIntensity = trigger.action == Core::DriftTriggerAction::Start ? limit * 0.3f : limit;
 }

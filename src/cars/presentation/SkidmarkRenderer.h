@@ -2,11 +2,9 @@
 
 #include "engine/math/Vector3.h"
 
-namespace Module::Core {
-class RoadSettings;
-}
-
 namespace Module::Cars {
+
+struct RoadSurface;
 
 // The scene's skid-mark renderer (race presentation).
 class SkidmarkRenderer {
@@ -14,7 +12,7 @@ public:
     virtual ~SkidmarkRenderer() = default;
 
     // Takes the road's skid-mark colour and run-on-skid flag when the road has skid marks.
-    virtual void ChangeRoad(const Core::RoadSettings& settings) = 0;
+    virtual void ChangeRoad(const RoadSurface& surface) = 0;
     // Adds a mark point joined to lastIndex (-1 starts a strip) and answers its index; -1 when nothing was added,
     // lastIndex when the point is too close to the previous one.
     virtual int AddMark(const engine::Vector3& pos, const engine::Vector3& normal, float pressureRatio, float skidRatio,

@@ -2,7 +2,7 @@
 
 #include "cars/controller/ICar.h"
 #include "cars/race/CarRacer.h"
-#include "cars/race/TrackSettings.h"
+#include "cars/race/TrackView.h"
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
 #include "engine/core/Json.h"
@@ -239,7 +239,7 @@ void WaypointTracker::Reset() {
 }
 
 void WaypointTracker::DOTrackSettings() {
-    const Core::TrackSettings* track = Core::TrackSettings::Instance();
+    const TrackView* track = TrackView::Current();
     if (!track) {
         return;
     }

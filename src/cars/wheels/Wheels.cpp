@@ -5,7 +5,7 @@
 #include "cars/modules/Inputs.h"
 #include "cars/modules/SkidCalculus.h"
 #include "cars/presentation/Visuals.h"
-#include "cars/race/TrackSettings.h"
+#include "cars/race/TrackView.h"
 #include "cars/wheels/Wheel.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -207,7 +207,7 @@ void Wheels::SurfaceResponse(RoadTag tag, GroundType ground) {
         stiffness = ground == GroundType::LongGrass ? LongGrassStiffness : orgStiffness;
         break;
     }
-    rollingFriction = car->CurrentRoadSettings()->GetRollingFrictionCurve().Evaluate(curveTime);
+    rollingFriction = car->CurrentRoadSettings()->rollingFrictionCurve.Evaluate(curveTime);
 }
 
 void Wheels::SlideModel(GroundType ground) {
@@ -260,10 +260,10 @@ void Wheels::UpdateFrame() {
     const bool changed = static_cast<int>(roadTag) != prevRoadTag;
     prevRoadTag = static_cast<int>(roadTag);
     // The ground of the settings in force before this frame's switch: the spring rate follows a frame late.
-    const GroundType ground = car->CurrentRoadSettings()->GetGround();
+    const GroundType ground = car->CurrentRoadSettings()->ground;
     if (changed) {
-        if (const Core::TrackSettings* track = Core::TrackSettings::Instance()) {
-            car->ChangeRoadSettings(track->GetRoadSettings(roadTag));
+        if (const TrackView* track = TrackView::Current()) {
+            car->ChangeRoadSettings(track->GetRoadSurface(roadTag));
         }
     }
     SurfaceResponse(roadTag, ground);

@@ -6,7 +6,6 @@
 #include "cars/modules/HiSpeedModule.h"
 #include "cars/modules/TurboModule.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/TrackSettings.h"
 #include "data/PlayerDB.h"
 #include "data/user/RankDB.h"
 #include "engine/core/SceneObject.h"
@@ -15,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "foundation/input/InputManager.h"
 #include "foundation/utils/MathUtil.h"
+#include "race/track/TrackSettings.h"
 
 #include <algorithm>
 #include <memory>

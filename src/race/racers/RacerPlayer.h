@@ -6,7 +6,7 @@
 
 namespace Module::Core {
 
-enum class Atmosphere : std::uint8_t;
+enum class Atmosphere : std::int32_t;
 
 // The player's racer: identity from the profile, car from the garage. During a race it keeps the car in step with
 // the player's settings and models the wear and damage of the car's four parts; at the end it writes the car's

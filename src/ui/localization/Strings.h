@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cars/race/TrackSettings.h"
+#include "cars/race/Atmosphere.h"
 #include "data/records/CarGroup.h"
 #include "data/records/CareerRaceData.h"
 #include "data/records/Currency.h"

@@ -13,7 +13,7 @@
 #include "cars/presentation/Sound.h"
 #include "cars/presentation/Visuals.h"
 #include "cars/race/CarRacer.h"
-#include "cars/race/TrackSettings.h"
+#include "cars/race/TrackView.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
@@ -21,6 +21,7 @@
 #include "engine/math/MathAssertions.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/time/Time.h"
+#include "race/track/TrackSettings.h"
 
 #include <memory>
 #include <vector>
@@ -334,8 +335,8 @@ TEST_F(CarSetUpTest, TrackSettingsThatArriveAfterTheSetUpAreTakenOnTheirFirstFra
     gone.DestroyCar();
     RunFrames(1);
 
-    engine::SceneObject& holder = engine::SceneObject::Create("track");
-    Module::Core::TrackSettings& track = holder.AddComponent<Module::Core::TrackSettings>();
+    auto view = std::make_shared<Module::Cars::TrackView>();
+    Module::Cars::TrackView& track = *view;
     track.braking = 0.55f;
     track.cautionAngle = 48.0f;
     track.positionOffset = 3.0f;
@@ -345,6 +346,7 @@ TEST_F(CarSetUpTest, TrackSettingsThatArriveAfterTheSetUpAreTakenOnTheirFirstFra
     track.offroadCheckEnabled = true;
     track.offroadRecoverForce = 25000.0f;
     track.comZ = 0.04f;
+    Module::Cars::TrackView::Publish(view);
     EXPECT_FLOAT_EQ(player.assists->brakingIntensity, braking);
     EXPECT_FALSE(player.Tuning().onTrack);
     RunFrames(1);

@@ -5,16 +5,19 @@
 #include "cars/race/CarRacer.h"
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
+#include "cars/race/TrackView.h"
 #include "engine/core/Json.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "foundation/input/InputManager.h"
+#include "race/RaceComponents.h"
 #include "support/EngineTest.h"
 #include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace cars_test {
@@ -50,6 +53,20 @@ public:
     Module::Cars::IntroMode CarIntroMode() override { return introMode; }
 };
 
+// The cars' components, and the race core's that the test scenes carry (their track settings).
+inline void RegisterComponents() {
+    Module::Cars::RegisterCarsComponents();
+    Module::Core::RegisterRaceComponents();
+}
+
+// The loaded track's view as a copy the test may change, in force from now on; an empty track's without one.
+inline Module::Cars::TrackView& EditTrack() {
+    const Module::Cars::TrackView* current = Module::Cars::TrackView::Current();
+    auto copy = std::make_shared<Module::Cars::TrackView>(current ? *current : Module::Cars::TrackView{});
+    Module::Cars::TrackView::Publish(copy);
+    return *copy;
+}
+
 // A booted engine on the flat test ground, with the race core's and the game modes' answers under the test's
 // control and the input layer fresh.
 class CarTest : public testing_support::EngineTest {
@@ -58,7 +75,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        Module::Cars::RegisterCarsComponents();
+        RegisterComponents();
         InputManager::ResetState();
         ASSERT_TRUE(engine::SceneManager::LoadScene("TestGround"));
     }

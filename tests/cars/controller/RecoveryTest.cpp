@@ -1,6 +1,6 @@
 #include "cars/controller/CollisionFixture.h"
-#include "cars/race/RoadSettings.h"
-#include "cars/race/TrackSettings.h"
+#include "cars/race/RoadSurface.h"
+#include "cars/race/TrackView.h"
 #include "engine/core/Json.h"
 #include "engine/math/MathAssertions.h"
 #include "engine/physics/Physics.h"
@@ -39,9 +39,9 @@ protected:
         return -1.0f;
     }
 
-    static std::shared_ptr<const Module::Core::RoadSettings> Road(const char* ground) {
-        auto road = std::make_shared<Module::Core::RoadSettings>();
-        road->Read(engine::Json{{"ground", ground}});
+    static std::shared_ptr<const Module::Cars::RoadSurface> Road(Module::Core::GroundType ground) {
+        auto road = std::make_shared<Module::Cars::RoadSurface>();
+        road->ground = ground;
         return road;
     }
 };
@@ -117,7 +117,7 @@ TEST_F(RecoveryTest, ACarStuckLongEnoughIsPutBack) {
         {"on rock",
          [turned](CarController& car) {
              turned(0)(car);
-             car.ChangeRoadSettings(Road("Rock"));
+             car.ChangeRoadSettings(Road(Module::Core::GroundType::Rock));
          },
          3.5f},
     };
@@ -144,11 +144,11 @@ TEST_F(RecoveryTest, RockTimeAddsUpOverSeparateStretches) {
     CarController& car = RacingCar(true);
     car.wheels->SetGroundedWheels(4);
     car.localForwardVelocity = 10.0f;
-    car.ChangeRoadSettings(Road("Rock"));
+    car.ChangeRoadSettings(Road(Module::Core::GroundType::Rock));
     EXPECT_LT(SecondsUntilRecovery(car, 2.0f), 0.0f);
-    car.ChangeRoadSettings(Road("Gravel"));
+    car.ChangeRoadSettings(Road(Module::Core::GroundType::Gravel));
     EXPECT_LT(SecondsUntilRecovery(car, 5.0f), 0.0f);
-    car.ChangeRoadSettings(Road("Rock"));
+    car.ChangeRoadSettings(Road(Module::Core::GroundType::Rock));
     EXPECT_NEAR(SecondsUntilRecovery(car, 5.0f), 1.52f, 0.011f);
 }
 
@@ -271,8 +271,8 @@ TEST_F(RecoveryTest, HeavyFastCarsAboutToHitOffroadSceneryAreResetWhereTheTrackC
         {"unchecked track", "Offroad", 10, false, false, false},
         {"in a drift zone", "Offroad", 10, true, true, false},
     };
-    Module::Core::TrackSettings* track = Module::Core::TrackSettings::Instance();
-    ASSERT_NE(track, nullptr);
+    ASSERT_NE(Module::Cars::TrackView::Current(), nullptr);
+    Module::Cars::TrackView* track = &cars_test::EditTrack();
     for (const Case& c : cases) {
         track->offroadCheckEnabled = c.check;
         // 1200 kg at 5 m/s.

@@ -3,7 +3,6 @@
 #include "cars/controller/CarTest.h"
 #include "cars/modules/RecordingLabel.h"
 #include "cars/modules/SkidCalculus.h"
-#include "cars/race/TrackSettings.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/time/Time.h"
 
@@ -184,7 +183,7 @@ TEST_F(DriftModuleTest, TheStandardModuleEndsOnTheCarsHitEventsAndStopsListening
 }
 
 TEST_F(DriftModuleTest, InitializeTakesTheExperienceFactorFromTheSettingsAndTheTrack) {
-    Module::Core::TrackSettings::Instance()->xpPercent = 2.0f;
+    cars_test::EditTrack().xpPercent = 2.0f;
     for (bool standard : {true, false}) {
         auto drift = Drift(standard);
         EXPECT_FLOAT_EQ(drift->xpMultiplier, 0.005f * 2.0f);

@@ -4,7 +4,6 @@
 #include "cars/modules/RecordingLabel.h"
 #include "cars/modules/TurboModule.h"
 #include "cars/modules/TurboTest.h"
-#include "cars/race/TrackSettings.h"
 #include "engine/math/MathFunctions.h"
 
 #include <memory>
@@ -135,7 +134,7 @@ TEST_F(HiSpeedModuleTest, ARunningTurboCountsAsFullSpeed) {
 }
 
 TEST_F(HiSpeedModuleTest, InitializeTakesTheExperienceFactorFromTheSettingsAndTheTrack) {
-    Module::Core::TrackSettings::Instance()->xpPercent = 1.5f;
+    cars_test::EditTrack().xpPercent = 1.5f;
     auto hiSpeed = HiSpeed();
     EXPECT_FLOAT_EQ(hiSpeed->xpMultiplier, 1.5f);
 }

@@ -3,7 +3,6 @@
 #include "cars/controller/CarTest.h"
 #include "cars/modules/Assists.h"
 #include "cars/modules/SkidCalculus.h"
-#include "cars/race/TrackSettings.h"
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/time/Time.h"
@@ -246,9 +245,9 @@ TEST_F(InputsTest, TheAutomaticHandbrakeNeedsFullCautionAndFullSkidAndHoldsForTh
         float hold;
     };
     for (const Case& c : {Case{1.0f, 1.0f}, Case{0.0f, 2.0f}}) {
-        auto road = std::make_shared<Module::Core::RoadSettings>();
-        road->Read({{"handbrakeDuration", c.roadDuration}});
-        Module::Core::TrackSettings::Instance()->SetRoadSettings(RoadTag::Road, road);
+        auto road = std::make_shared<Module::Cars::RoadSurface>();
+        road->handbrakeDuration = c.roadDuration;
+        cars_test::EditTrack().roads[static_cast<std::size_t>(RoadTag::Road)] = road;
         CarController& car = Car(false, Driver::AutoPilot);
         RunSeconds(1.2f);
 
@@ -276,7 +275,7 @@ TEST_F(InputsTest, TheAutomaticHandbrakeNeedsFullCautionAndFullSkidAndHoldsForTh
 
 TEST_F(InputsTest, TheDriftSteeringScaleIsFixedByTheFirstEnablingOnly) {
     gameMode.driftType = true;
-    Module::Core::TrackSettings& track = *Module::Core::TrackSettings::Instance();
+    Module::Cars::TrackView& track = cars_test::EditTrack();
     track.driftMultiplier = 1.3f;
     CarController& car = Car(false, Driver::AutoPilot);
     EXPECT_FLOAT_EQ(car.inputs->driftTypeMult, 1.3f);

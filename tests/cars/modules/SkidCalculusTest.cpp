@@ -2,7 +2,6 @@
 
 #include "cars/controller/CarTest.h"
 #include "cars/modules/Inputs.h"
-#include "cars/race/TrackSettings.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/math/MathFunctions.h"
 #include "foundation/input/InputManager.h"

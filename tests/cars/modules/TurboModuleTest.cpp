@@ -3,7 +3,6 @@
 #include "cars/catalogue/CarSettings.h"
 #include "cars/modules/RecordingLabel.h"
 #include "cars/modules/TurboTest.h"
-#include "cars/race/TrackSettings.h"
 #include "engine/core/Json.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathFunctions.h"
@@ -343,7 +342,7 @@ TEST_F(TurboModuleTest, BadTemplatesAndMissingRacersLeaveTheTurboOff) {
 }
 
 TEST_F(TurboModuleTest, TheCarSettingsTemplateGivesALevelPerCarLevelAndTheTrackScalesItsExperience) {
-    Module::Core::TrackSettings::Instance()->xpPercent = 1.5f;
+    cars_test::EditTrack().xpPercent = 1.5f;
     CarController& car = RacingCar(true);
     racer.controller = &car;
     racer.carUpgradeLevel = 4;

@@ -1,6 +1,5 @@
 #include "cars/controller/CarController.h"
 #include "cars/controller/CarTest.h"
-#include "cars/race/TrackSettings.h"
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
 #include "cars/track/RoadGeometry.h"
@@ -14,6 +13,7 @@
 #include "engine/resources/Content.h"
 #include "foundation/constants/Layers.h"
 #include "foundation/utils/SearchUtil.h"
+#include "race/track/TrackSettings.h"
 #include "support/LogCapture.h"
 #include "tools/RaceSession.h"
 

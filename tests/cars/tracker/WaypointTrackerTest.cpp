@@ -3,7 +3,7 @@
 #include "cars/CarsComponents.h"
 #include "cars/controller/ICar.h"
 #include "cars/race/CarRacer.h"
-#include "cars/race/TrackSettings.h"
+#include "cars/race/TrackView.h"
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
 #include "engine/core/Json.h"
@@ -334,11 +334,12 @@ TEST_F(WaypointTrackerTest, TrackSettingsGiveTheLookAheadAndTheCarAssetItsOwn) {
     EXPECT_FLOAT_EQ(tracker.rotationSpeedFactor, 0.25f);
     EXPECT_FLOAT_EQ(tracker.rotationOffset, 10.0f);
 
-    auto& settings = engine::SceneObject::Create("Track settings").AddComponent<Module::Core::TrackSettings>();
-    settings.positionOffset = 14.0f;
-    settings.positionSpeedFactor = 0.3f;
-    settings.rotationOffset = 16.0f;
-    settings.rotationSpeedFactor = 0.1f;
+    auto settings = std::make_shared<Module::Cars::TrackView>();
+    settings->positionOffset = 14.0f;
+    settings->positionSpeedFactor = 0.3f;
+    settings->rotationOffset = 16.0f;
+    settings->rotationSpeedFactor = 0.1f;
+    Module::Cars::TrackView::Publish(settings);
     tracker.DOTrackSettings();
     EXPECT_FLOAT_EQ(tracker.positionOffset, 14.0f);
     EXPECT_FLOAT_EQ(tracker.positionSpeedFactor, 0.3f);

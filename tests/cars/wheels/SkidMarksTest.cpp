@@ -22,7 +22,7 @@ public:
     };
     std::vector<Mark> marks;
 
-    void ChangeRoad(const Module::Core::RoadSettings&) override {}
+    void ChangeRoad(const Module::Cars::RoadSurface&) override {}
     int AddMark(const engine::Vector3&, const engine::Vector3&, float, float skidRatio, float width,
                 int lastIndex) override {
         marks.push_back({skidRatio, width, lastIndex});

@@ -1,7 +1,7 @@
 #include "cars/wheels/Wheel.h"
 
 #include "cars/presentation/Visuals.h"
-#include "cars/race/TrackSettings.h"
+#include "cars/race/TrackView.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathAssertions.h"
@@ -92,7 +92,7 @@ TEST_F(WheelForcesTest, TheSurfaceIsTheVoteOfTheWheelsGroundTags) {
         wheels.UpdateFrame();
         EXPECT_EQ(wheels.roadTag, c.expected)
             << static_cast<int>(c.fl) << static_cast<int>(c.fr) << static_cast<int>(c.rl) << static_cast<int>(c.rr);
-        EXPECT_EQ(car.CurrentRoadSettings(), Module::Core::TrackSettings::Instance()->GetRoadSettings(c.expected));
+        EXPECT_EQ(car.CurrentRoadSettings(), Module::Cars::TrackView::Current()->GetRoadSurface(c.expected));
     }
 }
 

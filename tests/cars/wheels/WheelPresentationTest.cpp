@@ -68,7 +68,7 @@ TEST_F(WheelPresentationTest, WithTheWheelMeshesGoneTheDriveIsBitForBitTheSame) 
     const DriveCarState shown = run(true);
     engine::Engine::Shutdown();
     engine::Engine::Boot();
-    Module::Cars::RegisterCarsComponents();
+    cars_test::RegisterComponents();
     const DriveCarState hidden = run(false);
     EXPECT_EQ(shown, hidden);
     EXPECT_GT(std::abs(shown.speedKmh), 10.0f);

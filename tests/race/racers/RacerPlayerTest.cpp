@@ -2,9 +2,9 @@
 
 #include "cars/controller/CarController.h"
 #include "cars/race/Spawnpoint.h"
-#include "cars/race/TrackSettings.h"
 #include "race/racers/RaceFixture.h"
 #include "race/racers/RacerCarService.h"
+#include "race/track/TrackSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -34,7 +34,7 @@ protected:
         engine::Engine::Shutdown();
         engine::Engine::Boot();
         engine::Time::SetTargetFrameRate(GetParam());
-        Module::Cars::RegisterCarsComponents();
+        cars_test::RegisterComponents();
         InputManager::ResetState();
     }
     static int PerSecond() { return engine::GameFrame::PerSecond(); }

@@ -4,6 +4,7 @@
 #include "engine/backends/sdl/SdlInputTest.h"
 #include "engine/backends/sdl/VirtualPad.h"
 #include "foundation/input/InputManager.h"
+#include "race/RaceComponents.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "tools/DriveSession.h"
@@ -22,6 +23,7 @@ protected:
             return;
         }
         Module::Cars::RegisterCarsComponents();
+        Module::Core::RegisterRaceComponents();
         InputManager::ResetState();
         Module::Cars::DriveSetup setup;
         setup.playerInput = true;

@@ -1,4 +1,4 @@
-#include "cars/race/RoadSettings.h"
+#include "race/track/RoadSettings.h"
 
 #include "engine/core/Json.h"
 #include "engine/core/JsonEnum.h"
@@ -22,6 +22,23 @@ void RoadSettings::Read(const engine::Json& data) {
     skidmarksEnabled = engine::JsonValue(data, "skidmarksEnabled", skidmarksEnabled);
     skidmarkRunOnSkid = engine::JsonValue(data, "skidmarkRunOnSkid", skidmarkRunOnSkid);
     skidmarkSkidThreshold = engine::JsonValue(data, "skidmarkSkidThreshold", skidmarkSkidThreshold);
+}
+
+Cars::RoadSurface RoadSettings::Surface() const {
+    Cars::RoadSurface surface;
+    surface.ground = GetGround();
+    surface.roughness = GetRoughness();
+    surface.rollingFrictionCurve = GetRollingFrictionCurve();
+    surface.handbrakeDuration = GetHandbrakeDuration();
+    surface.sideSlideEffect = GetSideSlideEffect();
+    surface.spinoutEffect = GetSpinoutEffect();
+    surface.handbrakeSideSlide = GetHandbrakeSideSide();
+    surface.handbrakeSpinoutSlip = GetHandbrakeSpinoutSlip();
+    surface.autoDriftStartLimit = GetAutoDriftStartLimit();
+    surface.skidmarksEnabled = skidmarksEnabled;
+    surface.skidmarkRunOnSkid = skidmarkRunOnSkid;
+    surface.skidmarkSkidThreshold = skidmarkSkidThreshold;
+    return surface;
 }
 
 } // namespace Module::Core

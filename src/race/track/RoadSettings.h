@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cars/race/GroundType.h"
+#include "cars/race/RoadSurface.h"
 #include "engine/core/JsonFwd.h"
 #include "engine/math/AnimationCurve.h"
 
@@ -35,6 +36,8 @@ public:
     float GetAutoDriftStartLimit() const { return autoDriftStartLimit; }
 
     void Read(const engine::Json& data);
+    // The values the cars drive on.
+    Cars::RoadSurface Surface() const;
 
 private:
     std::optional<GroundType> ground;

@@ -1,4 +1,4 @@
-#include "cars/race/TrackSettings.h"
+#include "race/track/TrackSettings.h"
 
 #include "engine/core/Json.h"
 #include "engine/core/JsonEnum.h"
@@ -14,18 +14,41 @@ TrackSettings* TrackSettings::Instance() {
 }
 
 void TrackSettings::OnCreate() {
-    if (!current) {
-        current = this;
+    current = this;
+    view = std::make_shared<const Cars::TrackView>(MakeView());
+    Cars::TrackView::Publish(view);
+}
+
+void TrackSettings::OnDestroy() {
+    Cars::TrackView::Withdraw(view.get());
+    if (current.Get() == this) {
+        current = nullptr;
     }
+}
+
+Cars::TrackView TrackSettings::MakeView() const {
+    Cars::TrackView made;
+    made.offroadCheckEnabled = offroadCheckEnabled;
+    made.offroadRecoverForce = offroadRecoverForce;
+    made.xpPercent = xpPercent;
+    made.driftMultiplier = driftMultiplier;
+    made.comZ = comZ;
+    made.atmosphere = atmosphere;
+    made.braking = braking;
+    made.cautionAngle = cautionAngle;
+    made.positionOffset = positionOffset;
+    made.positionSpeedFactor = positionSpeedFactor;
+    made.rotationOffset = rotationOffset;
+    made.rotationSpeedFactor = rotationSpeedFactor;
+    for (const auto& [tag, road] : roads) {
+        made.roads[static_cast<std::size_t>(tag)] = std::make_shared<const Cars::RoadSurface>(road->Surface());
+    }
+    return made;
 }
 
 std::shared_ptr<const RoadSettings> TrackSettings::GetRoadSettings(RoadTag tag) const {
     auto it = roads.find(tag);
     return it != roads.end() ? it->second : std::make_shared<const RoadSettings>();
-}
-
-void TrackSettings::SetRoadSettings(RoadTag tag, std::shared_ptr<const RoadSettings> settings) {
-    roads[tag] = std::move(settings);
 }
 
 void TrackSettings::Deserialize(const engine::Json& data) {

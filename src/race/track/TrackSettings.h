@@ -1,21 +1,18 @@
 #pragma once
 
-#include "cars/race/RoadSettings.h"
+#include "cars/race/Atmosphere.h"
+#include "cars/race/TrackView.h"
 #include "cars/wheels/RoadTag.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "race/track/RoadSettings.h"
 
-#include <array>
-#include <cstdint>
 #include <map>
 #include <memory>
 
 namespace Module::Core {
 
-enum class Atmosphere : std::uint8_t { Sunny = 0, Rainy = 1, Snowy = 2 };
-inline constexpr std::array<const char*, 3> AtmosphereNames{"Sunny", "Rainy", "Snowy"};
-
-// The track scene's settings that the cars read: recovery, experience and steering factors, the assists' braking
+// The track scene's settings, of which the cars read: recovery, experience and steering factors, the assists' braking
 // and caution, the trackers' look-ahead, and the road settings of each road tag.
 // Data: {"offroadCheckEnabled", "offroadRecoverForce", "xpPercent", "driftMultiplier", "comZ", "atmosphere" (name),
 // "braking", "cautionAngle", "positionOffset", "positionSpeedFactor", "rotationOffset", "rotationSpeedFactor",
@@ -42,17 +39,21 @@ public:
 
     // The road's settings for the tag; a new default one when the track has none for it.
     std::shared_ptr<const RoadSettings> GetRoadSettings(RoadTag tag) const;
-    void SetRoadSettings(RoadTag tag, std::shared_ptr<const RoadSettings> settings);
 
     void Deserialize(const engine::Json& data) override;
 
 protected:
+    // Hands the cars their view of the track.
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
-    // The first live track settings; asked for many times a step, so they register rather than being searched for.
+    Cars::TrackView MakeView() const;
+
+    // The latest live track settings.
     static inline engine::Ref<TrackSettings> current;
     std::map<RoadTag, std::shared_ptr<const RoadSettings>> roads;
+    std::shared_ptr<const Cars::TrackView> view;
 };
 
 } // namespace Module::Core
