@@ -8,7 +8,10 @@
 #include "race/track/JokerFlashTrigger.h"
 #include "race/track/JokerTrigger.h"
 #include "race/track/LapTrigger.h"
+#include "race/track/ModeSceneObjects.h"
+#include "race/track/Podium.h"
 #include "race/track/SignTrigger.h"
+#include "race/track/Spawnpoint.h"
 #include "race/track/TrackSettings.h"
 #include "race/track/TunnelTrigger.h"
 #include "race/track/TurboTrigger.h"
@@ -27,6 +30,9 @@ void RegisterRaceComponents() {
     engine::ComponentRegistry::Register<AutoSpeedTrigger>(AutoSpeedTrigger::TypeName);
     engine::ComponentRegistry::Register<AutoDestruct>(AutoDestruct::TypeName);
     engine::ComponentRegistry::Register<TrackSettings>(TrackSettings::TypeName);
+    engine::ComponentRegistry::Register<Spawnpoint>(Spawnpoint::TypeName);
+    engine::ComponentRegistry::Register<ModeSceneObjects>(ModeSceneObjects::TypeName);
+    engine::ComponentRegistry::Register<Podium>(Podium::TypeName);
 }
 
 } // namespace Module::Core

@@ -3,7 +3,7 @@
 #include "cars/controller/CarController.h"
 #include "cars/modules/Engine.h"
 #include "cars/modules/Inputs.h"
-#include "cars/race/Spawnpoint.h"
+#include "cars/race/SpawnPlace.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
@@ -74,7 +74,7 @@ bool DriveSession::Start(const DriveSetup& setup, std::string& error) {
             error = "the scene has no spawn point '" + name + "'";
             return false;
         }
-        Core::Spawnpoint spawn;
+        Core::SpawnPlace spawn;
         spawn.position = point->GetTransform().Position() + (startGrid ? GridLift : engine::Vector3::Zero());
         spawn.rotation = point->GetTransform().Rotation();
         engine::SceneObject& object = engine::Instantiate(*prefab, spawn.position, spawn.rotation);

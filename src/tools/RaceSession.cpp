@@ -6,7 +6,7 @@
 #include "cars/race/CarRacer.h"
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/Spawnpoint.h"
+#include "cars/race/SpawnPlace.h"
 #include "cars/race/TrackView.h"
 #include "cars/routes/WaypointRoute.h"
 #include "cars/tracker/WaypointTracker.h"
@@ -130,7 +130,7 @@ bool RaceSession::Start(const RaceSetup& setup, std::string& error) {
     return true;
 }
 
-bool RaceSession::Grid(const RaceSetup& setup, std::vector<Core::Spawnpoint>& grid, std::string& error) const {
+bool RaceSession::Grid(const RaceSetup& setup, std::vector<Core::SpawnPlace>& grid, std::string& error) const {
     const engine::Vector3 lift(0, 0.6f, 0);
     if (!setup.group.empty()) {
         engine::SceneObject* group = engine::SceneObject::FindWithTag(setup.group);
@@ -146,7 +146,7 @@ bool RaceSession::Grid(const RaceSetup& setup, std::vector<Core::Spawnpoint>& gr
                 error = "the group '" + setup.group + "' has no '" + name + "' for car " + std::to_string(i + 1);
                 return false;
             }
-            Core::Spawnpoint& spawn = grid.emplace_back();
+            Core::SpawnPlace& spawn = grid.emplace_back();
             spawn.position = point->GetTransform().Position() + lift;
             spawn.rotation = point->GetTransform().Rotation();
             spawn.side = i % 2 == 0 ? -1.0f : 1.0f;
@@ -157,7 +157,7 @@ bool RaceSession::Grid(const RaceSetup& setup, std::vector<Core::Spawnpoint>& gr
     for (int i = 0; i < setup.cars; ++i) {
         const RoutePoint place = route.GetRoutePoint(route.PathLength() - setup.gridSpacing * (i + 1), false);
         const engine::Vector3 right = engine::Vector3::Cross(engine::Vector3::Up(), place.direction).Normalized();
-        Core::Spawnpoint& spawn = grid.emplace_back();
+        Core::SpawnPlace& spawn = grid.emplace_back();
         spawn.side = i % 2 == 0 ? -1.0f : 1.0f;
         spawn.position = place.position + right * (setup.gridSide * spawn.side) + lift;
         spawn.rotation = engine::Quaternion::LookRotation(place.direction);
@@ -167,7 +167,7 @@ bool RaceSession::Grid(const RaceSetup& setup, std::vector<Core::Spawnpoint>& gr
 
 bool RaceSession::PlaceCars(const RaceSetup& setup, std::string& error) {
     engine::SceneObject::FindWithTag(RouteTag)->GetComponent<WaypointRoute>()->Initialize();
-    std::vector<Core::Spawnpoint> grid;
+    std::vector<Core::SpawnPlace> grid;
     if (!Grid(setup, grid, error)) {
         return false;
     }
@@ -185,7 +185,7 @@ bool RaceSession::PlaceCars(const RaceSetup& setup, std::string& error) {
     player->targetLaps = laps;
     Core::CarRacer::player = player.get();
     for (int i = 0; i < setup.cars; ++i) {
-        const Core::Spawnpoint& spawn = grid[static_cast<std::size_t>(i)];
+        const Core::SpawnPlace& spawn = grid[static_cast<std::size_t>(i)];
         CarController& car = *engine::Instantiate(prefab, spawn.position, spawn.rotation).GetComponent<CarController>();
         car.Data = models[static_cast<std::size_t>(i)];
         const int place = i;

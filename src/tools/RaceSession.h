@@ -12,7 +12,7 @@
 
 namespace Module::Core {
 class CarRacer;
-struct Spawnpoint;
+struct SpawnPlace;
 } // namespace Module::Core
 
 namespace Module::Cars {
@@ -102,7 +102,7 @@ private:
     };
 
     bool PlaceCars(const RaceSetup& setup, std::string& error);
-    bool Grid(const RaceSetup& setup, std::vector<Core::Spawnpoint>& grid, std::string& error) const;
+    bool Grid(const RaceSetup& setup, std::vector<Core::SpawnPlace>& grid, std::string& error) const;
     void CountLaps(int index);
     void Clear();
 

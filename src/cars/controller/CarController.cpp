@@ -523,7 +523,7 @@ void CarController::TakeTurboFromTemplate(Core::CarRacer* racer) {
     turbo->OnStateChanged.Add(this, &CarController::OnTurboStateChanged);
 }
 
-void CarController::SetPlayerForGame(FinishStyle style, const Core::Spawnpoint& spawn, bool ghostRivals) {
+void CarController::SetPlayerForGame(FinishStyle style, const Core::SpawnPlace& spawn, bool ghostRivals) {
     (void)ghostRivals;
     Core::GameModeServices& mode = Core::GameModeServices::Current();
     finishStyle = style;
@@ -579,7 +579,7 @@ void CarController::SetPlayerForGame(FinishStyle style, const Core::Spawnpoint& 
     StepWheels(true);
 }
 
-void CarController::SetRivalForGame(Core::CarRacer& rival, const Core::Spawnpoint& spawn, Core::Difficulty difficulty) {
+void CarController::SetRivalForGame(Core::CarRacer& rival, const Core::SpawnPlace& spawn, Core::Difficulty difficulty) {
     Core::GameModeServices& mode = Core::GameModeServices::Current();
     driftModuleEnabled = hiSpeedModuleEnabled = false;
     hasJokerPath = mode.IsRallycrossGameType();

@@ -7,9 +7,9 @@
 #include "cars/controller/ICar.h"
 #include "cars/controller/RaceState.h"
 #include "cars/race/Difficulty.h"
-#include "cars/race/DriftSegmentTrigger.h"
+#include "cars/race/DriftGate.h"
 #include "cars/race/RoadSurface.h"
-#include "cars/race/Spawnpoint.h"
+#include "cars/race/SpawnPlace.h"
 #include "cars/wheels/RoadTag.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
@@ -225,7 +225,7 @@ public:
     bool hiSpeedModuleEnabled = true;
     // A garage, versus-screen or podium car.
     bool isMenuCar = false;
-    std::optional<Core::Spawnpoint> spawnpoint;
+    std::optional<Core::SpawnPlace> spawnpoint;
 
     CarController();
     ~CarController() override;
@@ -279,8 +279,8 @@ public:
 
     // Finds the named parts once; later calls re-apply the catalogue car's set-up and clear attached effects.
     void InitHierarchy(bool force);
-    void SetPlayerForGame(FinishStyle style, const Core::Spawnpoint& spawn, bool ghostRivals);
-    void SetRivalForGame(Core::CarRacer& rival, const Core::Spawnpoint& spawn, Core::Difficulty difficulty);
+    void SetPlayerForGame(FinishStyle style, const Core::SpawnPlace& spawn, bool ghostRivals);
+    void SetRivalForGame(Core::CarRacer& rival, const Core::SpawnPlace& spawn, Core::Difficulty difficulty);
     void SetPlayerForMenu(engine::Transform* spawn);
     void SetForVS(bool isPlayer, engine::Transform* spawn);
     void SetPlayerForPodium(engine::Transform* spawn);
@@ -349,7 +349,7 @@ public:
     void StartTutorial();
     void EndTutorial();
     void TutorialComplete();
-    void OnDriftSegmentTigger(const Core::DriftSegmentTrigger& trigger);
+    void OnDriftSegmentTigger(const Core::DriftGate& trigger);
 
     void Deserialize(const engine::Json& data) override;
 

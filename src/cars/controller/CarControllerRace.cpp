@@ -288,7 +288,7 @@ engine::Task<void> CarController::RivalIntro() {
     introComplete = true;
 }
 
-void CarController::OnDriftSegmentTigger(const Core::DriftSegmentTrigger& trigger) {
+void CarController::OnDriftSegmentTigger(const Core::DriftGate& trigger) {
     const bool start = trigger.action == Core::DriftTriggerAction::Start;
     inDriftZone = start;
     if (!start && _racerData) {

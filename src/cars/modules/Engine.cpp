@@ -542,7 +542,7 @@ engine::Task<void> Engine::SoundRamp(Core::ManualRevStatus status) {
     }
 }
 
-void Engine::DriftTrigger(const Core::DriftSegmentTrigger& trigger) {
+void Engine::DriftTrigger(const Core::DriftGate& trigger) {
     const float view = CarPresentationServices::Current().IsFPS() ? 1.5f : 1.0f;
     if (orgMaxMotorTorque > 0.0f) {
         maxMotorTorque = orgMaxMotorTorque * trigger.torqueMult * view;

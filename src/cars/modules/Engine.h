@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cars/modules/SubModule.h"
-#include "cars/race/DriftSegmentTrigger.h"
+#include "cars/race/DriftGate.h"
 #include "cars/race/ManualRevStatus.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector3.h"
@@ -87,7 +87,7 @@ public:
     void ResetWheels();
     virtual void SetManualRevStatus(Core::ManualRevStatus status);
     // The torque of a drift segment.
-    virtual void DriftTrigger(const Core::DriftSegmentTrigger& trigger);
+    virtual void DriftTrigger(const Core::DriftGate& trigger);
     void SetMotorTorque(float amount);
     void ResetMotorTorque();
 

@@ -97,7 +97,7 @@ void SkidCalculus::UpdateHandbrakeFactor(float deltaTime) {
     HandbrakeFactor = math::Clamp01(Easing::OutSine(HandbrakeFactor, skidCoef, handbrakeFactorSpeed * deltaTime));
 }
 
-void SkidCalculus::DriftTrigger(const Core::DriftSegmentTrigger& trigger) {
+void SkidCalculus::DriftTrigger(const Core::DriftGate& trigger) {
     handbrakeSideSlideEffect = trigger.sideSkid;
     const float limit = car ? car->CurrentRoadSettings()->autoDriftStartLimit : startAutoSkidIntensity;
     orgStartAutoSkidIntensity = limit;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cars/modules/SubModule.h"
-#include "cars/race/DriftSegmentTrigger.h"
+#include "cars/race/DriftGate.h"
 #include "cars/race/ManualRevStatus.h"
 
 namespace Module::Cars {
@@ -44,7 +44,7 @@ public:
     void Deserialize(const engine::Json& data) override;
 
     // A drift segment's side slide, and its lower skid limit from its start.
-    void DriftTrigger(const Core::DriftSegmentTrigger& trigger);
+    void DriftTrigger(const Core::DriftGate& trigger);
     void SetManualRevStatus(Core::ManualRevStatus status);
 
 private:

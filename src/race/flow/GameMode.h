@@ -3,6 +3,8 @@
 #include "cars/race/GamePhase.h"
 #include "foundation/Callback.h"
 
+#include <vector>
+
 namespace Module::Core {
 
 class ChapterVariant;
@@ -58,6 +60,12 @@ public:
     virtual bool IsTutorial() const { return false; }
     // The versus race type's rival; null when the race type is not a versus race.
     virtual const Racer* VSRival() const { return nullptr; }
+    // Destroys the versus race type's rival car; nothing when the race type is not a versus race.
+    virtual void DestroyVSRival() {}
+    // The race type's racers, the player's among them; empty without a race type.
+    virtual std::vector<Racer*> Racers() { return {}; }
+    // Readies the interstitial advert shown after the race.
+    virtual void PrepareInterstitial() {}
 };
 
 } // namespace Module::Core

@@ -5,7 +5,7 @@
 #include "cars/controller/CarController.h"
 #include "cars/presentation/CarPresentationServices.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/Spawnpoint.h"
+#include "cars/race/SpawnPlace.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"

@@ -30,7 +30,7 @@ class ICar;
 
 namespace Module::Core {
 
-struct Spawnpoint;
+struct SpawnPlace;
 class CheckpointTrigger;
 
 // How a racer's car is made: for the garage, the versus screen or a race.
@@ -89,7 +89,7 @@ public:
 
     virtual void SetLivery(const Cars::CarLivery* livery);
     // Puts the car on its spawn point for a race.
-    virtual void PrepareForGame(const Spawnpoint& spawnpoint) = 0;
+    virtual void PrepareForGame(const SpawnPlace& spawnpoint) = 0;
     // The car for a menu scene.
     virtual void CreateCar(engine::Transform* spawnpoint) = 0;
     virtual void SetRacerData(const EventParticipant& participant);

@@ -115,7 +115,7 @@ void RacerPlayer::CreateCar(engine::Transform* spawnpoint) {
     CreateController(CarCreateType::Garage, spawnpoint);
 }
 
-void RacerPlayer::PrepareForGame(const Spawnpoint& spawnpoint) {
+void RacerPlayer::PrepareForGame(const SpawnPlace& spawnpoint) {
     Cars::CarController* created = controller.Get();
     if (!created) {
         created = CreateController(CarCreateType::Ingame, nullptr);

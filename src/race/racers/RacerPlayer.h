@@ -49,7 +49,7 @@ public:
     void SetRacerData();
     void SetRacerData(const EventParticipant& participant) override;
     void CreateCar(engine::Transform* spawnpoint) override;
-    void PrepareForGame(const Spawnpoint& spawnpoint) override;
+    void PrepareForGame(const SpawnPlace& spawnpoint) override;
     void GameOver() override;
     void Reset() override;
     void ClearResults() override;

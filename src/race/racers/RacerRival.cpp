@@ -8,7 +8,7 @@
 #include "cars/ghost/Ghost.h"
 #include "cars/modules/AI.h"
 #include "cars/race/GameModeServices.h"
-#include "cars/race/Spawnpoint.h"
+#include "cars/race/SpawnPlace.h"
 #include "data/settings/DefaultSettings.h"
 #include "data/user/RankDB.h"
 #include "engine/core/Log.h"
@@ -277,7 +277,7 @@ void RacerRival::CreateCar(engine::Transform* spawnpoint) {
     CreateController(CarCreateType::VS, spawnpoint);
 }
 
-void RacerRival::PrepareForGame(const Spawnpoint& spawnpoint) {
+void RacerRival::PrepareForGame(const SpawnPlace& spawnpoint) {
     Cars::CarController* created = controller.Get();
     if (!created) {
         created = CreateController(CarCreateType::Ingame, nullptr);
@@ -290,7 +290,7 @@ void RacerRival::PrepareForGame(const Spawnpoint& spawnpoint) {
     created->SetRivalForGame(*this, spawnpoint, difficulty);
 }
 
-void RacerRival::PrepareGhostForGame(const Spawnpoint& spawnpoint, const std::string& ghostTemplate, int index) {
+void RacerRival::PrepareGhostForGame(const SpawnPlace& spawnpoint, const std::string& ghostTemplate, int index) {
     if (Cars::CarController* existing = controller.Get()) {
         engine::Destroy(&existing->GetSceneObject());
     }

@@ -52,9 +52,9 @@ public:
 
     void SetLivery(const Cars::CarLivery* livery) override;
     void CreateCar(engine::Transform* spawnpoint) override;
-    void PrepareForGame(const Spawnpoint& spawnpoint) override;
+    void PrepareForGame(const SpawnPlace& spawnpoint) override;
     // Replaces the car with a ghost made from the template, at the spawn point; index counts the race's ghosts.
-    void PrepareGhostForGame(const Spawnpoint& spawnpoint, const std::string& ghostTemplate, int index);
+    void PrepareGhostForGame(const SpawnPlace& spawnpoint, const std::string& ghostTemplate, int index);
     void SetPaused(bool paused, bool smooth, Callback<> onSmoothPauseComplete) override;
     void Destroy() override;
     void Reset() override;

@@ -311,7 +311,7 @@ TEST_F(AITest, TheRearRayCountsOnTheLeftAndClearsItsRightCounter) {
 TEST_F(AITest, EnablingSubscribesToTheTurboOnceHoweverOftenItIsCalled) {
     gameMode.turboModule = true;
     rival.carUpgradeLevel = 2;
-    rivalCar->SetRivalForGame(rival, Module::Core::Spawnpoint{}, Difficulty::Hard);
+    rivalCar->SetRivalForGame(rival, Module::Core::SpawnPlace{}, Difficulty::Hard);
     ASSERT_TRUE(rivalCar->TurboModuleExists());
     const int before = rivalCar->turbo->OnStateChanged.Count();
 
@@ -374,7 +374,7 @@ TEST_F(AITest, TheRivalFiresItsTurboOnlyWhenChargedClearOfHitsAndCalm) {
     RunFrames(300); // game time for the hit spacing
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gate);
-        rivalCar->SetRivalForGame(rival, Module::Core::Spawnpoint{}, Difficulty::Hard);
+        rivalCar->SetRivalForGame(rival, Module::Core::SpawnPlace{}, Difficulty::Hard);
         ASSERT_TRUE(rivalCar->TurboModuleExists());
         TurboModule& turbo = *rivalCar->turbo;
         turbo.Fill = 1.0f;

@@ -35,7 +35,7 @@ protected:
     Module::Cars::CarController& StartRace(bool rallycross) {
         gameMode.rallycross = rallycross;
         const engine::Transform& grid = engine::SceneObject::Find("Spawnpoint_0")->GetTransform();
-        Module::Core::Spawnpoint spawn;
+        Module::Core::SpawnPlace spawn;
         spawn.position = grid.Position();
         spawn.rotation = grid.Rotation();
         Module::Cars::CarController& car = SpawnCar(spawn.position, spawn.rotation);

@@ -30,7 +30,7 @@ using engine::Vector3;
 using Module::Cars::CarController;
 using Module::Cars::RaceState;
 using Module::Core::Phase;
-using Module::Core::Spawnpoint;
+using Module::Core::SpawnPlace;
 
 namespace {
 
@@ -57,8 +57,8 @@ public:
 
 class CarSetUpTest : public cars_test::CarTest {
 protected:
-    static Spawnpoint Spawn(const Vector3& position, float yaw, float side = 0.0f) {
-        Spawnpoint spawn;
+    static SpawnPlace Spawn(const Vector3& position, float yaw, float side = 0.0f) {
+        SpawnPlace spawn;
         spawn.position = position;
         spawn.rotation = engine::Quaternion::Euler(0, yaw, 0);
         spawn.side = side;

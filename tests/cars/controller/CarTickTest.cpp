@@ -99,7 +99,7 @@ TEST_F(CarTickTest, TheRaceSetUpPutsBothTicksOnThePlayerLoop) {
     EXPECT_FALSE(car.IsUpdateRunning() || car.IsFixedUpdateRunning());
 
     Module::Core::CarRacer rival;
-    car.SetRivalForGame(rival, Module::Core::Spawnpoint{}, Module::Core::Difficulty::Medium);
+    car.SetRivalForGame(rival, Module::Core::SpawnPlace{}, Module::Core::Difficulty::Medium);
     EXPECT_TRUE(car.IsUpdateRunning() && car.IsFixedUpdateRunning());
     // A frame with a physics step.
     do {
@@ -147,7 +147,7 @@ private:
 TEST_F(CarTickTest, ARaceCarStepsItsWheelsFirstInEachTickAndTheWheelsStandBack) {
     Module::Core::CarRacer rival;
     CarController& car = SpawnCar();
-    car.SetRivalForGame(rival, Module::Core::Spawnpoint{}, Module::Core::Difficulty::Medium);
+    car.SetRivalForGame(rival, Module::Core::SpawnPlace{}, Module::Core::Difficulty::Medium);
     cars_test::Calls log;
     cars_test::RecordTicks(car, log);
     car.sound = std::make_unique<StepProbe>(log, *car.wheels);

@@ -1,6 +1,6 @@
 #include "cars/controller/CollisionFixture.h"
 #include "cars/modules/Inputs.h"
-#include "cars/race/Spawnpoint.h"
+#include "cars/race/SpawnPlace.h"
 #include "cars/wheels/Wheel.h"
 #include "data/PlayerDB.h"
 #include "engine/math/MathAssertions.h"
@@ -49,7 +49,7 @@ protected:
     // The spawn's intro finish line, the given distance ahead of the car's nose.
     static engine::Transform& SpawnStopLineAhead(CarController& car, float metres) {
         engine::Transform& line = StopLineAhead(car, metres);
-        Module::Core::Spawnpoint spawn;
+        Module::Core::SpawnPlace spawn;
         spawn.introFinishLine = &line;
         car.spawnpoint = spawn;
         return line;

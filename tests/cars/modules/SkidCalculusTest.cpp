@@ -12,7 +12,7 @@
 using engine::Vector3;
 using Module::Cars::CarController;
 using Module::Cars::SkidCalculus;
-using Module::Core::DriftSegmentTrigger;
+using Module::Core::DriftGate;
 using Module::Core::DriftTriggerAction;
 using Module::Core::ManualRevStatus;
 
@@ -131,7 +131,7 @@ TEST_F(SkidCalculusTest, ADriftSegmentsStartCutsTheSkidLimitToThirtyPercentUntil
     CarController& car = Car(true);
     SkidCalculus& skid = *car.skidCalculus;
 
-    skid.DriftTrigger(DriftSegmentTrigger{DriftTriggerAction::Start, 0.7f, 1.0f});
+    skid.DriftTrigger(DriftGate{DriftTriggerAction::Start, 0.7f, 1.0f});
     EXPECT_FLOAT_EQ(skid.startAutoSkidIntensity, 90.0f * 0.3f);
     EXPECT_FLOAT_EQ(skid.orgStartAutoSkidIntensity, 90.0f);
     EXPECT_FLOAT_EQ(skid.handbrakeSideSlideEffect, 0.7f);
@@ -143,7 +143,7 @@ TEST_F(SkidCalculusTest, ADriftSegmentsStartCutsTheSkidLimitToThirtyPercentUntil
     EXPECT_FLOAT_EQ(skid.handbrakeSideSlideEffect, 0.7f);
 
     for (DriftTriggerAction action : {DriftTriggerAction::End, DriftTriggerAction::Finish}) {
-        skid.DriftTrigger(DriftSegmentTrigger{action, 0.6f, 1.0f});
+        skid.DriftTrigger(DriftGate{action, 0.6f, 1.0f});
         EXPECT_FLOAT_EQ(skid.startAutoSkidIntensity, 90.0f);
     }
     car.inDriftZone = false;

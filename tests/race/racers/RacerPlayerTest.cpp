@@ -1,7 +1,7 @@
 #include "race/racers/RacerPlayer.h"
 
 #include "cars/controller/CarController.h"
-#include "cars/race/Spawnpoint.h"
+#include "cars/race/SpawnPlace.h"
 #include "race/racers/RaceFixture.h"
 #include "race/racers/RacerCarService.h"
 #include "race/track/TrackSettings.h"
@@ -29,7 +29,7 @@ protected:
         RacerPlayer& racer = RacerPlayer::Current();
         racer.car = &car;
         racer.SetRacerData();
-        racer.PrepareForGame(Module::Core::Spawnpoint{});
+        racer.PrepareForGame(Module::Core::SpawnPlace{});
         return racer;
     }
 

@@ -64,7 +64,7 @@ public:
 // A racer without a car of its own that counts the trigger sounds it would play.
 class SoundingRacer : public Racer {
 public:
-    void PrepareForGame(const Module::Core::Spawnpoint&) override {}
+    void PrepareForGame(const Module::Core::SpawnPlace&) override {}
     void CreateCar(engine::Transform*) override {}
 
     int sounds = 0;

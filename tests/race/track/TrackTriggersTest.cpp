@@ -1,6 +1,6 @@
 #include "cars/controller/CarController.h"
 #include "cars/race/GameManagerServices.h"
-#include "cars/race/Spawnpoint.h"
+#include "cars/race/SpawnPlace.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "foundation/constants/Layers.h"
@@ -49,10 +49,10 @@ protected:
         RacerPlayer& player = RacerPlayer::Current();
         player.car = Module::Cars::CarDB::GetCar(ClassicCarId);
         player.SetRacerData();
-        player.PrepareForGame(Module::Core::Spawnpoint{});
+        player.PrepareForGame(Module::Core::SpawnPlace{});
         rival = std::make_unique<RacerRival>();
         rival->car = player.car;
-        rival->PrepareForGame(Module::Core::Spawnpoint{});
+        rival->PrepareForGame(Module::Core::SpawnPlace{});
         for (Racer* racer : {static_cast<Racer*>(&player), static_cast<Racer*>(rival.get())}) {
             racer->SetRaceState(RaceState::Started);
         }

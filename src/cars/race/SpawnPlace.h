@@ -8,7 +8,7 @@
 namespace Module::Core {
 
 // A race start place as the race core hands it to a car.
-struct Spawnpoint {
+struct SpawnPlace {
     // Where the player's intro drive stops; may be empty.
     engine::Ref<engine::Transform> introFinishLine;
     // The lateral side of the start place.

@@ -7,7 +7,7 @@ namespace Module::Core {
 enum class DriftTriggerAction : std::uint8_t { Start = 0, End = 1, Finish = 2 };
 
 // What a drift segment of the track tells a car passing its start, end or finish.
-struct DriftSegmentTrigger {
+struct DriftGate {
     DriftTriggerAction action = DriftTriggerAction::Start;
     // The handbrake side-slide effect inside the segment.
     float sideSkid = 0.0f;

@@ -1,0 +1,84 @@
+#include "race/track/Podium.h"
+
+#include "cars/controller/CarController.h"
+#include "cars/race/GameManagerServices.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
+#include "race/flow/GameMode.h"
+#include "race/flow/IEventGameMode.h"
+#include "race/racers/RacerPlayer.h"
+#include "ui/overlays/UITransition.h"
+
+namespace Module::Core {
+
+namespace {
+
+bool ConfettiEarned() {
+    auto* eventMode = dynamic_cast<IEventGameMode*>(GameMode::current);
+    return eventMode != nullptr && eventMode->ConfettiActive();
+}
+
+void LoadMenu() {
+    GameManagerServices::Current().ChangeGamePhase(Phase::LOAD_MENU);
+}
+
+} // namespace
+
+void Podium::Activate() {
+    GetSceneObject().SetActive(true);
+    FindParts();
+    if (GameMode::current) {
+        GameMode::current->DestroyVSRival();
+    }
+    if (RacerPlayer* player = RacerPlayer::Existing(); player && player->controller) {
+        player->controller->SetPlayerForPodium(spawnpoint.Get());
+    }
+    PlayConfetti(ConfettiEarned());
+    // The podium's camera sequence belongs to the race presentation; without one the podium ends at once.
+    OnAnimComplete();
+}
+
+void Podium::FindParts() {
+    if (!spawnpoint) {
+        for (engine::Transform* child : GetTransform().Children()) {
+            if (child->GetSceneObject().Name() == SpawnpointName) {
+                spawnpoint = child;
+                break;
+            }
+        }
+    }
+    if (!confeti) {
+        confeti = GetSceneObject().FindInChildren<engine::ParticleSystem>(true);
+    }
+}
+
+void Podium::PlayConfetti(bool play) {
+    if (!confeti) {
+        return;
+    }
+    if (!play) {
+        confeti->Stop();
+        confeti->GetSceneObject().SetActive(false);
+        return;
+    }
+    confeti->GetSceneObject().SetActive(true);
+    confeti->Play();
+    engine::Tweens::DelayedCall(ConfettiDuration, [particles = confeti] {
+        if (particles) {
+            particles->Stop();
+        }
+    });
+}
+
+void Podium::OnAnimComplete() {
+    UITransition* transition = UITransition::Instance();
+    if (!transition) {
+        LoadMenu();
+        return;
+    }
+    transition->CoverLetterBoxes(LoadMenu, CoverDuration);
+}
+
+} // namespace Module::Core

@@ -1,0 +1,58 @@
+#include "race/track/Spawnpoint.h"
+
+#include "cars/controller/CarController.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tasks/Awaiters.h"
+#include "engine/tasks/Task.h"
+#include "race/flow/GameMode.h"
+#include "race/racers/Racer.h"
+#include "race/racers/RacerPlayer.h"
+
+#include <exception>
+
+namespace Module::Core {
+
+namespace {
+
+bool PlayerCarExists() {
+    const RacerPlayer* player = RacerPlayer::Existing();
+    return GameMode::current != nullptr && player != nullptr && static_cast<bool>(player->controller);
+}
+
+// Waits for the mode's player car, then starts every racer's waypoint tracking from the spawn point's waypoint.
+engine::Task<void> ApplySpawnWaypoint(int wpInd, engine::CancellationToken token) {
+    try {
+        if (!PlayerCarExists()) {
+            co_await engine::WaitUntil(PlayerCarExists, token);
+        }
+        for (Racer* racer : GameMode::current->Racers()) {
+            if (racer) {
+                racer->SetSpawnWaypointInd(wpInd);
+            }
+        }
+    } catch (const std::exception& error) {
+        engine::Log::Info("Spawn point waypoint: {}", error.what());
+    }
+}
+
+} // namespace
+
+SpawnPlace Spawnpoint::Place() const {
+    return SpawnPlace{introFinishLine, side, position, rotation};
+}
+
+void Spawnpoint::Deserialize(const engine::Json& data) {
+    wpInd = engine::JsonValue(data, "wpInd", wpInd);
+    side = engine::JsonValue(data, "side", side);
+}
+
+void Spawnpoint::OnCreate() {
+    position = GetTransform().Position();
+    rotation = GetTransform().Rotation();
+    ApplySpawnWaypoint(wpInd, GetCancellationTokenOnDestroy()).Forget();
+}
+
+} // namespace Module::Core

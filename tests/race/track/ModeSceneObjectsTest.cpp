@@ -1,0 +1,197 @@
+#include "race/track/ModeSceneObjects.h"
+#include "cars/controller/CarController.h"
+#include "cars/race/GameManagerServices.h"
+#include "cars/race/SpawnPlace.h"
+#include "cars/tracker/WaypointTracker.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "race/RaceComponents.h"
+#include "race/flow/GameMode.h"
+#include "race/flow/IEventGameMode.h"
+#include "race/racers/RaceFixture.h"
+#include "race/racers/RacerPlayer.h"
+#include "race/track/Podium.h"
+#include "race/track/Spawnpoint.h"
+#include "support/LogCapture.h"
+#include "support/ScopedService.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+using Module::Core::GameMode;
+using Module::Core::ModeSceneObjects;
+using Module::Core::Phase;
+using Module::Core::Podium;
+using Module::Core::Racer;
+using Module::Core::RacerPlayer;
+using Module::Core::Spawnpoint;
+
+namespace {
+
+class FakeGameManager : public Module::Core::GameManagerServices {
+public:
+    void ChangeGamePhase(Phase phase) override { phases.push_back(phase); }
+    std::vector<Phase> phases;
+};
+
+class FakeMode : public GameMode, public Module::Core::IEventGameMode {
+public:
+    std::vector<Racer*> Racers() override { return racers; }
+    void PrepareInterstitial() override { ++interstitials; }
+    void DestroyVSRival() override { ++rivalsDestroyed; }
+    bool ConfettiActive() override { return confetti; }
+
+    std::vector<Racer*> racers;
+    int interstitials = 0;
+    int rivalsDestroyed = 0;
+    bool confetti = false;
+};
+
+class ModeSceneObjectsTest : public race_test::RaceFixture {
+protected:
+    void SetUp() override {
+        RaceFixture::SetUp();
+        Module::Core::RegisterRaceComponents();
+        previousManager = Module::Core::GameManagerServices::Install(&manager);
+        GameMode::current = &mode;
+    }
+    void TearDown() override {
+        GameMode::current = nullptr;
+        Module::Core::GameManagerServices::Install(previousManager);
+        RaceFixture::TearDown();
+    }
+
+    // A group with spawn points, a plain child, a trigger child and a finish banner, all switched off.
+    ModeSceneObjects& MakeGroup(int spawnpointCount) {
+        engine::SceneObject& root = engine::SceneObject::Create("ChampionshipObjects");
+        root.SetTag("ChampionshipObjects");
+        auto& group = root.AddComponent<ModeSceneObjects>();
+        for (int i = 0; i < spawnpointCount; ++i) {
+            engine::SceneObject& place = Child(root, "Spawnpoint_" + std::to_string(i));
+            place.AddComponent<Spawnpoint>().wpInd = i + 1;
+        }
+        plain = &Child(root, "Sign");
+        trigger = &Child(root, "LapTrigger");
+        trigger->AddComponent<engine::BoxCollider>();
+        banner = &Child(root, "FinishBanner");
+        banner->SetTag("Finish");
+        banner->AddComponent<engine::MeshRenderer>();
+        return group;
+    }
+    static engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name) {
+        engine::SceneObject& child = engine::SceneObject::Create(name);
+        child.GetTransform().SetParent(&parent.GetTransform(), false);
+        child.SetActive(false);
+        return child;
+    }
+
+    FakeGameManager manager;
+    Module::Core::GameManagerServices* previousManager = nullptr;
+    FakeMode mode;
+    engine::SceneObject* plain = nullptr;
+    engine::SceneObject* trigger = nullptr;
+    engine::SceneObject* banner = nullptr;
+};
+
+TEST_F(ModeSceneObjectsTest, ActivationSwitchesChildrenOnAndTriggersAfterTheDelayOnce) {
+    ModeSceneObjects& group = MakeGroup(2);
+    group.Activate();
+    EXPECT_TRUE(group.activated);
+    EXPECT_TRUE(plain->ActiveSelf());
+    EXPECT_FALSE(trigger->ActiveSelf());
+    EXPECT_FALSE(banner->GetComponent<engine::MeshRenderer>()->IsEnabled());
+
+    RunFrames(35); // 0.7 s
+    EXPECT_TRUE(trigger->ActiveSelf());
+
+    // A second activation changes nothing: no second delayed switch-on, no second half-path callback.
+    trigger->SetActive(false);
+    group.Activate();
+    RunFrames(35);
+    EXPECT_FALSE(trigger->ActiveSelf());
+    Module::Cars::CarController::OnHalfPathComplete.Invoke();
+    EXPECT_EQ(mode.interstitials, 1);
+    EXPECT_TRUE(banner->GetComponent<engine::MeshRenderer>()->IsEnabled());
+}
+
+TEST_F(ModeSceneObjectsTest, SpawnpointsAreHandedOutOnceEachThenTheErrorIsLogged) {
+    ModeSceneObjects& group = MakeGroup(4);
+    group.Activate();
+    std::set<Spawnpoint*> handed;
+    for (int i = 0; i < 4; ++i) {
+        Spawnpoint* taken = group.GetSpawnpoint();
+        ASSERT_NE(taken, nullptr);
+        EXPECT_TRUE(handed.insert(taken).second);
+    }
+    testing_support::LogCapture log;
+    EXPECT_EQ(group.GetSpawnpoint(), nullptr);
+    EXPECT_TRUE(log.Contains("Spawnpoint kalmadi"));
+}
+
+TEST_F(ModeSceneObjectsTest, TheLastSpawnpointIsTakenWithoutARandomDraw) {
+    ModeSceneObjects& group = MakeGroup(1);
+    group.Activate();
+    engine::Random::Shared().InitState(7);
+    ASSERT_NE(group.GetSpawnpoint(), nullptr);
+    const float next = engine::Random::Shared().Value();
+    engine::Random::Shared().InitState(7);
+    EXPECT_EQ(engine::Random::Shared().Value(), next);
+}
+
+TEST_F(ModeSceneObjectsTest, PhasesActOnlyOnceActivated) {
+    ModeSceneObjects& group = MakeGroup(1);
+    group.OnGamePhaseChanged(Phase::PODIUM);
+    EXPECT_TRUE(manager.phases.empty());
+
+    group.Activate();
+    // Without a podium the game goes on to the menus.
+    group.OnGamePhaseChanged(Phase::PODIUM);
+    EXPECT_EQ(manager.phases, std::vector<Phase>{Phase::LOAD_MENU});
+
+    engine::Ref<engine::SceneObject> finish(banner);
+    group.OnGamePhaseChanged(Phase::FINISH);
+    RunFrames(1);
+    EXPECT_FALSE(finish);
+}
+
+TEST_F(ModeSceneObjectsTest, APodiumWithoutCameraSequenceGoesToTheMenusWithTheCarOnIt) {
+    engine::SceneObject& stand = engine::SceneObject::Create("Podium");
+    stand.AddComponent<Podium>();
+    engine::SceneObject& place = Child(stand, Podium::SpawnpointName);
+    stand.SetActive(false);
+    ModeSceneObjects& group = MakeGroup(1);
+    group.Activate();
+    ASSERT_TRUE(group.podium);
+    EXPECT_FALSE(stand.ActiveSelf());
+
+    mode.confetti = true;
+    group.OnGamePhaseChanged(Phase::PODIUM);
+    EXPECT_TRUE(stand.ActiveSelf());
+    EXPECT_EQ(group.podium->spawnpoint.Get(), &place.GetTransform());
+    EXPECT_EQ(mode.rivalsDestroyed, 1);
+    EXPECT_EQ(manager.phases, std::vector<Phase>{Phase::LOAD_MENU});
+}
+
+TEST_F(ModeSceneObjectsTest, ASpawnpointWaitsForThePlayersCarBeforeSettingTheWaypoint) {
+    RacerPlayer& player = RacerPlayer::Current();
+    mode.racers = {&player};
+    engine::SceneObject& place = engine::SceneObject::Create("Spawnpoint_0");
+    place.AddComponent<Spawnpoint>().wpInd = 4;
+    RunFrames(3);
+    EXPECT_FALSE(player.controller);
+
+    Module::Cars::CarDB::GetCar(ClassicCarId)->carTemplate = "prefab_Car_Template";
+    player.car = Module::Cars::CarDB::GetCar(ClassicCarId);
+    player.SetRacerData();
+    player.PrepareForGame(Module::Core::SpawnPlace{});
+    ASSERT_TRUE(player.controller);
+    ASSERT_TRUE(player.controller->WP_Tracker);
+    RunFrames(2);
+    EXPECT_EQ(player.controller->WP_Tracker->SpawnWayIndex(), 4);
+}
+
+} // namespace
