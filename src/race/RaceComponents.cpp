@@ -5,6 +5,8 @@
 #include "race/track/AutoDestruct.h"
 #include "race/track/AutoSpeedTrigger.h"
 #include "race/track/CheckpointTrigger.h"
+#include "race/track/DriftSegmentTrigger.h"
+#include "race/track/DriftSegments.h"
 #include "race/track/JokerFlashTrigger.h"
 #include "race/track/JokerTrigger.h"
 #include "race/track/LapTrigger.h"
@@ -33,6 +35,8 @@ void RegisterRaceComponents() {
     engine::ComponentRegistry::Register<Spawnpoint>(Spawnpoint::TypeName);
     engine::ComponentRegistry::Register<ModeSceneObjects>(ModeSceneObjects::TypeName);
     engine::ComponentRegistry::Register<Podium>(Podium::TypeName);
+    engine::ComponentRegistry::Register<DriftSegments>(DriftSegments::TypeName);
+    engine::ComponentRegistry::Register<DriftSegmentTrigger>(DriftSegmentTrigger::TypeName);
 }
 
 } // namespace Module::Core
