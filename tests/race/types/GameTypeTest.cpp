@@ -1,0 +1,110 @@
+#include "race/types/GameType.h"
+#include "engine/core/SceneObject.h"
+#include "engine/time/Time.h"
+#include "race/racers/RaceFixture.h"
+#include "race/racers/RacerPlayer.h"
+#include "race/racers/RacerRival.h"
+#include "race/track/ModeSceneObjects.h"
+#include "race/track/Spawnpoint.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+using Module::Core::GameType;
+using Module::Core::ManualRevStatus;
+using Module::Core::RaceResult;
+
+namespace {
+
+class TestRaceType : public GameType {
+public:
+    ScoreType GetScoreType() override { return ScoreType::Time; }
+    void ScoreToString(UIOstrelLabel&) override {}
+    bool IsHiScore() override { return false; }
+    void OnCreated() override {}
+    void OnCountDown() override {}
+    void OnStart() override {}
+    void OnFinish() override {}
+    void ShowFinishUI() override { ++finishPanels; }
+    void LoadMenu() override {}
+
+    int finishPanels = 0;
+};
+
+class GameTypeTest : public race_test::RaceFixture {
+protected:
+    TestRaceType type;
+};
+
+TEST_F(GameTypeTest, TargetsFromTheMode) {
+    struct Case {
+        int laps;
+        int expectedLaps;
+        int score;
+        int expectedScore;
+    };
+    for (const Case& c : {Case{0, 1, 0, 60000}, Case{3, 3, 120000, 120000}, Case{-1, -1, 0, 60000}}) {
+        type.targetScore = 60000;
+        type.SetTargetLaps(c.laps);
+        type.SetTargetScore(c.score);
+        EXPECT_EQ(type.targetLaps, c.expectedLaps) << c.laps;
+        EXPECT_EQ(type.targetScore, c.expectedScore) << c.score;
+    }
+}
+
+TEST_F(GameTypeTest, TheRacerListHoldsThePlayerOnceAndNoDuplicates) {
+    EXPECT_EQ(type.GetRacers().size(), 1u);
+    EXPECT_EQ(type.GetRacers().size(), 1u);
+    Module::Core::RacerRival rival;
+    type.AddRacer(&rival);
+    type.AddRacer(&rival);
+    EXPECT_EQ(type.GetRacers().size(), 2u);
+}
+
+TEST_F(GameTypeTest, ResetClearsTheRaceButKeepsTheLaps) {
+    type.SetTargetLaps(4);
+    type.score = 5;
+    type.xp = 7;
+    type.targetScore = 9;
+    type.raceResult = RaceResult::Win;
+    type.GetRacers();
+    type.Reset();
+    EXPECT_EQ(type.raceResult, RaceResult::Draw);
+    EXPECT_EQ(type.score + type.xp + type.targetScore, 0);
+    EXPECT_EQ(type.racers, nullptr);
+    EXPECT_EQ(type.targetLaps, 4);
+}
+
+TEST_F(GameTypeTest, ADriveInStartKeepsTheRevStatus) {
+    type.introMode = Module::Cars::IntroMode::Drive;
+    type.SetManualRevStatus(ManualRevStatus::LowRPM);
+    EXPECT_EQ(type.GetManualRevStatus(), ManualRevStatus::Success);
+    type.introMode = Module::Cars::IntroMode::StartLine;
+    type.SetManualRevStatus(ManualRevStatus::LowRPM);
+    EXPECT_EQ(type.GetManualRevStatus(), ManualRevStatus::LowRPM);
+}
+
+TEST_F(GameTypeTest, TheFinishPanelWaitsOnRealTimeInSlowMotion) {
+    type.closeIngameUiDelay = 2.0f;
+    engine::Time::SetTimeScale(0.06f);
+    type.OnFinishUI();
+    RunFrames(95); // 1.9 s
+    EXPECT_EQ(type.finishPanels, 0);
+    RunFrames(10);
+    EXPECT_EQ(type.finishPanels, 1);
+    engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(GameTypeTest, WithoutSpawnpointsTheErrorIsLoggedAndTheGroupStillActivates) {
+    engine::SceneObject& root = engine::SceneObject::Create("TimeTrialObjects");
+    root.SetTag("TimeTrialObjects");
+    root.AddComponent<Module::Core::ModeSceneObjects>();
+    type.sceneObjsTag = "TimeTrialObjects";
+    testing_support::LogCapture log;
+    ASSERT_TRUE(type.ActivateSceneObjects());
+    EXPECT_EQ(type.sceneObjects->GetSpawnpoint(), nullptr);
+    EXPECT_TRUE(log.Contains("Spawnpoint kalmadi"));
+    EXPECT_TRUE(type.sceneObjects->activated);
+}
+
+} // namespace
