@@ -8,12 +8,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StaticState.h"
+#include "engine/core/Transform.h"
 #include "engine/device/Application.h"
 #include "engine/time/Time.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/GameMode.h"
 #include "race/flow/RaceOnlineServices.h"
 #include "race/racers/RacerPlayer.h"
+#include "race/track/ModeSceneObjects.h"
+#include "race/types/GameType.h"
 #include "ui/overlays/PopupMenu.h"
 #include "ui/services/PresentationServices.h"
 #include "ui/widgets/UIOstrelButton.h"
@@ -32,6 +35,15 @@ public:
     std::optional<Phase> GamePhase() override {
         const GameManager* manager = GameManager::Self();
         return manager ? std::optional<Phase>(manager->phase) : std::nullopt;
+    }
+    void ChangeGamePhase(Phase phase) override {
+        if (GameManager* manager = GameManager::Self()) {
+            manager->ChangeGamePhase(phase);
+        }
+    }
+    engine::Transform* IntroStopLine() override {
+        const GameType* type = GameMode::current ? GameMode::current->CurrentGameType() : nullptr;
+        return type && type->sceneObjects ? type->sceneObjects->introStopLine.Get() : nullptr;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "cars/controller/CarController.h"
 #include "engine/core/StaticState.h"
 #include "race/racers/RacerPlayer.h"
+#include "race/types/GameType.h"
 
 namespace Module::Core {
 
@@ -25,6 +26,16 @@ void GameMode::Delete() {
     }
     current->Reset();
     current = nullptr;
+}
+
+const ChapterVariant* GameMode::chapter() const {
+    const GameType* type = CurrentGameType();
+    return type ? type->chapter : nullptr;
+}
+
+std::vector<Racer*> GameMode::Racers() {
+    GameType* type = CurrentGameType();
+    return type ? type->GetRacers() : std::vector<Racer*>{};
 }
 
 float GameMode::GetPathRate() {

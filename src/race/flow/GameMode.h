@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cars/race/Difficulty.h"
 #include "cars/race/GamePhase.h"
 #include "foundation/Callback.h"
 
@@ -8,6 +9,7 @@
 namespace Module::Core {
 
 class ChapterVariant;
+class GameType;
 class Racer;
 
 // The base of the game modes (career, events, versus, free race, bonus game): where a race comes from and what it
@@ -49,8 +51,17 @@ public:
     // Clears what the mode holds of its race once it stops being current.
     virtual void Reset() {}
 
+    // The race type in use; null without one.
+    virtual GameType* CurrentGameType() const { return nullptr; }
     // The race type's track variant; null without a race type.
-    virtual const ChapterVariant* chapter() const { return nullptr; }
+    virtual const ChapterVariant* chapter() const;
+    // The race clock: seconds since the start, as the cars time their racers.
+    virtual float LapTimer() const { return 0.0f; }
+    virtual Difficulty difficulty() const { return Difficulty::Easy; }
+    // The car level the race is balanced for; -1 when none.
+    virtual int requiredCarLevel() const { return -1; }
+    // The race type is a rallycross race.
+    virtual bool IsRallycrossGameType() const { return false; }
     // The fuel a race costs.
     virtual int Fuel() const { return 1; }
     // The current race type needs the network.
@@ -63,7 +74,7 @@ public:
     // Destroys the versus race type's rival car; nothing when the race type is not a versus race.
     virtual void DestroyVSRival() {}
     // The race type's racers, the player's among them; empty without a race type.
-    virtual std::vector<Racer*> Racers() { return {}; }
+    virtual std::vector<Racer*> Racers();
     // Readies the interstitial advert shown after the race.
     virtual void PrepareInterstitial() {}
 };

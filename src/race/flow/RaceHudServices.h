@@ -32,6 +32,22 @@ public:
     virtual void DisplayLeaveMatchMenu(bool autoLeave) { (void)autoLeave; }
 
     virtual void ShowPauseMenu() {}
+
+    // The race type's explanation overlay exists (GameTypeTutorialMenu.Instance).
+    virtual bool GameTypeTutorialOpen() { return false; }
+    // Plays the overlay's explanation; at its end the overlay goes, onComplete (may be empty) runs and the game
+    // enters COUNT_DOWN.
+    virtual void StartGameTypeTutorial(bool withLetterBoxes, std::function<void()> onComplete) {
+        (void)withLetterBoxes;
+        (void)onComplete;
+    }
+
+    // Shows the finish menu (FinishMenu) at once.
+    virtual void ShowFinishMenu() {}
+    // FinishMenu.ShowUI: the race type's finish panel, the HUD closed after closeDelay seconds.
+    virtual void ShowFinishPanel(float closeDelay) { (void)closeDelay; }
+    // Closes the finish menu smoothly.
+    virtual void CloseFinishMenu() {}
 };
 
 } // namespace Module::Core

@@ -3,6 +3,12 @@
 #include "cars/race/GamePhase.h"
 #include "data/services/ServiceSlot.h"
 
+#include <functional>
+
+namespace engine {
+class SceneObject;
+}
+
 namespace Module::Core {
 
 // What the race core asks of the race presentation besides the scene's render manager and turntable: the audio
@@ -19,6 +25,18 @@ public:
     virtual bool GameCameraListening() { return false; }
     // Hands the race camera a phase it missed.
     virtual void GameCameraPhaseChanged(Phase phase) { (void)phase; }
+
+    // Plays the podium sequence of the first camera sequence on the object or below it, onComplete at its end;
+    // false when there is none.
+    virtual bool PlayPodiumSequence(engine::SceneObject& podium, std::function<void()> onComplete) {
+        (void)podium;
+        (void)onComplete;
+        return false;
+    }
+    // AudioController.PodiumMusic, when an audio controller exists.
+    virtual void PodiumMusic() {}
+    // GameCamera.SetCameraAngle: the race camera to the player's camera-angle setting, when it exists.
+    virtual void SetGameCameraAngle() {}
 
     // Shows (true) or hides the garage's environment, when it exists.
     virtual void SetGarageEnvironmentVisible(bool visible) { (void)visible; }

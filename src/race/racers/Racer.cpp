@@ -4,6 +4,7 @@
 #include "cars/catalogue/CarLivery.h"
 #include "cars/controller/CarController.h"
 #include "cars/presentation/CarPresentationServices.h"
+#include "cars/presentation/Sound.h"
 #include "cars/race/GameModeServices.h"
 #include "cars/race/SpawnPlace.h"
 #include "cars/tracker/WaypointTracker.h"
@@ -149,9 +150,10 @@ void Racer::JokerPathStateChanged(JokerState state) {
 
 void Racer::GameOver() {
     Cars::ICar* car = GetIcar();
-    if (!car || FinishState()) {
+    if (!car || FinishState() || raceEnded) {
         return;
     }
+    raceEnded = true;
     car->SetState(Cars::RaceState::Finished);
     if (GameModeServices::Current().IsRallycrossGameType() && penaltyTime != 0.0f &&
         jokerState != JokerState::Complete) {
@@ -174,6 +176,7 @@ void Racer::Reset() {
 }
 
 void Racer::ClearResults() {
+    raceEnded = false;
     IsEliminated = false;
     rank = 0;
     laps = 0;
@@ -319,6 +322,12 @@ void Racer::DestroyController() {
 engine::Transform* Racer::GetUsernamePivot() const {
     const Cars::ICar* car = GetIcar();
     return car ? car->GetUsernamePivot() : nullptr;
+}
+
+void Racer::SetSoundPaused(bool paused) {
+    if (Cars::CarController* car = controller.Get(); car && car->sound) {
+        car->sound->SetPaused(paused);
+    }
 }
 
 void Racer::PlayIntro(int delayStartMs, int delayCompleteMs) {

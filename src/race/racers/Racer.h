@@ -82,6 +82,9 @@ public:
 
     float CurrentTime() const { return totalTime + lapTimer + penaltyTime; }
     bool FinishState() const { return GetRaceState() == Cars::RaceState::Finished; }
+    // The racer's race has been ended since its results were last cleared; a car set racing again after its finish
+    // does not end it twice.
+    bool RaceEnded() const { return raceEnded; }
     virtual bool IsPlayer() const { return false; }
 
     // Whether a racer of this run already raced the car; remembers the id. The player's car always counts.
@@ -128,6 +131,8 @@ public:
     void DestroyController();
     engine::Transform* GetUsernamePivot() const;
     void PlayIntro(int delayStartMs, int delayCompleteMs);
+    // Pauses or resumes the car's sounds.
+    void SetSoundPaused(bool paused);
     // The player's launch result at the start, passed on as this racer's own.
     void SetManualRevStatus(ManualRevStatus playerStatus);
     // Destroys the car's object and forgets the duplicate mark.
@@ -141,6 +146,7 @@ protected:
 private:
     static std::unordered_set<int>& RacedCars();
 
+    bool raceEnded = false;
     Cars::ICar* icar = nullptr;
     std::shared_ptr<const engine::ObjectLife> icarLife;
     // Found in the in-race sound table on the first trigger.

@@ -287,7 +287,7 @@ void RacerPlayer::DamageWheels(float amount) {
 
 void RacerPlayer::GameOver() {
     Cars::CarController* racing = controller.Get();
-    if (!racing || FinishState()) {
+    if (!racing || FinishState() || RaceEnded()) {
         return;
     }
     Racer::GameOver();

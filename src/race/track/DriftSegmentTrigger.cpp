@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "race/track/DriftSegments.h"
+#include "race/types/Drift.h"
 
 #include <array>
 
@@ -31,8 +32,9 @@ void DriftSegmentTrigger::Initialize(int gateIndex, DriftSegments* group, int st
     SetActive(false);
     if (action == DriftTriggerAction::Start) {
         engine::Tweens::DelayedCall(PointsLookupDelay, [gate = engine::Ref<DriftSegmentTrigger>(this)] {
-            if (gate && DriftSegments::segmentPoints) {
-                if (const int points = DriftSegments::segmentPoints(gate->startIndex); points > 0) {
+            const Drift* drift = Drift::Current();
+            if (gate && drift) {
+                if (const int points = drift->GetSegmentPoint(gate->startIndex); points > 0) {
                     gate->pts = points;
                 }
             }

@@ -4,7 +4,6 @@
 #include "engine/math/Color.h"
 #include "race/track/ModeSceneObjects.h"
 
-#include <functional>
 #include <vector>
 
 namespace Module::Cars {
@@ -32,8 +31,6 @@ public:
     static inline int current = 0;
     // Points target of the zone opened last, for the drift HUD.
     static inline int targetPts = 0;
-    // The drift race type's points target of a zone, -1 for a zone without one; set by the race type.
-    static inline std::function<int(int zone)> segmentPoints;
 
     std::vector<DriftSegmentTrigger*> triggers;
     engine::Ref<Cars::CarController> car;

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "race/flow/GameManager.h"
 #include "race/flow/GameMode.h"
 #include "race/track/CheckpointTrigger.h"
 #include "race/track/Podium.h"
@@ -139,6 +140,14 @@ void ModeSceneObjects::OnGamePhaseChanged(Phase phase) {
     } else if (phase == Phase::FINISH && finishObj) {
         engine::Destroy(&finishObj->GetSceneObject());
     }
+}
+
+void ModeSceneObjects::OnEnable() {
+    GameManager::OnGamePhaseChanged.Add(this, &ModeSceneObjects::OnGamePhaseChanged);
+}
+
+void ModeSceneObjects::OnDisable() {
+    GameManager::OnGamePhaseChanged.Remove(this, &ModeSceneObjects::OnGamePhaseChanged);
 }
 
 void ModeSceneObjects::OnDestroy() {

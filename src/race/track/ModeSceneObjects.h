@@ -54,6 +54,8 @@ public:
     void Deserialize(const engine::Json& data) override;
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

@@ -8,6 +8,8 @@
 #include "engine/tween/Tweens.h"
 #include "race/flow/GameMode.h"
 #include "race/flow/IEventGameMode.h"
+#include "race/flow/RaceHudServices.h"
+#include "race/flow/RacePresentationServices.h"
 #include "race/racers/RacerPlayer.h"
 #include "ui/overlays/UITransition.h"
 
@@ -36,8 +38,17 @@ void Podium::Activate() {
         player->controller->SetPlayerForPodium(spawnpoint.Get());
     }
     PlayConfetti(ConfettiEarned());
-    // The podium's camera sequence belongs to the race presentation; without one the podium ends at once.
-    OnAnimComplete();
+    const engine::Ref<Podium> self = this;
+    const auto onComplete = [self] {
+        if (self) {
+            self->OnAnimComplete();
+        }
+    };
+    if (!RacePresentationServices::Current().PlayPodiumSequence(GetSceneObject(), onComplete)) {
+        OnAnimComplete();
+        return;
+    }
+    engine::Tweens::DelayedCall(MusicDelay, [] { RacePresentationServices::Current().PodiumMusic(); });
 }
 
 void Podium::FindParts() {
@@ -73,6 +84,7 @@ void Podium::PlayConfetti(bool play) {
 }
 
 void Podium::OnAnimComplete() {
+    RaceHudServices::Current().CloseFinishMenu();
     UITransition* transition = UITransition::Instance();
     if (!transition) {
         LoadMenu();

@@ -21,6 +21,8 @@ public:
     static constexpr float ConfettiDuration = 6.0f;
     // Seconds the letter boxes take to close before the menus load.
     static constexpr float CoverDuration = 0.5f;
+    // Seconds of real time from the start of the podium's camera sequence to its music.
+    static constexpr float MusicDelay = 1.0f;
 
     engine::Ref<engine::ParticleSystem> confeti;
     engine::Ref<engine::Transform> spawnpoint;

@@ -22,15 +22,19 @@ bool PlayerCarExists() {
     return GameMode::current != nullptr && player != nullptr && static_cast<bool>(player->controller);
 }
 
-// Waits for the mode's player car, then starts every racer's waypoint tracking from the spawn point's waypoint.
-engine::Task<void> ApplySpawnWaypoint(int wpInd, engine::CancellationToken token) {
+// Waits for the mode's player car, then starts every racer's waypoint tracking from the spawn point's waypoint as it
+// stands by then.
+engine::Task<void> ApplySpawnWaypoint(engine::Ref<Spawnpoint> spawnpoint, engine::CancellationToken token) {
     try {
         if (!PlayerCarExists()) {
             co_await engine::WaitUntil(PlayerCarExists, token);
         }
+        if (!spawnpoint) {
+            co_return;
+        }
         for (Racer* racer : GameMode::current->Racers()) {
             if (racer) {
-                racer->SetSpawnWaypointInd(wpInd);
+                racer->SetSpawnWaypointInd(spawnpoint->wpInd);
             }
         }
     } catch (const std::exception& error) {
@@ -52,7 +56,7 @@ void Spawnpoint::Deserialize(const engine::Json& data) {
 void Spawnpoint::OnCreate() {
     position = GetTransform().Position();
     rotation = GetTransform().Rotation();
-    ApplySpawnWaypoint(wpInd, GetCancellationTokenOnDestroy()).Forget();
+    ApplySpawnWaypoint(this, GetCancellationTokenOnDestroy()).Forget();
 }
 
 } // namespace Module::Core

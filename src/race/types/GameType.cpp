@@ -1,9 +1,20 @@
 #include "race/types/GameType.h"
 
+#include "cars/race/SpawnPlace.h"
+#include "data/PlayerDB.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/tween/Tweens.h"
+#include "foundation/events/Callbacks.h"
 #include "foundation/utils/SearchUtil.h"
+#include "race/flow/GameManager.h"
+#include "race/flow/RaceHudServices.h"
+#include "race/flow/RacePresentationServices.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/track/ModeSceneObjects.h"
+#include "race/track/Spawnpoint.h"
+#include "ui/localization/Strings.h"
+#include "ui/overlays/UITransition.h"
 
 #include <algorithm>
 
@@ -11,6 +22,15 @@ namespace Module::Core {
 
 RacerPlayer& GameType::Player() {
     return RacerPlayer::Current();
+}
+
+std::string GameType::GetName(const GameType* type) {
+    return Strings::Localize(type ? type->NameKey() : "Versus.Title");
+}
+
+const engine::Prefab* GameType::GetIngameMenu() const {
+    // The iPhone layout never applies to this build.
+    return ingameMenu;
 }
 
 std::vector<Racer*>& GameType::GetRacers() {
@@ -40,6 +60,7 @@ void GameType::SetTargetLaps(int laps) {
 bool GameType::ActivateSceneObjects() {
     sceneObjects = OstrelLib::Utils::SearchUtil::FindWithTag<ModeSceneObjects>(sceneObjsTag);
     if (!sceneObjects) {
+        engine::Log::Error("GameType: the track scene has no scene objects tagged \"{}\"", sceneObjsTag);
         return false;
     }
     sceneObjects->Activate();
@@ -71,6 +92,86 @@ void GameType::LevelLoaded() {
 
 void GameType::LevelLoading() {
     GetRacers();
+}
+
+void GameType::PreparePlayerOnSpawnpoint() {
+    const Spawnpoint* spawnpoint = sceneObjects ? sceneObjects->GetSpawnpoint() : nullptr;
+    Player().PrepareForGame(spawnpoint ? spawnpoint->Place() : SpawnPlace{});
+}
+
+void GameType::TutorialOrLetterbox(bool tutorialCondition, float letterBoxDelay) {
+    if (tutorialCondition && tutorialPrefabUI) {
+        CreateTutorialOverlay();
+        return;
+    }
+    if (UITransition* transition = UITransition::Instance()) {
+        transition->OpenLetterBoxes(false, LetterBoxOpenSeconds, letterBoxDelay);
+    }
+}
+
+bool GameType::CreateTutorialOverlay() {
+    if (UITransition* transition = UITransition::Instance()) {
+        transition->Reset();
+    }
+    if (!tutorialPrefabUI) {
+        return false;
+    }
+    const UI::MenuSystem* menus = UI::MenuSystem::Instance();
+    engine::Instantiate(*tutorialPrefabUI, menus ? menus->RootTransform() : nullptr);
+    return true;
+}
+
+void GameType::ListenIntroComplete() {
+    Callbacks::onGameIntroComplete.Remove(this, &GameType::IntroComplete);
+    Callbacks::onGameIntroComplete.Add(this, &GameType::IntroComplete);
+}
+
+void GameType::IntroComplete() {
+    RaceHudServices& hud = RaceHudServices::Current();
+    if (hud.GameTypeTutorialOpen()) {
+        hud.StartGameTypeTutorial(true, nullptr);
+    } else if (const GameManager* manager = GameManager::Self(); manager && manager->phase == Phase::LEVEL_LOADED) {
+        engine::Tweens::DelayedCall(StartCounterDelay, [this] { StartCounter(); });
+    }
+    Callbacks::onGameIntroComplete.Remove(this, &GameType::IntroComplete);
+}
+
+void GameType::StartCounter() {
+    GameManager* manager = GameManager::Self();
+    if (!manager) {
+        return;
+    }
+    UITransition* transition = UITransition::Instance();
+    RacePresentationServices& presentation = RacePresentationServices::Current();
+    if (!PlayerDB::Misc().tutorialHeadStart) {
+        if (transition) {
+            transition->HideLetterBoxes(LetterBoxHideSeconds);
+        }
+        manager->ChangeGamePhase(Phase::COUNT_DOWN);
+        return;
+    }
+    if (PlayerDB::Settings().camAngle == CameraAngle::FPS) {
+        if (transition) {
+            transition->Reset();
+            transition->Transition1_0(HeadStartCoverSeconds, HeadStartCoverDelay);
+        }
+        manager->ChangeGamePhase(Phase::COUNT_DOWN);
+        // Turned while the screen is still covered.
+        engine::Tweens::DelayedCall(HeadStartCoverDelay,
+                                    [] { RacePresentationServices::Current().SetGameCameraAngle(); });
+        return;
+    }
+    if (transition) {
+        transition->HideLetterBoxes(LetterBoxHideSeconds);
+    }
+    presentation.SetGameCameraAngle();
+    manager->ChangeGamePhase(Phase::COUNT_DOWN);
+}
+
+void GameType::ResumePlayerSound() {
+    if (RacerPlayer* player = RacerPlayer::Existing()) {
+        player->SetSoundPaused(false);
+    }
 }
 
 void GameType::OnFinishUI() {

@@ -5,7 +5,9 @@
 #include "cars/race/Difficulty.h"
 #include "cars/race/ManualRevStatus.h"
 #include "data/records/CareerRaceData.h"
+#include "engine/core/Object.h"
 #include "foundation/Callback.h"
+#include "race/types/CameraFollowStyle.h"
 #include "race/types/RaceResult.h"
 
 #include <cstdint>
@@ -15,6 +17,10 @@
 
 class UIOstrelLabel;
 
+namespace engine {
+class Prefab;
+}
+
 namespace Module::Core {
 
 class ChapterVariant;
@@ -22,6 +28,7 @@ class ModeSceneObjects;
 class Racer;
 class RacerPlayer;
 struct EventParticipant;
+struct SpawnPlace;
 
 // The base of the race types: how one race runs and ends. One settings asset per race-type variant, reused race
 // after race, so the runtime state is cleared between races (Reset, ClearResults). The current game mode calls it
@@ -42,8 +49,15 @@ public:
     bool ghostRivals = false;
     float timeoutLimit = 0.0f;
     float xpMultiplier = 1.0f;
+    // The explanation overlay, instantiated under the menu root; none without one.
+    const engine::Prefab* tutorialPrefabUI = nullptr;
     // Seconds of real time between the finish and the finish panel.
     float closeIngameUiDelay = 0.0f;
+    // The HUD and finish panels the in-race menus instantiate.
+    const engine::Prefab* ingameMenu = nullptr;
+    const engine::Prefab* ingameMenu_iPhone = nullptr;
+    const engine::Prefab* finishMenu = nullptr;
+    CameraFollowStyle cameraFollowStyle = CameraFollowStyle::Rally;
     Cars::IntroMode introMode = Cars::IntroMode::StartLine;
     Cars::FinishStyle finishStyle = Cars::FinishStyle::SlowDown;
     bool turboModuleEnabled = true;
@@ -55,7 +69,8 @@ public:
     // The race's runtime state.
     int targetLaps = 1;
     int targetScore = 0;
-    ModeSceneObjects* sceneObjects = nullptr;
+    // Lives in the track scene and goes with it.
+    engine::Ref<ModeSceneObjects> sceneObjects;
     // Null until the first racer is added; the player's racer is among them once the level loads.
     std::unique_ptr<std::vector<Racer*>> racers;
     const ChapterVariant* chapter = nullptr;
@@ -67,6 +82,9 @@ public:
     Callback<> OnAllRacersFinished;
 
     static RacerPlayer& Player();
+    // The localized name of the race type; the versus title for none.
+    static std::string GetName(const GameType* type);
+    const engine::Prefab* GetIngameMenu() const;
 
     // The racers, the player's racer added when missing.
     std::vector<Racer*>& GetRacers();
@@ -110,6 +128,35 @@ public:
     virtual void OnGameAborted() {}
     virtual void Reset();
     virtual void ClearResults();
+
+protected:
+    // Seconds of real time of the shared steps.
+    static constexpr float HeadStartCoverSeconds = 0.25f;
+    static constexpr float HeadStartCoverDelay = 0.3f;
+    static constexpr float LetterBoxHideSeconds = 0.18f;
+    static constexpr float LetterBoxOpenSeconds = 0.8f;
+    static constexpr float LetterBoxOpenDelay = 1.0f;
+    static constexpr float StartCounterDelay = 0.5f;
+
+    // The localization key of the race type's name.
+    virtual const char* NameKey() const { return "Versus.Title"; }
+    // The player's racer on a spawn point drawn from the scene objects; without one the car starts where the scene
+    // has its origin, so the race still runs.
+    void PreparePlayerOnSpawnpoint();
+    // At level load: the explanation overlay when the race type's tutorial condition holds and it has one, else the
+    // letter boxes open partly.
+    void TutorialOrLetterbox(bool tutorialCondition, float letterBoxDelay = LetterBoxOpenDelay);
+    // Instantiates the explanation overlay under the menu root; false without a template.
+    bool CreateTutorialOverlay();
+    // Listens once to the end of the player car's intro drive.
+    void ListenIntroComplete();
+    // The intro drive ended: the explanation overlay starts when it exists, else the counter half a second later
+    // while the level is still loaded.
+    void IntroComplete();
+    // Before the countdown: the head-start explanation and the player's camera angle decide how the screen clears.
+    void StartCounter();
+    // The counter's end: the player's car sounds again.
+    static void ResumePlayerSound();
 
 private:
     ManualRevStatus manualRevStatus = ManualRevStatus::Success;

@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "race/flow/GameMode.h"
 #include "race/track/DriftSegmentTrigger.h"
+#include "race/types/Drift.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 using Module::Core::DriftSegments;
 using Module::Core::DriftSegmentTrigger;
 using Module::Core::DriftTriggerAction;
+using Module::Core::GameMode;
 using Module::Core::Phase;
 
 namespace {
@@ -24,13 +26,20 @@ public:
     std::vector<Phase> phases;
 };
 
+// A mode racing the drift race type, whose segment targets the gates look up.
+class DriftMode : public GameMode {
+public:
+    Module::Core::GameType* CurrentGameType() const override { return &drift; }
+    mutable Module::Core::Drift drift;
+};
+
 // A drift group with two zones and the finish: start 500, end, start 700, end, finish.
 class DriftSegmentsTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         previousManager = Module::Core::GameManagerServices::Install(&manager);
-        DriftSegments::segmentPoints = nullptr;
+        GameMode::current = &mode;
         engine::SceneObject& root = engine::SceneObject::Create("DriftObjects");
         group = &root.AddComponent<DriftSegments>();
         for (auto [action, points] : {std::pair{DriftTriggerAction::Start, 500},
@@ -51,7 +60,7 @@ protected:
         car = &carObject.AddComponent<engine::BoxCollider>();
     }
     void TearDown() override {
-        DriftSegments::segmentPoints = nullptr;
+        GameMode::current = nullptr;
         Module::Core::GameManagerServices::Install(previousManager);
         EngineTest::TearDown();
     }
@@ -60,6 +69,7 @@ protected:
 
     FakeGameManager manager;
     Module::Core::GameManagerServices* previousManager = nullptr;
+    DriftMode mode;
     DriftSegments* group = nullptr;
     std::vector<DriftSegmentTrigger*> gates;
     engine::BoxCollider* car = nullptr;
@@ -82,15 +92,16 @@ TEST_F(DriftSegmentsTest, OnlyTheNextGateIsArmedAndAStrayIndexChangesNothing) {
 }
 
 TEST_F(DriftSegmentsTest, ZonePointsComeFromTheRaceTypeAfterTheDelayUnlessItHasNone) {
-    DriftSegments::segmentPoints = [](int zone) { return zone == 0 ? 900 : -1; };
+    // Only the first zone has an entry in the race type.
+    mode.drift.segmentPoints = {900};
     group->Activate();
-    RunFrames(11); // 0.22 s
+    RunSeconds(0.22f);
     EXPECT_EQ(gates[0]->pts, 900);
     EXPECT_EQ(gates[2]->pts, 700);
 }
 
 TEST_F(DriftSegmentsTest, AStartGatePassedBeforeThePointsArriveCountsWithItsScenePoints) {
-    DriftSegments::segmentPoints = [](int) { return 900; };
+    mode.drift.segmentPoints = {900, 900};
     group->Activate();
     gates[0]->OnTriggerEnter(*car);
     EXPECT_EQ(DriftSegments::targetPts, 500);
@@ -105,9 +116,9 @@ TEST_F(DriftSegmentsTest, TheFinishGateFinishesAfterTheDelayAndKeepsTheTarget) {
     gates[4]->OnTriggerEnter(*car);
     EXPECT_EQ(DriftSegments::current, 4);
     EXPECT_EQ(DriftSegments::targetPts, 700);
-    RunFrames(45); // 0.9 s
+    RunSeconds(0.9f);
     EXPECT_TRUE(manager.phases.empty());
-    RunFrames(5);
+    RunSeconds(0.1f);
     EXPECT_EQ(manager.phases, std::vector<Phase>{Phase::FINISH});
 }
 

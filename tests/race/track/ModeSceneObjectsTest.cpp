@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "race/RaceComponents.h"
+#include "race/flow/GameManager.h"
 #include "race/flow/GameMode.h"
 #include "race/flow/IEventGameMode.h"
 #include "race/racers/RaceFixture.h"
@@ -105,13 +106,13 @@ TEST_F(ModeSceneObjectsTest, ActivationSwitchesChildrenOnAndTriggersAfterTheDela
     EXPECT_FALSE(trigger->ActiveSelf());
     EXPECT_FALSE(banner->GetComponent<engine::MeshRenderer>()->IsEnabled());
 
-    RunFrames(35); // 0.7 s
+    RunSeconds(0.7f);
     EXPECT_TRUE(trigger->ActiveSelf());
 
     // A second activation changes nothing: no second delayed switch-on, no second half-path callback.
     trigger->SetActive(false);
     group.Activate();
-    RunFrames(35);
+    RunSeconds(0.7f);
     EXPECT_FALSE(trigger->ActiveSelf());
     Module::Cars::CarController::OnHalfPathComplete.Invoke();
     EXPECT_EQ(mode.interstitials, 1);
@@ -142,18 +143,24 @@ TEST_F(ModeSceneObjectsTest, TheLastSpawnpointIsTakenWithoutARandomDraw) {
     EXPECT_EQ(engine::Random::Shared().Value(), next);
 }
 
-TEST_F(ModeSceneObjectsTest, PhasesActOnlyOnceActivated) {
+TEST_F(ModeSceneObjectsTest, PhasesOfTheGameManagerActOnlyOnceActivatedAndWhileEnabled) {
+    using Module::Core::GameManager;
     ModeSceneObjects& group = MakeGroup(1);
-    group.OnGamePhaseChanged(Phase::PODIUM);
+    GameManager::OnGamePhaseChanged.Invoke(Phase::PODIUM);
     EXPECT_TRUE(manager.phases.empty());
 
     group.Activate();
     // Without a podium the game goes on to the menus.
-    group.OnGamePhaseChanged(Phase::PODIUM);
+    GameManager::OnGamePhaseChanged.Invoke(Phase::PODIUM);
     EXPECT_EQ(manager.phases, std::vector<Phase>{Phase::LOAD_MENU});
 
+    group.SetEnabled(false);
+    GameManager::OnGamePhaseChanged.Invoke(Phase::PODIUM);
+    EXPECT_EQ(manager.phases.size(), 1U);
+
+    group.SetEnabled(true);
     engine::Ref<engine::SceneObject> finish(banner);
-    group.OnGamePhaseChanged(Phase::FINISH);
+    GameManager::OnGamePhaseChanged.Invoke(Phase::FINISH);
     RunFrames(1);
     EXPECT_FALSE(finish);
 }

@@ -88,9 +88,9 @@ TEST_F(GameTypeTest, TheFinishPanelWaitsOnRealTimeInSlowMotion) {
     type.closeIngameUiDelay = 2.0f;
     engine::Time::SetTimeScale(0.06f);
     type.OnFinishUI();
-    RunFrames(95); // 1.9 s
+    RunSeconds(1.9f);
     EXPECT_EQ(type.finishPanels, 0);
-    RunFrames(10);
+    RunSeconds(0.2f);
     EXPECT_EQ(type.finishPanels, 1);
     engine::Time::SetTimeScale(1.0f);
 }

@@ -1,0 +1,21 @@
+#include "race/types/RaceTargets.h"
+
+#include "cars/catalogue/Car.h"
+#include "cars/catalogue/CarSpeedGroupSettings.h"
+#include "race/flow/GameMode.h"
+#include "race/racers/RacerPlayer.h"
+
+namespace Module::Core {
+
+const Cars::CarSpeedGroupSettings& RaceTargets::PlayerSpeedProfile() {
+    static const Cars::CarSpeedGroupSettings fallback;
+    const RacerPlayer* player = RacerPlayer::Existing();
+    const Cars::CarSpeedGroupSettings* profile = player && player->car ? player->car->GetSpeedProfile() : nullptr;
+    return profile ? *profile : fallback;
+}
+
+int RaceTargets::RequiredCarLevel() {
+    return GameMode::current ? GameMode::current->requiredCarLevel() : -1;
+}
+
+} // namespace Module::Core

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Module::Cars {
+struct CarSpeedGroupSettings;
+}
+
+namespace Module::Core {
+
+// What the race types' targets are computed for: the player car's speed profile and the race's required car level.
+struct RaceTargets {
+    // The player car's speed profile; the catalogue's default profile without a car or without one in its specs.
+    static const Cars::CarSpeedGroupSettings& PlayerSpeedProfile();
+    // The current mode's required car level; -1 without a mode.
+    static int RequiredCarLevel();
+};
+
+} // namespace Module::Core

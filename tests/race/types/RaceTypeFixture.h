@@ -1,0 +1,60 @@
+#pragma once
+
+#include "race/flow/Chapter.h"
+#include "race/flow/ChapterVariant.h"
+#include "race/flow/GameMode.h"
+#include "race/racers/RaceFixture.h"
+#include "race/racers/RacerPlayer.h"
+#include "race/types/GameType.h"
+
+#include <memory>
+#include <vector>
+
+namespace race_test {
+
+// A game mode racing one race type, balanced for car level 0.
+class TypeMode : public Module::Core::GameMode {
+public:
+    Module::Core::GameType* CurrentGameType() const override { return type; }
+    int requiredCarLevel() const override { return 0; }
+    Module::Core::GameType* type = nullptr;
+};
+
+// A race type on a track variant of its own, in a mode made current, with the player owning the classic car.
+class RaceTypeFixture : public RaceFixture {
+protected:
+    void SetUp() override {
+        RaceFixture::SetUp();
+        track.id = 900;
+        variant.id = 9001;
+        variant.main = &track;
+        Module::Core::GameMode::current = &typeMode;
+        Module::Core::RacerPlayer::Current().car = &OwnedCar(ClassicCarId, 100);
+    }
+    void TearDown() override {
+        Module::Core::GameMode::current = nullptr;
+        RaceFixture::TearDown();
+    }
+
+    void Race(Module::Core::GameType& type) {
+        typeMode.type = &type;
+        type.chapter = &variant;
+    }
+
+    // A table of checkpoint shares for every speed profile.
+    void SetTimeTable(float totalTime, const std::vector<float>& percents) {
+        for (Module::Core::ScorePerLevel* table : {&track.mediumTimes, &track.fastTimes, &track.veryFastTimes}) {
+            table->totalTime = totalTime;
+            table->checkpoints.clear();
+            for (float percent : percents) {
+                table->checkpoints.push_back({0.0f, percent});
+            }
+        }
+    }
+
+    Module::Core::Chapter track;
+    Module::Core::ChapterVariant variant;
+    TypeMode typeMode;
+};
+
+} // namespace race_test
