@@ -1,5 +1,6 @@
 #include "TemporaryDataFolder.h"
 #include "game/BootGame.h"
+#include "tools/GameRace.h"
 #include "tools/RaceSession.h"
 
 #include <benchmark/benchmark.h>
@@ -54,17 +55,9 @@ bool RunRace(const Module::Cars::RaceSetup& setup, Measures& measures, std::stri
     return started;
 }
 
-// A race simulated to its end on one core: simulated seconds per CPU second, physics steps per CPU second, CPU
-// microseconds per car and step, and the slowest step's wall time.
-void Race(benchmark::State& state, const Module::Cars::RaceSetup& setup) {
-    Measures measures;
-    for (auto _ : state) {
-        std::string error;
-        if (!RunRace(setup, measures, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-    }
+// Simulated seconds per CPU second, physics steps per CPU second, CPU microseconds per car and step, and the slowest
+// step's wall time.
+void Report(benchmark::State& state, const Measures& measures) {
     if (measures.cpu <= 0.0) {
         return;
     }
@@ -74,6 +67,20 @@ void Race(benchmark::State& state, const Module::Cars::RaceSetup& setup) {
     state.counters["slowest_step_ms"] = measures.slowestStep * 1e3;
     state.counters["simulated_s"] = measures.simulated / static_cast<double>(state.iterations());
 }
+
+// A race simulated to its end on one core.
+void Race(benchmark::State& state, const Module::Cars::RaceSetup& setup) {
+    Measures measures;
+    for (auto _ : state) {
+        std::string error;
+        if (!RunRace(setup, measures, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    Report(state, measures);
+}
+
 // Six car templates, three laps of the test circuit.
 void SixCarRace(benchmark::State& state) {
     Race(state, Module::Cars::RaceSetup{});
@@ -89,5 +96,38 @@ void SixCarRaceOnAGameCircuit(benchmark::State& state) {
     Race(state, setup);
 }
 BENCHMARK(SixCarRaceOnAGameCircuit)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A championship stage of a game track through the race core: the game manager's phases from the mode's creation,
+// the scene load, the race type, the player's car on the autopilot, the checkpoints and the finish.
+void ChampionshipStageThroughTheRaceCore(benchmark::State& state) {
+    Measures measures;
+    for (auto _ : state) {
+        BootGame();
+        {
+            Module::Cars::GameRace race;
+            std::string error;
+            Module::Cars::GameRaceSetup setup;
+            if (!race.Start(setup, error)) {
+                ShutdownGame();
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            const double start = ThreadCpuSeconds();
+            while (!race.Finished() && race.Time() < setup.timeLimit) {
+                const auto before = std::chrono::steady_clock::now();
+                race.Step();
+                const std::chrono::duration<double> step = std::chrono::steady_clock::now() - before;
+                measures.slowestStep = std::max(measures.slowestStep, step.count());
+            }
+            measures.cpu += ThreadCpuSeconds() - start;
+            measures.simulated += race.Time();
+            measures.steps += race.Frames();
+            measures.carSteps += race.Frames();
+        }
+        ShutdownGame();
+    }
+    Report(state, measures);
+}
+BENCHMARK(ChampionshipStageThroughTheRaceCore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,0 +1,161 @@
+#include "tools/GameRace.h"
+
+#include "cars/catalogue/Car.h"
+#include "cars/catalogue/CarDB.h"
+#include "data/PlayerDB.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Random.h"
+#include "engine/time/GameFrame.h"
+#include "race/flow/Chapter.h"
+#include "race/flow/ChapterVariant.h"
+#include "race/flow/GameManager.h"
+#include "race/flow/GameMode.h"
+#include "race/racers/RacerPlayer.h"
+#include "race/types/Championship.h"
+#include "race/types/Drift.h"
+#include "race/types/GameModeCarServices.h"
+#include "race/types/TimeTrial.h"
+#include "tools/CatalogueCar.h"
+#include "tools/StandInRaceHud.h"
+#include "tools/StandInRenderManager.h"
+
+namespace Module::Cars {
+
+using Core::GameManager;
+using Core::Phase;
+
+namespace {
+
+constexpr const char* SharedCarTemplate = "prefab_Car_Template";
+
+std::unique_ptr<Core::GameType> MakeType(RaceTypeKind kind) {
+    std::unique_ptr<Core::GameType> type;
+    switch (kind) {
+    case RaceTypeKind::Championship:
+        type = std::make_unique<Core::Championship>();
+        type->sceneObjsTag = "ChampionshipObjects";
+        break;
+    case RaceTypeKind::Drift: {
+        auto drift = std::make_unique<Core::Drift>();
+        drift->winStateBasedOn = Core::WinStateBasedOn::Points;
+        drift->sceneObjsTag = "DriftObjects";
+        type = std::move(drift);
+        break;
+    }
+    case RaceTypeKind::TimeTrial:
+        type = std::make_unique<Core::TimeTrial>();
+        type->sceneObjsTag = "TimeTrialObjects";
+        break;
+    }
+    type->netRequired = false;
+    return type;
+}
+
+void SetTutorialsSeen(bool seen) {
+    PlayerMiscData& misc = PlayerDB::Misc();
+    misc.tutorialChampMode = seen;
+    misc.tutorialDriftMode = seen;
+    misc.tutorialTimeTrialMode = seen;
+    misc.tutorialHeadStart = seen;
+}
+
+} // namespace
+
+// The stand-ins in their slots while the race runs; the previous ones come back with it.
+class GameRace::Services {
+public:
+    explicit Services(StandInRaceHud& hud)
+        : previousHud(Core::RaceHudServices::Install(&hud)), previousMode(Core::GameModeServices::Install(&cars)) {}
+    ~Services() {
+        Core::RaceHudServices::Install(previousHud);
+        Core::GameModeServices::Install(previousMode);
+    }
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+private:
+    Core::GameModeCarServices cars;
+    Core::RaceHudServices* previousHud = nullptr;
+    Core::GameModeServices* previousMode = nullptr;
+};
+
+GameRace::GameRace() = default;
+
+GameRace::~GameRace() {
+    if (mode && Core::GameMode::current == mode.get()) {
+        Core::GameMode::Delete();
+    }
+    services.reset();
+}
+
+bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
+    chapter = Core::Chapter::Load(setup.track);
+    if (!chapter || chapter->variants.empty()) {
+        error = "the track '" + setup.track + "' has no track data with a variant";
+        return false;
+    }
+    if (setup.editTrack) {
+        setup.editTrack(*chapter);
+    }
+    Core::RacerPlayer& player = Core::RacerPlayer::Current();
+    if (!PrepareCatalogueCar(setup.carId, setup.carLevel, error)) {
+        return false;
+    }
+    Car* car = CarDB::GetCar(setup.carId);
+    // A catalogue car without a template of its own drives the shared one, as the drive and race sessions do.
+    if (!engine::Prefab::Load(car->carTemplate)) {
+        car->carTemplate = SharedCarTemplate;
+    }
+    player.car = car;
+    player.SetRacerData();
+    GameManager::Init();
+    GameManager* manager = GameManager::Self();
+    if (!manager) {
+        error = "the game manager could not be made";
+        return false;
+    }
+    if (!manager->GetSceneObject().GetComponent<StandInRenderManager>()) {
+        manager->GetSceneObject().AddComponent<StandInRenderManager>();
+    }
+    SetTutorialsSeen(setup.tutorialsSeen);
+    engine::Random::SeedSimulation(setup.seed);
+    hud = std::make_unique<StandInRaceHud>();
+    services = std::make_unique<Services>(*hud);
+    type = MakeType(setup.type);
+    type->tutorialPrefabUI = setup.tutorialOverlay ? &hud->TutorialTemplate() : nullptr;
+    mode = std::make_unique<StandInGameMode>(*type, *chapter->variants.front());
+    mode->targetLaps = setup.laps;
+    mode->target = setup.target;
+    Core::GameMode::current = mode.get();
+    elapsed = 0.0f;
+    frames = 0;
+    timeLimit = setup.timeLimit;
+    manager->ChangeGamePhase(Phase::MODE_CREATED);
+    manager->ChangeGamePhase(Phase::LEVEL_LOADING);
+    return true;
+}
+
+void GameRace::Step() {
+    engine::GameFrame::Run(1);
+    elapsed += engine::GameFrame::Seconds();
+    ++frames;
+}
+
+bool GameRace::Finished() const {
+    return mode && mode->outcome.has_value();
+}
+
+Phase GameRace::GamePhase() const {
+    const GameManager* manager = GameManager::Self();
+    return manager ? manager->phase : Phase::NOT_SET;
+}
+
+bool GameRace::RunToFinish() {
+    while (!Finished() && elapsed < timeLimit) {
+        Step();
+    }
+    return Finished();
+}
+
+} // namespace Module::Cars

@@ -1,0 +1,121 @@
+#include "tools/StandInGameMode.h"
+
+#include "cars/catalogue/Car.h"
+#include "cars/controller/Driver.h"
+#include "race/flow/ChapterVariant.h"
+#include "race/racers/RacerPlayer.h"
+#include "race/types/Drift.h"
+#include "race/types/GameType.h"
+#include "race/types/RaceTargets.h"
+
+namespace Module::Cars {
+
+using Core::Phase;
+
+StandInGameMode::StandInGameMode(Core::GameType& type, const Core::ChapterVariant& variant)
+    : type(type), variant(variant) {}
+
+StandInGameMode::~StandInGameMode() = default;
+
+bool StandInGameMode::NetRequired() const {
+    // A stand-in race never needs the network.
+    return false;
+}
+
+void StandInGameMode::SetGamePhase(Phase phase) {
+    Core::RacerPlayer& player = Core::RacerPlayer::Current();
+    switch (phase) {
+    case Phase::MODE_CREATED:
+        lapTimer = 0.0f;
+        OnCreated();
+        break;
+    case Phase::LEVEL_LOADING:
+        player.ClearResults();
+        type.LevelLoading();
+        break;
+    case Phase::LEVEL_LOADED:
+        type.LevelLoaded();
+        break;
+    case Phase::COUNT_DOWN:
+        type.OnCountDown();
+        break;
+    case Phase::START:
+        OnRaceStart();
+        break;
+    case Phase::FINISH:
+        OnRaceFinish();
+        break;
+    case Phase::LOAD_MENU:
+        player.DestroyController();
+        type.LoadMenu();
+        break;
+    case Phase::GAME_ABORTED:
+        player.DestroyController();
+        type.OnGameAborted();
+        break;
+    default:
+        break;
+    }
+}
+
+void StandInGameMode::OnCreated() {
+    type.OnCreated();
+    type.chapter = &variant;
+    type.SetTargetLaps(targetLaps);
+    type.SetTargetScore(target ? *target : TrackTarget());
+}
+
+int StandInGameMode::TrackTarget() const {
+    const Core::RacerPlayer* player = Core::RacerPlayer::Existing();
+    const Car* car = player ? player->car : nullptr;
+    const int level = car ? car->GetUpgradeLevel() : 0;
+    if (dynamic_cast<const Core::Drift*>(&type) != nullptr) {
+        return car ? variant.GetBestDriftPts(*car, level) : Core::ChapterVariant::FallbackBestDriftPts;
+    }
+    return variant.GetBestTime(Core::RaceTargets::PlayerSpeedProfile(), level);
+}
+
+void StandInGameMode::OnRaceStart() {
+    type.OnStart();
+    lapTimer = 0.0f;
+    racing = true;
+    for (Core::Racer* racer : type.GetRacers()) {
+        // The player's car races on the autopilot too: nobody holds the controls.
+        racer->SetActive(true, Driver::AutoPilot);
+    }
+}
+
+void StandInGameMode::OnRaceFinish() {
+    racing = false;
+    Core::RacerPlayer& player = Core::RacerPlayer::Current();
+    player.GameOver();
+    type.OnFinish();
+    ++finishes;
+    outcome = RaceOutcome{
+        type.score, type.xp, type.raceResult, player.totalTime, player.bestLapTime, player.totalDriftPoints};
+    type.OnFinishUI();
+}
+
+void StandInGameMode::OnUpdate(float deltaTime) {
+    if (racing) {
+        lapTimer += deltaTime;
+    }
+    type.OnUpdate(deltaTime);
+}
+
+void StandInGameMode::OnSlowUpdate(float deltaTime) {
+    type.OnSlowUpdate(deltaTime);
+}
+
+void StandInGameMode::SetPaused(bool paused, bool smooth, Callback<> onSmoothPauseComplete) {
+    for (Core::Racer* racer : type.GetRacers()) {
+        racer->SetPaused(paused, smooth, onSmoothPauseComplete);
+    }
+}
+
+void StandInGameMode::Reset() {
+    racing = false;
+    type.Reset();
+}
+
+} // namespace Module::Cars

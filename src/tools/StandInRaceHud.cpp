@@ -1,0 +1,87 @@
+#include "tools/StandInRaceHud.h"
+
+#include "data/PlayerDB.h"
+#include "engine/core/Json.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneObject.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "race/flow/GameManager.h"
+#include "race/flow/GameMode.h"
+#include "race/types/Championship.h"
+#include "race/types/Drift.h"
+#include "race/types/TimeTrial.h"
+
+namespace Module::Cars {
+
+using Core::GameManager;
+using Core::Phase;
+
+namespace {
+
+// The one-time flag of the current race type's explanation.
+void MarkTutorialSeen() {
+    const Core::GameType* type = Core::GameMode::current ? Core::GameMode::current->CurrentGameType() : nullptr;
+    PlayerMiscData& misc = PlayerDB::Misc();
+    if (dynamic_cast<const Core::Championship*>(type)) {
+        misc.tutorialChampMode = true;
+    } else if (dynamic_cast<const Core::Drift*>(type)) {
+        misc.tutorialDriftMode = true;
+    } else if (dynamic_cast<const Core::TimeTrial*>(type)) {
+        misc.tutorialTimeTrialMode = true;
+    }
+}
+
+void EnterPhase(Phase phase) {
+    if (GameManager* manager = GameManager::Self()) {
+        manager->ChangeGamePhase(phase);
+    }
+}
+
+} // namespace
+
+StandInRaceHud::StandInRaceHud() : tutorialTemplate(std::make_unique<engine::Prefab>()) {
+    tutorialTemplate->Deserialize(engine::Json{{"name", TutorialOverlayName}});
+}
+
+StandInRaceHud::~StandInRaceHud() = default;
+
+void StandInRaceHud::OpenCounter(float delay, std::function<void()> onCounted) {
+    counting = true;
+    ++counters;
+    engine::Tweens::DelayedCall(delay + CountSeconds, [this, onCounted = std::move(onCounted)] {
+        counting = false;
+        engine::Time::SetTimeScale(1.0f);
+        if (onCounted) {
+            onCounted();
+        }
+        const GameManager* manager = GameManager::Self();
+        if (manager && manager->phase == Phase::COUNT_DOWN) {
+            EnterPhase(Phase::START);
+        }
+    });
+}
+
+bool StandInRaceHud::GameTypeTutorialOpen() {
+    return engine::SceneObject::Find(TutorialOverlayName) != nullptr;
+}
+
+void StandInRaceHud::StartGameTypeTutorial(bool withLetterBoxes, std::function<void()> onComplete) {
+    (void)withLetterBoxes;
+    ++tutorials;
+    MarkTutorialSeen();
+    if (engine::SceneObject* overlay = engine::SceneObject::Find(TutorialOverlayName)) {
+        engine::Destroy(overlay);
+    }
+    if (onComplete) {
+        onComplete();
+    }
+    EnterPhase(Phase::COUNT_DOWN);
+}
+
+void StandInRaceHud::ShowFinishPanel(float closeDelay) {
+    (void)closeDelay;
+    ++finishPanels;
+}
+
+} // namespace Module::Cars
