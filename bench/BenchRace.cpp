@@ -32,12 +32,12 @@ struct Measures {
     long carSteps = 0;
 };
 
-// One race on a fresh engine; false with the reason when it could not start.
-bool RunRace(const Module::Cars::RaceSetup& setup, Measures& measures, std::string& error) {
+// One race of the session kind on a fresh engine; false with the reason when it could not start.
+template <typename Session, typename Setup> bool RunRace(const Setup& setup, Measures& measures, std::string& error) {
     BootGame();
     bool started = false;
     {
-        Module::Cars::RaceSession session;
+        Session session;
         started = session.Start(setup, error);
         const double start = ThreadCpuSeconds();
         while (started && !session.Finished() && session.Time() < setup.timeLimit) {
@@ -69,11 +69,12 @@ void Report(benchmark::State& state, const Measures& measures) {
 }
 
 // A race simulated to its end on one core.
-void Race(benchmark::State& state, const Module::Cars::RaceSetup& setup) {
+template <typename Session = Module::Cars::RaceSession, typename Setup = Module::Cars::RaceSetup>
+void Race(benchmark::State& state, const Setup& setup) {
     Measures measures;
     for (auto _ : state) {
         std::string error;
-        if (!RunRace(setup, measures, error)) {
+        if (!RunRace<Session>(setup, measures, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -100,33 +101,7 @@ BENCHMARK(SixCarRaceOnAGameCircuit)->Unit(benchmark::kMillisecond)->Iterations(3
 // A championship stage of a game track through the race core: the game manager's phases from the mode's creation,
 // the scene load, the race type, the player's car on the autopilot, the checkpoints and the finish.
 void ChampionshipStageThroughTheRaceCore(benchmark::State& state) {
-    Measures measures;
-    for (auto _ : state) {
-        BootGame();
-        {
-            Module::Cars::GameRace race;
-            std::string error;
-            Module::Cars::GameRaceSetup setup;
-            if (!race.Start(setup, error)) {
-                ShutdownGame();
-                state.SkipWithError(error.c_str());
-                return;
-            }
-            const double start = ThreadCpuSeconds();
-            while (!race.Finished() && race.Time() < setup.timeLimit) {
-                const auto before = std::chrono::steady_clock::now();
-                race.Step();
-                const std::chrono::duration<double> step = std::chrono::steady_clock::now() - before;
-                measures.slowestStep = std::max(measures.slowestStep, step.count());
-            }
-            measures.cpu += ThreadCpuSeconds() - start;
-            measures.simulated += race.Time();
-            measures.steps += race.Frames();
-            measures.carSteps += race.Frames();
-        }
-        ShutdownGame();
-    }
-    Report(state, measures);
+    Race<Module::Cars::GameRace>(state, Module::Cars::GameRaceSetup{});
 }
 BENCHMARK(ChampionshipStageThroughTheRaceCore)->Unit(benchmark::kMillisecond)->Iterations(3);
 

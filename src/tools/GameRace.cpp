@@ -151,6 +151,10 @@ Phase GameRace::GamePhase() const {
     return manager ? manager->phase : Phase::NOT_SET;
 }
 
+int GameRace::CarCount() const {
+    return type ? static_cast<int>(type->GetRacers().size()) : 0;
+}
+
 bool GameRace::RunToFinish() {
     while (!Finished() && elapsed < timeLimit) {
         Step();

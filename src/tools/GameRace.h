@@ -66,6 +66,8 @@ public:
     // Simulated seconds since the start.
     float Time() const { return elapsed; }
     int Frames() const { return frames; }
+    // The race type's racers.
+    int CarCount() const;
     StandInGameMode& Mode() const { return *mode; }
     Core::GameType& Type() const { return *type; }
     StandInRaceHud& Hud() const { return *hud; }

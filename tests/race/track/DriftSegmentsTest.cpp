@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "race/flow/GameMode.h"
 #include "race/track/DriftSegmentTrigger.h"
+#include "race/track/PhaseRequests.h"
 #include "race/types/Drift.h"
 #include "support/EngineTest.h"
 
@@ -19,12 +20,6 @@ using Module::Core::GameMode;
 using Module::Core::Phase;
 
 namespace {
-
-class FakeGameManager : public Module::Core::GameManagerServices {
-public:
-    void ChangeGamePhase(Phase phase) override { phases.push_back(phase); }
-    std::vector<Phase> phases;
-};
 
 // A mode racing the drift race type, whose segment targets the gates look up.
 class DriftMode : public GameMode {
@@ -67,7 +62,7 @@ protected:
 
     bool Armed(int index) const { return gates[index]->mesh && gates[index]->mesh->IsEnabled(); }
 
-    FakeGameManager manager;
+    race_test::PhaseRequests manager;
     Module::Core::GameManagerServices* previousManager = nullptr;
     DriftMode mode;
     DriftSegments* group = nullptr;

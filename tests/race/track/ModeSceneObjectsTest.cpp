@@ -13,6 +13,7 @@
 #include "race/flow/IEventGameMode.h"
 #include "race/racers/RaceFixture.h"
 #include "race/racers/RacerPlayer.h"
+#include "race/track/PhaseRequests.h"
 #include "race/track/Podium.h"
 #include "race/track/Spawnpoint.h"
 #include "support/LogCapture.h"
@@ -32,12 +33,6 @@ using Module::Core::RacerPlayer;
 using Module::Core::Spawnpoint;
 
 namespace {
-
-class FakeGameManager : public Module::Core::GameManagerServices {
-public:
-    void ChangeGamePhase(Phase phase) override { phases.push_back(phase); }
-    std::vector<Phase> phases;
-};
 
 class FakeMode : public GameMode, public Module::Core::IEventGameMode {
 public:
@@ -90,7 +85,7 @@ protected:
         return child;
     }
 
-    FakeGameManager manager;
+    race_test::PhaseRequests manager;
     Module::Core::GameManagerServices* previousManager = nullptr;
     FakeMode mode;
     engine::SceneObject* plain = nullptr;
