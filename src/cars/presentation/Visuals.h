@@ -5,6 +5,10 @@
 
 #include <span>
 
+namespace engine {
+class Cubemap;
+}
+
 namespace Module::Cars {
 
 // The car's visual module (race presentation): livery, dirt, lights, shadows and the car's particle effects. The
@@ -38,6 +42,8 @@ public:
         (void)visualsHidden;
         (void)snapInterval;
     }
+    // The reflection cube map of the body and glass materials; null takes it away.
+    virtual void ChangeCubemap(const engine::Cubemap* cubemap) { (void)cubemap; }
     // A rival's cheaper body and glass materials, or its own.
     virtual void SetOptimization(bool optimize) { (void)optimize; }
 };

@@ -5,6 +5,7 @@
 #include "cars/controller/CarController.h"
 #include "cars/presentation/CarPresentationServices.h"
 #include "cars/presentation/Sound.h"
+#include "cars/presentation/Visuals.h"
 #include "cars/race/GameModeServices.h"
 #include "cars/race/SpawnPlace.h"
 #include "cars/tracker/WaypointTracker.h"
@@ -173,6 +174,12 @@ void Racer::Reset() {
     avatar.clear();
     xp = 0;
     duplicated = false;
+}
+
+void Racer::Clear() {
+    if (Cars::CarController* car = controller.Get(); car && car->visuals) {
+        car->visuals->ChangeCubemap(nullptr);
+    }
 }
 
 void Racer::ClearResults() {

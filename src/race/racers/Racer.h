@@ -107,6 +107,8 @@ public:
     void JokerPathStateChanged(JokerState state) override;
     // Forgets the participant.
     virtual void Reset();
+    // Readies the car for a new scene: its reflection cube map goes.
+    void Clear();
     virtual void ClearResults();
 
     // The mean condition of the parts; 0 without conditions.

@@ -91,7 +91,15 @@ void GameType::LevelLoaded() {
 }
 
 void GameType::LevelLoading() {
-    GetRacers();
+    ClearRacers(GetRacers());
+}
+
+void GameType::ClearRacers(const std::vector<Racer*>& list) {
+    for (Racer* racer : list) {
+        if (racer) {
+            racer->Clear();
+        }
+    }
 }
 
 void GameType::PreparePlayerOnSpawnpoint() {
@@ -191,6 +199,9 @@ void GameType::ClearResults() {
     targetScore = 0;
     xp = 0;
     raceResult = RaceResult::Draw;
+    if (racers) {
+        ClearRacers(*racers);
+    }
 }
 
 void GameType::Reset() {

@@ -159,6 +159,9 @@ protected:
     static void ResumePlayerSound();
 
 private:
+    // Readies each racer's car for a new scene.
+    static void ClearRacers(const std::vector<Racer*>& list);
+
     ManualRevStatus manualRevStatus = ManualRevStatus::Success;
 };
 

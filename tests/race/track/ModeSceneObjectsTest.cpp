@@ -11,6 +11,8 @@
 #include "race/flow/GameManager.h"
 #include "race/flow/GameMode.h"
 #include "race/flow/IEventGameMode.h"
+#include "race/flow/RaceHudServices.h"
+#include "race/flow/RacePresentationServices.h"
 #include "race/racers/RaceFixture.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/track/PhaseRequests.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -175,6 +178,46 @@ TEST_F(ModeSceneObjectsTest, APodiumWithoutCameraSequenceGoesToTheMenusWithTheCa
     EXPECT_TRUE(stand.ActiveSelf());
     EXPECT_EQ(group.podium->spawnpoint.Get(), &place.GetTransform());
     EXPECT_EQ(mode.rivalsDestroyed, 1);
+    EXPECT_EQ(manager.phases, std::vector<Phase>{Phase::LOAD_MENU});
+}
+
+// A race presentation whose podium has a camera sequence, finished when the test says.
+class PodiumPresentation : public Module::Core::RacePresentationServices {
+public:
+    bool PlayPodiumSequence(engine::SceneObject&, std::function<void()> onComplete) override {
+        sequenceEnd = std::move(onComplete);
+        return true;
+    }
+    void PodiumMusic() override { ++music; }
+    std::function<void()> sequenceEnd;
+    int music = 0;
+};
+
+class FinishMenuHud : public Module::Core::RaceHudServices {
+public:
+    void CloseFinishMenu() override { ++closed; }
+    int closed = 0;
+};
+
+TEST_F(ModeSceneObjectsTest, APodiumSequencePlaysTheMusicAfterASecondAndEndsInTheMenus) {
+    PodiumPresentation presentation;
+    FinishMenuHud hud;
+    testing_support::ScopedService<Module::Core::RacePresentationServices> presentationSlot{presentation};
+    testing_support::ScopedService<Module::Core::RaceHudServices> hudSlot{hud};
+    engine::SceneObject& stand = engine::SceneObject::Create("Podium");
+    stand.AddComponent<Podium>();
+    ModeSceneObjects& group = MakeGroup(1);
+    group.Activate();
+    group.OnGamePhaseChanged(Phase::PODIUM);
+    RunSeconds(0.9f);
+    EXPECT_EQ(presentation.music, 0);
+    RunSeconds(0.2f);
+    EXPECT_EQ(presentation.music, 1);
+    EXPECT_TRUE(manager.phases.empty());
+
+    ASSERT_TRUE(presentation.sequenceEnd);
+    presentation.sequenceEnd();
+    EXPECT_EQ(hud.closed, 1);
     EXPECT_EQ(manager.phases, std::vector<Phase>{Phase::LOAD_MENU});
 }
 
