@@ -6,6 +6,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/GameFrame.h"
 #include "race/flow/Chapter.h"
 #include "race/flow/ChapterVariant.h"
@@ -29,27 +30,17 @@ namespace {
 
 constexpr const char* SharedCarTemplate = "prefab_Car_Template";
 
-std::unique_ptr<Core::GameType> MakeType(RaceTypeKind kind) {
-    std::unique_ptr<Core::GameType> type;
+// The race type's settings asset.
+Core::GameType* LoadType(RaceTypeKind kind) {
     switch (kind) {
     case RaceTypeKind::Championship:
-        type = std::make_unique<Core::Championship>();
-        type->sceneObjsTag = "ChampionshipObjects";
-        break;
-    case RaceTypeKind::Drift: {
-        auto drift = std::make_unique<Core::Drift>();
-        drift->winStateBasedOn = Core::WinStateBasedOn::Points;
-        drift->sceneObjsTag = "DriftObjects";
-        type = std::move(drift);
-        break;
-    }
+        return engine::Resources::Load<Core::Championship>("GameType_Championship");
+    case RaceTypeKind::Drift:
+        return engine::Resources::Load<Core::Drift>("GameType_Drift");
     case RaceTypeKind::TimeTrial:
-        type = std::make_unique<Core::TimeTrial>();
-        type->sceneObjsTag = "TimeTrialObjects";
-        break;
+        return engine::Resources::Load<Core::TimeTrial>("GameType_TimeTrial");
     }
-    type->netRequired = false;
-    return type;
+    return nullptr;
 }
 
 void SetTutorialsSeen(bool seen) {
@@ -122,7 +113,11 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     engine::Random::SeedSimulation(setup.seed);
     hud = std::make_unique<StandInRaceHud>();
     services = std::make_unique<Services>(*hud);
-    type = MakeType(setup.type);
+    type = LoadType(setup.type);
+    if (!type) {
+        error = "the race type's settings asset is missing";
+        return false;
+    }
     type->tutorialPrefabUI = setup.tutorialOverlay ? &hud->TutorialTemplate() : nullptr;
     mode = std::make_unique<StandInGameMode>(*type, *chapter->variants.front());
     mode->targetLaps = setup.laps;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cars/race/GamePhase.h"
+#include "engine/core/Object.h"
 #include "tools/StandInGameMode.h"
 
 #include <cstdint>
@@ -76,7 +77,8 @@ private:
     class Services;
 
     std::unique_ptr<Core::Chapter> chapter;
-    std::unique_ptr<Core::GameType> type;
+    // The race type's settings asset, loaded by name.
+    engine::Ref<Core::GameType> type;
     std::unique_ptr<StandInGameMode> mode;
     std::unique_ptr<StandInRaceHud> hud;
     std::unique_ptr<Services> services;

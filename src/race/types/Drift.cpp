@@ -4,6 +4,8 @@
 #include "cars/controller/CarController.h"
 #include "cars/modules/DriftModule.h"
 #include "data/PlayerDB.h"
+#include "engine/core/Json.h"
+#include "engine/core/JsonEnum.h"
 #include "engine/core/Log.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/tween/Tweens.h"
@@ -18,6 +20,7 @@
 #include "ui/widgets/UIOstrelLabel.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace Module::Core {
@@ -25,6 +28,8 @@ namespace Module::Core {
 namespace math = engine::math;
 
 namespace {
+
+constexpr std::array<const char*, 2> WinStateBasedOnNames{"Stars", "Points"};
 
 Cars::DriftModule* PlayerDriftModule() {
     const RacerPlayer* player = RacerPlayer::Existing();
@@ -42,6 +47,11 @@ void EnterCountDown() {
 
 Drift* Drift::Current() {
     return GameMode::current ? dynamic_cast<Drift*>(GameMode::current->CurrentGameType()) : nullptr;
+}
+
+bool Drift::Deserialize(const engine::Json& data) {
+    winStateBasedOn = engine::ReadEnum(data, "winStateBasedOn", WinStateBasedOnNames, winStateBasedOn);
+    return GameType::Deserialize(data);
 }
 
 int Drift::GetSegmentPoint(int index) const {

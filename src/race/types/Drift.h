@@ -35,6 +35,9 @@ public:
     // The drift race type of the current mode; null when it races another type.
     static Drift* Current();
 
+    // Data: the race type's settings and "winStateBasedOn": "Stars" | "Points".
+    bool Deserialize(const engine::Json& data) override;
+
     // A segment's target points; -1 for a segment without one.
     int GetSegmentPoint(int index) const;
     void OnDriftEnd(Cars::DriftLevel level);

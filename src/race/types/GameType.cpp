@@ -2,6 +2,8 @@
 
 #include "cars/race/SpawnPlace.h"
 #include "data/PlayerDB.h"
+#include "engine/core/Json.h"
+#include "engine/core/JsonEnum.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/tween/Tweens.h"
@@ -17,8 +19,59 @@
 #include "ui/overlays/UITransition.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Module::Core {
+
+namespace {
+
+constexpr std::array<const char*, 3> CameraFollowStyleNames{"Rally", "Drift", "Arcade"};
+constexpr std::array<const char*, 2> IntroModeNames{"StartLine", "Drive"};
+constexpr std::array<const char*, 2> FinishStyleNames{"Drive", "SlowDown"};
+
+// A template the data names; none, with the name logged, when no such template exists.
+const engine::Prefab* ReadTemplate(const engine::Json& data, const char* key, const engine::Prefab* fallback) {
+    const std::string name = engine::JsonValue(data, key, std::string());
+    if (name.empty()) {
+        return fallback;
+    }
+    const engine::Prefab* found = engine::Prefab::Load(name);
+    if (!found) {
+        engine::Log::Warning("GameType: the template \"{}\" of {} is missing", name, key);
+    }
+    return found;
+}
+
+} // namespace
+
+bool GameType::Deserialize(const engine::Json& data) {
+    id = engine::JsonValue(data, "id", id);
+    sceneObjsTag = engine::JsonValue(data, "sceneObjsTag", sceneObjsTag);
+    trophy = engine::JsonValue(data, "trophy", trophy);
+    minLaps = engine::JsonValue(data, "minLaps", minLaps);
+    maxLaps = engine::JsonValue(data, "maxLaps", maxLaps);
+    netRequired = engine::JsonValue(data, "netRequired", netRequired);
+    specialCareerRankTable = engine::JsonValue(data, "specialCareerRankTable", specialCareerRankTable);
+    waitRivalsForFinish = engine::JsonValue(data, "waitRivalsForFinish", waitRivalsForFinish);
+    ghostRivals = engine::JsonValue(data, "ghostRivals", ghostRivals);
+    timeoutLimit = engine::JsonValue(data, "timeoutLimit", timeoutLimit);
+    xpMultiplier = engine::JsonValue(data, "xpMultiplier", xpMultiplier);
+    tutorialPrefabUI = ReadTemplate(data, "tutorialPrefabUI", tutorialPrefabUI);
+    closeIngameUiDelay = engine::JsonValue(data, "closeIngameUiDelay", closeIngameUiDelay);
+    ingameMenu = ReadTemplate(data, "ingameMenu", ingameMenu);
+    ingameMenu_iPhone = ReadTemplate(data, "ingameMenu_iPhone", ingameMenu_iPhone);
+    finishMenu = ReadTemplate(data, "finishMenu", finishMenu);
+    cameraFollowStyle = engine::ReadEnum(data, "cameraFollowStyle", CameraFollowStyleNames, cameraFollowStyle);
+    introMode = engine::ReadEnum(data, "introMode", IntroModeNames, introMode);
+    finishStyle = engine::ReadEnum(data, "finishStyle", FinishStyleNames, finishStyle);
+    turboModuleEnabled = engine::JsonValue(data, "turboModuleEnabled", turboModuleEnabled);
+    driftModuleEnabled = engine::JsonValue(data, "driftModuleEnabled", driftModuleEnabled);
+    driftModuleIsStandart = engine::JsonValue(data, "driftModuleIsStandart", driftModuleIsStandart);
+    hiSpeedModuleEnabled = engine::JsonValue(data, "hiSpeedModuleEnabled", hiSpeedModuleEnabled);
+    speedBasedMotionBlur = engine::JsonValue(data, "speedBasedMotionBlur", speedBasedMotionBlur);
+    SetTargetLaps(engine::JsonValue(data, "targetLaps", targetLaps));
+    return true;
+}
 
 RacerPlayer& GameType::Player() {
     return RacerPlayer::Current();

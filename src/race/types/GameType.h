@@ -6,6 +6,7 @@
 #include "cars/race/ManualRevStatus.h"
 #include "data/records/CareerRaceData.h"
 #include "engine/core/Object.h"
+#include "engine/resources/Asset.h"
 #include "foundation/Callback.h"
 #include "race/types/CameraFollowStyle.h"
 #include "race/types/RaceResult.h"
@@ -33,9 +34,10 @@ struct SpawnPlace;
 // The base of the race types: how one race runs and ends. One settings asset per race-type variant, reused race
 // after race, so the runtime state is cleared between races (Reset, ClearResults). The current game mode calls it
 // on each phase of the game manager.
-class GameType {
+// Data: the settings below by their names; the templates by asset name; the styles by their enum names.
+class GameType : public engine::Asset {
 public:
-    virtual ~GameType() = default;
+    bool Deserialize(const engine::Json& data) override;
 
     // Settings of the asset.
     int id = 0;

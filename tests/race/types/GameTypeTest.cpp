@@ -1,11 +1,16 @@
 #include "race/types/GameType.h"
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "race/racers/RaceFixture.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/racers/RacerRival.h"
 #include "race/track/ModeSceneObjects.h"
 #include "race/track/Spawnpoint.h"
+#include "race/types/Championship.h"
+#include "race/types/Drift.h"
+#include "race/types/TimeTrial.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +110,33 @@ TEST_F(GameTypeTest, WithoutSpawnpointsTheErrorIsLoggedAndTheGroupStillActivates
     EXPECT_EQ(type.sceneObjects->GetSpawnpoint(), nullptr);
     EXPECT_TRUE(log.Contains("Spawnpoint kalmadi"));
     EXPECT_TRUE(type.sceneObjects->activated);
+}
+
+TEST_F(GameTypeTest, TheRaceTypeAssetsReadTheirSettings) {
+    using Module::Core::Drift;
+    const auto* championship = engine::Resources::Load<Module::Core::Championship>("GameType_Championship");
+    const auto* drift = engine::Resources::Load<Drift>("GameType_Drift");
+    const auto* timeTrial = engine::Resources::Load<Module::Core::TimeTrial>("GameType_TimeTrial");
+    ASSERT_TRUE(championship && drift && timeTrial);
+    EXPECT_EQ(championship->sceneObjsTag, "ChampionshipObjects");
+    EXPECT_EQ(drift->sceneObjsTag, "DriftObjects");
+    EXPECT_EQ(timeTrial->sceneObjsTag, "TimeTrialObjects");
+    EXPECT_EQ(drift->id, 1);
+    EXPECT_EQ(drift->cameraFollowStyle, Module::Core::CameraFollowStyle::Drift);
+    EXPECT_EQ(drift->winStateBasedOn, Module::Core::WinStateBasedOn::Points);
+    EXPECT_EQ(timeTrial->targetLaps, 2);
+    EXPECT_FALSE(championship->netRequired);
+}
+
+TEST_F(GameTypeTest, SettingsMissingFromTheDataKeepTheirDefaults) {
+    Module::Core::Drift drift;
+    ASSERT_TRUE(drift.Deserialize(engine::Json{{"id", 7}, {"targetLaps", 0}, {"introMode", "Sideways"}}));
+    EXPECT_EQ(drift.id, 7);
+    EXPECT_EQ(drift.targetLaps, 1);
+    EXPECT_EQ(drift.introMode, Module::Cars::IntroMode::StartLine);
+    EXPECT_EQ(drift.winStateBasedOn, Module::Core::WinStateBasedOn::Stars);
+    EXPECT_TRUE(drift.netRequired);
+    EXPECT_EQ(drift.tutorialPrefabUI, nullptr);
 }
 
 } // namespace

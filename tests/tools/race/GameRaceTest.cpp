@@ -185,7 +185,13 @@ TEST_F(GameRaceTest, ATimeTrialGivesStarsFromTheBestLapAndCountsTheRaceOnce) {
     // The last lap sets the car racing again after its finish; the finish still counts once.
     EXPECT_EQ(car.Data().played, 1);
     EXPECT_EQ(PlayerDB::Metric().GetPlayedToday(), 1);
+    // The finish panel opens after the race type's delay on real time.
+    EXPECT_EQ(race.Hud().finishMenus, 0);
+    for (int frame = 0; frame < 70; ++frame) {
+        race.Step();
+    }
     EXPECT_EQ(race.Hud().finishMenus, 1);
+    EXPECT_EQ(race.Mode().finishes, 1);
 }
 
 TEST_F(GameRaceTest, TheSameRaceWithTheSameSeedIsTheSameBitForBit) {
