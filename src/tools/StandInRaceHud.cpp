@@ -47,19 +47,24 @@ StandInRaceHud::StandInRaceHud() : tutorialTemplate(std::make_unique<engine::Pre
 StandInRaceHud::~StandInRaceHud() = default;
 
 void StandInRaceHud::OpenCounter(float delay, std::function<void()> onCounted) {
-    counting = true;
+    *counting = true;
     ++counters;
-    engine::Tweens::DelayedCall(delay + CountSeconds, [this, onCounted = std::move(onCounted)] {
-        counting = false;
-        engine::Time::SetTimeScale(1.0f);
-        if (onCounted) {
-            onCounted();
-        }
-        const GameManager* manager = GameManager::Self();
-        if (manager && manager->phase == Phase::COUNT_DOWN) {
-            EnterPhase(Phase::START);
-        }
-    });
+    engine::Tweens::DelayedCall(delay + CountSeconds,
+                                [weak = std::weak_ptr<bool>(counting), onCounted = std::move(onCounted)] {
+                                    const std::shared_ptr<bool> live = weak.lock();
+                                    if (!live) {
+                                        return;
+                                    }
+                                    *live = false;
+                                    engine::Time::SetTimeScale(1.0f);
+                                    if (onCounted) {
+                                        onCounted();
+                                    }
+                                    const GameManager* manager = GameManager::Self();
+                                    if (manager && manager->phase == Phase::COUNT_DOWN) {
+                                        EnterPhase(Phase::START);
+                                    }
+                                });
 }
 
 bool StandInRaceHud::GameTypeTutorialOpen() {

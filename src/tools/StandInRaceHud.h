@@ -31,7 +31,7 @@ public:
     int tutorials = 0;
     int counters = 0;
 
-    bool CounterShowing() override { return counting; }
+    bool CounterShowing() override { return *counting; }
     void OpenCounter(float delay, std::function<void()> onCounted) override;
     bool IngameMenuOpen() override { return ingameMenus > 0; }
     void ShowIngameMenu() override { ++ingameMenus; }
@@ -42,7 +42,8 @@ public:
 
 private:
     std::unique_ptr<engine::Prefab> tutorialTemplate;
-    bool counting = false;
+    // Shared with the pending count, which ends quietly when the HUD has gone before it.
+    std::shared_ptr<bool> counting = std::make_shared<bool>(false);
 };
 
 } // namespace Module::Cars

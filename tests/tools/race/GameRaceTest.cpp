@@ -196,7 +196,8 @@ TEST_F(GameRaceTest, ATimeTrialGivesStarsFromTheBestLapAndCountsTheRaceOnce) {
 
 TEST_F(GameRaceTest, TheSameRaceWithTheSameSeedIsTheSameBitForBit) {
     for (const GameRaceSetup& setup : {RaceOf(RaceTypeKind::Championship, "VellmarRidge", 500001),
-                                       RaceOf(RaceTypeKind::Drift, "TarnwickDocks", 600002)}) {
+                                       RaceOf(RaceTypeKind::Drift, "TarnwickDocks", 600002),
+                                       RaceOf(RaceTypeKind::TimeTrial, "SablecrestLoop", 800002)}) {
         const FinalState first = RunRace(setup);
         Reboot();
         const FinalState second = RunRace(setup);
