@@ -50,9 +50,9 @@ int PosterData::GetTotalCollectedPostersNum() const {
     return TotalLength(collected);
 }
 
-void PosterData::GetCarPosterHighlightList(std::int32_t carId, const std::vector<std::int32_t>*& list) const {
+void PosterData::GetCarPosterHighlightList(std::int32_t carId, std::vector<std::int32_t>& list) const {
     if (const std::vector<std::int32_t>* parts = highlightPosters.Find(carId)) {
-        list = parts;
+        list = *parts;
     }
 }
 

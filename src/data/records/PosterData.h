@@ -21,8 +21,9 @@ struct PosterData {
     bool IsCollected(std::int32_t carId, std::int32_t part) const;
     int GetCollectedPosterPartsNum(std::int32_t carId) const;
     int GetTotalCollectedPostersNum() const;
-    // Points list at the car's parts not yet shown; leaves it as it is when the car has none.
-    void GetCarPosterHighlightList(std::int32_t carId, const std::vector<std::int32_t>*& list) const;
+    // Copies the car's parts not yet shown into list; leaves it as it is when the car has none. A copy, so the
+    // caller's list outlives PostersHighlighted.
+    void GetCarPosterHighlightList(std::int32_t carId, std::vector<std::int32_t>& list) const;
     // The car's new parts were shown.
     void PostersHighlighted(std::int32_t carId) { highlightPosters.erase(carId); }
     int GetHighlightedPostersNum() const;

@@ -262,17 +262,16 @@ TEST(PosterRecordTest, CollectingMarksNewPartsOnce) {
     EXPECT_TRUE(posters.IsCollected(30001, 9));
     EXPECT_FALSE(posters.IsCollected(30002, 9));
 
-    const std::vector<std::int32_t>* shown = nullptr;
+    std::vector<std::int32_t> shown;
     posters.GetCarPosterHighlightList(30001, shown);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(*shown, (std::vector<std::int32_t>{4, 9}));
+    EXPECT_EQ(shown, (std::vector<std::int32_t>{4, 9}));
 
     garage.PostersHighlighted(30001);
     EXPECT_EQ(posters.GetHighlightedPostersNum(), 0);
     EXPECT_EQ(garage.GetPosterHighlightCar(), -1);
     EXPECT_EQ(posters.GetCollectedPosterPartsNum(30001), 2);
     posters.GetCarPosterHighlightList(30001, shown);
-    EXPECT_EQ(*shown, (std::vector<std::int32_t>{4, 9}));
+    EXPECT_EQ(shown, (std::vector<std::int32_t>{4, 9})) << "kept by the caller once the parts were shown";
 
     // A part collected again is not new again.
     posters.Collect(30001, 4);
