@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -19,7 +22,32 @@ struct KillCase {
     bool newContent;
 };
 
-class KilledSaveTest : public PlayerDataTest, public testing::WithParamInterface<KillCase> {};
+class KilledSaveTest : public PlayerDataTest, public testing::WithParamInterface<KillCase> {
+protected:
+    // The threads of this process, as the kernel counts them.
+    static int ThreadCount() {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("Threads:", 0) == 0) {
+                return std::stoi(line.substr(8));
+            }
+        }
+        return -1;
+    }
+    // A child forked while another thread allocates or exits may find the allocator locked for good: the finished
+    // write's worker thread is waited out first.
+    static bool WaitUntilSingleThreaded() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (ThreadCount() != 1) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::yield();
+        }
+        return true;
+    }
+};
 
 // A child process saves and is killed just before one step of the write; the file it leaves behind holds the old
 // save or the new one, and loads. The temporary file a killed write leaves is removed by the next run.
@@ -32,6 +60,7 @@ TEST_P(KilledSaveTest, LeavesTheOldOrTheNewSave) {
     At(10);
     PlayerDB::User().xp = 2;
 
+    ASSERT_TRUE(WaitUntilSingleThreaded()) << ThreadCount() << " threads still run";
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
