@@ -10,19 +10,30 @@
 #include "ui/overlays/LoadingCover.h"
 #include "ui/overlays/LoadingScreen.h"
 #include "ui/overlays/Notify.h"
+#include "ui/overlays/PopupContentMenu.h"
 #include "ui/overlays/PopupMenu.h"
 #include "ui/overlays/UITransition.h"
 #include "ui/sound/UIIngameSoundTrigger.h"
 #include "ui/sound/UIMenuSoundTrigger.h"
 #include "ui/widgets/AnchorModifier.h"
 #include "ui/widgets/DestroyOnClick.h"
+#include "ui/widgets/GoToAgreementButton.h"
+#include "ui/widgets/HeaderFuelButton.h"
+#include "ui/widgets/HeaderGiftBoxButton.h"
+#include "ui/widgets/HostButton.h"
+#include "ui/widgets/OpenMenuButton.h"
 #include "ui/widgets/ParticleBg.h"
+#include "ui/widgets/PrivacyPolicyButton.h"
+#include "ui/widgets/ScrollViewPagination.h"
 #include "ui/widgets/SetStateAuto.h"
+#include "ui/widgets/ShowContentFromURL.h"
 #include "ui/widgets/StrechTexture.h"
 #include "ui/widgets/SwipeButton.h"
+#include "ui/widgets/TutorialHost.h"
 #include "ui/widgets/UIAnimatedContainer.h"
 #include "ui/widgets/UICrown.h"
 #include "ui/widgets/UIFloatingButton.h"
+#include "ui/widgets/UIHeader.h"
 #include "ui/widgets/UIHighlightButton.h"
 #include "ui/widgets/UIHost.h"
 #include "ui/widgets/UIOstrelButton.h"
@@ -81,6 +92,17 @@ void RegisterUIComponents() {
     engine::ComponentRegistry::Register<MenuFadeAnimation>(MenuFadeAnimation::TypeName);
     engine::ComponentRegistry::Register<MenuMoveAnimation>(MenuMoveAnimation::TypeName);
     engine::ComponentRegistry::Register<MenuScaleAnimation>(MenuScaleAnimation::TypeName);
+    engine::ComponentRegistry::Register<UIHeader>(UIHeader::TypeName);
+    engine::ComponentRegistry::Register<HeaderFuelButton>(HeaderFuelButton::TypeName);
+    engine::ComponentRegistry::Register<HeaderGiftBoxButton>(HeaderGiftBoxButton::TypeName);
+    engine::ComponentRegistry::Register<TutorialHost>(TutorialHost::TypeName);
+    engine::ComponentRegistry::Register<PopupContentMenu>(PopupContentMenu::TypeName);
+    engine::ComponentRegistry::Register<HostButton>(HostButton::TypeName);
+    engine::ComponentRegistry::Register<PrivacyPolicyButton>(PrivacyPolicyButton::TypeName);
+    engine::ComponentRegistry::Register<GoToAgreementButton>(GoToAgreementButton::TypeName);
+    engine::ComponentRegistry::Register<ShowContentFromURL>(ShowContentFromURL::TypeName);
+    engine::ComponentRegistry::Register<OpenMenuButton>(OpenMenuButton::TypeName);
+    engine::ComponentRegistry::Register<ScrollViewPagination>(ScrollViewPagination::TypeName);
 }
 
 } // namespace Module::UI

@@ -12,6 +12,15 @@ struct PlayerMessages {
     std::int64_t lastProfileMsgSent = 0;
     std::vector<PlayerMessageData> messages;
 
+    // The messages not marked deleted.
+    int GetMessagesNum() const {
+        int count = 0;
+        for (const PlayerMessageData& message : messages) {
+            count += message.deleted ? 0 : 1;
+        }
+        return count;
+    }
+
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("lastMsgFetch", self.lastMsgFetch);
         visit("lastProfileMsgSent", self.lastProfileMsgSent);

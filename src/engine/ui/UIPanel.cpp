@@ -1,6 +1,7 @@
 #include "engine/ui/UIPanel.h"
 
 #include "engine/core/Json.h"
+#include "engine/core/JsonEnum.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/ui/UIRoot.h"
@@ -279,6 +280,14 @@ void UIPanel::Deserialize(const Json& data) {
     // Read before the panel joins its object: there is no root to tell of the order yet.
     depth = JsonValue(data, "depth", depth);
     alpha = JsonValue(data, "alpha", alpha);
+    static constexpr std::array<const char*, 3> clippings = {"None", "SoftClip", "ConstrainButDontClip"};
+    clipping = ReadEnum(data, "clipping", clippings, clipping);
+    const auto region = data.find("clipRegion");
+    if (region != data.end() && region->is_array() && region->size() == 4 &&
+        std::all_of(region->begin(), region->end(), [](const Json& value) { return value.is_number(); })) {
+        baseClipRegion = {(*region)[0].get<float>(), (*region)[1].get<float>(), (*region)[2].get<float>(),
+                          (*region)[3].get<float>()};
+    }
 }
 
 } // namespace engine

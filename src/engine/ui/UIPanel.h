@@ -26,7 +26,8 @@ public:
     void SetAlpha(float value) override { alpha = value; }
     float FinalAlpha() const override;
 
-    // Template data: {"depth", "alpha"}.
+    // Template data: {"depth", "alpha", "clipping": "None" | "SoftClip" | "ConstrainButDontClip",
+    // "clipRegion": [x, y, width, height]}.
     void Deserialize(const Json& data) override;
 
     // A static panel's widgets do not move: their world geometry is kept until one of them changes.

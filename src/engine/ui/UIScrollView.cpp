@@ -1,5 +1,6 @@
 #include "engine/ui/UIScrollView.h"
 
+#include "engine/core/JsonEnum.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/ui/UIPanel.h"
@@ -227,6 +228,12 @@ void UIScrollView::UIUpdate(float unscaledDeltaTime) {
             onStoppedMoving();
         }
     }
+}
+
+void UIScrollView::Deserialize(const Json& data) {
+    static constexpr std::array<const char*, 3> movements = {"Horizontal", "Vertical", "Unrestricted"};
+    movement = ReadEnum(data, "movement", movements, movement);
+    disableDragIfFits = JsonValue(data, "disableDragIfFits", disableDragIfFits);
 }
 
 } // namespace engine

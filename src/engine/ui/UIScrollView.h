@@ -63,6 +63,9 @@ public:
 
     void UIUpdate(float unscaledDeltaTime) override;
 
+    // Template data: {"movement": "Horizontal" | "Vertical" | "Unrestricted", "disableDragIfFits"}.
+    void Deserialize(const Json& data) override;
+
 private:
     Vector3 Masked(Vector3 offset) const;
 

@@ -3,9 +3,11 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UICollider.h"
+#include "engine/ui/UIDragScrollView.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UIScrollView.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 
@@ -19,6 +21,8 @@ void RegisterWidgetKitComponents() {
     ComponentRegistry::Register<UISprite>("UISprite");
     ComponentRegistry::Register<UILabel>("UILabel");
     ComponentRegistry::Register<UICollider>("UICollider");
+    ComponentRegistry::Register<UIScrollView>("UIScrollView");
+    ComponentRegistry::Register<UIDragScrollView>("UIDragScrollView");
 }
 
 } // namespace engine

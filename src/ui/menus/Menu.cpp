@@ -13,6 +13,8 @@
 #include "ui/menus/MenuSystem.h"
 #include "ui/menus/UIBlocker.h"
 #include "ui/services/OnlineServices.h"
+#include "ui/widgets/TutorialHost.h"
+#include "ui/widgets/UIHeader.h"
 
 #include <algorithm>
 #include <climits>
@@ -61,6 +63,7 @@ void Menu::PrepareCreated() {
     SetInteractable(false);
     engine::SceneObject& self = GetSceneObject();
     Self = &self.GetTransform();
+    header = self.FindInChildren<UIHeader>(false);
     if (!Panel) {
         engine::UIPanel* named = NamedChild<engine::UIPanel>(self, panelName);
         Panel = named ? named : self.GetComponent<engine::UIPanel>();
@@ -306,11 +309,30 @@ UIBlocker& Menu::AddBlocker() {
     return blocker;
 }
 
+void Menu::SetTitle(const std::string& title) {
+    if (!header) {
+        header = GetSceneObject().FindInChildren<UIHeader>(true);
+    }
+    if (UIHeader* shown = header.Get()) {
+        shown->SetTitle(title);
+    }
+}
+
+void Menu::UpdateHeaderFunds(bool purchased) {
+    if (UIHeader* shown = header.Get(); purchased && shown) {
+        shown->UpdateFunds();
+    }
+}
+
 bool Menu::BackPressCloses() {
     if (!IsInteractable()) {
         return false;
     }
-    // A shown tutorial narrator would take the press here; it comes with the narrator.
+    // A narrator on screen takes the press.
+    if (TutorialHost* narrator = TutorialHost::current.Get()) {
+        narrator->OnBackPressed();
+        return false;
+    }
     MenuSystem* system = MenuSystem::Instance();
     return system != nullptr && system->BackButtonActive() && !closing;
 }

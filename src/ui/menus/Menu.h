@@ -21,6 +21,7 @@ namespace Module::UI {
 
 class ITabButton;
 class UIBlocker;
+class UIHeader;
 
 // The base of every screen: a component on the root of a menu template. One instance per menu class lives at a
 // time (TypedMenu keeps it); it is shown and hidden by its show tween, blocked by its input blocker while it moves,
@@ -63,6 +64,8 @@ public:
     bool closing = false;
     // The menu object's transform, kept at creation.
     engine::Transform* Self = nullptr;
+    // The first header among the menu's active children, kept at creation.
+    engine::Ref<UIHeader> header;
 
     const std::string& AnalyticsTitle() const { return _analyticsTitle.empty() ? HeaderTitle : _analyticsTitle; }
     void SetAnalyticsTitle(std::string title) { _analyticsTitle = std::move(title); }
@@ -73,6 +76,8 @@ public:
     engine::CancellationToken Cts();
     // Opens this menu's class (its static Show); the instance's object, or null when none could be made.
     virtual engine::SceneObject* Create(float showDelay = 0.0f) = 0;
+    // The live instance of this menu's class, or null.
+    virtual Menu* ClassInstance() const = 0;
     virtual void ShowManual();
     virtual void OnShowAnimComplete();
     virtual void CloseSelf(bool openPrev) = 0;
@@ -88,6 +93,11 @@ public:
     virtual void ShowInstance();
     virtual void OnBackPressed() = 0;
     virtual void FadePanel(float to, float fadeDelay = 0.0f);
+
+    // Sets the header's title from a key, looking for a header among the children when the menu has none yet.
+    void SetTitle(const std::string& title);
+    // After a purchase the header refreshes its counters.
+    void UpdateHeaderFunds(bool purchased);
 
     // Hooks for menu classes.
     virtual void OnCreated() {}

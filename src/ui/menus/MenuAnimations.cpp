@@ -40,6 +40,27 @@ void MenuFadeAnimation::OnCreate() {
     tween = fade;
 }
 
+void MenuAnimation::Restart() {
+    if (engine::Tween* live = tween.Get(); live && live->IsActive()) {
+        live->Restart(true);
+        return;
+    }
+    if (engine::Tween* made = GetTween()) {
+        made->Restart(true);
+    }
+}
+
+bool MenuAnimation::IsAnimating() const {
+    const engine::Tween* live = tween.Get();
+    return live && live->IsActive() && !live->IsComplete();
+}
+
+void MenuAnimation::Kill() {
+    if (engine::Tween* live = tween.Get()) {
+        live->Kill();
+    }
+}
+
 void MenuMoveAnimation::Deserialize(const engine::Json& data) {
     isFrom = engine::JsonValue(data, "isFrom", isFrom);
     isRelative = engine::JsonValue(data, "isRelative", isRelative);

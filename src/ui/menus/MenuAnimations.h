@@ -12,6 +12,13 @@ class MenuAnimation : public engine::Component {
 public:
     virtual engine::Tween* GetTween() = 0;
 
+    // Plays the animation again from its beginning, delay included (building it anew when it is gone).
+    void Restart();
+    // The animation is running or paused.
+    bool IsAnimating() const;
+    // Stops it where it is.
+    void Kill();
+
 protected:
     engine::TweenRef tween;
 };

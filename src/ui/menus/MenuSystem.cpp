@@ -13,6 +13,7 @@
 #include "ui/services/OnlineServices.h"
 #include "ui/services/ProgressionServices.h"
 #include "ui/services/StoreServices.h"
+#include "ui/widgets/TutorialHost.h"
 #include "ui/widgets/UIOstrelButton.h"
 
 #include <algorithm>
@@ -193,7 +194,7 @@ engine::Task<void> MenuSystem::ShowTopMenuAsync(float showDelay) {
 
 void MenuSystem::DestroyAll() {
     UiHudServices::Current().CloseCounter();
-    // The tutorial narrator closes here as well once it exists.
+    TutorialHost::Close();
     PruneStack();
     while (!menuStack.empty()) {
         PopAndDestroy();
@@ -305,7 +306,9 @@ bool MenuSystem::WaitForAction() {
         if (PopupBase::Active()) {
             return true;
         }
-        // A tutorial narrator on screen answers true here as well once the narrator exists.
+        if (TutorialHost::current) {
+            return true;
+        }
         if (UiStoreServices::Current().IsPurchasing() || UiStoreServices::Current().AdShowing()) {
             return true;
         }

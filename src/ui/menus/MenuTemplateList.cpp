@@ -51,7 +51,7 @@ const std::vector<MenuTemplateList::Entry>& MenuTemplateList::Entries() const {
     return entries;
 }
 
-std::shared_ptr<const Menu> MenuTemplateList::RootMenuOf(const engine::Prefab& prefab) {
+std::shared_ptr<Menu> MenuTemplateList::RootMenuOf(const engine::Prefab& prefab) {
     const engine::Json& data = prefab.Data();
     auto components = data.find("components");
     if (components == data.end() || !components->is_array()) {
@@ -63,7 +63,7 @@ std::shared_ptr<const Menu> MenuTemplateList::RootMenuOf(const engine::Prefab& p
             engine::ComponentRegistry::Create(engine::JsonValue<std::string>(component, "type", ""));
         if (auto* menu = dynamic_cast<Menu*>(made.get())) {
             made.release();
-            return std::shared_ptr<const Menu>(menu);
+            return std::shared_ptr<Menu>(menu);
         }
     }
     return nullptr;

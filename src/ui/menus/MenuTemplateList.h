@@ -33,6 +33,9 @@ public:
 
     // A class's name with its namespaces ("Module::UI::MainMenu").
     static std::string FullName(const std::type_info& type);
+    // An unattached instance of the menu class on the template's root, which answers what class it is and can open
+    // that class; null when the root holds no menu of a class this build has.
+    static std::shared_ptr<Menu> RootMenuOf(const engine::Prefab& prefab);
 
 private:
     // A template with an unattached instance of the menu class on its root, which answers what class it is.
@@ -42,7 +45,6 @@ private:
     };
 
     const std::vector<Entry>& Entries() const;
-    static std::shared_ptr<const Menu> RootMenuOf(const engine::Prefab& prefab);
 
     std::vector<std::string> names;
     mutable std::vector<Entry> entries;

@@ -97,6 +97,8 @@ public:
         return menu ? &menu->GetSceneObject() : nullptr;
     }
 
+    Menu* ClassInstance() const override { return Instance(); }
+
     void CloseSelf(bool openPrev) override {
         if (Instance()) {
             Close(openPrev);

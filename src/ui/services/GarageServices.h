@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/records/CarGroup.h"
 #include "data/services/ServiceSlot.h"
 
 // What the UI needs of the garage and car service menus, declared here for them to provide. The do-nothing service
@@ -10,4 +11,7 @@ public:
 
     // The fuel refill popup is open (FuelRefillMenu's instance exists).
     virtual bool FuelRefillOpen() { return false; }
+    // Loads the car group's catalogue behind the loading cover, then shows the garage on that group
+    // (GarageMenu.OpenInBackground).
+    virtual void OpenGarageInBackground(Module::Cars::CarGroup group) { (void)group; }
 };

@@ -8,9 +8,11 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UICamera.h"
 #include "ui/overlays/PopupBase.h"
+#include "ui/overlays/PopupMenu.h"
 #include "ui/services/GarageServices.h"
 #include "ui/services/HudServices.h"
 #include "ui/services/StoreServices.h"
+#include "ui/widgets/HeaderGiftBoxButton.h"
 
 #include <exception>
 
@@ -133,8 +135,9 @@ engine::Task<void> UIHighlightButton::ShowWhenReady(float delay) {
 }
 
 bool UIHighlightButton::CanShow() const {
-    return !UiStoreServices::Current().AdShowing() && !PopupBase::Active() &&
-           !UiStoreServices::Current().OfferPopupOpen() && !UiGarageServices::Current().FuelRefillOpen();
+    return !UiStoreServices::Current().AdShowing() && !PopupBase::Active() && !PopupMenu::Displaying() &&
+           !UiStoreServices::Current().OfferPopupOpen() && !UiGarageServices::Current().FuelRefillOpen() &&
+           !HeaderGiftBoxButton::IsAnimating;
 }
 
 void UIHighlightButton::ButtonClick() {

@@ -34,7 +34,8 @@ public:
     // After 0.2 s of real time, and once the button is active and nothing covers the screen, decides the required
     // lock, waits the rest of the delay in game time and shows the pointer.
     virtual void Highlight(float delay = 0.0f);
-    // False while an advert, an overlay, a dialog, an offer or the fuel refill covers the screen.
+    // False while an advert, an overlay, a dialog, an offer or the fuel refill covers the screen, or the header's gift
+    // box arrives.
     bool CanShow() const;
     bool Gosterebilir() const { return CanShow(); }
     // The action was performed: counted by its rule, and, but for General, no more pointers until asked again.

@@ -39,6 +39,10 @@ void UITimerCountDown::Deserialize(const engine::Json& data) {
 }
 
 void UITimerCountDown::OnCreate() {
+    FindLabel();
+}
+
+void UITimerCountDown::FindLabel() {
     if (!timeLabel) {
         timeLabel = Module::UI::FindTemplatePart<UIOstrelLabel>(GetSceneObject(), labelPath);
     }
@@ -63,6 +67,8 @@ void UITimerCountDown::StartCounter(std::int64_t end, Callback<> onTimerEnd, boo
     endTime = end;
     stringTime = inStringTime;
     exists = true;
+    // A parent may start the countdown before this component's own creation has run.
+    FindLabel();
     if (!GetSceneObject().ActiveSelf()) {
         GetSceneObject().SetActive(true);
     }

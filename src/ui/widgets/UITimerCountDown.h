@@ -44,6 +44,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void FindLabel();
     engine::Task<void> CountDownAsync();
     void WriteRemaining();
 
