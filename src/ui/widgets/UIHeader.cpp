@@ -27,10 +27,6 @@ engine::Transform* FindTransform(const engine::SceneObject& owner, const std::st
     return path.empty() ? nullptr : owner.GetTransform().Find(path);
 }
 
-bool IsCounted(FundType fundType) {
-    return fundType == FundType::Cash || fundType == FundType::Gold || fundType == FundType::Credits;
-}
-
 } // namespace
 
 void UIHeader::Deserialize(const engine::Json& data) {
@@ -131,49 +127,24 @@ void UIHeader::CreatePool() {
     }
 }
 
-UIOstrelLabel* UIHeader::LabelOf(FundType fundType) const {
+std::optional<UIHeader::Counter> UIHeader::CounterOf(FundType fundType) {
+    PlayerInventoryData& inventory = PlayerDB::Inventory();
     switch (fundType) {
     case FundType::Cash:
-        return cash.Get();
+        return Counter{cash.Get(), &cashQueue, cashAnimTarget.Get(), inventory.cash};
     case FundType::Gold:
-        return gold.Get();
+        return Counter{gold.Get(), &goldQueue, goldAnimTarget.Get(), inventory.gold};
     case FundType::Credits:
-        return credits.Get();
+        return Counter{credits.Get(), &creditQueue, creditAnimTarget.Get(), inventory.credits};
     default:
-        return nullptr;
-    }
-}
-
-UIHeader::IconQueue* UIHeader::QueueOf(FundType fundType) {
-    switch (fundType) {
-    case FundType::Cash:
-        return &cashQueue;
-    case FundType::Gold:
-        return &goldQueue;
-    case FundType::Credits:
-        return &creditQueue;
-    default:
-        return nullptr;
+        return std::nullopt;
     }
 }
 
 const UIHeader::IconQueue& UIHeader::Queue(FundType fundType) const {
     static const IconQueue none;
-    IconQueue* queue = const_cast<UIHeader*>(this)->QueueOf(fundType);
-    return queue ? *queue : none;
-}
-
-engine::Transform* UIHeader::TargetOf(FundType fundType) const {
-    switch (fundType) {
-    case FundType::Cash:
-        return cashAnimTarget.Get();
-    case FundType::Gold:
-        return goldAnimTarget.Get();
-    case FundType::Credits:
-        return creditAnimTarget.Get();
-    default:
-        return nullptr;
-    }
+    const std::optional<Counter> counter = const_cast<UIHeader*>(this)->CounterOf(fundType);
+    return counter ? *counter->queue : none;
 }
 
 void UIHeader::OnEarnFunds(FundType fundType, std::int32_t fromValue, engine::Vector3 fromPos, float delay) {
@@ -182,11 +153,12 @@ void UIHeader::OnEarnFunds(FundType fundType, std::int32_t fromValue, engine::Ve
         return;
     }
     CountFunds(fundType, fromValue, delay);
-    if (!IsCounted(fundType) || !animated) {
+    const std::optional<Counter> counter = CounterOf(fundType);
+    if (!counter || !animated) {
         return;
     }
     if (delay == 0.0f) {
-        Animate(fundType, *QueueOf(fundType), TargetOf(fundType), fromPos);
+        Animate(fundType, *counter->queue, counter->target, fromPos);
         return;
     }
     engine::Ref<UIHeader> self = this;
@@ -194,7 +166,8 @@ void UIHeader::OnEarnFunds(FundType fundType, std::int32_t fromValue, engine::Ve
         delay,
         [self, fundType, fromPos] {
             if (UIHeader* header = self.Get()) {
-                header->Animate(fundType, *header->QueueOf(fundType), header->TargetOf(fundType), fromPos);
+                const std::optional<Counter> later = header->CounterOf(fundType);
+                header->Animate(fundType, *later->queue, later->target, fromPos);
             }
         },
         true)
@@ -203,14 +176,12 @@ void UIHeader::OnEarnFunds(FundType fundType, std::int32_t fromValue, engine::Ve
 
 void UIHeader::CountFunds(FundType fundType, int fromValue, float delay) {
     Show();
-    UIOstrelLabel* label = LabelOf(fundType);
+    const std::optional<Counter> counted = CounterOf(fundType);
+    UIOstrelLabel* label = counted ? counted->label : nullptr;
     if (!label) {
         return;
     }
-    PlayerInventoryData& inventory = PlayerDB::Inventory();
-    const int target = fundType == FundType::Cash   ? inventory.cash
-                       : fundType == FundType::Gold ? inventory.gold
-                                                    : inventory.credits;
+    const int target = counted->held;
     if (animated) {
         delay += IconStep;
     }
@@ -293,11 +264,8 @@ void UIHeader::OnFundChange(FundType fundType) {
     } else if (fundType != FundType::Credits) {
         return;
     }
-    if (UIOstrelLabel* label = LabelOf(fundType)) {
-        PlayerInventoryData& inventory = PlayerDB::Inventory();
-        label->ToCurrency(fundType == FundType::Cash   ? inventory.cash
-                          : fundType == FundType::Gold ? inventory.gold
-                                                       : inventory.credits);
+    if (const std::optional<Counter> counter = CounterOf(fundType); counter && counter->label) {
+        counter->label->ToCurrency(counter->held);
     }
 }
 

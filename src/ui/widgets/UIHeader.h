@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,9 +91,15 @@ protected:
 private:
     void FindParts();
     void CreatePool();
-    UIOstrelLabel* LabelOf(FundType fundType) const;
-    IconQueue* QueueOf(FundType fundType);
-    engine::Transform* TargetOf(FundType fundType) const;
+    // The parts of one counted currency and the amount held.
+    struct Counter {
+        UIOstrelLabel* label = nullptr;
+        IconQueue* queue = nullptr;
+        engine::Transform* target = nullptr;
+        int held = 0;
+    };
+    // Null for a kind the header does not count.
+    std::optional<Counter> CounterOf(FundType fundType);
     void WriteAll();
 
     UIAudio* fundCounterSound = nullptr;
