@@ -95,7 +95,8 @@ private:
     int remaining;
 };
 
-// Resumes once the chosen clock has advanced by the given seconds, counted pass by pass at the stage.
+// Resumes once the chosen clock has advanced by the given seconds, counted pass by pass at the stage. The count is
+// kept in double: summed in float, sixty frames of 1/60 s come to less than a second.
 class Delay : public detail::PolledWait<Delay> {
 public:
     explicit Delay(float seconds, DelayType type = DelayType::Scaled, CancellationToken token = {},
@@ -110,7 +111,7 @@ public:
 private:
     float seconds;
     DelayType type;
-    float elapsed = 0;
+    double elapsed = 0;
 };
 
 // The same in milliseconds, as most waits of the game are written.

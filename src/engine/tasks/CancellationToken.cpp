@@ -41,7 +41,8 @@ void CancellationTokenSource::Cancel() {
 
 void CancellationTokenSource::CancelAfter(float seconds, DelayType type) {
     std::weak_ptr<detail::CancellationState> weak = state;
-    auto elapsed = std::make_shared<float>(0.0f);
+    // Summed in double, as Delay sums: in float, sixty frames of 1/60 s come to less than a second.
+    auto elapsed = std::make_shared<double>(0.0);
     TaskScheduler::Add(FrameStage::Update, [weak, elapsed, seconds, type] {
         auto alive = weak.lock();
         if (!alive || alive->cancelled || TaskScheduler::IsShuttingDown()) {

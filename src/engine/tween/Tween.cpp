@@ -361,7 +361,7 @@ void Tween::Advance(float deltaTime) {
     double delta = std::max(0.0, static_cast<double>(deltaTime) * timeScale);
     if (!delayComplete) {
         if (!backwards) {
-            elapsedDelay += static_cast<float>(delta);
+            elapsedDelay += delta;
             if (elapsedDelay < delay) {
                 return;
             }

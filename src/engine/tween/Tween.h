@@ -192,7 +192,8 @@ private:
     Sequence* parent = nullptr;
 
     float delay = 0.0f;
-    float elapsedDelay = 0.0f;
+    // In double, as the position: in float, sixty frames of 1/60 s come to less than a second.
+    double elapsedDelay = 0.0;
     bool delayComplete = true;
     int loops = 1;
     LoopType loopType = LoopType::Restart;

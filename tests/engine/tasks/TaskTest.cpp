@@ -4,6 +4,7 @@
 #include "engine/tasks/WhenAll.h"
 #include "engine/tasks/Worker.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 #include "support/EngineTest.h"
 
 #include <stdexcept>
@@ -50,6 +51,22 @@ INSTANTIATE_TEST_SUITE_P(Clocks, DelayTable,
                                            DelayCase{DelayType::Scaled, 0.0f, 100}, // a paused game never ends it
                                            DelayCase{DelayType::Unscaled, 0.0f, 5}, // unscaled ignores the pause
                                            DelayCase{DelayType::Unscaled, 2.0f, 5}));
+
+// Whole seconds of whole frames end on the frame that completes them, not one frame late.
+TEST_F(TaskTest, ASecondOfWaitingIsSixtyFramesAtSixtyFramesASecond) {
+    const float frame = 1.0f / 60.0f;
+    auto task = DelayedValue(1.0f, DelayType::Unscaled, 1);
+    CancellationTokenSource source;
+    source.CancelAfter(1.0f, DelayType::Unscaled);
+    bool delayedCallRan = false;
+    Tweens::DelayedCall(1.0f, [&delayedCallRan] { delayedCallRan = true; });
+    RunFrames(59, frame);
+    EXPECT_FALSE(task.IsCompleted() || source.IsCancellationRequested() || delayedCallRan);
+    RunFrames(1, frame);
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_TRUE(source.IsCancellationRequested());
+    EXPECT_TRUE(delayedCallRan);
+}
 
 TEST_F(TaskTest, FrameWaitsResumeOnLaterFrames) {
     std::vector<std::int64_t> frames;
