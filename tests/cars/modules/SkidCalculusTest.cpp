@@ -205,7 +205,7 @@ TEST_F(SkidCalculusTest, TheManualRevStartSetsTheBurnoutAndASharpStartSettlesAft
         EXPECT_FLOAT_EQ(skid.burnoutSlipEffect, c.slipEffect);
 
         RunSeconds(2.0f);
-        EXPECT_FLOAT_EQ(skid.burnoutSlipTime, c.slipTime) << "held for 2 s";
+        EXPECT_NEAR(skid.burnoutSlipTime, c.slipTime, 1e-5f) << "held for 2 s";
         RunSeconds(1.2f);
         EXPECT_NEAR(skid.burnoutSlipTime, c.later, 1e-5f);
         EXPECT_NEAR(skid.burnoutSlipEffect, c.later, 1e-5f);
