@@ -141,7 +141,14 @@ protected:
 };
 
 TEST_P(RaceTracksTest, LoadsWithItsSettingsAndRaceData) {
-    EXPECT_NE(Module::Core::TrackSettings::Instance(), nullptr);
+    const Module::Core::TrackSettings* track = Module::Core::TrackSettings::Instance();
+    ASSERT_NE(track, nullptr);
+    // Each surface drives on a shared ground; wet weather has its screen effects.
+    EXPECT_FALSE(track->roadSettings.empty());
+    for (const Module::Core::RoadSettings& road : track->roadSettings) {
+        EXPECT_TRUE(road.SettingsExists()) << RoadTagNames[static_cast<std::size_t>(road.tag)];
+    }
+    EXPECT_EQ(track->IsWetAtmosphere(), track->fXSettings.Get() != nullptr);
     const bool closed = route->IsClosed();
     EXPECT_EQ(chapter.value("closedCircuit", !closed), closed);
     EXPECT_NEAR(chapter.value("length", 0.0f), route->PathLength(), 2.0f);
