@@ -3,7 +3,6 @@
 #include "cars/catalogue/Car.h"
 #include "cars/catalogue/CarDB.h"
 #include "data/PlayerDB.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
@@ -27,8 +26,6 @@ using Core::GameManager;
 using Core::Phase;
 
 namespace {
-
-constexpr const char* SharedCarTemplate = "prefab_Car_Template";
 
 // The race type's settings asset.
 Core::GameType* LoadType(RaceTypeKind kind) {
@@ -94,10 +91,6 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
         return false;
     }
     Car* car = CarDB::GetCar(setup.carId);
-    // A catalogue car without a template of its own drives the shared one, as the drive and race sessions do.
-    if (!engine::Prefab::Load(car->carTemplate)) {
-        car->carTemplate = SharedCarTemplate;
-    }
     player.car = car;
     player.SetRacerData();
     GameManager::Init();

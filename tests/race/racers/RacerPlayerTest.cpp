@@ -19,11 +19,6 @@ namespace {
 
 class RacerPlayerTest : public race_test::RaceFixture {
 protected:
-    void SetUp() override {
-        RaceFixture::SetUp();
-        Module::Cars::CarDB::GetCar(ClassicCarId)->carTemplate = "prefab_Car_Template";
-    }
-
     // The player's racer prepared for a race in the catalogue car.
     RacerPlayer& Prepared(Module::Cars::Car& car) {
         RacerPlayer& racer = RacerPlayer::Current();
@@ -53,7 +48,6 @@ TEST_F(RacerPlayerTest, ATriedCarStartsNewAndWritesNothingBackWhileTheRaceStillC
 
 TEST_F(RacerPlayerTest, AnOwnedCarKeepsItsWearAndCountsTheRaceOnce) {
     Module::Cars::Car& car = OwnedCar(ClassicCarId, 80);
-    car.carTemplate = "prefab_Car_Template";
     RacerPlayer& racer = Prepared(car);
     EXPECT_FLOAT_EQ(racer.orgPartConditions[0], 0.8f);
     racer.conditions = {0.7f, 0.655f, 0.2f, 1.0f};

@@ -229,7 +229,6 @@ TEST_F(ModeSceneObjectsTest, ASpawnpointWaitsForThePlayersCarBeforeSettingTheWay
     RunFrames(3);
     EXPECT_FALSE(player.controller);
 
-    Module::Cars::CarDB::GetCar(ClassicCarId)->carTemplate = "prefab_Car_Template";
     player.car = Module::Cars::CarDB::GetCar(ClassicCarId);
     player.SetRacerData();
     player.PrepareForGame(Module::Core::SpawnPlace{});

@@ -45,7 +45,6 @@ protected:
     void SetUp() override {
         RaceFixture::SetUp();
         Module::Core::RegisterRaceComponents();
-        Module::Cars::CarDB::GetCar(ClassicCarId)->carTemplate = "prefab_Car_Template";
         RacerPlayer& player = RacerPlayer::Current();
         player.car = Module::Cars::CarDB::GetCar(ClassicCarId);
         player.SetRacerData();

@@ -133,7 +133,6 @@ TEST_F(ChampionshipTest, WithoutASpawnpointTheErrorIsLoggedAndThePlayerStillRace
     root.SetTag("ChampionshipObjects");
     root.AddComponent<Module::Core::ModeSceneObjects>();
     type.sceneObjsTag = "ChampionshipObjects";
-    Module::Cars::CarDB::GetCar(ClassicCarId)->carTemplate = "prefab_Car_Template";
     RacerPlayer::Current().SetRacerData();
     testing_support::LogCapture log;
     type.LevelLoaded();
