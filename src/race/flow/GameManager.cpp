@@ -3,6 +3,7 @@
 #include "cars/controller/CarController.h"
 #include "cars/race/GameManagerServices.h"
 #include "data/PlayerDB.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"
@@ -10,9 +11,11 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
 #include "engine/device/Application.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/GameMode.h"
+#include "race/flow/NotificationsManager.h"
 #include "race/flow/RaceOnlineServices.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/track/ModeSceneObjects.h"
@@ -121,9 +124,8 @@ void GameManager::OnCreate() {
     MenuSystem::OnCreate();
     engine::KeepAcrossSceneLoads(&GetSceneObject());
     shared.previousCarServices = GameManagerServices::Install(&shared.carServices);
-    RaceOnlineServices& online = RaceOnlineServices::Current();
-    if (online.HasNotificationsManager()) {
-        online.InitializeNotifications();
+    if (NotificationsManager* notifications = mobileNot.Get()) {
+        notifications->Initialize();
     }
     if (InMainMenuScene()) {
         OnQualityChanged();
@@ -167,9 +169,8 @@ void GameManager::OnDestroy() {
     engine::Application::RemoveFocusHandler(focusHandler);
     engine::Application::RemoveQuitHandler(quitHandler);
     ResetSoundSettings();
-    RaceOnlineServices& online = RaceOnlineServices::Current();
-    if (online.HasNotificationsManager()) {
-        online.ReleaseNotifications();
+    if (NotificationsManager* notifications = mobileNot.Get()) {
+        notifications->Release();
     }
     UnsubscribeSettings();
     MenuSystem::OnDestroy();
@@ -291,14 +292,17 @@ void GameManager::OpenMainMenu() {
     RaceOnlineServices::Current().ShowMainMenu();
 }
 
-void GameManager::SetFirstLaunchSequence() {}
-
-void GameManager::PlayTutorialSequence() {}
-
-void GameManager::OnRewardSequenceFinish() {}
-
-void GameManager::OnNotificationClicked(const std::string&) {}
-
-void GameManager::ScheduleNotifications() {}
+void GameManager::Deserialize(const engine::Json& data) {
+    MenuSystem::Deserialize(data);
+    const std::string notifications = engine::JsonValue(data, "mobileNot", std::string());
+    if (notifications.empty()) {
+        return;
+    }
+    mobileNot = engine::Resources::Load<NotificationsManager>(notifications);
+    if (!mobileNot) {
+        engine::Log::Error("GameManager: the notification manager \"{}\" is missing; no notifications are planned",
+                           notifications);
+    }
+}
 
 } // namespace Module::Core

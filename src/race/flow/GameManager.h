@@ -1,17 +1,27 @@
 #pragma once
 
 #include "cars/race/GamePhase.h"
+#include "data/records/CarGroup.h"
+#include "data/records/SkuType.h"
 #include "engine/core/Object.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/Ease.h"
 #include "foundation/Callback.h"
 #include "foundation/events/StaticEvent.h"
+#include "race/flow/Category.h"
 #include "race/flow/ICarPlatform.h"
+#include "race/flow/NotificationIntentData.h"
+#include "race/flow/RaceProgressionServices.h"
 #include "ui/menus/MenuSystem.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <stack>
 #include <string>
+#include <vector>
+
+class IVSGame;
 
 namespace Module::Cars {
 class Car;
@@ -21,13 +31,25 @@ namespace Module::Core {
 
 class ChapterVariant;
 class ICameraRenderingManager;
+class NotificationsManager;
 
 // The one application object that lives for the whole run: it owns the game's phase and is the menu system. Every
 // other subsystem moves the game on by asking for a phase (ChangeGamePhase) and hears of it through the static
 // phase event. It loads the race and menu scenes, pumps the race's per-frame and slow updates, pauses, resumes,
 // leaves and aborts races, reacts to the application pausing, and switches 3D rendering.
-class GameManager : public UI::MenuSystem {
+class GameManager : public UI::MenuSystem, public IRewardSequenceListener {
 public:
+    // One planned local notification.
+    struct PushNotification {
+        Category category = Category::EventBegins;
+        // UTC seconds.
+        std::int64_t time = 0;
+        // The intent record as JSON; none for a notification that carries none.
+        std::optional<std::string> data;
+        // Replaces the template's title.
+        std::optional<std::string> title;
+    };
+
     static constexpr const char* TypeName = "GameManager";
     // Names both the scene object and the resource template of the manager.
     static constexpr const char* ADDRESS = "GameManager";
@@ -61,6 +83,14 @@ public:
     std::int64_t pauseTime = 0;
     // The aborted race's fuel is to be refunded.
     bool refundFuelInAbort = false;
+    // The notification tap kept for the first-launch sequence.
+    NotificationIntentData currentPushData;
+    // The reward sequence now showing was opened by the tutorial road.
+    bool wasTutorialSeq = false;
+    // The local-notification manager the template names; may be absent.
+    engine::Ref<NotificationsManager> mobileNot;
+    // Notifications gathered before scheduling, handed over last pushed first.
+    std::stack<PushNotification> pushStack;
 
     // The phase machine.
     void ChangeGamePhase(Phase newPhase);
@@ -104,13 +134,34 @@ public:
     void OnResolutionChanged();
     engine::Task<void> WaitForCameraReady();
 
-    // The start-up roads of a finished and an unfinished tutorial, a tapped notification and the local
-    // notifications planned at every pause.
+    // The start-up roads of a finished and an unfinished tutorial, and a tapped notification.
     void SetFirstLaunchSequence();
+    engine::Task<void> PlayFirstLaunchSequence();
     void PlayTutorialSequence();
-    void OnRewardSequenceFinish();
+    void OnRewardSequenceFinish() override;
+    // The notification manager passes the data of the notification that opened the app, once.
     static void OnNotificationClicked(const std::string& intentDataJson);
+    static void CreateNotificationGiftBox();
+    // Whether a notification's action may take over the screen now; light overlays are cleared when it may.
+    static bool CanPerformNotificationEvent();
+
+    // The local notifications planned at every pause.
     void ScheduleNotifications();
+    void SchedulEventStartNotification(std::int64_t start, const std::string& eventName);
+
+    // The staging of newly unlocked cars: each car in turn, then the garage on the first car's group.
+    void PlayCarsUnlockSequence(std::vector<Cars::Car*> cars, std::size_t index);
+    void UnlockCarWithSequence(Cars::Car& car, std::function<void()> onComplete);
+    void UnlockCarAnimEnd(const Cars::Car& car, std::function<void()> onComplete);
+    // The notice naming the car, then the reward step; started and forgotten.
+    engine::Task<void> SetCarPurchasedAsync(const Cars::Car& car, std::function<void()> onComplete);
+    void CheckGarageLevelUp(std::function<void()> onComplete);
+
+    // The premium car offers of the groups the player races next.
+    void CheckCarOffers();
+    static void SetOffer(Cars::CarGroup group, SkuType offerType);
+    // A group without an open offer when one is picked; -1 for an empty list.
+    static int GetRandomCarGroup(const std::vector<Cars::CarGroup>& carGroups);
 
     // Restarts the game from the boot scene (after a profile sync, download or deletion).
     static void ReloadGameAsync();
@@ -120,6 +171,8 @@ public:
     void OpenMainMenu() override;
     void Set3DCameraRenderingState(bool state, bool changeFinalCam = true) override;
     void OnUpdate() override;
+
+    void Deserialize(const engine::Json& data) override;
 
 protected:
     void OnCreate() override;
@@ -154,6 +207,14 @@ private:
     void SubscribeSettings();
     void UnsubscribeSettings();
     void ApplyTargetFrameRate();
+    void ActOnPushData(Phase& target, bool& dailyRewards, bool& offerStep, const Cars::Car*& vsCar,
+                       const IVSGame*& vsGame);
+    engine::Task<void> StartPushedChallenge(const Cars::Car& car, const IVSGame& game);
+    void GrantTutorialStartingMoney();
+    void PlanFuelNotification(std::int64_t now);
+    void PlanRepairNotifications(std::int64_t now);
+    void PlanOfferNotifications(std::int64_t now);
+    void PlanEventNotifications();
 
     engine::Ref<ICarPlatform> _platform;
     const ChapterVariant* _currentChapter = nullptr;

@@ -8,6 +8,7 @@
 #include "foundation/time/UTCTime.h"
 #include "race/flow/GameManager.h"
 #include "race/flow/GameMode.h"
+#include "race/flow/NotificationsManager.h"
 #include "race/flow/RaceHudServices.h"
 #include "race/flow/RaceOnlineServices.h"
 #include "race/flow/RacePresentationServices.h"
@@ -262,9 +263,8 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
     if (hasFocus) {
         ApplyTargetFrameRate();
     }
-    RaceOnlineServices& online = RaceOnlineServices::Current();
-    if (online.HasNotificationsManager()) {
-        online.NotificationsApplicationFocus(hasFocus);
+    if (NotificationsManager* notifications = mobileNot.Get()) {
+        notifications->ApplicationFocus(hasFocus);
     }
 }
 

@@ -3,6 +3,10 @@
 #include "data/services/ServiceSlot.h"
 #include "race/flow/GameMode.h"
 
+#include <string>
+
+class IVSGame;
+
 namespace Module::Core {
 
 // How the race core makes a game mode current. The game modes install their implementation; without one there is
@@ -15,6 +19,14 @@ public:
     // bound game, prepares the race and returns the mode.
     virtual GameMode* CreateVSMode() {
         GameMode::Delete();
+        return nullptr;
+    }
+    // VSGameMode.CreateFromPush: makes the versus mode current for the game of a tapped challenge against the
+    // named rival and spends the race's fuel. The name is outside text (a notification's, already cut to a name's
+    // length): whoever shows it shows it literally.
+    virtual GameMode* CreateVSModeFromPush(const IVSGame& game, const std::string& rivalName) {
+        (void)game;
+        (void)rivalName;
         return nullptr;
     }
 };

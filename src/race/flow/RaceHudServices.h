@@ -48,6 +48,9 @@ public:
     virtual void ShowFinishPanel(float closeDelay) { (void)closeDelay; }
     // Closes the finish menu smoothly.
     virtual void CloseFinishMenu() {}
+
+    // The control-scheme editor is open.
+    virtual bool ControlSchemeEditorOpen() { return false; }
 };
 
 } // namespace Module::Core

@@ -12,8 +12,9 @@ class SceneObject;
 namespace Module::Core {
 
 // What the race core asks of the race presentation besides the scene's render manager and turntable: the audio
-// controller's pause snapshot, the race camera's phase hand-over and the garage look. The presentation installs
-// its implementation; without one there is no audio controller, race camera or garage look.
+// controller's pause snapshot and music, the race camera's phase hand-over, the menu camera's car-unlock move and the
+// garage look. The presentation installs its implementation; without one there is no audio controller, race or
+// menu camera, or garage look.
 class RacePresentationServices : public ServiceSlot<RacePresentationServices> {
 public:
     virtual ~RacePresentationServices() = default;
@@ -40,6 +41,17 @@ public:
 
     // Shows (true) or hides the garage's environment, when it exists.
     virtual void SetGarageEnvironmentVisible(bool visible) { (void)visible; }
+
+    // The audio controller's car-unlock and menu music, when it exists.
+    virtual void CarUnlockMusic() {}
+    virtual void MenuMusic() {}
+    // The menu camera jumps to its car-unlock position and plays the car-unlock move (no turntable rotation, with
+    // its zoom), calling end when the move is over. Without a menu camera there is no move: end is called at once.
+    virtual void PlayMenuCameraCarUnlock(std::function<void()> end) {
+        if (end) {
+            end();
+        }
+    }
 };
 
 } // namespace Module::Core

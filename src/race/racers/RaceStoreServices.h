@@ -1,16 +1,44 @@
 #pragma once
 
+#include "data/records/AdPlacement.h"
+#include "data/records/CarGroup.h"
 #include "data/services/ServiceSlot.h"
+
+#include <vector>
+
+class Sku;
 
 namespace Module::Core {
 
-// What the racers ask of the store. The store installs its implementation; without one no rival is premium.
+// What the race core asks of the store and the ads beyond what the UI asks of them. The store installs its
+// implementation; without one no rival is premium, no offer screen is open, no ad is loaded and the store has no
+// products to offer.
 class RaceStoreServices : public ServiceSlot<RaceStoreServices> {
 public:
     virtual ~RaceStoreServices() = default;
 
     // Whether a generated versus rival shows the premium mark.
     virtual bool CanBePremium() { return false; }
+
+    // The special offers menu, the rewarded-video offer popup or the rewarded-interstitial popup is open.
+    virtual bool SpecialOfferScreenOpen() { return false; }
+    // Advert.LoadRewardedAd(placement, none, false): preloads the placement's rewarded ad when the player's limits
+    // allow it.
+    virtual void LoadRewardedAd(AdPlacement placement) { (void)placement; }
+
+    // PurchasingManager.GetCarOfferProducts: the group's offer-flagged premium car products the player may be
+    // offered, kept alive by the store.
+    virtual std::vector<Sku*> GetCarOfferProducts(Cars::CarGroup group) {
+        (void)group;
+        return {};
+    }
+    // PurchasingManager.GetCarBundleOffers: the group's car bundles that may be offered.
+    virtual std::vector<Sku*> GetCarBundleOffers(Cars::CarGroup group) {
+        (void)group;
+        return {};
+    }
+    // Sku.MakeOffer: a timed offer of the product, unless it was bought or offered its allowed number of times.
+    virtual void MakeOffer(Sku& product);
 };
 
 } // namespace Module::Core

@@ -3,8 +3,8 @@
 #include "data/records/CarGroup.h"
 #include "data/services/ServiceSlot.h"
 
-// What the UI needs of the garage and car service menus, declared here for them to provide. The do-nothing service
-// stands for "no garage menus": none of them is open.
+// What the UI and the race core need of the garage and car service menus, declared here for them to provide. The
+// do-nothing service stands for "no garage menus": none of them is open or opens.
 class UiGarageServices : public ServiceSlot<UiGarageServices> {
 public:
     virtual ~UiGarageServices() = default;

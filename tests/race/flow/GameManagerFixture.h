@@ -3,6 +3,7 @@
 #include "cars/CarsComponents.h"
 #include "cars/race/GamePhase.h"
 #include "data/PlayerDB.h"
+#include "data/services/StoreServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StaticState.h"
@@ -20,13 +21,18 @@
 #include "race/flow/RaceOnlineServices.h"
 #include "race/flow/RacePresentationServices.h"
 #include "race/flow/RaceProgressionServices.h"
+#include "race/racers/RaceModeServices.h"
 #include "support/ScopedService.h"
 #include "ui/UIComponents.h"
+#include "ui/widgets/UIOstrelButton.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,7 +109,77 @@ public:
         versus.journal.Write("factory", "vs");
         return &versus.MakeCurrent();
     }
+    Module::Core::GameMode* CreateVSModeFromPush(const IVSGame&, const std::string& rivalName) override {
+        versus.journal.Write("factory", "vs-push:" + rivalName);
+        return &versus.MakeCurrent();
+    }
     RecordingMode& versus;
+};
+
+// The store catalogue the player data reads offers against: products by id.
+class StoreCatalogue : public StoreServices {
+public:
+    Sku* GetSku(const std::string& id) override {
+        const auto found = products.find(id);
+        return found == products.end() ? nullptr : found->second.get();
+    }
+    std::map<std::string, std::unique_ptr<Sku>> products;
+};
+
+// The game modes' reward queue as a count of packs, with what was put in it.
+class RecordingModes : public Module::Core::RaceModeServices {
+public:
+    struct PrizeBox {
+        std::optional<Currency> credits;
+        std::optional<Currency> gold;
+        std::optional<Currency> cash;
+        std::string location;
+    };
+    struct GiftBox {
+        std::vector<Currency> currencies;
+        std::string location;
+        std::int32_t carId;
+    };
+
+    explicit RecordingModes(Journal& journal) : journal(journal) {}
+    bool RewardsExist() override { return packs > 0; }
+    void ClaimRewardsInBackground() override {
+        journal.Write("rewards", "claimed");
+        packs = 0;
+    }
+    bool RewardQueued(FundType type, const std::vector<std::string>&) override {
+        for (const PrizeBox& box : prizeBoxes) {
+            for (const auto& reward : {box.credits, box.gold, box.cash}) {
+                if (reward && reward->type == type) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    void CreatePrizeBox(const std::optional<Currency>& credits, const std::optional<Currency>& gold,
+                        const std::optional<Currency>& cash, const std::string& location) override {
+        prizeBoxes.push_back({credits, gold, cash, location});
+        ++packs;
+    }
+    void CreateDoubleGiftBox(const std::vector<Currency>& currencies, const std::string& location,
+                             std::int32_t carId) override {
+        giftBoxes.push_back({currencies, location, carId});
+        ++packs;
+    }
+    const IVSGame* GetVSGame(const Module::Cars::Car&) override { return vsGame; }
+    std::vector<Module::Cars::CarGroup> ActiveEventLayoutCarGroups() override { return layoutGroups; }
+    std::optional<std::vector<Module::Cars::CarGroup>> SeasonNextEventsCarGroups(int) override { return seasonGroups; }
+    std::optional<Module::Core::EventLayoutStarts> NextEventLayout() override { return nextLayout; }
+
+    Journal& journal;
+    int packs = 0;
+    std::vector<PrizeBox> prizeBoxes;
+    std::vector<GiftBox> giftBoxes;
+    const IVSGame* vsGame = nullptr;
+    std::vector<Module::Cars::CarGroup> layoutGroups;
+    std::optional<std::vector<Module::Cars::CarGroup>> seasonGroups;
+    std::optional<Module::Core::EventLayoutStarts> nextLayout;
 };
 
 class RecordingOnline : public Module::Core::RaceOnlineServices {
@@ -121,12 +197,40 @@ public:
     int silentChecks = 0;
 };
 
+// The progression menus: each opening is journalled with the button lock at that moment, and ends at once.
 class RecordingProgression : public Module::Core::RaceProgressionServices {
 public:
     explicit RecordingProgression(Journal& journal) : journal(journal) {}
     void ShowVSMenu() override { journal.Write("menu", "vs"); }
     void ShowEventsMenu() override { journal.Write("menu", "events"); }
+    void OpenRewardSequence(Module::Core::IRewardSequenceListener& listener, bool showLevelUp,
+                            bool showRankUp) override {
+        Opened("rewards-listener" + Flags(showLevelUp) + Flags(showRankUp));
+        listener.OnRewardSequenceFinish();
+    }
+    void OpenRewardSequence(std::function<void()> onComplete, bool garageLevelUp) override {
+        Opened("rewards" + Flags(garageLevelUp));
+        onComplete();
+    }
+    void ShowGarageLevelUp(std::function<void()> onComplete) override {
+        Opened("garage-level-up");
+        onComplete();
+    }
+    void OpenRewardSequenceAsync(engine::CancellationTokenSource& done, bool garageLevelUp) override {
+        Opened("rewards-async" + Flags(garageLevelUp));
+        done.Cancel();
+    }
+    void OpenDailyRewardsAsync(engine::CancellationTokenSource& done) override {
+        Opened("daily");
+        done.Cancel();
+    }
     Journal& journal;
+
+private:
+    static std::string Flags(bool flag) { return flag ? "+" : "-"; }
+    void Opened(const std::string& menu) {
+        journal.Write("menu", menu + (Module::UI::UIOstrelButton::Locked ? "(locked)" : ""));
+    }
 };
 
 class RecordingHud : public Module::Core::RaceHudServices {
@@ -169,6 +273,10 @@ public:
     void GameCameraPhaseChanged(Phase phase) override { journal.Write("camera", Module::Core::PhaseName(phase)); }
     void SetGarageEnvironmentVisible(bool visible) override {
         journal.Write("garage-look", visible ? "shown" : "hidden");
+    }
+    void PlayMenuCameraCarUnlock(std::function<void()> end) override {
+        journal.Write("camera", "car-unlock");
+        end();
     }
     Journal& journal;
     bool cameraListening = true;
@@ -238,6 +346,8 @@ protected:
     testing_support::ScopedService<Module::Core::RaceHudServices> hudSlot{hud};
     testing_support::ScopedService<Module::Core::RacePresentationServices> presentationSlot{presentation};
     testing_support::ScopedService<Module::Core::GameModeFactory> factorySlot{factory};
+    RecordingModes modes{journal};
+    testing_support::ScopedService<Module::Core::RaceModeServices> modesSlot{modes};
     GameManager* manager = nullptr;
 };
 

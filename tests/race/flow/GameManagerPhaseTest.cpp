@@ -40,7 +40,6 @@ TEST_P(PhaseTableTest, EachPhaseRunsItsStepsInTheOrderOfTheTable) {
 INSTANTIATE_TEST_SUITE_P(
     EveryPhase, PhaseTableTest,
     ::testing::Values(
-        PhaseCase{Phase::NOT_SET, Phase::FIRST_LAUNCH, {"event:FIRST_LAUNCH@FIRST_LAUNCH"}},
         // The main menu is shown before the phase is written.
         PhaseCase{
             Phase::GAME_OVER_REWARDS, Phase::MAIN_MENU, {"menu:main@GAME_OVER_REWARDS", "event:MAIN_MENU@MAIN_MENU"}},
@@ -96,6 +95,22 @@ INSTANTIATE_TEST_SUITE_P(
         PhaseCase{Phase::GAME_OVER_REWARDS,
                   Phase::EVENTS_MENU,
                   {"mode:reset@GAME_OVER_REWARDS", "menu:events@GAME_OVER_REWARDS", "event:EVENTS_MENU@EVENTS_MENU"}}));
+
+// The first launch is set and raised before its road starts, which moves on to the next phase at once.
+TEST_F(GameManagerFixture, TheFirstLaunchIsRaisedBeforeItsRoadIsChosenByTheTutorialsProgress) {
+    for (const auto& [tutorialDone, next] :
+         {std::pair{false, Phase::PREPARE_TUTORIAL}, std::pair{true, Phase::MAIN_MENU}}) {
+        if (tutorialDone) {
+            PlayerDB::Misc().TutorialEnd();
+        }
+        journal.entries.clear();
+        Enter(Phase::NOT_SET);
+        manager->ChangeGamePhase(Phase::FIRST_LAUNCH);
+        ASSERT_FALSE(journal.entries.empty());
+        EXPECT_EQ(journal.entries.front(), "event:FIRST_LAUNCH@FIRST_LAUNCH");
+        EXPECT_EQ(manager->phase, next);
+    }
+}
 
 TEST_F(GameManagerFixture, TheMainMenuAskedForAgainIsShownAgainWithoutAnEvent) {
     mode.MakeCurrent();

@@ -1,0 +1,14 @@
+#include "race/racers/RaceStoreServices.h"
+
+#include "data/PlayerDB.h"
+
+namespace Module::Core {
+
+void RaceStoreServices::MakeOffer(Sku& product) {
+    PlayerInventoryData& inventory = PlayerDB::Inventory();
+    if (!inventory.IsPurchased(product.id) && !inventory.IsOffered(product.id, product.offerNum)) {
+        inventory.CreateOffer(product, false);
+    }
+}
+
+} // namespace Module::Core
