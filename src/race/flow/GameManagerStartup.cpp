@@ -17,6 +17,7 @@
 #include "ui/overlays/UITransition.h"
 #include "ui/services/GarageServices.h"
 #include "ui/services/StoreServices.h"
+#include "ui/widgets/TutorialHost.h"
 #include "ui/widgets/UIOstrelButton.h"
 
 #include <exception>
@@ -286,7 +287,7 @@ bool GameManager::CanPerformNotificationEvent() {
         UiGarageServices::Current().FuelRefillOpen()) {
         return false;
     }
-    // The tutorial narrator is closed here as well once it exists.
+    UI::TutorialHost::Close();
     UI::Notify::Close(true);
     if (UI::PopupMenu::Instance() != nullptr) {
         UI::PopupMenu::Close(false);

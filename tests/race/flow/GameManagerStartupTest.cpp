@@ -10,6 +10,9 @@
 #include "engine/core/SceneManager.h"
 #include "race/flow/NotificationIntentData.h"
 #include "race/racers/RacerPlayer.h"
+#include "ui/overlays/NoActonDialog.h"
+#include "ui/overlays/PopupMenu.h"
+#include "ui/services/GarageServices.h"
 #include "ui/services/StoreServices.h"
 
 #include <gtest/gtest.h>
@@ -355,6 +358,25 @@ TEST_F(TapDataTest, ATapInARaceSceneIsIgnored) {
     engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene("SomeTrack"));
     GameManager::OnNotificationClicked(R"({"category": 1, "strVal": "Ansel"})");
     EXPECT_TRUE(manager->currentPushData.IsCleared());
+}
+
+class RefillOpen : public UiGarageServices {
+public:
+    bool FuelRefillOpen() override { return open; }
+    bool open = true;
+};
+
+TEST_F(StartupTest, ANotificationsActionWaitsForABusyScreenAndOtherwiseClearsTheDialog) {
+    RefillOpen garage;
+    testing_support::ScopedService<UiGarageServices> garageSlot{garage};
+    Module::UI::NoActonDialog::Display("Dialog.Title.Info", "Dialog.Msg.Test");
+    RunFrames(2);
+    EXPECT_FALSE(GameManager::CanPerformNotificationEvent());
+    EXPECT_NE(Module::UI::PopupMenu::Instance(), nullptr);
+    garage.open = false;
+    EXPECT_TRUE(GameManager::CanPerformNotificationEvent());
+    RunFrames(2);
+    EXPECT_EQ(Module::UI::PopupMenu::Instance(), nullptr);
 }
 
 } // namespace
