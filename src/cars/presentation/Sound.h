@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cars/modules/SubModule.h"
+#include "data/records/PlayerSettingsData.h"
 
 namespace Module::Cars {
 
@@ -16,6 +17,9 @@ public:
     virtual void IntoStarted() {}
     virtual void IntroComplete() {}
     virtual void SetPaused(bool paused) { (void)paused; }
+    // Switches the car's sounds on or off (the sound-effects setting).
+    virtual void SetActive(bool active) { (void)active; }
+    virtual void OnCameraAngleChanged(CameraAngle angle) { (void)angle; }
     // Destroys the car's sound set.
     virtual void Destroy() {}
     virtual void PlayCarCollision(float volume) { (void)volume; }

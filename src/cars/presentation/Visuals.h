@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cars/modules/SubModule.h"
+#include "data/records/PlayerSettingsData.h"
 #include "engine/physics/Collision.h"
 
 #include <span>
@@ -25,6 +26,10 @@ public:
         (void)owner;
         (void)isMainMenu;
     }
+    // Re-applies what depends on the quality setting (the road shadow from the track settings).
+    virtual void ChangeQuality() {}
+    // Hides the car's visuals in the first-person view and shows them in the third-person views.
+    virtual void OnCameraAngleChanged(CameraAngle angle) { (void)angle; }
     // Shadows, lights, exhaust and turbo effects off for the podium.
     virtual void SetForPodium() {}
     // Pauses or resumes every particle effect of the car.

@@ -5,6 +5,8 @@
 #include "cars/modules/DriftModule.h"
 #include "cars/modules/HiSpeedModule.h"
 #include "cars/modules/TurboModule.h"
+#include "cars/presentation/Sound.h"
+#include "cars/presentation/Visuals.h"
 #include "cars/race/GameModeServices.h"
 #include "data/PlayerDB.h"
 #include "data/user/RankDB.h"
@@ -371,11 +373,43 @@ void RacerPlayer::RefreshLivery() {
 void RacerPlayer::AddListeners() {
     PlayerDB::OnHandbrakeStateChanged.Add(this, &RacerPlayer::OnHandbrakeStateChanged);
     PlayerDB::OnControlSchemeChanged.Add(this, &RacerPlayer::OnControlSchemeChanged);
+    PlayerDB::OnSoundSfxStateChanged.Add(this, &RacerPlayer::OnSoundSfxStateChanged);
+    PlayerDB::OnQualityChanged.Add(this, &RacerPlayer::OnQualityChanged);
+    PlayerDB::OnCamAngleChanged.Add(this, &RacerPlayer::OnCamAngleChanged);
 }
 
 void RacerPlayer::RemoveSettingsListeners() {
     PlayerDB::OnHandbrakeStateChanged.Remove(this, &RacerPlayer::OnHandbrakeStateChanged);
     PlayerDB::OnControlSchemeChanged.Remove(this, &RacerPlayer::OnControlSchemeChanged);
+    PlayerDB::OnSoundSfxStateChanged.Remove(this, &RacerPlayer::OnSoundSfxStateChanged);
+    PlayerDB::OnQualityChanged.Remove(this, &RacerPlayer::OnQualityChanged);
+    PlayerDB::OnCamAngleChanged.Remove(this, &RacerPlayer::OnCamAngleChanged);
+}
+
+void RacerPlayer::OnSoundSfxStateChanged() {
+    if (Cars::CarController* car = controller.Get(); car && car->sound) {
+        car->sound->SetActive(PlayerDB::Settings().sfx);
+    }
+}
+
+void RacerPlayer::OnQualityChanged() {
+    if (Cars::CarController* car = controller.Get(); car && car->visuals) {
+        car->visuals->ChangeQuality();
+    }
+}
+
+void RacerPlayer::OnCamAngleChanged(int angle) {
+    Cars::CarController* car = controller.Get();
+    if (car == nullptr) {
+        return;
+    }
+    const auto cameraAngle = static_cast<CameraAngle>(angle);
+    if (car->visuals) {
+        car->visuals->OnCameraAngleChanged(cameraAngle);
+    }
+    if (car->sound) {
+        car->sound->OnCameraAngleChanged(cameraAngle);
+    }
 }
 
 void RacerPlayer::ClearListeners() {

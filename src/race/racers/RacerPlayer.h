@@ -77,6 +77,9 @@ private:
     void RemoveSettingsListeners();
     void OnHandbrakeStateChanged();
     void OnControlSchemeChanged();
+    void OnSoundSfxStateChanged();
+    void OnQualityChanged();
+    void OnCamAngleChanged(int angle);
 };
 
 } // namespace Module::Core

@@ -1,13 +1,19 @@
 #include "race/racers/RacerPlayer.h"
 
 #include "cars/controller/CarController.h"
+#include "cars/presentation/CarPresentationServices.h"
+#include "cars/presentation/Sound.h"
+#include "cars/presentation/Visuals.h"
 #include "cars/race/SpawnPlace.h"
 #include "race/racers/RaceFixture.h"
 #include "race/racers/RacerCarService.h"
 #include "race/track/TrackSettings.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 using Module::Cars::BodyPart;
@@ -30,6 +36,53 @@ protected:
 
     static Module::Cars::Car& TriedCar() { return *Module::Cars::CarDB::GetCar(ClassicCarId); }
 };
+
+// Car visuals and sounds that note what the racer tells them.
+class RecordingPresentation : public Module::Cars::CarPresentationServices {
+public:
+    class RecordingVisuals : public Module::Cars::Visuals {
+    public:
+        explicit RecordingVisuals(std::vector<std::string>& heard) : heard(heard) {}
+        void ChangeQuality() override { heard.push_back("visuals quality"); }
+        void OnCameraAngleChanged(CameraAngle angle) override {
+            heard.push_back("visuals angle " + std::to_string(static_cast<int>(angle)));
+        }
+        std::vector<std::string>& heard;
+    };
+    class RecordingSound : public Module::Cars::Sound {
+    public:
+        explicit RecordingSound(std::vector<std::string>& heard) : heard(heard) {}
+        void SetActive(bool active) override { heard.push_back(active ? "sound on" : "sound off"); }
+        void OnCameraAngleChanged(CameraAngle angle) override {
+            heard.push_back("sound angle " + std::to_string(static_cast<int>(angle)));
+        }
+        std::vector<std::string>& heard;
+    };
+    std::unique_ptr<Module::Cars::Visuals> CreateVisuals() override {
+        return std::make_unique<RecordingVisuals>(heard);
+    }
+    std::unique_ptr<Module::Cars::Sound> CreateSound() override { return std::make_unique<RecordingSound>(heard); }
+
+    std::vector<std::string> heard;
+};
+
+TEST_F(RacerPlayerTest, TheSoundQualityAndCameraSettingsReachTheRaceCarUntilTheListenersAreCleared) {
+    RecordingPresentation presentation;
+    testing_support::ScopedService<Module::Cars::CarPresentationServices> installed(presentation);
+    RacerPlayer& racer = Prepared(TriedCar());
+    ASSERT_NE(racer.controller.Get(), nullptr);
+    PlayerDB::Settings().sfx = false;
+    PlayerDB::OnSoundSfxStateChanged.Invoke();
+    PlayerDB::OnQualityChanged.Invoke();
+    PlayerDB::OnCamAngleChanged.Invoke(static_cast<int>(CameraAngle::FPS));
+    EXPECT_EQ(presentation.heard,
+              (std::vector<std::string>{"sound off", "visuals quality", "visuals angle 2", "sound angle 2"}));
+
+    racer.ClearListeners();
+    presentation.heard.clear();
+    PlayerDB::OnQualityChanged.Invoke();
+    EXPECT_TRUE(presentation.heard.empty());
+}
 
 TEST_F(RacerPlayerTest, ATriedCarStartsNewAndWritesNothingBackWhileTheRaceStillCounts) {
     Module::Cars::Car& car = TriedCar();
