@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/device/Application.h"
 #include "engine/time/GameFrame.h"
 #include "engine/time/Time.h"
 #include "game/BootGame.h"
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
     BootGame();
     InstallNullBackends();
     const int status = Run(line);
+    // A run that ends by its frame count ends as a quit does: the game schedules its notifications and saves.
+    if (!engine::Application::QuitRequested()) {
+        engine::Application::Quit(status);
+    }
     ShutdownGame();
     return status;
 }
