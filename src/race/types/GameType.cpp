@@ -2,6 +2,7 @@
 
 #include "cars/race/SpawnPlace.h"
 #include "data/PlayerDB.h"
+#include "data/settings/DefaultSettings.h"
 #include "engine/core/Json.h"
 #include "engine/core/JsonEnum.h"
 #include "engine/core/Log.h"
@@ -82,8 +83,7 @@ std::string GameType::GetName(const GameType* type) {
 }
 
 const engine::Prefab* GameType::GetIngameMenu() const {
-    // The iPhone layout never applies to this build.
-    return ingameMenu;
+    return ingameMenu_iPhone && DefaultSettings::IsIPhone() ? ingameMenu_iPhone : ingameMenu;
 }
 
 std::vector<Racer*>& GameType::GetRacers() {

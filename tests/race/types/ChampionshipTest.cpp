@@ -142,6 +142,32 @@ TEST_F(ChampionshipTest, WithoutASpawnpointTheErrorIsLoggedAndThePlayerStillRace
     EXPECT_EQ(type.GetRacers().size(), 1u);
 }
 
+TEST_F(ChampionshipTest, TheIntroLeadsToTheExplanationOrHalfASecondLaterToTheCountdown) {
+    using Module::Core::Phase;
+    Module::Core::GameManager& manager = CreateManager();
+    RunFrames(1);
+    race_test::RecordingHud hud;
+    testing_support::ScopedService<Module::Core::RaceHudServices> hudSlot{hud};
+    PlayerDB::Misc().tutorialHeadStart = true;
+
+    hud.overlay = true;
+    manager.phase = Phase::LEVEL_LOADED;
+    type.LevelLoaded();
+    Callbacks::OnGameIntroComplete();
+    EXPECT_EQ(hud.tutorials, std::vector<bool>{true});
+    // The handler heard the intro once.
+    Callbacks::OnGameIntroComplete();
+    EXPECT_EQ(hud.tutorials.size(), 1u);
+
+    hud.overlay = false;
+    type.LevelLoaded();
+    Callbacks::OnGameIntroComplete();
+    RunSeconds(0.45f);
+    EXPECT_EQ(manager.phase, Phase::LEVEL_LOADED);
+    RunSeconds(0.1f);
+    EXPECT_EQ(manager.phase, Phase::COUNT_DOWN);
+}
+
 TEST_F(ChampionshipTest, TheNameIsLocalizedAndAMissingTypeIsTheVersusTitle) {
     EXPECT_EQ(Module::Core::GameType::GetName(&type), Strings::Localize("GameType.Championship"));
     EXPECT_EQ(Module::Core::GameType::GetName(nullptr), Strings::Localize("Versus.Title"));

@@ -2,6 +2,8 @@
 #include "RaceTypeFixture.h"
 #include "cars/catalogue/Car.h"
 #include "data/PlayerDB.h"
+#include "race/track/ModeSceneObjects.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,64 @@ TEST_F(DriftTest, TheModesDriftTypeIsFoundForTheGates) {
     EXPECT_EQ(Drift::Current(), &type);
     Module::Core::GameMode::current = nullptr;
     EXPECT_EQ(Drift::Current(), nullptr);
+}
+
+// A drift race loaded into its scene objects under a game manager, with the HUD recorded.
+class DriftFlowTest : public DriftTest {
+protected:
+    void SetUp() override {
+        DriftTest::SetUp();
+        manager = &CreateManager();
+        RunFrames(1);
+        engine::SceneObject& root = engine::SceneObject::Create("DriftObjects");
+        root.SetTag("DriftObjects");
+        root.AddComponent<Module::Core::ModeSceneObjects>();
+        type.sceneObjsTag = "DriftObjects";
+        RacerPlayer::Current().SetRacerData();
+        manager->phase = Module::Core::Phase::LEVEL_LOADED;
+    }
+
+    Module::Core::GameManager* manager = nullptr;
+    race_test::RecordingHud hud;
+    testing_support::ScopedService<Module::Core::RaceHudServices> hudSlot{hud};
+};
+
+TEST_F(DriftFlowTest, ASeenExplanationLeadsToTheCountdownAfterTheCover) {
+    PlayerDB::Misc().tutorialDriftMode = true;
+    type.LevelLoaded();
+    ASSERT_TRUE(RacerPlayer::Current().controller);
+    RunSeconds(1.3f);
+    EXPECT_EQ(manager->phase, Module::Core::Phase::LEVEL_LOADED);
+    RunSeconds(0.2f);
+    EXPECT_EQ(manager->phase, Module::Core::Phase::COUNT_DOWN);
+    EXPECT_TRUE(hud.tutorials.empty());
+    // The countdown, as the mode hands it on: the counter at once, the HUD a second later.
+    type.OnCountDown();
+    EXPECT_EQ(hud.counterDelays, std::vector<float>{0.0f});
+    EXPECT_EQ(hud.ingameMenus, 0);
+    RunSeconds(1.05f);
+    EXPECT_EQ(hud.ingameMenus, 1);
+}
+
+TEST_F(DriftFlowTest, TheFirstRaceStartsTheExplanationFiveSecondsInOrTheCountdownWithoutIt) {
+    PlayerDB::Misc().tutorialDriftMode = false;
+    for (bool overlay : {true, false}) {
+        hud.overlay = overlay;
+        manager->phase = Module::Core::Phase::LEVEL_LOADED;
+        testing_support::LogCapture log;
+        type.LevelLoaded();
+        RunSeconds(4.9f);
+        EXPECT_TRUE(hud.tutorials.empty());
+        RunSeconds(0.2f);
+        if (overlay) {
+            EXPECT_EQ(hud.tutorials, std::vector<bool>{true});
+            EXPECT_EQ(manager->phase, Module::Core::Phase::LEVEL_LOADED);
+        } else {
+            EXPECT_TRUE(log.Contains("explanation overlay is missing"));
+            EXPECT_EQ(manager->phase, Module::Core::Phase::COUNT_DOWN);
+        }
+        hud.tutorials.clear();
+    }
 }
 
 } // namespace

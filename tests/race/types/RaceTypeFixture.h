@@ -1,11 +1,19 @@
 #pragma once
 
+#include "engine/core/SceneObject.h"
+#include "engine/ui/UIRoot.h"
 #include "race/flow/Chapter.h"
 #include "race/flow/ChapterVariant.h"
+#include "race/flow/GameManager.h"
 #include "race/flow/GameMode.h"
+#include "race/flow/RaceHudServices.h"
 #include "race/racers/RaceFixture.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/types/GameType.h"
+#include "support/ScopedService.h"
+
+#include <functional>
+#include <string>
 
 #include <memory>
 #include <vector>
@@ -52,9 +60,38 @@ protected:
         }
     }
 
+    // A game manager with its UI root, as its template has it.
+    static Module::Core::GameManager& CreateManager() {
+        engine::SceneObject& object = engine::SceneObject::Create("GameManager");
+        engine::SceneObject& root = engine::SceneObject::Create("UI Root");
+        root.GetTransform().SetParent(&object.GetTransform(), false);
+        root.AddComponent<engine::UIRoot>();
+        return object.AddComponent<Module::Core::GameManager>();
+    }
+
     Module::Core::Chapter track;
     Module::Core::ChapterVariant variant;
     TypeMode typeMode;
+};
+
+// The HUD as the race types reach it: whether the explanation overlay is there, and what was asked of it.
+class RecordingHud : public Module::Core::RaceHudServices {
+public:
+    void OpenCounter(float delay, std::function<void()> onCounted) override {
+        counterDelays.push_back(delay);
+        counted = std::move(onCounted);
+    }
+    bool GameTypeTutorialOpen() override { return overlay; }
+    void StartGameTypeTutorial(bool withLetterBoxes, std::function<void()>) override {
+        tutorials.push_back(withLetterBoxes);
+    }
+    void ShowIngameMenu() override { ++ingameMenus; }
+
+    bool overlay = false;
+    std::vector<float> counterDelays;
+    std::function<void()> counted;
+    std::vector<bool> tutorials;
+    int ingameMenus = 0;
 };
 
 } // namespace race_test

@@ -2,7 +2,6 @@
 #include "RaceTypeFixture.h"
 #include "data/settings/DefaultSettings.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/UIRoot.h"
 #include "race/flow/GameManager.h"
 #include "race/racers/RacerRival.h"
 
@@ -63,11 +62,7 @@ TEST_F(TimeTrialTest, AZeroTargetKeepsTheTargetButNotTheThresholds) {
 }
 
 TEST_F(TimeTrialTest, TheTargetLapFinishesTheRaceOnlyWhileItRuns) {
-    engine::SceneObject& object = engine::SceneObject::Create("GameManager");
-    engine::SceneObject& root = engine::SceneObject::Create("UI Root");
-    root.GetTransform().SetParent(&object.GetTransform(), false);
-    root.AddComponent<engine::UIRoot>();
-    GameManager& manager = object.AddComponent<GameManager>();
+    GameManager& manager = CreateManager();
     RunFrames(1);
     type.SetTargetLaps(2);
     type.OnStart();
