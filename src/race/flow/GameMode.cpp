@@ -1,6 +1,7 @@
 #include "race/flow/GameMode.h"
 
 #include "cars/controller/CarController.h"
+#include "data/PlayerDB.h"
 #include "engine/core/StaticState.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/types/GameType.h"
@@ -36,6 +37,20 @@ const ChapterVariant* GameMode::chapter() const {
 std::vector<Racer*> GameMode::Racers() {
     GameType* type = CurrentGameType();
     return type ? type->GetRacers() : std::vector<Racer*>{};
+}
+
+bool GameMode::ShowTutorialForVS() const {
+    const PlayerMiscData& misc = PlayerDB::Misc();
+    if (IsCareerGameMode()) {
+        return !misc.tutorial_CareerVS;
+    }
+    if (IsEventsGameMode()) {
+        return !misc.tutorial_EventsVS;
+    }
+    if (IsVSGameMode()) {
+        return !misc.tutorial_vsModeFirstRace;
+    }
+    return false;
 }
 
 float GameMode::GetPathRate() {

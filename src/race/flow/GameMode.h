@@ -60,6 +60,13 @@ public:
     virtual Difficulty difficulty() const { return Difficulty::Easy; }
     // The car level the race is balanced for; -1 when none.
     virtual int requiredCarLevel() const { return -1; }
+    // The index of the race within the current event.
+    virtual int raceIndex() const { return 0; }
+    // The lowest rank that still wins the race.
+    virtual int GetMinWinRank() const { return 1; }
+    // A versus race shows its explanation overlay: in the career, events and versus modes until the player has
+    // seen that mode's versus explanation; never in the other modes.
+    virtual bool ShowTutorialForVS() const;
     // The race type is a rallycross race.
     virtual bool IsRallycrossGameType() const { return false; }
     // The fuel a race costs.

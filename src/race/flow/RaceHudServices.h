@@ -2,9 +2,25 @@
 
 #include "data/services/ServiceSlot.h"
 
+#include <cstdint>
 #include <functional>
 
+namespace engine {
+class Prefab;
+}
+
 namespace Module::Core {
+
+class ChapterVariant;
+
+// The tutorial race's fixed setup, from the tutorial settings.
+struct TutorialRaceSettings {
+    const ChapterVariant* chapter = nullptr;
+    std::int32_t playerCar = -1;
+    std::int32_t rivalCar = -1;
+    // The opening cinematic; none without one.
+    const engine::Prefab* cinematic = nullptr;
+};
 
 // What the race core asks of the in-race HUD (the start counter, the HUD menu, the leave prompt and the pause menu).
 // The HUD installs its implementation; without one none of them is ever open and showing them does nothing.
@@ -51,6 +67,9 @@ public:
 
     // The control-scheme editor is open.
     virtual bool ControlSchemeEditorOpen() { return false; }
+
+    // The tutorial settings' track variant, cars and cinematic; without a tutorial, none of them.
+    virtual TutorialRaceSettings TutorialSettings() { return {}; }
 };
 
 } // namespace Module::Core

@@ -23,6 +23,9 @@ public:
     virtual bool IsOnline() { return true; }
     // NetworkCheck.CheckStatusSilent: an online check that shows nothing.
     virtual engine::Task<bool> CheckStatusSilent() { co_return true; }
+
+    // FB.LogTutorialBegin: analytics is switched off in this build.
+    virtual void LogTutorialBegin() {}
 };
 
 } // namespace Module::Core

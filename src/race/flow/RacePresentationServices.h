@@ -3,6 +3,7 @@
 #include "cars/race/GamePhase.h"
 #include "data/services/ServiceSlot.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -10,6 +11,9 @@ class SceneObject;
 }
 
 namespace Module::Core {
+
+// The garage camera's moves the race core plays.
+enum class CameraAnimPhase : std::uint8_t { VS = 6, CarUnlock = 7 };
 
 // What the race core asks of the race presentation besides the scene's render manager and turntable: the audio
 // controller's pause snapshot and music, the race camera's phase hand-over, the menu camera's car-unlock move and the
@@ -38,6 +42,15 @@ public:
     virtual void PodiumMusic() {}
     // GameCamera.SetCameraAngle: the race camera to the player's camera-angle setting, when it exists.
     virtual void SetGameCameraAngle() {}
+
+    // MenuCamera.Play: the garage camera's move of the phase (ignored when it is the current phase already); the
+    // move's duration in seconds. Without a garage camera there is no move.
+    virtual float PlayMenuCamera(CameraAnimPhase phase, bool canRotate, bool canPlayZoomAnim) {
+        (void)phase;
+        (void)canRotate;
+        (void)canPlayZoomAnim;
+        return 0.0f;
+    }
 
     // Shows (true) or hides the garage's environment, when it exists.
     virtual void SetGarageEnvironmentVisible(bool visible) { (void)visible; }

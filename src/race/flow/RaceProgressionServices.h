@@ -58,6 +58,12 @@ public:
     // The bonus-game loading menu or the versus match search is open.
     virtual bool BonusGameLoadingOpen() { return false; }
     virtual bool VSMatchSearchOpen() { return false; }
+
+    // The versus match screen (VSMatchMenu): shown with no delay; its search info hidden; the rival revealed, after
+    // which the screen starts the level load.
+    virtual void ShowVSMatchMenu() {}
+    virtual void VSMatchHideInfo() {}
+    virtual void VSMatchShowRival() {}
 };
 
 } // namespace Module::Core

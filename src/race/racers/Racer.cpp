@@ -159,6 +159,7 @@ void Racer::GameOver() {
     if (GameModeServices::Current().IsRallycrossGameType() && penaltyTime != 0.0f &&
         jokerState != JokerState::Complete) {
         totalTime += penaltyTime;
+        penaltyApplied = true;
     }
 }
 
@@ -184,6 +185,7 @@ void Racer::Clear() {
 
 void Racer::ClearResults() {
     raceEnded = false;
+    penaltyApplied = false;
     IsEliminated = false;
     rank = 0;
     laps = 0;

@@ -80,7 +80,9 @@ public:
     // The owner is the car's engine object; without one the car lives as long as the racer uses it.
     void SetIcar(Cars::ICar* car, const engine::Object* owner);
 
-    float CurrentTime() const { return totalTime + lapTimer + penaltyTime; }
+    // Race time so far: finished laps, the running lap and the joker penalty, which counts once: GameOver moves an
+    // open penalty into totalTime.
+    float CurrentTime() const { return totalTime + lapTimer + (penaltyApplied ? 0.0f : penaltyTime); }
     bool FinishState() const { return GetRaceState() == Cars::RaceState::Finished; }
     // The racer's race has been ended since its results were last cleared; a car set racing again after its finish
     // does not end it twice.
@@ -149,6 +151,8 @@ private:
     static std::unordered_set<int>& RacedCars();
 
     bool raceEnded = false;
+    // The joker penalty is part of totalTime.
+    bool penaltyApplied = false;
     Cars::ICar* icar = nullptr;
     std::shared_ptr<const engine::ObjectLife> icarLife;
     // Found in the in-race sound table on the first trigger.

@@ -7,10 +7,12 @@
 #include "engine/core/JsonEnum.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/tween/TweenRef.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/events/Callbacks.h"
 #include "foundation/utils/SearchUtil.h"
 #include "race/flow/GameManager.h"
+#include "race/flow/GameMode.h"
 #include "race/flow/RaceHudServices.h"
 #include "race/flow/RacePresentationServices.h"
 #include "race/racers/RacerPlayer.h"
@@ -156,8 +158,12 @@ void GameType::ClearRacers(const std::vector<Racer*>& list) {
 }
 
 void GameType::PreparePlayerOnSpawnpoint() {
+    Player().PrepareForGame(DrawSpawnPlace());
+}
+
+SpawnPlace GameType::DrawSpawnPlace() {
     const Spawnpoint* spawnpoint = sceneObjects ? sceneObjects->GetSpawnpoint() : nullptr;
-    Player().PrepareForGame(spawnpoint ? spawnpoint->Place() : SpawnPlace{});
+    return spawnpoint ? spawnpoint->Place() : SpawnPlace{};
 }
 
 void GameType::TutorialOrLetterbox(bool tutorialCondition, float letterBoxDelay) {
@@ -183,8 +189,12 @@ bool GameType::CreateTutorialOverlay() {
 }
 
 void GameType::ListenIntroComplete() {
-    Callbacks::onGameIntroComplete.Remove(this, &GameType::IntroComplete);
+    StopListeningIntroComplete();
     Callbacks::onGameIntroComplete.Add(this, &GameType::IntroComplete);
+}
+
+void GameType::StopListeningIntroComplete() {
+    Callbacks::onGameIntroComplete.Remove(this, &GameType::IntroComplete);
 }
 
 void GameType::IntroComplete() {
@@ -194,7 +204,7 @@ void GameType::IntroComplete() {
     } else if (const GameManager* manager = GameManager::Self(); manager && manager->phase == Phase::LEVEL_LOADED) {
         engine::Tweens::DelayedCall(StartCounterDelay, [this] { StartCounter(); });
     }
-    Callbacks::onGameIntroComplete.Remove(this, &GameType::IntroComplete);
+    StopListeningIntroComplete();
 }
 
 void GameType::StartCounter() {
@@ -229,9 +239,87 @@ void GameType::StartCounter() {
     manager->ChangeGamePhase(Phase::COUNT_DOWN);
 }
 
+void GameType::TransitionCountdown() {
+    GameManager* manager = GameManager::Self();
+    if (!manager) {
+        return;
+    }
+    UITransition* transition = UITransition::Instance();
+    if (transition) {
+        transition->Transition1_0(TransitionCoverSeconds, TransitionCoverDelay);
+    }
+    if (!PlayerDB::Misc().tutorialHeadStart || !transition) {
+        if (PlayerDB::Misc().tutorialHeadStart) {
+            RacePresentationServices::Current().SetGameCameraAngle();
+        }
+        manager->ChangeGamePhase(Phase::COUNT_DOWN);
+        return;
+    }
+    engine::Tweens::DelayedCall(TransitionCameraDelay, [] {
+        RacePresentationServices::Current().SetGameCameraAngle();
+        if (GameManager* current = GameManager::Self()) {
+            current->ChangeGamePhase(Phase::COUNT_DOWN);
+        }
+    });
+}
+
 void GameType::ResumePlayerSound() {
     if (RacerPlayer* player = RacerPlayer::Existing()) {
         player->SetSoundPaused(false);
+    }
+}
+
+bool GameType::PhaseIs(Phase phase) {
+    const GameManager* manager = GameManager::Self();
+    return manager && manager->phase == phase;
+}
+
+void GameType::FinishWhileRacing() {
+    GameManager* manager = GameManager::Self();
+    if (manager && manager->phase == Phase::START) {
+        manager->ChangeGamePhase(Phase::FINISH);
+    }
+}
+
+int GameType::MinWinRank() {
+    return GameMode::current ? GameMode::current->GetMinWinRank() : 1;
+}
+
+void GameType::KillPending(const engine::TweenRef& tween) {
+    if (engine::Tween* pending = tween.Get()) {
+        pending->Kill();
+    }
+}
+
+void GameType::SetRivalSoundsPaused(bool paused) {
+    for (Racer* racer : GetRacers()) {
+        if (racer && !racer->IsPlayer()) {
+            racer->SetSoundPaused(paused);
+        }
+    }
+}
+
+void GameType::RankRacers(bool forceFinish, void (*endRace)(Racer&), const engine::TweenRef& timeout) {
+    std::vector<Racer*>& list = GetRacers();
+    winner = list.empty() ? nullptr : list.front();
+    const int minWinRank = MinWinRank();
+    bool allFinished = true;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Racer& racer = *list[i];
+        const int place = static_cast<int>(i) + 1;
+        racer.rank = place;
+        if (forceFinish && !racer.FinishState()) {
+            endRace(racer);
+        } else {
+            allFinished = allFinished && racer.FinishState();
+        }
+        racer.IsEliminated = place > minWinRank;
+    }
+    if (forceFinish || allFinished) {
+        KillPending(timeout);
+        Callback<> finished = std::move(OnAllRacersFinished);
+        OnAllRacersFinished.Clear();
+        finished();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "cars/controller/FinishStyle.h"
 #include "cars/controller/IntroMode.h"
 #include "cars/race/Difficulty.h"
+#include "cars/race/GamePhase.h"
 #include "cars/race/ManualRevStatus.h"
 #include "data/records/CareerRaceData.h"
 #include "engine/core/Object.h"
@@ -20,7 +21,8 @@ class UIOstrelLabel;
 
 namespace engine {
 class Prefab;
-}
+class TweenRef;
+} // namespace engine
 
 namespace Module::Core {
 
@@ -139,26 +141,49 @@ protected:
     static constexpr float LetterBoxOpenSeconds = 0.8f;
     static constexpr float LetterBoxOpenDelay = 1.0f;
     static constexpr float StartCounterDelay = 0.5f;
+    static constexpr float TransitionCoverSeconds = 0.4f;
+    static constexpr float TransitionCoverDelay = 0.4f;
+    static constexpr float TransitionCameraDelay = 0.3f;
 
     // The localization key of the race type's name.
     virtual const char* NameKey() const { return "Versus.Title"; }
     // The player's racer on a spawn point drawn from the scene objects; without one the car starts where the scene
     // has its origin, so the race still runs.
     void PreparePlayerOnSpawnpoint();
+    // A spawn point drawn from the scene objects; the scene's origin without one.
+    SpawnPlace DrawSpawnPlace();
     // At level load: the explanation overlay when the race type's tutorial condition holds and it has one, else the
     // letter boxes open partly.
     void TutorialOrLetterbox(bool tutorialCondition, float letterBoxDelay = LetterBoxOpenDelay);
     // Instantiates the explanation overlay under the menu root; false without a template.
     bool CreateTutorialOverlay();
-    // Listens once to the end of the player car's intro drive.
+    // Listens once to the end of the player car's intro drive, with IntroComplete.
     void ListenIntroComplete();
+    void StopListeningIntroComplete();
     // The intro drive ended: the explanation overlay starts when it exists, else the counter half a second later
     // while the level is still loaded.
-    void IntroComplete();
+    virtual void IntroComplete();
     // Before the countdown: the head-start explanation and the player's camera angle decide how the screen clears.
     void StartCounter();
+    // Before the countdown of the races against rivals: the screen clears through the transition's cover; once the
+    // head-start explanation was seen, the camera turns under the cover before the countdown.
+    void TransitionCountdown();
     // The counter's end: the player's car sounds again.
     static void ResumePlayerSound();
+    // The game manager exists and is in the phase.
+    static bool PhaseIs(Phase phase);
+    // Enters FINISH while the race is still running.
+    static void FinishWhileRacing();
+    // The current mode's lowest winning rank; 1 without a mode.
+    static int MinWinRank();
+    // Kills the tween when it is still pending.
+    static void KillPending(const engine::TweenRef& tween);
+    // Pauses or resumes the car sounds of every racer but the player.
+    void SetRivalSoundsPaused(bool paused);
+    // Ranks the racers from 1 in list order and marks those below the mode's minimum winning rank eliminated; with
+    // forceFinish every racer still driving is ended by endRace. Once all had finished or were ended, the pending
+    // timeout goes and OnAllRacersFinished runs, once.
+    void RankRacers(bool forceFinish, void (*endRace)(Racer&), const engine::TweenRef& timeout);
 
 private:
     // Readies each racer's car for a new scene.

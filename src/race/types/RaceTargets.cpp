@@ -2,6 +2,7 @@
 
 #include "cars/catalogue/Car.h"
 #include "cars/catalogue/CarSpeedGroupSettings.h"
+#include "race/flow/ChapterVariant.h"
 #include "race/flow/GameMode.h"
 #include "race/racers/RacerPlayer.h"
 
@@ -16,6 +17,15 @@ const Cars::CarSpeedGroupSettings& RaceTargets::PlayerSpeedProfile() {
 
 int RaceTargets::RequiredCarLevel() {
     return GameMode::current ? GameMode::current->requiredCarLevel() : -1;
+}
+
+void RaceTargets::SetPenaltyTimes(const std::vector<Racer*>& racers, const ChapterVariant* chapter) {
+    for (Racer* racer : racers) {
+        if (racer && racer->car) {
+            const Cars::CarSpeedProfileType profile = racer->car->GetSpeedProfileType();
+            racer->penaltyTime = chapter ? chapter->GetPenaltyTime(profile) : ChapterVariant::FallbackPenaltyTime;
+        }
+    }
 }
 
 } // namespace Module::Core

@@ -233,6 +233,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameOverPenaltyTest,
                          ::testing::Values(PenaltyCase{true, None, 103.0f}, PenaltyCase{true, Enter, 103.0f},
                                            PenaltyCase{true, Complete, 100.0f}, PenaltyCase{false, None, 100.0f}));
 
+TEST_F(RacerTest, TheRaceTimeCountsAnOpenJokerPenaltyOnceBeforeAndAfterGameOver) {
+    modes.rallycross = true;
+    racer.totalTime = 100.0f;
+    racer.lapTimer = 20.0f;
+    racer.penaltyTime = 3.0f;
+    EXPECT_FLOAT_EQ(racer.CurrentTime(), 123.0f);
+    racer.GameOver();
+    EXPECT_FLOAT_EQ(racer.totalTime, 103.0f);
+    EXPECT_FLOAT_EQ(racer.CurrentTime(), 123.0f);
+    racer.ClearResults();
+    racer.penaltyTime = 3.0f;
+    EXPECT_FLOAT_EQ(racer.CurrentTime(), 3.0f) << "a new race's penalty is pending again";
+}
+
 TEST_F(RacerTest, WithoutACarTheRaceCannotEnd) {
     racer.SetIcar(nullptr, nullptr);
     racer.GameOver();

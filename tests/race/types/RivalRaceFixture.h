@@ -1,0 +1,129 @@
+#pragma once
+
+#include "RaceTypeFixture.h"
+#include "cars/controller/ICar.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/UIRoot.h"
+#include "race/flow/GameManager.h"
+#include "race/racers/RacerRival.h"
+
+#include <memory>
+#include <vector>
+
+namespace race_test {
+
+// A car reduced to what the race types ask of it: progress and race state; it names its racer as its own.
+class ProgressCar : public Module::Cars::ICar {
+public:
+    explicit ProgressCar(Module::Core::CarRacer& racer) : racer(racer) {}
+
+    engine::Vector3 GetPosition() const override { return {}; }
+    void SetAssistPaused(bool) override {}
+    bool HasJokerPath() const override { return true; }
+    bool HasCollision() const override { return false; }
+    bool IsCrashing() const override { return false; }
+    bool IsRecovering() const override { return false; }
+    engine::Transform* Self() const override { return nullptr; }
+    void SetManualRevStatus(Module::Core::ManualRevStatus) override {}
+    Module::Core::CarRacer* RacerData() const override { return &racer; }
+    float GetProgressDistance() const override { return progress; }
+    float GetRealProgressDistance() const override { return progress; }
+    float GetJokerProgressDistance() const override { return 0.0f; }
+    float LapLength() const override { return 1000.0f; }
+    Module::Cars::RaceState State() const override { return state; }
+    void SetState(Module::Cars::RaceState value) override { state = value; }
+    void PlayIntro(int, int) override {}
+    engine::Transform* GetUsernamePivot() const override { return nullptr; }
+    void SetActive(bool, Module::Cars::Driver) override {}
+    void DestroyCar() override {}
+
+    float progress = 0.0f;
+    Module::Cars::RaceState state = Module::Cars::RaceState::Started;
+
+private:
+    Module::Core::CarRacer& racer;
+};
+
+// The game mode of a race against rivals: its kind, race index and lowest winning rank.
+class RivalMode : public TypeMode {
+public:
+    bool IsCareerGameMode() const override { return career; }
+    bool IsEventsGameMode() const override { return events; }
+    bool IsVSGameMode() const override { return versus; }
+    int raceIndex() const override { return index; }
+    int GetMinWinRank() const override { return minWinRank; }
+
+    bool career = false;
+    bool events = false;
+    bool versus = false;
+    int index = 0;
+    int minWinRank = 1;
+};
+
+// A race type against rivals in a running game manager, with the player and rivals on cars that report progress.
+class RivalRaceFixture : public RaceTypeFixture {
+protected:
+    void SetUp() override {
+        RaceTypeFixture::SetUp();
+        Module::Core::GameMode::current = &rivalMode;
+        engine::SceneObject& object = engine::SceneObject::Create("GameManager");
+        engine::SceneObject& root = engine::SceneObject::Create("UI Root");
+        root.GetTransform().SetParent(&object.GetTransform(), false);
+        root.AddComponent<engine::UIRoot>();
+        manager = &object.AddComponent<Module::Core::GameManager>();
+        RunFrames(1);
+        Module::Core::GameManager::OnGamePhaseChanged.Add(
+            this, [this](Module::Core::Phase phase) { phases.push_back(phase); });
+    }
+    void TearDown() override {
+        Module::Core::GameMode::current = nullptr;
+        RaceTypeFixture::TearDown();
+    }
+
+    void Race(Module::Core::GameType& type) {
+        RaceTypeFixture::Race(type);
+        rivalMode.type = &type;
+    }
+
+    // The player's car, and rivals on cars, in the race type's list after the player.
+    void AddRacers(Module::Core::GameType& type, int rivalCount) {
+        Module::Core::RacerPlayer& player = Module::Core::RacerPlayer::Current();
+        Drive(player);
+        type.AddRacer(&player);
+        for (int i = 0; i < rivalCount; ++i) {
+            rivals.push_back(std::make_unique<Module::Core::RacerRival>());
+            Drive(*rivals.back());
+            type.AddRacer(rivals.back().get());
+        }
+    }
+
+    void Drive(Module::Core::Racer& racer) {
+        cars.push_back(std::make_unique<ProgressCar>(racer));
+        racer.SetIcar(cars.back().get(), nullptr);
+        racer.targetLaps = 3;
+    }
+
+    ProgressCar& CarOf(const Module::Core::Racer& racer) { return *static_cast<ProgressCar*>(racer.GetIcar()); }
+
+    Module::Core::Racer& RivalAt(int index) { return *rivals[static_cast<std::size_t>(index)]; }
+
+    // Completes the racer's last lap at the race time, as the lap line reports it. The racers' own end of the race
+    // (the player's needs a real car to save its state to).
+    static void Finish(Module::Core::Racer& racer, float totalTime) {
+        racer.totalTime = totalTime;
+        racer.lapTimer = 0.0f;
+        racer.laps = racer.targetLaps;
+        racer.Racer::GameOver();
+        racer.LapTriggerEvent(&racer);
+    }
+
+    void SetPhase(Module::Core::Phase phase) { manager->phase = phase; }
+
+    RivalMode rivalMode;
+    Module::Core::GameManager* manager = nullptr;
+    std::vector<std::unique_ptr<ProgressCar>> cars;
+    std::vector<std::unique_ptr<Module::Core::RacerRival>> rivals;
+    std::vector<Module::Core::Phase> phases;
+};
+
+} // namespace race_test
