@@ -210,24 +210,15 @@ void Endurance::Reset() {
 
 std::int16_t Endurance::GetWinData() {
     const VehicleData* record = WinStreak::PlayerCarRecord();
-    if (!record) {
-        return 0;
-    }
-    if (GameMode::IsCareerMode()) {
-        return record->enduranceCareerWins;
-    }
-    return GameMode::IsEventsMode() ? record->enduranceEventsWins : std::int16_t{0};
+    return record ? WinStreak::PerMode<std::int16_t>(record->enduranceCareerWins, record->enduranceEventsWins)
+                  : std::int16_t{0};
 }
 
 std::uint8_t Endurance::GetDifficultyData() {
     const VehicleData* record = WinStreak::PlayerCarRecord();
-    if (!record) {
-        return 0;
-    }
-    if (GameMode::IsCareerMode()) {
-        return record->lastCareerEnduranceDifficulty;
-    }
-    return GameMode::IsEventsMode() ? record->lastEventsEnduranceDifficulty : std::uint8_t{0};
+    return record ? WinStreak::PerMode<std::uint8_t>(record->lastCareerEnduranceDifficulty,
+                                                     record->lastEventsEnduranceDifficulty)
+                  : std::uint8_t{0};
 }
 
 void Endurance::SetWinData(RaceResult result, Difficulty difficulty) {

@@ -263,6 +263,16 @@ void GameType::TransitionCountdown() {
     });
 }
 
+void GameType::TutorialOrTransitionCountdown() {
+    StopListeningIntroComplete();
+    RaceHudServices& hud = RaceHudServices::Current();
+    if (hud.GameTypeTutorialOpen()) {
+        hud.StartGameTypeTutorial(true, nullptr);
+        return;
+    }
+    TransitionCountdown();
+}
+
 void GameType::ResumePlayerSound() {
     if (RacerPlayer* player = RacerPlayer::Existing()) {
         player->SetSoundPaused(false);

@@ -168,6 +168,8 @@ protected:
     // Before the countdown of the races against rivals: the screen clears through the transition's cover; once the
     // head-start explanation was seen, the camera turns under the cover before the countdown.
     void TransitionCountdown();
+    // The intro drive ended: the explanation overlay starts when it exists, else the transition countdown.
+    void TutorialOrTransitionCountdown();
     // The counter's end: the player's car sounds again.
     static void ResumePlayerSound();
     // The game manager exists and is in the phase.

@@ -80,13 +80,7 @@ bool Rallycross::TutorialCondition() const {
 }
 
 void Rallycross::IntroComplete() {
-    StopListeningIntroComplete();
-    RaceHudServices& hud = RaceHudServices::Current();
-    if (hud.GameTypeTutorialOpen()) {
-        hud.StartGameTypeTutorial(true, nullptr);
-        return;
-    }
-    TransitionCountdown();
+    TutorialOrTransitionCountdown();
 }
 
 void Rallycross::OnCountDown() {
@@ -196,24 +190,13 @@ void Rallycross::Reset() {
 
 std::int16_t Rallycross::GetWinData() {
     const VehicleData* record = WinStreak::PlayerCarRecord();
-    if (!record) {
-        return 0;
-    }
-    if (GameMode::IsCareerMode()) {
-        return record->rxCareerWins;
-    }
-    return GameMode::IsEventsMode() ? record->rxEventsWins : std::int16_t{0};
+    return record ? WinStreak::PerMode<std::int16_t>(record->rxCareerWins, record->rxEventsWins) : std::int16_t{0};
 }
 
 std::uint8_t Rallycross::GetDifficultyData() {
     const VehicleData* record = WinStreak::PlayerCarRecord();
-    if (!record) {
-        return 0;
-    }
-    if (GameMode::IsCareerMode()) {
-        return record->lastCareerRxDifficulty;
-    }
-    return GameMode::IsEventsMode() ? record->lastEventsRxDifficulty : std::uint8_t{0};
+    return record ? WinStreak::PerMode<std::uint8_t>(record->lastCareerRxDifficulty, record->lastEventsRxDifficulty)
+                  : std::uint8_t{0};
 }
 
 void Rallycross::SetWinData(RaceResult result, Difficulty difficulty) {

@@ -98,13 +98,7 @@ void VS::LevelLoaded() {
 }
 
 void VS::IntroComplete() {
-    StopListeningIntroComplete();
-    RaceHudServices& hud = RaceHudServices::Current();
-    if (hud.GameTypeTutorialOpen()) {
-        hud.StartGameTypeTutorial(true, nullptr);
-        return;
-    }
-    TransitionCountdown();
+    TutorialOrTransitionCountdown();
 }
 
 void VS::OnCountDown() {
@@ -231,30 +225,15 @@ void VS::StartSlowMotionEnding() {
 
 std::int16_t VS::GetWinData() {
     const VehicleData* record = WinStreak::PlayerCarRecord();
-    if (!record) {
-        return 0;
-    }
-    if (GameMode::IsCareerMode()) {
-        return record->vsCareerWins;
-    }
-    if (GameMode::IsEventsMode()) {
-        return record->vsEventsWins;
-    }
-    return GameMode::IsVSMode() ? record->vsModeWins : std::int16_t{0};
+    return record ? WinStreak::PerMode<std::int16_t>(record->vsCareerWins, record->vsEventsWins, record->vsModeWins)
+                  : std::int16_t{0};
 }
 
 std::uint8_t VS::GetDifficultyData() {
     const VehicleData* record = WinStreak::PlayerCarRecord();
-    if (!record) {
-        return 0;
-    }
-    if (GameMode::IsCareerMode()) {
-        return record->lastVsCareerDifficulty;
-    }
-    if (GameMode::IsEventsMode()) {
-        return record->lastVsEventsDifficulty;
-    }
-    return GameMode::IsVSMode() ? record->lastVsModeDifficulty : std::uint8_t{0};
+    return record ? WinStreak::PerMode<std::uint8_t>(record->lastVsCareerDifficulty, record->lastVsEventsDifficulty,
+                                                     record->lastVsModeDifficulty)
+                  : std::uint8_t{0};
 }
 
 void VS::SetWinData(RaceResult result, Difficulty difficulty) {

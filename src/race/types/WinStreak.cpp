@@ -2,6 +2,7 @@
 
 #include "cars/catalogue/Car.h"
 #include "data/PlayerDB.h"
+#include "race/flow/GameMode.h"
 #include "race/racers/RacerPlayer.h"
 
 namespace Module::Core {
@@ -22,6 +23,16 @@ std::int16_t WinStreak::NextEvents(std::int16_t streak, RaceResult result) {
 
 std::int16_t WinStreak::LossAfterWinsByRacesPlayed() {
     return PlayerDB::Metric().totalPlayedNum < ExperiencedRaces ? std::int16_t{-1} : std::int16_t{0};
+}
+
+WinStreak::Mode WinStreak::CurrentMode() {
+    if (GameMode::IsCareerMode()) {
+        return Mode::Career;
+    }
+    if (GameMode::IsEventsMode()) {
+        return Mode::Events;
+    }
+    return GameMode::IsVSMode() ? Mode::Versus : Mode::Other;
 }
 
 VehicleData* WinStreak::PlayerCarRecord() {

@@ -20,6 +20,23 @@ struct WinStreak {
     // The saved record of the player racer's car, where the streaks live; null without a car or a valid record.
     static VehicleData* PlayerCarRecord();
 
+    enum class Mode { Other, Career, Events, Versus };
+    static Mode CurrentMode();
+    // The value kept for the current mode; zero in the other modes.
+    template <typename T> static T PerMode(T career, T events, T versus = T{}) {
+        switch (CurrentMode()) {
+        case Mode::Career:
+            return career;
+        case Mode::Events:
+            return events;
+        case Mode::Versus:
+            return versus;
+        case Mode::Other:
+            break;
+        }
+        return T{};
+    }
+
     static constexpr int ExperiencedRaces = 15;
 };
 

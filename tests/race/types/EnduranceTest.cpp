@@ -27,20 +27,9 @@ protected:
         type.SetTargetLaps(3);
     }
 
-    // The player and the rivals in list order, the player first, at the given progress.
-    void StartRace(const std::vector<float>& progress) {
-        AddRacers(type, static_cast<int>(progress.size()) - 1);
-        std::vector<Racer*>& list = type.GetRacers();
-        for (std::size_t i = 0; i < progress.size(); ++i) {
-            CarOf(*list[i]).progress = progress[i];
-        }
-        SetPhase(Phase::START);
-        type.OnStart();
-        type.OnAllRacersFinished.Add(this, [this] { ++allFinished; });
-    }
+    void StartRace(const std::vector<float>& progress) { StartField(type, progress); }
 
     Endurance type;
-    int allFinished = 0;
 };
 
 TEST_F(EnduranceTest, ThePlayersPlaceCountsEveryRivalNotBehindAsAhead) {

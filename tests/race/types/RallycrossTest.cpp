@@ -24,22 +24,11 @@ protected:
         type.OnCreated();
     }
 
-    // The player and the rivals in list order, the player first, at the given progress.
-    void StartRace(const std::vector<float>& progress) {
-        AddRacers(type, static_cast<int>(progress.size()) - 1);
-        std::vector<Racer*>& list = type.GetRacers();
-        for (std::size_t i = 0; i < progress.size(); ++i) {
-            CarOf(*list[i]).progress = progress[i];
-        }
-        SetPhase(Phase::START);
-        type.OnStart();
-        type.OnAllRacersFinished.Add(this, [this] { ++allFinished; });
-    }
+    void StartRace(const std::vector<float>& progress) { StartField(type, progress); }
 
     std::vector<Racer*> Order() { return type.GetRacers(); }
 
     Rallycross type;
-    int allFinished = 0;
 };
 
 TEST_F(RallycrossTest, TheRacersAreReRankedByProgressOnlyOnceMoreThanTheIntervalGathered) {

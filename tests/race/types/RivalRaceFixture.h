@@ -119,11 +119,25 @@ protected:
 
     void SetPhase(Module::Core::Phase phase) { manager->phase = phase; }
 
+    // The player and rivals in list order, the player first, at the given progress, racing; the end of the race
+    // counted in allFinished.
+    void StartField(Module::Core::GameType& type, const std::vector<float>& progress) {
+        AddRacers(type, static_cast<int>(progress.size()) - 1);
+        std::vector<Module::Core::Racer*>& list = type.GetRacers();
+        for (std::size_t i = 0; i < progress.size(); ++i) {
+            CarOf(*list[i]).progress = progress[i];
+        }
+        SetPhase(Module::Core::Phase::START);
+        type.OnStart();
+        type.OnAllRacersFinished.Add(this, [this] { ++allFinished; });
+    }
+
     RivalMode rivalMode;
     Module::Core::GameManager* manager = nullptr;
     std::vector<std::unique_ptr<ProgressCar>> cars;
     std::vector<std::unique_ptr<Module::Core::RacerRival>> rivals;
     std::vector<Module::Core::Phase> phases;
+    int allFinished = 0;
 };
 
 } // namespace race_test
