@@ -47,7 +47,7 @@ TEST_F(EnduranceTest, ThePlayersPlaceCountsEveryRivalNotBehindAsAhead) {
         RacerPlayer::Current().rank = unranked;
         type.OnUpdate(Endurance::PlaceInterval);
         EXPECT_EQ(RacerPlayer::Current().rank, unranked) << "exactly the interval is not more than it";
-        type.OnUpdate(0.001f);
+        type.OnUpdate(engine::GameFrame::Seconds());
         EXPECT_EQ(RacerPlayer::Current().rank, c.rank) << c.progress[1];
         EXPECT_FLOAT_EQ(type.playerProgress, c.progress.front());
         EXPECT_EQ(RivalAt(0).rank, unranked) << "rivals are ranked only when the field is sorted";
@@ -59,7 +59,7 @@ TEST_F(EnduranceTest, TheEstimateGoesOnAfterThePlayersFinish) {
     CarOf(RacerPlayer::Current()).state = Module::Cars::RaceState::Finished;
     SetPhase(Phase::FINISH);
     CarOf(RivalAt(0)).progress = 600.0f;
-    type.OnUpdate(1.0f);
+    type.OnUpdate(2.0f * Endurance::PlaceInterval);
     EXPECT_EQ(RacerPlayer::Current().rank, 2);
 }
 

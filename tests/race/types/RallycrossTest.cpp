@@ -37,7 +37,7 @@ TEST_F(RallycrossTest, TheRacersAreReRankedByProgressOnlyOnceMoreThanTheInterval
     const std::vector<Racer*> start = Order();
     type.OnUpdate(Rallycross::RankingInterval);
     EXPECT_EQ(Order(), start) << "exactly the interval is not more than it";
-    type.OnUpdate(0.001f);
+    type.OnUpdate(engine::GameFrame::Seconds());
     EXPECT_EQ(Order(), (std::vector<Racer*>{&RivalAt(0), &RivalAt(1), &player}));
     EXPECT_EQ(RivalAt(0).rank, 1);
     EXPECT_EQ(RivalAt(1).rank, 2);
@@ -58,7 +58,7 @@ TEST_F(RallycrossTest, OnlyStrictlyMoreProgressSwapsTwoRacers) {
         cars.clear();
         StartRace(c.progress);
         const std::vector<Racer*> start = Order();
-        type.OnUpdate(1.0f);
+        type.OnUpdate(2.0f * Rallycross::RankingInterval);
         std::vector<Racer*> expected;
         for (int index : c.order) {
             expected.push_back(start[static_cast<std::size_t>(index)]);
@@ -71,11 +71,11 @@ TEST_F(RallycrossTest, TheReRankingStopsWithThePlayersFinishAndInTheFinishPhase)
     StartRace({10.0f, 30.0f});
     const std::vector<Racer*> start = Order();
     SetPhase(Phase::FINISH);
-    type.OnUpdate(1.0f);
+    type.OnUpdate(2.0f * Rallycross::RankingInterval);
     EXPECT_EQ(Order(), start);
     SetPhase(Phase::START);
     CarOf(RacerPlayer::Current()).state = Module::Cars::RaceState::Finished;
-    type.OnUpdate(1.0f);
+    type.OnUpdate(2.0f * Rallycross::RankingInterval);
     EXPECT_EQ(Order(), start);
 }
 

@@ -185,7 +185,7 @@ TEST_F(VSTest, EqualProgressKeepsThePlayersRank) {
         CarOf(RacerPlayer::Current()).progress = c.player;
         CarOf(*type.Rival).progress = c.rival;
         type.OnUpdate(VS::PlaceInterval);
-        type.OnUpdate(0.001f);
+        type.OnUpdate(engine::GameFrame::Seconds());
         EXPECT_EQ(RacerPlayer::Current().rank, c.rank) << c.player << " against " << c.rival;
     }
 }
@@ -249,7 +249,7 @@ TEST_F(VSTest, TheRivalDrivesInTwoSecondsAfterTheMatchScreenInTheCareerAndFourTo
         RunSeconds(7.5f);
         return path.revealedAt.empty() ? -1.0 : path.revealedAt.front() - start;
     };
-    const double frame = 1.0 / 60.0;
+    const double frame = engine::GameFrame::Seconds();
     EXPECT_NEAR(waitFor(true, 1), 2.0, frame * 1.5);
     std::vector<double> waits;
     for (std::uint32_t seed : {1u, 2u, 3u, 1u}) {
