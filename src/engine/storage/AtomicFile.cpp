@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,8 +29,7 @@ constexpr std::size_t TemporarySuffixSize = 6;
 // write of this run could look older than the start: the margin keeps such a write. A temporary that an earlier run
 // left in the margin is removed by the next run instead.
 constexpr std::chrono::seconds FileClockMargin{2};
-const std::filesystem::file_time_type processStart =
-    std::filesystem::file_time_type::clock::now() - FileClockMargin;
+const std::filesystem::file_time_type processStart = std::filesystem::file_time_type::clock::now() - FileClockMargin;
 
 std::string TemporaryName(const std::filesystem::path& file) {
     return "." + file.filename().string() + std::string(TemporaryInfix) + "XXXXXX";
