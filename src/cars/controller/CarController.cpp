@@ -116,8 +116,14 @@ void CarController::OnCreate() {
     originalRigidMass = Rigid ? Rigid->Mass() : DefaultMass;
     referenceDownforce = originalRigidMass * engine::Physics::Gravity().Magnitude() * 0.25f;
     Core::GameManagerServices::OnGameWillResume.Add(this, &CarController::OnGameWillResume);
+    gamePhase = Core::GameManagerServices::Current().GamePhase();
+    Core::GameManagerServices::OnGamePhaseChanged.Add(this, &CarController::OnGamePhaseChanged);
     InputManager::OnDrivingOptionsChanged.Add(this, &CarController::RefreshTuning);
     RefreshTuning();
+}
+
+void CarController::OnGamePhaseChanged(Core::Phase phase) {
+    gamePhase = phase;
 }
 
 void CarController::RefreshTuning() {
@@ -134,6 +140,7 @@ void CarController::RefreshTuning() {
 
 void CarController::OnDestroy() {
     Core::GameManagerServices::OnGameWillResume.Remove(this, &CarController::OnGameWillResume);
+    Core::GameManagerServices::OnGamePhaseChanged.Remove(this, &CarController::OnGamePhaseChanged);
     InputManager::OnDrivingOptionsChanged.Remove(this, &CarController::RefreshTuning);
     visuals->Release();
     if (IsPlayer()) {
@@ -551,7 +558,7 @@ void CarController::SetPlayerForGame(FinishStyle style, const Core::SpawnPlace& 
     InitializeModules(this, engine, skidCalculus, assists, inputs, arcade);
     EnableModules(true, engine, skidCalculus, arcade);
     DestroyRaceModules();
-    if (Core::GameManagerServices::Current().GamePhase() && mode.Exists()) {
+    if (gamePhase && mode.Exists()) {
         driftModuleEnabled = mode.DriftModuleEnabled();
         hiSpeedModuleEnabled = mode.HiSpeedModuleEnabled();
         turboModuleEnabled =

@@ -8,6 +8,7 @@
 #include "cars/controller/RaceState.h"
 #include "cars/race/Difficulty.h"
 #include "cars/race/DriftGate.h"
+#include "cars/race/GamePhase.h"
 #include "cars/race/RoadSurface.h"
 #include "cars/race/SpawnPlace.h"
 #include "cars/wheels/RoadTag.h"
@@ -273,6 +274,9 @@ public:
     void OnFixedUpdate() override;
     // The player's driving options and the track's rules as the modules read them.
     const CarTuning& Tuning() const { return tuning; }
+    // The game manager's phase as its phase event last gave it, taken from the game manager at wake-up; empty without
+    // a game manager. A frame tick takes it once at its start, so a phase raised during a tick counts from the next.
+    std::optional<Core::Phase> GamePhase() const { return gamePhase; }
 
     // The race set-ups step the wheel set and the anti-roll bars inside these ticks, while they run.
     bool StepsWheels() const { return stepsWheels && !Paused() && IsActiveAndEnabled(); }
@@ -396,6 +400,7 @@ private:
     void StepWheels(bool value);
     // Takes the tuning again from the input layer and the track settings.
     void RefreshTuning();
+    void OnGamePhaseChanged(Core::Phase phase);
 
     Core::CarRacer* _racerData = nullptr;
     engine::Ref<engine::Transform> self;
@@ -417,6 +422,7 @@ private:
     CrashSlowMotion crashSlowMotion;
     bool stepsWheels = false;
     CarTuning tuning;
+    std::optional<Core::Phase> gamePhase;
     std::vector<engine::Ref<AntiRollBar>> antiRollBars;
 };
 

@@ -15,7 +15,6 @@
 #include "cars/presentation/Sound.h"
 #include "cars/presentation/Visuals.h"
 #include "cars/race/CarRacer.h"
-#include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/AntiRollBar.h"
@@ -29,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Module::Cars {
 
@@ -98,7 +98,8 @@ void CarController::OnUpdate() {
     }
     deltaTime = engine::Time::DeltaTime();
     UpdateSpeedFactor();
-    const auto phase = Core::GameManagerServices::Current().GamePhase();
+    // One phase for the whole tick: one raised while it runs counts from the next.
+    const std::optional<Core::Phase> phase = gamePhase;
     if (!Active()) {
         if (phase == Core::Phase::LEVEL_LOADED) {
             // The plain top speed, reversing too.

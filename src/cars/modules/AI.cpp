@@ -7,8 +7,8 @@
 #include "cars/modules/TurboModule.h"
 #include "cars/presentation/Visuals.h"
 #include "cars/race/CarRacer.h"
-#include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"
+#include "cars/race/GamePhase.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "data/PlayerDB.h"
 #include "engine/core/Json.h"
@@ -385,7 +385,7 @@ void AI::CheckOptimization(float deltatime) {
         return;
     }
     Visuals& visuals = *car->visuals;
-    if (Core::GameManagerServices::Current().GamePhase() == Core::Phase::FINISH) {
+    if (car->GamePhase() == Core::Phase::FINISH) {
         visuals.SetOptimization(false);
         visuals.SetActive(true, true, -1.0f);
         return;

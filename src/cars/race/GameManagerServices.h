@@ -19,10 +19,13 @@ class GameManagerServices : public ServiceSlot<GameManagerServices> {
 public:
     // Raised by the game manager when a paused game is about to resume.
     static inline StaticEvent<Callback<>> OnGameWillResume;
+    // Raised by the game manager with its new phase once it has moved to it. The cars keep the phase it gives rather
+    // than asking for it in the middle of a tick.
+    static inline StaticEvent<Callback<Phase>> OnGamePhaseChanged;
 
     virtual ~GameManagerServices() = default;
 
-    // The game manager's phase; empty while there is no game manager.
+    // The game manager's phase; empty while there is no game manager. A car reads it once, when it wakes up.
     virtual std::optional<Phase> GamePhase() { return std::nullopt; }
     // Asks the game manager to move to the phase; the race core's track triggers ask for the finish.
     virtual void ChangeGamePhase(Phase phase) { (void)phase; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cars/race/GameManagerServices.h"
 #include "cars/race/GamePhase.h"
 #include "data/records/CarGroup.h"
 #include "data/records/SkuType.h"
@@ -60,7 +61,8 @@ public:
     // The live instance; null before creation and after destruction.
     static GameManager* Self();
 
-    static inline StaticEvent<Callback<Phase>> OnGamePhaseChanged;
+    // The phase event; the cars hear it through their own slot's name for it.
+    static inline StaticEvent<Callback<Phase>>& OnGamePhaseChanged = GameManagerServices::OnGamePhaseChanged;
     // Raised with true when a race scene has been loaded.
     static inline StaticEvent<Callback<bool>> OnSceneChanged;
     // True when a race is paused, false when it resumes.

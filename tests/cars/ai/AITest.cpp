@@ -450,7 +450,7 @@ TEST_F(AITest, AtTheFinishEveryRivalIsShownInFullWithoutOptimisation) {
     auto spy = std::make_unique<SpyVisuals>();
     SpyVisuals& visuals = *spy;
     rivalCar->visuals = std::move(spy);
-    gameManager.phase = Phase::FINISH;
+    gameManager.SetPhase(Phase::FINISH);
 
     ai.CheckOptimization(FrameTime());
 

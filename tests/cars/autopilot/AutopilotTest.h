@@ -28,7 +28,7 @@ protected:
         joker = OstrelLib::Utils::SearchUtil::FindWithTag<Module::Cars::WaypointJokerRoute>(
             Module::Cars::WaypointJokerRoute::Tag);
         ASSERT_TRUE(route && joker);
-        gameManager.phase = Module::Core::Phase::START;
+        gameManager.SetPhase(Module::Core::Phase::START);
         gameMode.introMode = Module::Cars::IntroMode::Drive;
     }
 

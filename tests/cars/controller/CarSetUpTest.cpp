@@ -139,7 +139,7 @@ TEST_F(CarSetUpTest, ThePlayersTurboNeedsAnUpgradedCarOrTheTutorial) {
         {false, true, 0, true, false}, {false, true, 1, true, true},   {true, false, 0, true, true},
         {true, false, 0, false, true}, {false, false, 2, true, false}, {false, true, 2, false, false},
     };
-    gameManager.phase = Phase::LEVEL_LOADED;
+    gameManager.SetPhase(Phase::LEVEL_LOADED);
     for (const Case& c : cases) {
         gameMode.tutorial = c.tutorial;
         gameMode.turboModule = c.modeTurbo;
@@ -171,7 +171,7 @@ TEST_F(CarSetUpTest, WithAGameModeThePlayerGetsTheRaceModulesAndStartsByTheIntro
         {Module::Cars::IntroMode::Drive, false, true, RaceState::Started},
         {Module::Cars::IntroMode::Drive, true, true, RaceState::OutOfDriftZone},
     };
-    gameManager.phase = Phase::LEVEL_LOADED;
+    gameManager.SetPhase(Phase::LEVEL_LOADED);
     gameMode.driftModule = true;
     gameMode.hiSpeedModule = true;
     for (const Case& c : cases) {
@@ -199,7 +199,7 @@ TEST_F(CarSetUpTest, ARivalGetsATurboByItsUpgradeLevelTheAutopilotAndItsAI) {
         bool modeTurbo;
         bool turbo;
     };
-    gameManager.phase = Phase::LEVEL_LOADED;
+    gameManager.SetPhase(Phase::LEVEL_LOADED);
     for (const Case& c : {Case{0, true, false}, Case{2, true, true}, Case{2, false, false}}) {
         gameMode.turboModule = c.modeTurbo;
         Module::Core::CarRacer rival;

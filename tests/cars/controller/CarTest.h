@@ -27,6 +27,11 @@ class FakeGameManager : public Module::Core::GameManagerServices {
 public:
     std::optional<Module::Core::Phase> phase;
     std::optional<Module::Core::Phase> GamePhase() override { return phase; }
+    // Moves to the phase and raises the phase event, as the game manager does.
+    void SetPhase(Module::Core::Phase value) {
+        phase = value;
+        OnGamePhaseChanged.Invoke(value);
+    }
 };
 
 // The current game mode's answers, set by each test.

@@ -1,12 +1,15 @@
 #include "cars/controller/CarTest.h"
 #include "cars/controller/RecordingModules.h"
 #include "cars/modules/Engine.h"
+#include "cars/presentation/Visuals.h"
 #include "cars/race/CarRacer.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/math/MathAssertions.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/FrameStage.h"
 #include "engine/time/Time.h"
 #include "foundation/constants/Layers.h"
 
@@ -21,6 +24,20 @@ using Module::Core::Phase;
 namespace {
 
 class CarTickTest : public cars_test::CarTest {};
+
+void RaisePhase(Phase phase) {
+    Module::Core::GameManagerServices::OnGamePhaseChanged.Invoke(phase);
+}
+
+// Visuals that raise a phase as they update, in the middle of the car's frame tick.
+class PhaseRaisingVisuals : public Module::Cars::Visuals {
+public:
+    explicit PhaseRaisingVisuals(Phase raised) : raised(raised) {}
+    void Update(float) override { RaisePhase(raised); }
+
+private:
+    Phase raised;
+};
 
 TEST_F(CarTickTest, ModulesTickInTheFixedOrdersOfEachKindOfCar) {
     struct Case {
@@ -337,7 +354,7 @@ TEST_F(CarTickTest, AWaitingCarLosesItsSpinInTheCountDownAndSettlesAfterItsIntro
     CarController& car = SpawnCar({0, 5, 0});
     car.Rigid->SetUseGravity(false);
     RunFrames(1);
-    gameManager.phase = Phase::COUNT_DOWN;
+    gameManager.SetPhase(Phase::COUNT_DOWN);
     car.Rigid->SetVelocity({0, 0, 5});
     car.Rigid->SetAngularVelocity({0, 2, 0});
     const float frame = engine::Time::DeltaTime();
@@ -360,7 +377,7 @@ TEST_F(CarTickTest, TheDustFollowsSpeedWhileTheLevelLoadsAndSpeedOrSkidWhileRaci
     car.engine = std::make_unique<Module::Cars::Engine>();
     car.engine->topSpeedKMH = 72;
     car.localForwardVelocity = -10.0f;
-    gameManager.phase = Phase::LEVEL_LOADED;
+    gameManager.SetPhase(Phase::LEVEL_LOADED);
     car.OnUpdate();
     // The plain top speed, also in reverse.
     EXPECT_NEAR(car.ParticleFactor, 0.5f, 1e-5f);
@@ -374,6 +391,69 @@ TEST_F(CarTickTest, TheDustFollowsSpeedWhileTheLevelLoadsAndSpeedOrSkidWhileRaci
     car.localForwardVelocity = 0.0f;
     car.OnUpdate();
     EXPECT_NEAR(car.ParticleFactor, 0.8f, 1e-5f);
+}
+
+TEST_F(CarTickTest, AFrameTickActsOnThePhaseRaisedBeforeItAndOnARaiseDuringItFromTheNextTick) {
+    CarController& car = SpawnCar({0, 5, 0});
+    car.Rigid->SetUseGravity(false);
+    car.engine = std::make_unique<Module::Cars::Engine>();
+    car.engine->topSpeedKMH = 72;
+    RunFrames(1);
+    gameManager.SetPhase(Phase::LEVEL_LOADED);
+    car.visuals = std::make_unique<PhaseRaisingVisuals>(Phase::COUNT_DOWN);
+    car.localForwardVelocity = 10.0f;
+    car.Rigid->SetAngularVelocity({0, 2, 0});
+    const float frame = engine::Time::DeltaTime();
+
+    // The tick began while the level loaded: the dust follows speed, and the count-down its visuals raise waits.
+    car.OnUpdate();
+    EXPECT_NEAR(car.ParticleFactor, 0.5f, 1e-5f);
+    EXPECT_NEAR(car.Rigid->AngularVelocity().y, 2.0f, 1e-5f);
+
+    // The next tick counts down, though the game manager, if asked, would still answer that the level has loaded.
+    car.localForwardVelocity = 0.0f;
+    car.OnUpdate();
+    EXPECT_EQ(gameManager.GamePhase(), Phase::LEVEL_LOADED);
+    EXPECT_NEAR(car.ParticleFactor, 0.5f, 1e-5f);
+    EXPECT_NEAR(car.Rigid->AngularVelocity().y, 2.0f * (1.0f - 4.0f * frame), 1e-4f);
+}
+
+TEST_F(CarTickTest, APhaseRaisedInTheFrameBeforeTheCarsTickCountsInItAndOneRaisedAfterItInTheNextFrame) {
+    struct Case {
+        const char* name;
+        engine::FrameStage stage;
+        bool seenThisFrame;
+    };
+    const std::vector<Case> cases = {
+        {"in the physics step, as a finish trigger raises it", engine::FrameStage::Physics, true},
+        {"in the late update, after the tick", engine::FrameStage::LateUpdate, false},
+    };
+    for (const Case& c : cases) {
+        CarController& car = SpawnCar({0, 5, 0});
+        car.Rigid->SetUseGravity(false);
+        car.RunUpdateManual();
+        gameManager.SetPhase(Phase::LEVEL_LOADED);
+        car.Rigid->SetAngularVelocity({0, 2, 0});
+        bool raised = false;
+        const auto subscription = engine::FrameLoop::Subscribe(c.stage, [&raised] {
+            if (!raised) {
+                raised = true;
+                RaisePhase(Phase::COUNT_DOWN);
+            }
+        });
+        // A frame may run no physics step.
+        for (int frame = 0; frame < 4 && !raised; ++frame) {
+            RunFrames(1);
+        }
+        ASSERT_TRUE(raised) << c.name;
+        const bool easedThisFrame = car.Rigid->AngularVelocity().y < 1.999f;
+        EXPECT_EQ(easedThisFrame, c.seenThisFrame) << c.name;
+        RunFrames(1);
+        EXPECT_LT(car.Rigid->AngularVelocity().y, 1.999f) << c.name;
+        engine::FrameLoop::Unsubscribe(subscription);
+        car.DestroyCar();
+        RunFrames(1);
+    }
 }
 
 } // namespace

@@ -74,7 +74,7 @@ class RacingCarTest : public CarTest {
 protected:
     void SetUp() override {
         CarTest::SetUp();
-        gameManager.phase = Module::Core::Phase::START;
+        gameManager.SetPhase(Module::Core::Phase::START);
         savedSettings = PlayerDB::Settings();
     }
 
