@@ -123,8 +123,6 @@ public:
     std::unique_ptr<DriftModule> drift;
     std::unique_ptr<HiSpeedModule> hiSpeed;
 
-    // mass x gravity x 0.25, from wake-up; a collision pushes down with 0.3 of it.
-    float referenceDownforce = 0.0f;
     // The start ramp owns ParticleFactor while this is set.
     bool visualsManipulating = false;
     // The physics step's sweep ahead hit something that is not road.
@@ -185,11 +183,9 @@ public:
     float introBrakeTorque = 0.0f;
     bool inDriftZone = false;
     std::shared_ptr<const RoadSurface> _road;
-    bool isCollidingWithCar = false;
     FinishStyle finishStyle = FinishStyle::Drive;
     engine::Vector3 beforeVelocity;
     engine::Vector3 beforeAngularVelocity;
-    float originalRigidMass = 0.0f;
 
     // The body's motion, cached every physics step; "local" is in the car's axes (x right, y up, z forward).
     engine::Vector3 localVelocity;
@@ -201,25 +197,12 @@ public:
     engine::Vector3 localAcceleration;
     float localForwardAcceleration = 0.0f;
 
-    // Recovery state.
+    // The recovery check found the car driving the wrong way; the high-speed module reads it.
     bool isWrongWay = false;
-    bool isOffroad = false;
-    bool shouldRecover = false;
-    float waitForRecoverSeconds = 0.0f;
-    float recoverTimeout = defaultRecoverTimeout;
-    float wrongWayCheckTimer = 0.0f;
-    float offroadTimer = 0.0f;
-    float checkLastCollidingTime = 0.0f;
-    float collidingTimer = 0.0f;
     float fixedDeltaTime = 0.03f;
     engine::Vector3 _prevLocalVelocity;
-    float ignoreCollisionTimer = 0.0f;
+    // Game time of the last handled hit; the turbo and the assists read it.
     float lastCollision = 0.0f;
-    double collisionForce = 0.0;
-    double crashLimit = 0.0;
-    float collisionVelocity = 0.0f;
-    // Car-to-car hits skip the hit effects.
-    bool ignoreCollisionEffects = false;
 
     bool turboModuleEnabled = true;
     bool driftModuleEnabled = true;
@@ -423,6 +406,31 @@ private:
     bool stepsWheels = false;
     CarTuning tuning;
     std::optional<Core::Phase> gamePhase;
+
+    // mass x gravity x 0.25, from wake-up; a collision pushes down with 0.3 of it.
+    float referenceDownforce = 0.0f;
+    float originalRigidMass = 0.0f;
+    // From the car's data: car-to-car hits skip the hit effects.
+    bool ignoreCollisionEffects = false;
+    // The recovery check: how long its condition has lasted and must last, and its timers.
+    bool isOffroad = false;
+    bool shouldRecover = false;
+    float waitForRecoverSeconds = 0.0f;
+    float recoverTimeout = defaultRecoverTimeout;
+    float wrongWayCheckTimer = 0.0f;
+    float offroadTimer = 0.0f;
+    // The contacts: the other side is a car, the barrier timers, the time left on the ignore-collision layer, and
+    // the last hit's strength, crash threshold and squared relative speed.
+    bool isCollidingWithCar = false;
+    float checkLastCollidingTime = 0.0f;
+    float collidingTimer = 0.0f;
+    float ignoreCollisionTimer = 0.0f;
+    double collisionForce = 0.0;
+    double crashLimit = 0.0;
+    float collisionVelocity = 0.0f;
+
+    // The tests prime and read this bookkeeping through it.
+    friend struct CarControllerProbe;
     std::vector<engine::Ref<AntiRollBar>> antiRollBars;
 };
 

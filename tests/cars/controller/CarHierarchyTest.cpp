@@ -94,8 +94,8 @@ TEST_F(CarHierarchyTest, WakeUpPlacesThePivotsAndTheCentreOfMass) {
     }
     EXPECT_TRUE(Near(car.COM_OriginalPosition, Vector3(0, 0.35f, 0.05f)));
     EXPECT_TRUE(Near(car.Rigid->CenterOfMass(), Vector3(0, 0.35f, 0.05f)));
-    EXPECT_FLOAT_EQ(car.originalRigidMass, 1200.0f);
-    EXPECT_NEAR(car.referenceDownforce, 1200.0f * 9.81f * 0.25f, 1.0f);
+    EXPECT_FLOAT_EQ(Probe(car).originalRigidMass(), 1200.0f);
+    EXPECT_NEAR(Probe(car).referenceDownforce(), 1200.0f * 9.81f * 0.25f, 1.0f);
 }
 
 // Only a controller: every part is missing.

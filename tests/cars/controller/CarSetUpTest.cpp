@@ -295,11 +295,12 @@ TEST_F(CarSetUpTest, ClearLeavesTheCarAtRestAndOutOfTheRace) {
     car.Rigid->SetAngularVelocity({0, 1, 0});
     car.SetHasCollision(true);
     car.SetIsRecovering(true);
-    car.isCollidingBarrier = car.isCollidingWithCar = car.shouldRecover = true;
+    car.isCollidingBarrier = Probe(car).isCollidingWithCar() = Probe(car).shouldRecover() = true;
     car.ParticleFactor = car.SpeedFactor = 0.5f;
     car.IsTurboTimeout = false;
     car.deltaTime = car.fixedDeltaTime = 0.1f;
-    car.wrongWayCheckTimer = car.waitForRecoverSeconds = car.recoverTimeout = car.collidingTimer = 1.0f;
+    Probe(car).wrongWayCheckTimer() = Probe(car).waitForRecoverSeconds() = Probe(car).recoverTimeout() =
+        Probe(car).collidingTimer() = 1.0f;
     car.wheels->fl->motorTorque = 500.0f;
 
     car.Clear();
@@ -308,14 +309,16 @@ TEST_F(CarSetUpTest, ClearLeavesTheCarAtRestAndOutOfTheRace) {
     EXPECT_EQ(car.State(), RaceState::None);
     EXPECT_TRUE(Near(car.Rigid->Velocity(), Vector3::Zero()));
     EXPECT_TRUE(Near(car.Rigid->AngularVelocity(), Vector3::Zero()));
-    EXPECT_FALSE(car.HasCollision() || car.IsRecovering() || car.isCollidingBarrier || car.isCollidingWithCar ||
-                 car.shouldRecover);
+    EXPECT_FALSE(car.HasCollision() || car.IsRecovering() || car.isCollidingBarrier ||
+                 Probe(car).isCollidingWithCar() || Probe(car).shouldRecover());
     EXPECT_TRUE(car.IsTurboTimeout);
     EXPECT_FLOAT_EQ(car.ParticleFactor, 0.0f);
     EXPECT_FLOAT_EQ(car.SpeedFactor, 0.0f);
     EXPECT_FLOAT_EQ(car.deltaTime, 0.02f);
     EXPECT_FLOAT_EQ(car.fixedDeltaTime, 0.03f);
-    EXPECT_FLOAT_EQ(car.wrongWayCheckTimer + car.waitForRecoverSeconds + car.recoverTimeout + car.collidingTimer, 0);
+    EXPECT_FLOAT_EQ(Probe(car).wrongWayCheckTimer() + Probe(car).waitForRecoverSeconds() + Probe(car).recoverTimeout() +
+                        Probe(car).collidingTimer(),
+                    0);
     EXPECT_FLOAT_EQ(car.wheels->fl->motorTorque, 0.0f);
 }
 

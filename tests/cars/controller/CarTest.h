@@ -2,6 +2,7 @@
 
 #include "cars/CarsComponents.h"
 #include "cars/controller/CarController.h"
+#include "cars/controller/CarControllerProbe.h"
 #include "cars/race/CarRacer.h"
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/GameModeServices.h"

@@ -51,7 +51,7 @@ TEST_F(CollisionTest, AHandledHitCostsBetweenTheLightestAndTheCrashLimitsDamageO
         ASSERT_EQ(racer.damage.size(), 1u) << c.squaredForce;
         EXPECT_EQ(racer.damage[0].first, c.front) << c.pointZ;
         EXPECT_NEAR(racer.damage[0].second, c.amount, 1e-6f) << c.squaredForce;
-        EXPECT_NEAR(car.collisionForce, c.squaredForce, c.squaredForce * 1e-5);
+        EXPECT_NEAR(Probe(car).collisionForce(), c.squaredForce, c.squaredForce * 1e-5);
         EXPECT_FALSE(car.IsCrashing() || car.IsRecovering());
         racer.damage.clear();
         car.DestroyCar();
@@ -152,8 +152,8 @@ TEST_F(CollisionTest, ARivalIsPutBackAfterAHitAboveItsHigherLimit) {
 
         rival.OnCollisionEnter(Contact(player.GetSceneObject(), c.squaredForce));
 
-        EXPECT_TRUE(rival.isCollidingWithCar);
-        EXPECT_NEAR(rival.crashLimit, 1.08e12 * static_cast<double>(1.1f), 1.0);
+        EXPECT_TRUE(Probe(rival).isCollidingWithCar());
+        EXPECT_NEAR(Probe(rival).crashLimit(), 1.08e12 * static_cast<double>(1.1f), 1.0);
         EXPECT_EQ(rival.IsRecovering(), c.recovers) << c.squaredForce;
         EXPECT_FALSE(rival.IsCrashing());
         EXPECT_TRUE(racer.damage.empty());
@@ -167,12 +167,12 @@ TEST_F(CollisionTest, ARivalOnlyCountsThePlayersCarOnceItsDriverKnowsIt) {
     CarController& rival = RacingCar(false);
 
     rival.OnCollisionEnter(Contact(player.GetSceneObject(), 1e10));
-    EXPECT_FALSE(rival.isCollidingWithCar || rival.HasCollision());
+    EXPECT_FALSE(Probe(rival).isCollidingWithCar() || rival.HasCollision());
 
     rival.ai->playerCarCtrl = &player;
     rival.OnCollisionEnter(Contact(player.GetSceneObject(), 1e10));
-    EXPECT_TRUE(rival.isCollidingWithCar && rival.HasCollision());
-    EXPECT_FLOAT_EQ(rival.Rigid->Mass(), rival.originalRigidMass * 1.5f);
+    EXPECT_TRUE(Probe(rival).isCollidingWithCar() && rival.HasCollision());
+    EXPECT_FLOAT_EQ(rival.Rigid->Mass(), Probe(rival).originalRigidMass() * 1.5f);
 }
 
 TEST_F(CollisionTest, ContactsAreIgnoredUnlessTheCarRacesUnderItsDriver) {
@@ -238,7 +238,7 @@ TEST_F(CollisionTest, BarrierAndCarHitsAreHeardSeenAndFlashedByTheirSpeed) {
         CarController& rival = RacingCar(false, {0, 5, 20});
         CarController& car = RacingCar(true);
         engine::SceneObject& wall = Barrier();
-        car.ignoreCollisionEffects = c.ignoreEffects;
+        Probe(car).ignoreCollisionEffects() = c.ignoreEffects;
         int barrierEvents = 0;
         int collided = 0;
         car.OnCollidedBarrier.Add(&barrierEvents, [&barrierEvents] { ++barrierEvents; });
@@ -249,7 +249,7 @@ TEST_F(CollisionTest, BarrierAndCarHitsAreHeardSeenAndFlashedByTheirSpeed) {
         car.OnCollisionEnter(Contact(c.barrier ? wall : rival.GetSceneObject(), 1e10, c.squaredVelocity));
 
         EXPECT_TRUE(car.HasCollision()) << c.name;
-        EXPECT_FLOAT_EQ(car.collisionVelocity, c.squaredVelocity) << c.name;
+        EXPECT_FLOAT_EQ(Probe(car).collisionVelocity(), c.squaredVelocity) << c.name;
         ASSERT_EQ(sound->collisionVolumes.size(), c.volumes ? 1u : 0u) << c.name;
         if (c.volumes) {
             EXPECT_GE(sound->collisionVolumes[0], c.volumes->first) << c.name;
@@ -281,7 +281,7 @@ TEST_F(CollisionTest, ContactMakesTheCarHeavierUntilItEnds) {
     CarController& player = RacingCar(true, {0, 5, 20});
     CarController& rival = RacingCar(false);
     engine::SceneObject& wall = Barrier();
-    const float mass = rival.originalRigidMass;
+    const float mass = Probe(rival).originalRigidMass();
 
     rival.OnCollisionEnter(Contact(wall, 1e10));
     EXPECT_FLOAT_EQ(rival.Rigid->Mass(), mass * 1.5f);
@@ -311,7 +311,7 @@ TEST_F(CollisionTest, ContactMakesTheCarHeavierUntilItEnds) {
 TEST_F(CollisionTest, ThePhysicsWorldReportsABarrierHitAndItsEnd) {
     CarController& car = RacingCar(true);
     engine::SceneObject& wall = Barrier({0, 5, 5});
-    const float mass = car.originalRigidMass;
+    const float mass = Probe(car).originalRigidMass();
     // Past the first second, so the hit may cost.
     RunFrames(60);
     car.Rigid->SetVelocity({0, 0, 4});
@@ -342,7 +342,7 @@ TEST_F(CollisionTest, AnOffroadContactMarksTheCarOffroad) {
 
     car.OnCollisionEnter(Contact(rocks, 1e10));
 
-    EXPECT_TRUE(car.isOffroad);
+    EXPECT_TRUE(Probe(car).isOffroad());
     EXPECT_FALSE(car.HasCollision());
 }
 

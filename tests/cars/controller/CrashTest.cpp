@@ -35,15 +35,15 @@ TEST_F(CrashTest, ACrashSlowsTheGameForOneAndAHalfSecondsOfRealTimeThenPutsTheCa
     CarController& car = RacingCar(true);
     int crashes = 0;
     car.OnCarCrash.Add(&crashes, [&crashes] { ++crashes; });
-    car.shouldRecover = true;
-    car.wrongWayCheckTimer = 1.0f;
+    Probe(car).shouldRecover() = true;
+    Probe(car).wrongWayCheckTimer() = 1.0f;
     car.Rigid->SetVelocity({0, 0, 30});
 
     car.Crash().Forget();
 
     EXPECT_EQ(crashes, 1);
     EXPECT_TRUE(car.IsCrashing());
-    EXPECT_FALSE(car.shouldRecover || car.wrongWayCheckTimer != 0.0f);
+    EXPECT_FALSE(Probe(car).shouldRecover() || Probe(car).wrongWayCheckTimer() != 0.0f);
     EXPECT_TRUE(sound->paused);
     EXPECT_TRUE(SlowMotion());
     EXPECT_FLOAT_EQ(car.fixedDeltaTime, 0.0012f);

@@ -156,15 +156,15 @@ TEST_F(RecoveryTest, ACarBeingResetOnlyClearsItsChecks) {
     CarController& car = RacingCar(true);
     car.wheels->SetGroundedWheels(0);
     car.SetIsCrashing(true);
-    car.waitForRecoverSeconds = 5.0f;
-    car.offroadTimer = 3.0f;
+    Probe(car).waitForRecoverSeconds() = 5.0f;
+    Probe(car).offroadTimer() = 3.0f;
     car.isWrongWay = true;
 
     car.CheckRecovery();
 
     EXPECT_FALSE(car.IsRecovering());
-    EXPECT_EQ(car.waitForRecoverSeconds, 0.0f);
-    EXPECT_EQ(car.offroadTimer, 0.0f);
+    EXPECT_EQ(Probe(car).waitForRecoverSeconds(), 0.0f);
+    EXPECT_EQ(Probe(car).offroadTimer(), 0.0f);
     EXPECT_FALSE(car.isWrongWay);
 }
 
