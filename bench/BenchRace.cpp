@@ -105,4 +105,16 @@ void ChampionshipStageThroughTheRaceCore(benchmark::State& state) {
 }
 BENCHMARK(ChampionshipStageThroughTheRaceCore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A rallycross race through the race core: the player's car on the autopilot against five rivals, two laps of a
+// rallycross circuit with its joker lap, to the player's finish.
+void SixCarRallycrossThroughTheRaceCore(benchmark::State& state) {
+    Module::Cars::GameRaceSetup setup;
+    setup.type = Module::Cars::RaceTypeKind::Rallycross;
+    setup.track = "DuskholmRallycross";
+    setup.laps = 2;
+    setup.rivalCarIds = {10001, 700001, 800001, 30001, 600001};
+    Race<Module::Cars::GameRace>(state, setup);
+}
+BENCHMARK(SixCarRallycrossThroughTheRaceCore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace

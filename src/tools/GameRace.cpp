@@ -14,11 +14,16 @@
 #include "race/racers/RacerPlayer.h"
 #include "race/types/Championship.h"
 #include "race/types/Drift.h"
+#include "race/types/Endurance.h"
 #include "race/types/GameModeCarServices.h"
+#include "race/types/Rallycross.h"
 #include "race/types/TimeTrial.h"
+#include "race/types/VS.h"
 #include "tools/CatalogueCar.h"
 #include "tools/StandInRaceHud.h"
 #include "tools/StandInRenderManager.h"
+
+#include <algorithm>
 
 namespace Module::Cars {
 
@@ -36,6 +41,12 @@ Core::GameType* LoadType(RaceTypeKind kind) {
         return engine::Resources::Load<Core::Drift>("GameType_Drift");
     case RaceTypeKind::TimeTrial:
         return engine::Resources::Load<Core::TimeTrial>("GameType_TimeTrial");
+    case RaceTypeKind::Rallycross:
+        return engine::Resources::Load<Core::Rallycross>("GameType_Rallycross");
+    case RaceTypeKind::Endurance:
+        return engine::Resources::Load<Core::Endurance>("GameType_Endurance");
+    case RaceTypeKind::VS:
+        return engine::Resources::Load<Core::VS>("GameType_VS");
     }
     return nullptr;
 }
@@ -46,6 +57,32 @@ void SetTutorialsSeen(bool seen) {
     misc.tutorialDriftMode = seen;
     misc.tutorialTimeTrialMode = seen;
     misc.tutorialHeadStart = seen;
+}
+
+// The player first, then a rival for each car.
+bool MakeParticipants(const GameRaceSetup& setup, std::vector<Core::EventParticipant>& participants,
+                      std::string& error) {
+    participants.clear();
+    if (setup.rivalCarIds.empty()) {
+        return true;
+    }
+    Core::EventParticipant player;
+    player.isPlayer = true;
+    player.carId = setup.carId;
+    participants.push_back(player);
+    for (std::size_t i = 0; i < setup.rivalCarIds.size(); ++i) {
+        Car* car = CarDB::GetCar(setup.rivalCarIds[i]);
+        if (!car) {
+            error = "no catalogue car has the rival's id " + std::to_string(setup.rivalCarIds[i]);
+            return false;
+        }
+        Core::EventParticipant rival;
+        rival.username = "Rival " + std::to_string(i + 1);
+        rival.carId = car->id;
+        rival.level = 1;
+        participants.push_back(rival);
+    }
+    return true;
 }
 
 } // namespace
@@ -112,7 +149,11 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
         return false;
     }
     type->tutorialPrefabUI = setup.tutorialOverlay ? &hud->TutorialTemplate() : nullptr;
+    type->ghostRivals = setup.ghostRivals;
     mode = std::make_unique<StandInGameMode>(*type, *chapter->variants.front());
+    if (!MakeParticipants(setup, mode->participants, error)) {
+        return false;
+    }
     mode->targetLaps = setup.laps;
     mode->target = setup.target;
     Core::GameMode::current = mode.get();
@@ -141,6 +182,18 @@ Phase GameRace::GamePhase() const {
 
 int GameRace::CarCount() const {
     return type ? static_cast<int>(type->GetRacers().size()) : 0;
+}
+
+bool GameRace::EveryRacerFinished() const {
+    const std::vector<Core::Racer*>& racers = type->GetRacers();
+    return std::all_of(racers.begin(), racers.end(), [](const Core::Racer* racer) { return racer->FinishState(); });
+}
+
+bool GameRace::RunUntilEveryRacerFinished() {
+    while (!(Finished() && EveryRacerFinished()) && elapsed < timeLimit) {
+        Step();
+    }
+    return Finished() && EveryRacerFinished();
 }
 
 bool GameRace::RunToFinish() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Module::Core {
 class Chapter;
@@ -21,7 +22,7 @@ namespace Module::Cars {
 class StandInRaceHud;
 
 // The race types a headless race can run.
-enum class RaceTypeKind { Championship, Drift, TimeTrial };
+enum class RaceTypeKind { Championship, Drift, TimeTrial, Rallycross, Endurance, VS };
 
 // What a headless race through the race core runs: the race type, the track as authored in content/chapters (its
 // first variant's scene), the player's catalogue car and level, laps and target, the seed, and whether the player has
@@ -31,6 +32,10 @@ struct GameRaceSetup {
     std::string track = "VellmarRidge";
     std::int32_t carId = 500001;
     int carLevel = 0;
+    // One rival per catalogue car, in the participants' order after the player; the races against rivals only.
+    std::vector<std::int32_t> rivalCarIds;
+    // The endurance rivals race as ghosts.
+    bool ghostRivals = false;
     int laps = 1;
     // The race's target; without one the track's target for the car.
     std::optional<int> target;
@@ -61,6 +66,11 @@ public:
     void Step();
     // Steps until the race finished or the time limit passed; true when it finished.
     bool RunToFinish();
+    // Steps on until every racer's race has ended, by its last lap or the race type's timeout, or the time limit
+    // passed; true when all ended.
+    bool RunUntilEveryRacerFinished();
+    // Every racer's race has ended, by its last lap or the race type.
+    bool EveryRacerFinished() const;
     bool Finished() const;
     Core::Phase GamePhase() const;
 

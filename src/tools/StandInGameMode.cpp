@@ -7,6 +7,8 @@
 #include "race/types/Drift.h"
 #include "race/types/GameType.h"
 #include "race/types/RaceTargets.h"
+#include "race/types/Rallycross.h"
+#include "race/types/VS.h"
 
 namespace Module::Cars {
 
@@ -20,6 +22,10 @@ StandInGameMode::~StandInGameMode() = default;
 bool StandInGameMode::NetRequired() const {
     // A stand-in race never needs the network.
     return false;
+}
+
+bool StandInGameMode::IsRallycrossGameType() const {
+    return dynamic_cast<const Core::Rallycross*>(&type) != nullptr;
 }
 
 void StandInGameMode::SetGamePhase(Phase phase) {
@@ -46,10 +52,12 @@ void StandInGameMode::SetGamePhase(Phase phase) {
         OnRaceFinish();
         break;
     case Phase::LOAD_MENU:
+        racing = false;
         player.DestroyController();
         type.LoadMenu();
         break;
     case Phase::GAME_ABORTED:
+        racing = false;
         player.DestroyController();
         type.OnGameAborted();
         break;
@@ -63,6 +71,13 @@ void StandInGameMode::OnCreated() {
     type.chapter = &variant;
     type.SetTargetLaps(targetLaps);
     type.SetTargetScore(target ? *target : TrackTarget());
+    if (!participants.empty()) {
+        type.SetRacers(participants);
+    }
+    // The versus mode's creation: the match presentation puts the racers together.
+    if (auto* versus = dynamic_cast<Core::VS*>(&type)) {
+        versus->ShowMatch();
+    }
 }
 
 int StandInGameMode::TrackTarget() const {
@@ -86,7 +101,7 @@ void StandInGameMode::OnRaceStart() {
 }
 
 void StandInGameMode::OnRaceFinish() {
-    racing = false;
+    // The clock runs on through the finish: rivals still driving take their race times from it.
     Core::RacerPlayer& player = Core::RacerPlayer::Current();
     player.GameOver();
     type.OnFinish();

@@ -2,9 +2,11 @@
 
 #include "cars/race/Difficulty.h"
 #include "race/flow/GameMode.h"
+#include "race/racers/EventParticipant.h"
 #include "race/types/RaceResult.h"
 
 #include <optional>
+#include <vector>
 
 namespace Module::Core {
 class ChapterVariant;
@@ -37,6 +39,8 @@ public:
     // The race's target; without one the track's target for the player's car.
     std::optional<int> target;
     Core::Difficulty raceDifficulty = Core::Difficulty::Medium;
+    // The race's participants, the player's among them, for the races against rivals; none for the others.
+    std::vector<Core::EventParticipant> participants;
     int raceRequiredCarLevel = -1;
     // Filled at the finish.
     std::optional<RaceOutcome> outcome;
@@ -54,6 +58,7 @@ public:
     Core::Difficulty difficulty() const override { return raceDifficulty; }
     int requiredCarLevel() const override { return raceRequiredCarLevel; }
     bool NetRequired() const override;
+    bool IsRallycrossGameType() const override;
 
 private:
     void OnCreated();
@@ -63,6 +68,7 @@ private:
 
     Core::GameType& type;
     const Core::ChapterVariant& variant;
+    // The race clock: it grows while the phase is START or FINISH.
     float lapTimer = 0.0f;
     bool racing = false;
 };

@@ -369,6 +369,8 @@ private:
     std::optional<engine::Vector3> IntroStopPoint() const;
     // The squared ground distance from the car's nose to the stop point.
     float IntroDistance(const engine::Vector3& stop) const;
+    // Inside the torque distance at rest: with no torque left the car will come no closer.
+    bool StoppedShortOfIntroStop(float squaredDistance) const;
     void ApplyIntroTorques();
     // Started or OutOfDriftZone.
     bool IsRacing() const;

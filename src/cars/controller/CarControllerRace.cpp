@@ -52,6 +52,8 @@ constexpr float IntroTorque = 1300.0f;
 constexpr float IntroTorqueDistance = 80.0f;
 constexpr float IntroBrakeDistance = 50.0f;
 constexpr float IntroStopBrakeTorque = 3200.0f;
+// Below this speed (m/s) a car inside the torque distance has come to rest short of the brake distance.
+constexpr float IntroRestSpeed = 0.1f;
 // The car sound comes on this long into the intro or the tutorial, on game time.
 constexpr int StartSoundDelayMs = 500;
 // The tutorial's rival starts weak for a while.
@@ -202,6 +204,11 @@ float CarController::IntroDistance(const Vector3& stop) const {
     return (Vector3(position.x, 0.0f, position.z) - stop).SqrMagnitude();
 }
 
+bool CarController::StoppedShortOfIntroStop(float squaredDistance) const {
+    return squaredDistance < IntroTorqueDistance && Rigid &&
+           Rigid->Velocity().SqrMagnitude() < IntroRestSpeed * IntroRestSpeed;
+}
+
 engine::Task<void> CarController::PlayerIntro(int delayStartMs, int delayCompleteMs) {
     const engine::CancellationToken token = GetCancellationTokenOnDestroy();
     try {
@@ -218,9 +225,10 @@ engine::Task<void> CarController::PlayerIntro(int delayStartMs, int delayComplet
         }
         introBrakeTorque = introMotorTorque = 0.0f;
         ApplyIntroTorques();
-        // Full torque until the torque distance, then less torque and more brake up to the brake distance.
+        // Full torque until the torque distance, then less torque and more brake up to the brake distance. A car
+        // that comes to rest between the two ends there too: it gets no more torque, and its race must still start.
         float d = stop ? IntroDistance(*stop) : 0.0f;
-        while (d > IntroBrakeDistance && Rigid) {
+        while (d > IntroBrakeDistance && Rigid && !StoppedShortOfIntroStop(d)) {
             Rigid->SetAngularVelocity(Vector3::Zero());
             d = IntroDistance(*stop);
             introMotorTorque = IntroTorque - std::min(IntroTorqueDistance / d, 1.0f) * IntroTorque;

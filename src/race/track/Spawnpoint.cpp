@@ -51,9 +51,13 @@ SpawnPlace Spawnpoint::Place() const {
 void Spawnpoint::Deserialize(const engine::Json& data) {
     wpInd = engine::JsonValue(data, "wpInd", wpInd);
     side = engine::JsonValue(data, "side", side);
+    introFinishLineName = engine::JsonValue(data, "introFinishLine", introFinishLineName);
 }
 
 void Spawnpoint::OnCreate() {
+    if (!introFinishLine && !introFinishLineName.empty()) {
+        introFinishLine = GetTransform().Find(introFinishLineName);
+    }
     position = GetTransform().Position();
     rotation = GetTransform().Rotation();
     ApplySpawnWaypoint(this, GetCancellationTokenOnDestroy()).Forget();

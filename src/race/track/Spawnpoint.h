@@ -6,6 +6,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <string>
+
 namespace engine {
 class Transform;
 }
@@ -14,7 +16,7 @@ namespace Module::Core {
 
 // One starting place of a race type's scene-object group. Once the current mode's player car exists, every racer's
 // waypoint tracking starts from this place's waypoint.
-// Data: {"wpInd", "side"}.
+// Data: {"wpInd", "side", "introFinishLine": "<name of a child>"}.
 class Spawnpoint : public engine::Component {
 public:
     static constexpr const char* TypeName = "Spawnpoint";
@@ -36,6 +38,9 @@ public:
 
 protected:
     void OnCreate() override;
+
+private:
+    std::string introFinishLineName;
 };
 
 } // namespace Module::Core

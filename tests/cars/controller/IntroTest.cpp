@@ -91,14 +91,16 @@ TEST_F(IntroTest, ThePlayersCarRollsToTheStopLineCuttingTorqueAndBrakingByDistan
     EXPECT_NEAR(WheelTorque(car), 260.0f, 0.1f);
     EXPECT_TRUE(Near(car.Rigid->AngularVelocity(), Vector3::Zero()));
 
-    // Within sqrt(80) m no torque, and braking that grows toward sqrt(50) m.
+    // Within sqrt(80) m no torque, and braking that grows toward sqrt(50) m while the car rolls on.
     PlaceShortOf(car, line, 8.0f);
+    car.Rigid->SetVelocity({0, 0, 3});
     RunFrames(1);
     EXPECT_NEAR(car.introMotorTorque, 0.0f, 0.01f);
     EXPECT_NEAR(car.introBrakeTorque, 1300.0f * 50.0f / 64.0f, 0.1f);
     EXPECT_NEAR(WheelBrake(car), 1300.0f * 50.0f / 64.0f, 0.1f);
 
     PlaceShortOf(car, line, 7.0f);
+    car.Rigid->SetVelocity({0, 0, 3});
     RunFrames(1);
     EXPECT_NEAR(car.introBrakeTorque, 1300.0f, 0.01f);
     EXPECT_FALSE(car.introComplete);
@@ -111,6 +113,33 @@ TEST_F(IntroTest, ThePlayersCarRollsToTheStopLineCuttingTorqueAndBrakingByDistan
     EXPECT_EQ(WheelBrake(car), 3200.0f);
     EXPECT_EQ(car.introMotorTorque, 0.0f);
     EXPECT_EQ(car.introBrakeTorque, 0.0f);
+}
+
+// Between sqrt(50) and sqrt(80) m the car gets no torque: once it rests there it would wait for ever.
+TEST_F(IntroTest, ACarAtRestBetweenTheTorqueAndBrakeDistancesCompletesItsIntro) {
+    for (const bool rolledThere : {false, true}) {
+        CarController& car = WaitingCar(true);
+        engine::Transform& line = SpawnStopLineAhead(car, rolledThere ? 10.0f : 8.0f);
+        int completions = 0;
+        Module::Core::Callbacks::onGameIntroComplete.Add(&completions, [&completions] { ++completions; });
+
+        car.PlayIntro(0, 0);
+        if (rolledThere) {
+            PlaceShortOf(car, line, 8.0f);
+            car.Rigid->SetVelocity({0, 0, 3});
+            RunFrames(2);
+            EXPECT_FALSE(car.introComplete) << "still rolling";
+            car.Rigid->SetVelocity(Vector3::Zero());
+            RunFrames(1);
+        }
+
+        EXPECT_TRUE(car.introComplete) << rolledThere;
+        EXPECT_EQ(completions, 1) << rolledThere;
+        EXPECT_EQ(WheelBrake(car), 3200.0f) << rolledThere;
+        Module::Core::Callbacks::onGameIntroComplete.Clear();
+        car.DestroyCar();
+        RunFrames(1);
+    }
 }
 
 TEST_F(IntroTest, TheIntroWaitsItsDelaysOnGameTime) {

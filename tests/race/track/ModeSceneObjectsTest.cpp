@@ -3,6 +3,8 @@
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/SpawnPlace.h"
 #include "cars/tracker/WaypointTracker.h"
+#include "engine/core/Json.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
@@ -129,6 +131,19 @@ TEST_F(ModeSceneObjectsTest, SpawnpointsAreHandedOutOnceEachThenTheErrorIsLogged
     testing_support::LogCapture log;
     EXPECT_EQ(group.GetSpawnpoint(), nullptr);
     EXPECT_TRUE(log.Contains("Spawnpoint kalmadi"));
+}
+
+TEST_F(ModeSceneObjectsTest, ASpawnpointFromDataStopsItsIntroAtItsOwnFinishLine) {
+    const auto data = engine::ParseJson(R"({"name": "Spawnpoint_0", "position": [0, 0, -8],
+        "components": [{"type": "Spawnpoint", "wpInd": 2, "introFinishLine": "IntroFinishLine"}],
+        "children": [{"name": "IntroFinishLine", "position": [0, 0, 6]}]})");
+    ASSERT_TRUE(data);
+    Spawnpoint* spawnpoint = engine::InstantiateData(*data, nullptr, nullptr).GetComponent<Spawnpoint>();
+    ASSERT_NE(spawnpoint, nullptr);
+    const Module::Core::SpawnPlace place = spawnpoint->Place();
+    ASSERT_TRUE(place.introFinishLine);
+    EXPECT_EQ(place.introFinishLine->Position().z, -2.0f);
+    EXPECT_EQ(spawnpoint->wpInd, 2);
 }
 
 TEST_F(ModeSceneObjectsTest, TheLastSpawnpointIsTakenWithoutARandomDraw) {

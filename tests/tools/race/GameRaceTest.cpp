@@ -7,17 +7,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/StaticState.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/storage/DataFolder.h"
-#include "game/BootGame.h"
 #include "race/flow/Chapter.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/types/GameType.h"
 #include "tools/StandInRaceHud.h"
+#include "tools/race/GameRaceFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,23 +30,7 @@ using Module::Core::RacerPlayer;
 
 namespace {
 
-// A fresh game with empty player data for each race.
-class GameRaceTest : public ::testing::Test {
-protected:
-    void SetUp() override { Boot(); }
-    void TearDown() override { ShutdownGame(); }
-
-    static void Boot() {
-        for (const auto& entry : std::filesystem::directory_iterator(engine::DataFolder::Shared().Path())) {
-            std::filesystem::remove_all(entry.path());
-        }
-        BootGame();
-    }
-    static void Reboot() {
-        ShutdownGame();
-        Boot();
-    }
-};
+using GameRaceTest = tools_test::FreshGame<>;
 
 // The player's car where the race left it, bit for bit.
 struct FinalState {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/storage/DataFolder.h"
+#include "game/BootGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tools_test {
+
+// Boots the game on empty player data, so that no race reads the records an earlier one wrote.
+inline void BootOnEmptyData(const BootOptions& options = {}) {
+    for (const auto& entry : std::filesystem::directory_iterator(engine::DataFolder::Shared().Path())) {
+        std::filesystem::remove_all(entry.path());
+    }
+    BootGame(options);
+}
+
+// A fresh game on empty player data for each test, and again for each reboot.
+template <typename Base = ::testing::Test> class FreshGame : public Base {
+protected:
+    void SetUp() override { BootOnEmptyData(Options()); }
+    void TearDown() override { ShutdownGame(); }
+    void Reboot() const {
+        ShutdownGame();
+        BootOnEmptyData(Options());
+    }
+    virtual BootOptions Options() const { return {}; }
+};
+
+} // namespace tools_test
