@@ -1,6 +1,6 @@
 #include "MenuTree.h"
+#include "SixCarRallycross.h"
 #include "TemporaryDataFolder.h"
-#include "cars/CarsComponents.h"
 #include "cars/controller/CarController.h"
 #include "engine/backends/gl/GlRenderer.h"
 #include "engine/backends/sdl/SdlPlatform.h"
@@ -14,7 +14,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/time/GameFrame.h"
 #include "engine/ui/UICamera.h"
-#include "tools/RaceSession.h"
+#include "game/BootGame.h"
+#include "tools/GameRace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,28 +46,41 @@ std::shared_ptr<engine::gl::GlRenderer> OpenDrawing(std::unique_ptr<engine::sdl:
     return window ? std::shared_ptr<engine::gl::GlRenderer>(engine::gl::GlRenderer::Create(error)) : nullptr;
 }
 
-// One frame of the six-car race on the test circuit, a second after the start, drawn at 1280x720 by a camera
-// behind the player's car: the scene turned into the draw list and drawn, waiting until the GPU has finished.
+// The race from its creation to a second after the start.
+bool RunToASecondAfterTheStart(Module::Cars::GameRace& race, std::string& error) {
+    if (!race.Start(SixCarRallycross(), error)) {
+        return false;
+    }
+    int racingFrames = 0;
+    while (racingFrames < engine::GameFrame::In(1.0f) && race.Time() < 60.0f) {
+        race.Step();
+        racingFrames += race.GamePhase() == Module::Core::Phase::START ? 1 : 0;
+    }
+    if (!race.DrivingCar(0)) {
+        error = "the race did not start within a minute";
+        return false;
+    }
+    return true;
+}
+
+// One frame of the six-car rallycross race through the race core, a second after the start, drawn at 1280x720 by a
+// camera behind the player's car: the scene turned into the draw list and drawn, waiting until the GPU has finished.
 void BM_DrawRaceFrame(benchmark::State& state) {
     std::string error;
     if (!EnsureDisplay(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    engine::Engine::Boot();
-    Module::Cars::RegisterCarsComponents();
+    BootGame();
     {
         std::unique_ptr<engine::sdl::SdlWindow> window;
         std::shared_ptr<engine::gl::GlRenderer> renderer = OpenDrawing(window, error);
-        Module::Cars::RaceSession session;
-        if (!renderer || !session.Start(Module::Cars::RaceSetup{}, error)) {
+        Module::Cars::GameRace race;
+        if (!renderer || !RunToASecondAfterTheStart(race, error)) {
             state.SkipWithError(error.c_str());
         } else {
             engine::RenderSystem::SetBackend(renderer);
-            for (int i = 0; i < 60; ++i) {
-                session.Step();
-            }
-            const engine::Transform& car = session.Car(0).GetTransform();
+            const engine::Transform& car = race.DrivingCar(0)->GetTransform();
             engine::SceneObject& viewer = engine::SceneObject::Create("BenchCamera");
             engine::Camera& camera = viewer.AddComponent<engine::Camera>();
             camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
@@ -80,7 +94,7 @@ void BM_DrawRaceFrame(benchmark::State& state) {
             engine::RenderSystem::SetBackend(nullptr);
         }
     }
-    engine::Engine::Shutdown();
+    ShutdownGame();
 }
 
 BENCHMARK(BM_DrawRaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -1,7 +1,7 @@
+#include "SixCarRallycross.h"
 #include "TemporaryDataFolder.h"
 #include "game/BootGame.h"
 #include "tools/GameRace.h"
-#include "tools/RaceSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,24 +32,25 @@ struct Measures {
     long carSteps = 0;
 };
 
-// One race of the session kind on a fresh engine; false with the reason when it could not start.
-template <typename Session, typename Setup> bool RunRace(const Setup& setup, Measures& measures, std::string& error) {
+// One race through the race core on a fresh game, to the player's finish; false with the reason when it could not
+// start.
+bool RunRace(const Module::Cars::GameRaceSetup& setup, Measures& measures, std::string& error) {
     BootGame();
     bool started = false;
     {
-        Session session;
-        started = session.Start(setup, error);
+        Module::Cars::GameRace race;
+        started = race.Start(setup, error);
         const double start = ThreadCpuSeconds();
-        while (started && !session.Finished() && session.Time() < setup.timeLimit) {
+        while (started && !race.Finished() && race.Time() < setup.timeLimit) {
             const auto before = std::chrono::steady_clock::now();
-            session.Step();
+            race.Step();
             const std::chrono::duration<double> step = std::chrono::steady_clock::now() - before;
             measures.slowestStep = std::max(measures.slowestStep, step.count());
         }
         measures.cpu += ThreadCpuSeconds() - start;
-        measures.simulated += session.Time();
-        measures.steps += session.Frames();
-        measures.carSteps += static_cast<long>(session.Frames()) * session.CarCount();
+        measures.simulated += race.Time();
+        measures.steps += race.Frames();
+        measures.carSteps += static_cast<long>(race.Frames()) * race.CarCount();
     }
     ShutdownGame();
     return started;
@@ -68,13 +69,12 @@ void Report(benchmark::State& state, const Measures& measures) {
     state.counters["simulated_s"] = measures.simulated / static_cast<double>(state.iterations());
 }
 
-// A race simulated to its end on one core.
-template <typename Session = Module::Cars::RaceSession, typename Setup = Module::Cars::RaceSetup>
-void Race(benchmark::State& state, const Setup& setup) {
+// A race simulated to the player's finish on one core.
+void Race(benchmark::State& state, const Module::Cars::GameRaceSetup& setup) {
     Measures measures;
     for (auto _ : state) {
         std::string error;
-        if (!RunRace<Session>(setup, measures, error)) {
+        if (!RunRace(setup, measures, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -82,38 +82,16 @@ void Race(benchmark::State& state, const Setup& setup) {
     Report(state, measures);
 }
 
-// Six car templates, three laps of the test circuit.
-void SixCarRace(benchmark::State& state) {
-    Race(state, Module::Cars::RaceSetup{});
-}
-BENCHMARK(SixCarRace)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Six catalogue cars, three laps of a game circuit from its endurance grid.
-void SixCarRaceOnAGameCircuit(benchmark::State& state) {
-    Module::Cars::RaceSetup setup;
-    setup.scene = "OstenRing";
-    setup.group = "EnduranceObjects";
-    setup.carIds = {500001, 10001, 700001, 800001, 30001, 600001};
-    Race(state, setup);
-}
-BENCHMARK(SixCarRaceOnAGameCircuit)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // A championship stage of a game track through the race core: the game manager's phases from the mode's creation,
 // the scene load, the race type, the player's car on the autopilot, the checkpoints and the finish.
 void ChampionshipStageThroughTheRaceCore(benchmark::State& state) {
-    Race<Module::Cars::GameRace>(state, Module::Cars::GameRaceSetup{});
+    Race(state, Module::Cars::GameRaceSetup{});
 }
 BENCHMARK(ChampionshipStageThroughTheRaceCore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A rallycross race through the race core: the player's car on the autopilot against five rivals, two laps of a
-// rallycross circuit with its joker lap, to the player's finish.
+// The six-car rallycross race through the race core, to the player's finish.
 void SixCarRallycrossThroughTheRaceCore(benchmark::State& state) {
-    Module::Cars::GameRaceSetup setup;
-    setup.type = Module::Cars::RaceTypeKind::Rallycross;
-    setup.track = "DuskholmRallycross";
-    setup.laps = 2;
-    setup.rivalCarIds = {10001, 700001, 800001, 30001, 600001};
-    Race<Module::Cars::GameRace>(state, setup);
+    Race(state, SixCarRallycross());
 }
 BENCHMARK(SixCarRallycrossThroughTheRaceCore)->Unit(benchmark::kMillisecond)->Iterations(3);
 

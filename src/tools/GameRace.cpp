@@ -2,9 +2,11 @@
 
 #include "cars/catalogue/Car.h"
 #include "cars/catalogue/CarDB.h"
+#include "cars/controller/CarController.h"
 #include "data/PlayerDB.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/GameFrame.h"
 #include "race/flow/Chapter.h"
@@ -31,6 +33,9 @@ using Core::GameManager;
 using Core::Phase;
 
 namespace {
+
+// Progress smaller than this does not end a stall.
+constexpr float StallDistance = 1.0f;
 
 // The race type's settings asset.
 Core::GameType* LoadType(RaceTypeKind kind) {
@@ -105,9 +110,27 @@ private:
     Core::GameModeServices* previousMode = nullptr;
 };
 
+// A racer as the race follows it.
+struct GameRace::Entrant {
+    Core::Racer* racer = nullptr;
+    engine::Ref<CarController> car;
+    float best = 0.0f;
+    // When the progress last grew; negative until it first does.
+    float since = -1.0f;
+    float longestStall = 0.0f;
+    int recoveries = 0;
+
+    ~Entrant() {
+        if (car) {
+            car->OnCarRecovering.Remove(this);
+        }
+    }
+};
+
 GameRace::GameRace() = default;
 
 GameRace::~GameRace() {
+    entrants.clear();
     if (mode && Core::GameMode::current == mode.get()) {
         Core::GameMode::Delete();
     }
@@ -169,6 +192,68 @@ void GameRace::Step() {
     engine::GameFrame::Run(1);
     elapsed += engine::GameFrame::Seconds();
     ++frames;
+    FollowRacers();
+}
+
+void GameRace::FollowRacers() {
+    for (Core::Racer* racer : type->GetRacers()) {
+        const auto known =
+            std::find_if(entrants.begin(), entrants.end(),
+                         [racer](const std::unique_ptr<Entrant>& entrant) { return entrant->racer == racer; });
+        Entrant& entrant = known != entrants.end() ? **known : *entrants.emplace_back(std::make_unique<Entrant>());
+        entrant.racer = racer;
+        if (!entrant.car && racer->controller) {
+            entrant.car = racer->controller.Get();
+            Entrant* counted = &entrant;
+            entrant.car->OnCarRecovering.Add(counted, [counted] { ++counted->recoveries; });
+        }
+        if (GamePhase() != Phase::START && GamePhase() != Phase::FINISH) {
+            continue;
+        }
+        if (racer->FinishState()) {
+            continue;
+        }
+        const float progress = racer->GetRealProgress();
+        if (entrant.since < 0.0f && entrant.best == 0.0f) {
+            entrant.best = progress;
+        }
+        if (progress >= entrant.best + StallDistance) {
+            entrant.best = progress;
+            entrant.since = elapsed;
+        }
+        if (entrant.since >= 0.0f) {
+            entrant.longestStall = std::max(entrant.longestStall, elapsed - entrant.since);
+        }
+    }
+}
+
+Core::Racer& GameRace::Racer(int index) const {
+    return *entrants.at(static_cast<std::size_t>(index))->racer;
+}
+
+CarController* GameRace::DrivingCar(int index) const {
+    return entrants.at(static_cast<std::size_t>(index))->car.Get();
+}
+
+RaceCarState GameRace::State(int index) const {
+    const Entrant& entrant = *entrants.at(static_cast<std::size_t>(index));
+    const Core::Racer& racer = *entrant.racer;
+    RaceCarState state;
+    state.progress = racer.GetRealProgress();
+    state.laps = racer.laps;
+    state.finished = racer.FinishState();
+    state.raceTime = racer.CurrentTime();
+    state.longestStall = entrant.longestStall;
+    state.recoveries = entrant.recoveries;
+    if (const CarController* car = entrant.car.Get()) {
+        state.position = car->GetTransform().Position();
+        state.rotation = car->GetTransform().Rotation();
+        if (car->Rigid) {
+            state.velocity = car->Rigid->Velocity();
+            state.angularVelocity = car->Rigid->AngularVelocity();
+        }
+    }
+    return state;
 }
 
 bool GameRace::Finished() const {
@@ -181,7 +266,7 @@ Phase GameRace::GamePhase() const {
 }
 
 int GameRace::CarCount() const {
-    return type ? static_cast<int>(type->GetRacers().size()) : 0;
+    return static_cast<int>(entrants.size());
 }
 
 bool GameRace::EveryRacerFinished() const {

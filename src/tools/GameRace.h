@@ -2,6 +2,8 @@
 
 #include "cars/race/GamePhase.h"
 #include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "tools/StandInGameMode.h"
 
 #include <cstdint>
@@ -15,10 +17,12 @@ namespace Module::Core {
 class Chapter;
 class GameModeCarServices;
 class GameType;
+class Racer;
 } // namespace Module::Core
 
 namespace Module::Cars {
 
+class CarController;
 class StandInRaceHud;
 
 // The race types a headless race can run.
@@ -49,6 +53,29 @@ struct GameRaceSetup {
     float timeLimit = 600.0f;
 };
 
+// One car's race as a headless race reports it.
+struct RaceCarState {
+    // Progress along the racing line over all laps, metres.
+    float progress = 0.0f;
+    int laps = 0;
+    // The racer's race has ended: by its laps, or the race type made it end.
+    bool finished = false;
+    // The racer's race time.
+    float raceTime = 0.0f;
+    // The longest spell, simulated seconds, in which the car's progress did not grow by a metre while it raced,
+    // counted from the first growth (the grid stands behind the place where the progress starts).
+    float longestStall = 0.0f;
+    // How often the car was put back on the road.
+    int recoveries = 0;
+    // The driving car's pose and motion; zero for a ghost.
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    engine::Vector3 velocity;
+    engine::Vector3 angularVelocity;
+
+    friend bool operator==(const RaceCarState&, const RaceCarState&) = default;
+};
+
 // One race run headless through the real race core: the game manager's phases from MODE_CREATED, the scene load, a
 // race type with its scene objects, the player's racer on the autopilot, the track's triggers and the finish, with
 // a stand-in game mode, HUD and render manager. The game must be booted; the race takes its stand-ins down with it.
@@ -77,14 +104,24 @@ public:
     // Simulated seconds since the start.
     float Time() const { return elapsed; }
     int Frames() const { return frames; }
-    // The race type's racers.
+    // The racers the race has followed since its first step.
     int CarCount() const;
+    // The racers in the order the race first listed them (the participants', the player's first); the race type's
+    // own list is its ranking.
+    Core::Racer& Racer(int index) const;
+    // That racer's driving car; null for a ghost or once the car has gone.
+    CarController* DrivingCar(int index) const;
+    RaceCarState State(int index) const;
     StandInGameMode& Mode() const { return *mode; }
     Core::GameType& Type() const { return *type; }
     StandInRaceHud& Hud() const { return *hud; }
 
 private:
     class Services;
+    struct Entrant;
+
+    // Follows each racer's progress and recoveries from the step its car exists.
+    void FollowRacers();
 
     std::unique_ptr<Core::Chapter> chapter;
     // The race type's settings asset, loaded by name.
@@ -92,6 +129,7 @@ private:
     std::unique_ptr<StandInGameMode> mode;
     std::unique_ptr<StandInRaceHud> hud;
     std::unique_ptr<Services> services;
+    std::vector<std::unique_ptr<Entrant>> entrants;
     float elapsed = 0.0f;
     int frames = 0;
     float timeLimit = 0.0f;

@@ -3,7 +3,8 @@
 #include "engine/time/GameFrame.h"
 #include "game/BootGame.h"
 #include "tools/DriveSession.h"
-#include "tools/RaceSession.h"
+#include "tools/GameRace.h"
+#include "tools/race/GameRaceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 
 using Module::Cars::DriveCarState;
+using Module::Cars::GameRaceSetup;
 using Module::Cars::RaceCarState;
 
 namespace {
@@ -44,21 +46,22 @@ std::string Hex(std::uint64_t value) {
     return text;
 }
 
-// Every car's state at every step of a whole race, folded into one digest.
-std::uint64_t RaceDigest(const Module::Cars::RaceSetup& setup) {
-    Module::Cars::RaceSession session;
+// Every car's state at every step of a whole race through the race core, to the end of every racer's race, folded
+// into one digest.
+std::uint64_t RaceDigest(const GameRaceSetup& setup) {
+    Module::Cars::GameRace race;
     std::string error;
-    EXPECT_TRUE(session.Start(setup, error)) << error;
+    EXPECT_TRUE(race.Start(setup, error)) << error;
     StateDigest digest;
-    while (!session.Finished() && session.Time() < setup.timeLimit) {
-        session.Step();
-        for (int i = 0; i < session.CarCount(); ++i) {
-            const RaceCarState state = session.State(i);
-            digest.AddAll(state.progress, state.laps, state.finishTime, state.recoveries, state.position,
-                          state.rotation, state.velocity, session.Car(i).Rigid->AngularVelocity());
+    while (!(race.Finished() && race.EveryRacerFinished()) && race.Time() < setup.timeLimit) {
+        race.Step();
+        for (int i = 0; i < race.CarCount(); ++i) {
+            const RaceCarState state = race.State(i);
+            digest.AddAll(state.progress, state.laps, state.raceTime, state.recoveries, state.position, state.rotation,
+                          state.velocity, state.angularVelocity);
         }
     }
-    EXPECT_TRUE(session.Finished()) << "unfinished after " << session.Time() << " s";
+    EXPECT_TRUE(race.Finished() && race.EveryRacerFinished()) << "unfinished after " << race.Time() << " s";
     return digest.Value();
 }
 
@@ -81,26 +84,17 @@ std::uint64_t DriveDigest(const Module::Cars::DriveSetup& setup, int frames) {
 
 // The recorded digests of a fixed race and a fixed drive. Work that only makes the simulation faster keeps them; a
 // change of the simulation's results changes them, and then they are recorded again, on purpose, from the message.
-class StateDigestTest : public ::testing::Test {
-protected:
-    void SetUp() override { BootGame(); }
-    void TearDown() override { ShutdownGame(); }
-};
+using StateDigestTest = tools_test::FreshGame<>;
 
-TEST_F(StateDigestTest, ASixCarRaceMatchesItsRecordedDigest) {
-    Module::Cars::RaceSetup setup;
+TEST_F(StateDigestTest, ASixCarRallycrossRaceMatchesItsRecordedDigest) {
+    GameRaceSetup setup;
+    setup.type = Module::Cars::RaceTypeKind::Rallycross;
+    setup.track = "DuskholmRallycross";
+    setup.laps = 2;
+    setup.rivalCarIds = {10001, 700001, 800001, 30001, 600001};
     setup.seed = 7;
     const std::uint64_t digest = RaceDigest(setup);
-    EXPECT_EQ(Hex(digest), "0xf997087382bccd6a") << "the race's results changed; if on purpose, record the new digest";
-}
-
-TEST_F(StateDigestTest, ACatalogueCarRaceOnAGameCircuitMatchesItsRecordedDigest) {
-    Module::Cars::RaceSetup setup;
-    setup.scene = "OstenRing";
-    setup.group = "EnduranceObjects";
-    setup.carIds = {500001, 10001, 700001, 800001, 30001, 600001};
-    const std::uint64_t digest = RaceDigest(setup);
-    EXPECT_EQ(Hex(digest), "0x94ddf7a93a2908e0") << "the race's results changed; if on purpose, record the new digest";
+    EXPECT_EQ(Hex(digest), "0xc11921aa5300dd56") << "the race's results changed; if on purpose, record the new digest";
 }
 
 TEST_F(StateDigestTest, AScriptedDriveOfSixCarsMatchesItsRecordedDigest) {

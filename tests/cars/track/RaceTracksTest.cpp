@@ -1,36 +1,27 @@
-#include "cars/controller/CarController.h"
 #include "cars/controller/CarTest.h"
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
 #include "cars/track/RoadGeometry.h"
 #include "cars/track/TrackData.h"
-#include "cars/tracker/WaypointTracker.h"
 #include "engine/core/Json.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/resources/Content.h"
-#include "foundation/constants/Layers.h"
 #include "foundation/utils/SearchUtil.h"
 #include "race/track/TrackSettings.h"
 #include "support/LogCapture.h"
-#include "tools/RaceSession.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 using engine::Json;
 using engine::Vector3;
-using Module::Cars::RaceCarState;
-using Module::Cars::RaceSession;
-using Module::Cars::RaceSetup;
 using Module::Cars::TrackData;
 using Module::Cars::WaypointJokerRoute;
 using Module::Cars::WaypointRoute;
@@ -38,27 +29,25 @@ using OstrelLib::Utils::SearchUtil;
 
 namespace {
 
-// A race track, the race its drive test runs (the group whose grid it starts from, and the catalogue cars on it,
-// the player's first) and the kind of track it is.
+// A race track and whether it is a rallycross circuit. The autopilot drives each through the race core in the
+// tools' track drive test.
 struct RaceTrack {
     const char* name;
-    const char* group;
-    std::vector<std::int32_t> cars;
     bool rallycross = false;
 };
 
-// Every race scene of the game with cars from all six catalogue groups.
+// Every race scene of the game.
 const std::vector<RaceTrack> Tracks = {
-    {"VellmarRidge", "ChampionshipObjects", {500001}},
-    {"FrostvanePass", "ChampionshipObjects", {30002}},
-    {"MirrowdaleWoods", "ChampionshipObjects", {700001}},
-    {"OstenRing", "EnduranceObjects", {700002, 500002, 800001, 30003}},
-    {"QuillbeckRallycross", "RallycrossObjects", {10001, 10002, 10003, 10004}, true},
-    {"DuskholmRallycross", "RallycrossObjects", {10005, 500003, 30004, 600001}, true},
-    {"TarnwickDocks", "DriftObjects", {600002}},
-    {"GlimmerfellIce", "DriftObjects", {600003}},
-    {"SablecrestLoop", "VSObjects", {800002, 700003}},
-    {"TutorialTrack", "VSObjects", {30001, 10001}},
+    {"VellmarRidge"},
+    {"FrostvanePass"},
+    {"MirrowdaleWoods"},
+    {"OstenRing"},
+    {"QuillbeckRallycross", true},
+    {"DuskholmRallycross", true},
+    {"TarnwickDocks"},
+    {"GlimmerfellIce"},
+    {"SablecrestLoop"},
+    {"TutorialTrack"},
 };
 
 // A stage or lap as real short rally stages and rallycross laps run, metres.
@@ -93,7 +82,7 @@ protected:
         chapter = std::move(*race);
     }
 
-    // The loaded scene's racing line; again after a race session loads the scene anew.
+    // The loaded scene's racing line.
     void FindRoute() {
         route = SearchUtil::FindWithTag<WaypointRoute>(WaypointRoute::Tag);
         ASSERT_NE(route, nullptr);
@@ -291,100 +280,6 @@ TEST_P(RaceTracksTest, PaceNotesCallTheNextBendsWay) {
     }
 }
 
-// The car's middle is over a verge or over nothing at all.
-bool OnVerge(const Module::Cars::CarController& car) {
-    engine::RaycastHit hit;
-    const int roadMask = engine::LayerMask::Bit(Module::Core::Layers::Road());
-    return !engine::Physics::Raycast(car.GetTransform().Position() + Vector3(0, 2, 0), Vector3::Down(), hit, 6,
-                                     roadMask) ||
-           hit.sceneObject->Name().find("Verge") != std::string::npos;
-}
-
-// The race of the track's drive test: its grid and cars, once along a stage or one lap of a circuit.
-RaceSetup DriveSetup(const RaceTrack& track) {
-    RaceSetup setup;
-    setup.scene = track.name;
-    setup.group = track.group;
-    setup.carIds = track.cars;
-    setup.cars = static_cast<int>(track.cars.size());
-    setup.laps = 1;
-    setup.rallycross = track.rallycross;
-    setup.timeLimit = 360.0f;
-    return setup;
-}
-
-TEST_P(RaceTracksTest, TheAutopilotDrivesItEndToEndWithoutAReset) {
-    RaceSession session;
-    std::string error;
-    const RaceSetup setup = DriveSetup(GetParam());
-    ASSERT_TRUE(session.Start(setup, error)) << error;
-    FindRoute();
-    // Frames each car spent with its middle over the verge rather than the road.
-    std::vector<int> offRoad(session.CarCount(), 0);
-    std::vector<int> frames(session.CarCount(), 0);
-    while (!session.Finished() && session.Time() < setup.timeLimit) {
-        session.Step();
-        for (int i = 0; i < session.CarCount(); ++i) {
-            if (!session.State(i).finished) {
-                ++frames[i];
-                offRoad[i] += OnVerge(session.Car(i)) ? 1 : 0;
-            }
-        }
-    }
-    for (int i = 0; i < session.CarCount(); ++i) {
-        const RaceCarState state = session.State(i);
-        EXPECT_LT(offRoad[i], frames[i] / 50) << "car " << GetParam().cars[i] << " ran wide";
-        EXPECT_TRUE(state.finished) << "car " << GetParam().cars[i] << " stopped at " << state.progress << " m of "
-                                    << route->PathLength();
-        EXPECT_EQ(state.recoveries, 0) << "car " << GetParam().cars[i];
-        RecordProperty("car_" + std::to_string(GetParam().cars[i]) + "_seconds", std::to_string(state.finishTime));
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Content, RaceTracksTest, testing::ValuesIn(Tracks), PrintName);
-
-using RallycrossJokerTest = RaceTracksTest;
-
-TEST_P(RallycrossJokerTest, TheAutopilotTakesTheJokerBranchAndRacesOnToTheLine) {
-    RaceSetup setup = DriveSetup(GetParam());
-    setup.cars = 1;
-    RaceSession session;
-    std::string error;
-    ASSERT_TRUE(session.Start(setup, error)) << error;
-    FindRoute();
-    Module::Cars::CarController& car = session.Car(0);
-    Module::Cars::WaypointTracker& tracker = *car.WP_Tracker;
-    const auto* joker = SearchUtil::FindWithTag<WaypointJokerRoute>(WaypointJokerRoute::Tag);
-    ASSERT_NE(joker, nullptr);
-    // The grid stands behind the line; the branch comes early in the lap.
-    const float branch = Along(joker->waypoints.front()->Position());
-    const auto runUntil = [&](auto done) {
-        while (!done() && session.Time() < setup.timeLimit) {
-            session.Step();
-        }
-        return done();
-    };
-    // The race core's joker trigger tells the car a little before the branch.
-    ASSERT_TRUE(runUntil([&] { return car.GetProgressDistance() >= branch - 8.0f; }));
-    car.RacerData()->jokerState = Module::Core::CarRacer::JokerState::Enter;
-    tracker.ToJokerPath();
-    EXPECT_TRUE(runUntil([&] { return !tracker.OnJokerPath(); })) << "joker progress " << tracker.jokerProgressDistance;
-    EXPECT_EQ(car.RacerData()->jokerState, Module::Core::CarRacer::JokerState::Complete);
-    session.RunToEnd();
-    EXPECT_TRUE(session.State(0).finished) << session.State(0).progress << " m";
-    EXPECT_EQ(session.State(0).recoveries, 0);
-}
-
-std::vector<RaceTrack> RallycrossTracks() {
-    std::vector<RaceTrack> found;
-    for (const RaceTrack& track : Tracks) {
-        if (track.rallycross) {
-            found.push_back(track);
-        }
-    }
-    return found;
-}
-
-INSTANTIATE_TEST_SUITE_P(Content, RallycrossJokerTest, testing::ValuesIn(RallycrossTracks()), PrintName);
 
 } // namespace

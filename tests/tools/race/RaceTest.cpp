@@ -1,9 +1,9 @@
-#include "tools/RaceSession.h"
+#include "tools/GameRace.h"
 
 #include "cars/controller/CarController.h"
 #include "engine/math/Random.h"
 #include "engine/time/FrameLoop.h"
-#include "game/BootGame.h"
+#include "tools/race/GameRaceFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,73 +13,65 @@
 #include <vector>
 
 using Module::Cars::CarController;
+using Module::Cars::GameRace;
+using Module::Cars::GameRaceSetup;
 using Module::Cars::RaceCarState;
-using Module::Cars::RaceSession;
-using Module::Cars::RaceSetup;
+using Module::Cars::RaceTypeKind;
 
 namespace {
 
-// Races on the game as the executable boots it, at 30 and at 60 frames/s.
-class RaceTest : public ::testing::TestWithParam<int> {
+// Six cars through the race core on the game as the executable boots it, at 30 and at 60 frames/s: the player's
+// car on the autopilot and five rivals, three laps of a rallycross circuit.
+class RaceTest : public tools_test::FreshGame<::testing::TestWithParam<int>> {
 protected:
-    void SetUp() override { Boot(); }
-    void TearDown() override { ShutdownGame(); }
-    void Boot() const { BootGame({.frameRate = GetParam()}); }
+    BootOptions Options() const override { return {.frameRate = GetParam()}; }
+
+    static GameRaceSetup SixCars(std::uint32_t seed) {
+        GameRaceSetup setup;
+        setup.type = RaceTypeKind::Rallycross;
+        setup.track = "QuillbeckRallycross";
+        setup.laps = 3;
+        setup.rivalCarIds = {10002, 500002, 700002, 800002, 30002};
+        setup.seed = seed;
+        return setup;
+    }
 
     // Races with the seed, boots the game again, runs `afterBoot` and races again: the two races must be the same,
     // bit for bit.
     void ExpectTheSameRaceAfterAReboot(std::uint32_t seed, const std::function<void()>& afterBoot) const {
-        RaceSetup setup;
-        setup.seed = seed;
-        const std::vector<RaceCarState> first = Race(setup);
-        ShutdownGame();
-        Boot();
+        const std::vector<RaceCarState> first = Race(SixCars(seed));
+        Reboot();
         afterBoot();
-        const std::vector<RaceCarState> second = Race(setup);
+        const std::vector<RaceCarState> second = Race(SixCars(seed));
         ASSERT_EQ(first.size(), second.size());
         for (std::size_t i = 0; i < first.size(); ++i) {
             EXPECT_TRUE(first[i] == second[i]) << "car " << i;
         }
     }
 
-    // Every car's race at the end of a full race.
-    static std::vector<RaceCarState> Race(const RaceSetup& setup) {
-        RaceSession session;
+    // Every car's race once every racer's race has ended.
+    static std::vector<RaceCarState> Race(const GameRaceSetup& setup) {
+        GameRace race;
         std::string error;
-        EXPECT_TRUE(session.Start(setup, error)) << error;
-        EXPECT_TRUE(session.RunToEnd()) << "unfinished after " << session.Time() << " s";
+        EXPECT_TRUE(race.Start(setup, error)) << error;
+        EXPECT_TRUE(race.RunUntilEveryRacerFinished()) << "unfinished after " << race.Time() << " s";
         std::vector<RaceCarState> states;
-        for (int i = 0; i < session.CarCount(); ++i) {
-            states.push_back(session.State(i));
+        for (int i = 0; i < race.CarCount(); ++i) {
+            states.push_back(race.State(i));
         }
         return states;
     }
 };
 
-TEST_P(RaceTest, SixCarsRunThreeLapsToTheEndWithoutStayingStuck) {
-    const std::vector<RaceCarState> states = Race(RaceSetup{});
+TEST_P(RaceTest, SixCarsRaceThreeLapsToTheEndWithoutStayingStuck) {
+    const std::vector<RaceCarState> states = Race(SixCars(1));
     ASSERT_EQ(states.size(), 6u);
+    EXPECT_EQ(states.front().laps, 3) << "the player's car";
     // A stuck car is put back on the line within the longest recovery wait and its replacement.
     const float longestRecovery = CarController::notGroundedRecoverTimeout + 1.0f;
     for (std::size_t i = 0; i < states.size(); ++i) {
         EXPECT_TRUE(states[i].finished) << "car " << i;
-        EXPECT_EQ(states[i].laps, 3) << "car " << i;
         EXPECT_LE(states[i].longestStall, longestRecovery) << "car " << i;
-    }
-}
-
-TEST_P(RaceTest, SixCatalogueCarsRaceThreeLapsOfARealCircuitToTheEnd) {
-    RaceSetup setup;
-    setup.scene = "OstenRing";
-    setup.group = "EnduranceObjects";
-    setup.carIds = {500001, 10001, 700001, 800001, 30001, 600001};
-    const std::vector<RaceCarState> states = Race(setup);
-    ASSERT_EQ(states.size(), 6u);
-    const float longestRecovery = CarController::notGroundedRecoverTimeout + 1.0f;
-    for (std::size_t i = 0; i < states.size(); ++i) {
-        EXPECT_TRUE(states[i].finished) << "car " << setup.carIds[i];
-        EXPECT_EQ(states[i].laps, 3) << "car " << setup.carIds[i];
-        EXPECT_LE(states[i].longestStall, longestRecovery) << "car " << setup.carIds[i];
     }
 }
 
