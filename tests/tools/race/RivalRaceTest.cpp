@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -175,6 +176,9 @@ TEST_F(RivalRaceTest, AnEnduranceRaceRanksItsFieldOfRivalsOrGhostsByRaceTime) {
         ASSERT_EQ(field.final->times.size(), 4u) << race;
         // Each rival's finish, and the timeout, rank the field anew.
         ExpectRankedByRaceTime(*field.final, true, race);
+        // The lap line counts a ghost's laps as a car's.
+        const std::vector<bool>& raced = field.final->racedTheLaps;
+        EXPECT_GT(std::count(raced.begin(), raced.end(), true), 1) << race << ": a rival raced its laps";
         Reboot();
     }
 }
