@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,7 +32,12 @@ public:
     void SetTag(std::string value) { tag = std::move(value); }
     bool HasTag(std::string_view value) const { return tag == value; }
     int Layer() const { return layer; }
-    void SetLayer(int value) { layer = value; }
+    void SetLayer(int value) {
+        layer = value;
+        ++layerChanges;
+    }
+    // Grows with every layer change of any object, so that what is cached by layer knows when to look again.
+    static std::uint64_t LayerChanges() { return layerChanges; }
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const;
@@ -148,6 +154,7 @@ private:
     std::string name;
     std::string tag = Untagged;
     int layer = 0;
+    static inline std::uint64_t layerChanges = 0;
     bool activeSelf = true;
     bool destroyPending = false;
     Scene* scene;

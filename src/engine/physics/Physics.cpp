@@ -94,10 +94,15 @@ int Physics::Raycast(const Ray& ray, RaycastHit* results, int capacity, float ma
     if (!cast) {
         return 0;
     }
-    // With room for one hit only the nearest is needed, which lets Bullet stop early.
-    return CastRay(*cast, QueryFilter::For(layerMask, triggers), results, capacity,
-                   [](const btVector3& from, const btVector3& to, RayCallback& callback) {
-                       bullet::RayTest(PhysicsWorld::Instance()->Bullet(), from, to, callback);
+    // With room for one hit only the nearest is needed, which lets Bullet stop early. A ray that can meet only
+    // static meshes (a wheel's, a shadow's) skips Bullet's broadphase walk.
+    const QueryFilter filter = QueryFilter::For(layerMask, triggers);
+    return CastRay(*cast, filter, results, capacity,
+                   [&filter](const btVector3& from, const btVector3& to, RayCallback& callback) {
+                       PhysicsWorld& world = *PhysicsWorld::Instance();
+                       if (world.RaysMayMeetBulletObjects(filter.layerMask, filter.hitTriggers)) {
+                           bullet::RayTest(world.Bullet(), from, to, callback);
+                       }
                    });
 }
 

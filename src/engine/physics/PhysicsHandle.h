@@ -19,7 +19,8 @@ struct PhysicsHandle {
     RigidBody* rigidBody = nullptr; // the body the object belongs to or moves with
     std::uint32_t layers = 0;       // the layer bits the object was filtered with
     bool trigger = false;
-    bool dynamic = false; // a body that is not kinematic
+    bool dynamic = false;     // a body that is not kinematic
+    bool inMeshScene = false; // rays meet it in the static mesh scene, not through Bullet
 
     // The collider of a collision object, with the compound child index a contact or hit reports; null for objects
     // that are not the engine's.

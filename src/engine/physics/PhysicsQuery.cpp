@@ -102,30 +102,40 @@ RayCallback::RayCallback(const QueryFilter& filter, Found* slots, int capacity)
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 }
 
+bool InMeshScene(const btCollisionObject* object) {
+    const PhysicsHandle* handle = HandleOf(object);
+    return handle && handle->inMeshScene;
+}
+
 bool RayCallback::needsCollision(btBroadphaseProxy* proxy) const {
-    return filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return !InMeshScene(object) && filter.AcceptsObject(object);
 }
 
 btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
     const btCollisionObject& object = *result.m_collisionObject;
     Collider* collider = PhysicsHandle::ColliderOf(object, ChildOf(result.m_localShapeInfo));
-    const bool nearestOnly = capacity == 1;
-    if (!collider || !filter.Accepts(*collider) || (nearestOnly && result.m_hitFraction > m_closestHitFraction)) {
+    if (!collider || !filter.Accepts(*collider)) {
         return m_closestHitFraction;
     }
     const btVector3 normal =
         normalInWorldSpace ? result.m_hitNormalLocal : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    const Found hit{collider, result.m_hitFraction, normal, TriangleOf(object, result.m_localShapeInfo)};
-    if (!nearestOnly) {
+    Offer({collider, result.m_hitFraction, normal, TriangleOf(object, result.m_localShapeInfo)});
+    return m_closestHitFraction;
+}
+
+void RayCallback::Offer(const Found& hit) {
+    if (!NearestOnly()) {
         // The ray goes on to its end, so that farther colliders are found too.
         Keep(hit);
-        return m_closestHitFraction;
+        return;
+    }
+    if (hit.fraction > m_closestHitFraction) {
+        return;
     }
     slots[0] = hit;
     count = 1;
-    m_collisionObject = &object;
-    m_closestHitFraction = result.m_hitFraction;
-    return m_closestHitFraction;
+    m_closestHitFraction = hit.fraction;
 }
 
 void RayCallback::Keep(const Found& hit) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/StaticMeshScene.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -26,6 +28,9 @@ struct QueryFilter {
     bool Accepts(const Collider& collider) const;
 };
 
+// Whether rays meet the object in the static mesh scene rather than through Bullet.
+bool InMeshScene(const btCollisionObject* object);
+
 // A checked cast: a unit direction and the length to cast over; nothing when the cast cannot hit anything.
 struct CastSetup {
     btVector3 from;
@@ -46,8 +51,13 @@ public:
     };
 
     RayCallback(const QueryFilter& filter, Found* slots, int capacity);
+    // Objects of the static mesh scene are left to it.
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
+    // A hit on an accepted collider, found by Bullet or the static mesh scene.
+    void Offer(const Found& hit);
+    const QueryFilter& Filter() const { return filter; }
+    bool NearestOnly() const { return capacity == 1; }
     int Count() const { return count; }
 
 private:
@@ -75,6 +85,7 @@ int CastRay(const CastSetup& cast, const QueryFilter& filter, RaycastHit* result
         slots = many.data();
     }
     RayCallback callback(filter, slots, capacity);
+    PhysicsWorld::Instance()->StaticMeshes().Cast(cast.from, cast.direction, cast.length, callback);
     walk(cast.from, to, callback);
     for (int i = 0; i < callback.Count(); ++i) {
         const RayCallback::Found& found = slots[i];

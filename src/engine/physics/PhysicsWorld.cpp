@@ -7,6 +7,7 @@
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/StaticMeshScene.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
 
@@ -85,6 +86,12 @@ struct PhysicsWorld::State {
     std::vector<RigidBody*> bodies;
     std::vector<Collider*> standalone;
     ContactTracker contacts;
+    StaticMeshScene meshScene{world};
+    // What CollectRayLayers found, valid while no collider came or went and no object changed its layer.
+    std::uint32_t solidRayLayers = 0;
+    std::uint32_t triggerRayLayers = 0;
+    bool rayLayersKnown = false;
+    std::uint64_t rayLayersAtChange = 0;
     bool queriesHitTriggers = true;
     bool queryDirty = true;
 };
@@ -171,6 +178,35 @@ void PhysicsWorld::SetQueriesHitTriggers(bool value) {
 }
 btDiscreteDynamicsWorld& PhysicsWorld::Bullet() {
     return state->world;
+}
+StaticMeshScene& PhysicsWorld::StaticMeshes() {
+    return state->meshScene;
+}
+
+bool PhysicsWorld::RaysMayMeetBulletObjects(int layerMask, bool hitTriggers) {
+    if (!state->rayLayersKnown || state->rayLayersAtChange != SceneObject::LayerChanges()) {
+        CollectRayLayers();
+    }
+    const auto mask = static_cast<std::uint32_t>(layerMask);
+    return (mask & state->solidRayLayers) != 0 || (hitTriggers && (mask & state->triggerRayLayers) != 0);
+}
+
+void PhysicsWorld::CollectRayLayers() {
+    state->solidRayLayers = 0;
+    state->triggerRayLayers = 0;
+    for (const RigidBody* body : state->bodies) {
+        for (const Collider* part : body->parts) {
+            state->solidRayLayers |= LayerCollisionMatrix::Bits(part->GetSceneObject().Layer());
+        }
+    }
+    for (const Collider* collider : state->standalone) {
+        if (!collider->handle.inMeshScene) {
+            const std::uint32_t bits = LayerCollisionMatrix::Bits(collider->GetSceneObject().Layer());
+            (collider->isTrigger ? state->triggerRayLayers : state->solidRayLayers) |= bits;
+        }
+    }
+    state->rayLayersKnown = true;
+    state->rayLayersAtChange = SceneObject::LayerChanges();
 }
 int PhysicsWorld::ObjectCount() const {
     return state->world.getNumCollisionObjects();
@@ -339,6 +375,7 @@ void PhysicsWorld::Bind(Collider& collider) {
 }
 
 void PhysicsWorld::Attach(Collider& collider, RigidBody* body) {
+    state->rayLayersKnown = false;
     collider.attachedRigidBody = body;
     if (body && !collider.isTrigger) {
         body->parts.push_back(&collider); // its shape is made by the body's rebuild
@@ -351,12 +388,17 @@ void PhysicsWorld::Attach(Collider& collider, RigidBody* body) {
 }
 
 void PhysicsWorld::Unbind(Collider& collider) {
+    state->rayLayersKnown = false;
     WakeTouching(collider);
     if (RigidBody* body = collider.attachedRigidBody) {
         std::erase(body->triggers, &collider);
         if (std::erase(body->parts, &collider) > 0) {
             body->Rebuild(); // the body lets go of the shape before it goes
         }
+    }
+    if (collider.handle.inMeshScene) {
+        state->meshScene.Remove(collider);
+        collider.handle.inMeshScene = false;
     }
     if (collider.standalone) {
         state->world.removeCollisionObject(collider.standalone.get());
@@ -391,6 +433,10 @@ void PhysicsWorld::PlaceStandalone(Collider& collider) {
     if (body) {
         object->forceActivationState(DISABLE_DEACTIVATION);
     }
+    if (state->meshScene.Holds(collider, *object)) {
+        collider.handle.inMeshScene = true;
+        state->meshScene.Add(collider, *object);
+    }
     collider.standalone = std::move(object);
     state->standalone.push_back(&collider);
     MoveStandalone(collider);
@@ -407,6 +453,9 @@ void PhysicsWorld::MoveStandalone(Collider& collider) {
     }
     collider.standalone->setWorldTransform(ToBt(position, rotation));
     UpdateBounds(*collider.standalone);
+    if (collider.handle.inMeshScene) {
+        state->meshScene.Changed();
+    }
 }
 
 void PhysicsWorld::Refilter(Collider& collider) {

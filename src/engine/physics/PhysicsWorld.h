@@ -13,6 +13,7 @@ namespace engine {
 class Collider;
 class LayerCollisionMatrix;
 class RigidBody;
+class StaticMeshScene;
 
 // The running engine's physics world on Bullet. Engine::Boot installs a fresh one and Engine::Shutdown removes it.
 // It takes one Bullet step of exactly Time::FixedDeltaTime() per fixed step, in FrameStage::Physics, then writes
@@ -52,6 +53,11 @@ public:
     // The number of Bullet collision objects: one per body and one per static collider or trigger.
     int ObjectCount() const;
     btDiscreteDynamicsWorld& Bullet();
+    // What rays meet of the static triangle meshes.
+    StaticMeshScene& StaticMeshes();
+    // Whether a ray may meet anything that Bullet answers rays for (all but the static mesh scene): a collider on
+    // one of the mask's layers, or a trigger there when the ray hits triggers. Layers are read as they are now.
+    bool RaysMayMeetBulletObjects(int layerMask, bool hitTriggers);
 
     // Component hooks.
     void AddCollider(Collider& collider);
@@ -80,6 +86,8 @@ private:
     // Pushes a standalone collider's transform, scale and layer changes into Bullet.
     void SyncStandalone(Collider& collider, bool refilter);
     void FollowBodies();
+    // The layer bits of the colliders that Bullet answers rays for, solid ones and triggers.
+    void CollectRayLayers();
 
     std::unique_ptr<State> state;
 };

@@ -156,11 +156,10 @@ bool AllChildrenPrimitive(const btCompoundShape& compound) {
     return true;
 }
 
-// Walks the broadphase along the ray, as Bullet's own world ray test does.
-class BroadphaseRay : public btBroadphaseRayCallback {
+// A walk of the broadphase along the segment from → to, set up as Bullet's own world ray test sets it up.
+class BroadphaseWalk : public btBroadphaseRayCallback {
 public:
-    BroadphaseRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback)
-        : from(from), to(to), callback(callback) {
+    BroadphaseWalk(const btVector3& from, const btVector3& to) {
         const btVector3 direction = (to - from).normalized();
         for (int axis = 0; axis < 3; ++axis) {
             m_rayDirectionInverse[axis] =
@@ -169,6 +168,13 @@ public:
         }
         m_lambda_max = direction.dot(to - from);
     }
+};
+
+// Puts the ray to every object the walk passes, as Bullet's own world ray test does.
+class BroadphaseRay : public BroadphaseWalk {
+public:
+    BroadphaseRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback)
+        : BroadphaseWalk(from, to), from(from), to(to), callback(callback) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (callback.m_closestHitFraction == 0) {
@@ -185,6 +191,26 @@ private:
     btVector3 from;
     btVector3 to;
     btCollisionWorld::RayResultCallback& callback;
+};
+
+// Notes the first of some objects that the walk passes.
+class FirstPassed : public BroadphaseWalk {
+public:
+    FirstPassed(const btVector3& from, const btVector3& to, std::span<const btCollisionObject* const> objects)
+        : BroadphaseWalk(from, to), objects(objects) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!first && std::find(objects.begin(), objects.end(), object) != objects.end()) {
+            first = object;
+        }
+        return !first;
+    }
+
+    const btCollisionObject* first = nullptr;
+
+private:
+    std::span<const btCollisionObject* const> objects;
 };
 
 } // namespace
@@ -218,6 +244,13 @@ void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to
              btCollisionWorld::RayResultCallback& callback) {
     BroadphaseRay walk(from, to, callback);
     world.getBroadphase()->rayTest(from, to, walk);
+}
+
+const btCollisionObject* FirstOnRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                                    std::span<const btCollisionObject* const> objects) {
+    FirstPassed walk(from, to, objects);
+    world.getBroadphase()->rayTest(from, to, walk);
+    return walk.first;
 }
 
 } // namespace engine::bullet

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <span>
+
 // The world's ray test with exact answers for boxes, spheres and capsules (physics sources only). Bullet solves a ray
 // against any convex shape iteratively, which is slow and now and then misses a large box; these shapes have closed
 // forms. Meshes and other shapes still go through Bullet's own test.
@@ -14,5 +16,9 @@ void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to
 // The segment against one object, as the world's ray test puts it to each object it passes.
 void RayTestObject(const btCollisionObject& object, const btVector3& from, const btVector3& to,
                    btCollisionWorld::RayResultCallback& callback);
+// Of the objects, the one that the world's ray test from → to puts the ray to first (of two meshes hit at exactly
+// the same distance, the one whose hit it keeps); null when it passes none of them.
+const btCollisionObject* FirstOnRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                                    std::span<const btCollisionObject* const> objects);
 
 } // namespace engine::bullet

@@ -54,7 +54,7 @@ public:
 
     bool process(const btBroadphaseProxy* proxy) override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (filter.AcceptsObject(object)) {
+        if (!InMeshScene(object) && filter.AcceptsObject(object)) {
             found.push_back(object);
         }
         return true;

@@ -154,6 +154,19 @@ TEST_F(RayTest, QueriesSeeTransformsMovedBetweenThem) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, LayerMask::Bit(LayerA)));
 }
 
+// Rays that can meet only static meshes skip Bullet; a collider that joins the mask's layers is met at once.
+TEST_F(RayTest, AColliderJoiningTheMasksLayersIsMetByTheNextRay) {
+    constexpr int Empty = 11;
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, LayerMask::Bit(Empty)));
+    SceneObject::Find("b")->SetLayer(Empty);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, LayerMask::Bit(Empty)));
+    EXPECT_EQ(hit.sceneObject->Name(), "b");
+    StaticBox("new", {0, 0, 1}, {0.5f, 0.5f, 0.5f}, Empty);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, LayerMask::Bit(Empty)));
+    EXPECT_EQ(hit.sceneObject->Name(), "new");
+}
+
 struct TriggerCase {
     bool global;
     QueryTriggerInteraction interaction;
@@ -273,6 +286,56 @@ TEST_F(PhysicsTest, ATriangleMeshIsHitFromItsFrontOnly) {
     EXPECT_EQ(hit.triangleIndex, 1);
     EXPECT_FALSE(Physics::Raycast({1, -5, 2}, {0, 1, 0}, hit));
     EXPECT_FALSE(Physics::Raycast({6, 5, 0}, {0, -1, 0}, hit));
+}
+
+// Rays meet static meshes outside Bullet; they must still see each mesh as it is at the time of the ray.
+TEST_F(PhysicsTest, RaysMeetAStaticMeshAsItIsNow) {
+    SceneObject& floor = MeshFloor("road");
+    floor.SetLayer(LayerA);
+    const auto hitAt = [](const Vector3& origin) {
+        RaycastHit hit;
+        return Physics::Raycast(origin, {0, -1, 0}, hit, 20.0f) ? hit.point.y : -100.0f;
+    };
+    EXPECT_NEAR(hitAt({1, 5, 1}), 0.0f, 1e-5f);
+    floor.GetTransform().SetPosition({0, 2, 0});
+    EXPECT_NEAR(hitAt({1, 5, 1}), 2.0f, 1e-5f) << "moved";
+    floor.GetTransform().SetLocalScale({0.1f, 1, 0.1f});
+    EXPECT_EQ(hitAt({1, 5, 1}), -100.0f) << "shrunk under the ray";
+    floor.GetTransform().SetLocalScale({1, 1, 1});
+    floor.GetTransform().SetRotation(engine::Quaternion::Euler(0, 0, 180));
+    EXPECT_EQ(hitAt({1, 5, 1}), -100.0f) << "turned over, its back faces the ray";
+    floor.GetTransform().SetRotation(engine::Quaternion::Identity());
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({1, 5, 1}, {0, -1, 0}, hit, 20.0f, LayerMask::Bit(LayerB)));
+    floor.SetLayer(LayerB);
+    EXPECT_TRUE(Physics::Raycast({1, 5, 1}, {0, -1, 0}, hit, 20.0f, LayerMask::Bit(LayerB))) << "its new layer";
+    auto* collider = floor.GetComponent<engine::MeshCollider>();
+    collider->SetEnabled(false);
+    EXPECT_EQ(hitAt({1, 5, 1}), -100.0f) << "disabled";
+    collider->SetEnabled(true);
+    collider->SetIsTrigger(true);
+    EXPECT_FALSE(Physics::Raycast({1, 5, 1}, {0, -1, 0}, hit, 20.0f, Physics::DefaultRaycastLayers,
+                                  QueryTriggerInteraction::Ignore))
+        << "a trigger, and triggers ignored";
+    EXPECT_TRUE(Physics::Raycast({1, 5, 1}, {0, -1, 0}, hit, 20.0f, Physics::DefaultRaycastLayers,
+                                 QueryTriggerInteraction::Collide));
+    engine::DestroyNow(&floor);
+    EXPECT_EQ(hitAt({1, 5, 1}), -100.0f) << "destroyed";
+}
+
+// A ray with room for several hits gets every mesh it passes, among the other colliders, nearest first.
+TEST_F(PhysicsTest, ARayListsStackedMeshesAmongOtherColliders) {
+    MeshFloor("low");
+    MeshFloor("high").GetTransform().SetPosition({0, 1, 0});
+    StaticBox("box", {1, 0.5f, 1}, {0.2f, 0.2f, 0.2f});
+    RaycastHit hits[4];
+    ASSERT_EQ(Physics::Raycast(Ray({1, 5, 1}, {0, -1, 0}), hits, 4), 3);
+    EXPECT_EQ(hits[0].sceneObject->Name(), "high");
+    EXPECT_EQ(hits[1].sceneObject->Name(), "box");
+    EXPECT_EQ(hits[2].sceneObject->Name(), "low");
+    EXPECT_NEAR(hits[2].distance, 5.0f, 1e-5f);
+    ASSERT_EQ(Physics::Raycast(Ray({1, 5, 1}, {0, -1, 0}), hits, 1), 1);
+    EXPECT_EQ(hits[0].sceneObject->Name(), "high");
 }
 
 TEST_F(PhysicsTest, ABodyRestsOnATriangleMesh) {

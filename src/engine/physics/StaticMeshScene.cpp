@@ -1,0 +1,426 @@
+#include "engine/physics/StaticMeshScene.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/PhysicsQuery.h"
+#include "engine/physics/PrimitiveRayTest.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <embree3/rtcore.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+
+// One part of a mesh as Bullet's ray test sees it: its triangles in the mesh's own space, scaled as the mesh is, where
+// the mesh stands, and the order in which Bullet's tree of the mesh meets each triangle.
+struct StaticMeshScene::Part {
+    Collider* collider = nullptr;
+    const btCollisionObject* object = nullptr;
+    int index = 0;
+    btTransform toWorld;
+    btTransform toLocal;
+    std::vector<btVector3> vertices;
+    std::vector<std::array<int, 3>> triangles;
+    std::vector<int> order;
+};
+
+namespace {
+
+using Part = StaticMeshScene::Part;
+
+// One instruction set on every machine, so that the tree does not depend on the processor; one thread, since a
+// track's meshes build in a few milliseconds.
+constexpr const char* DeviceConfig = "threads=1,isa=sse4.2";
+
+// Bullet's triangle test takes points up to a ten-thousandth of a triangle's size outside its edges, so that a ray
+// down a shared edge or across a hairline seam still hits. A triangle's bounds are widened by ten times that, and by
+// some eighty float steps of its coordinates for the rounding of placing it in the world and of Embree's box tests, so
+// that the tree passes every triangle the test may accept.
+constexpr btScalar RelativeMargin = btScalar(1e-3);
+constexpr btScalar AbsoluteMargin = btScalar(1e-4);
+constexpr btScalar CoordinateMargin = btScalar(1e-5);
+
+// A part of a mesh as Bullet stores it.
+struct MeshData {
+    const unsigned char* vertexBase = nullptr;
+    const unsigned char* indexBase = nullptr;
+    int vertexCount = 0;
+    int vertexStride = 0;
+    int triangleCount = 0;
+    int indexStride = 0;
+    PHY_ScalarType vertexType = PHY_FLOAT;
+    PHY_ScalarType indexType = PHY_INTEGER;
+
+    MeshData(const btStridingMeshInterface& data, int part) : data(data), part(part) {
+        data.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride, &indexBase,
+                                              indexStride, triangleCount, indexType, part);
+    }
+    ~MeshData() { data.unLockReadOnlyVertexBase(part); }
+    MeshData(const MeshData&) = delete;
+    MeshData& operator=(const MeshData&) = delete;
+
+    const float* Vertex(int i) const {
+        return reinterpret_cast<const float*>(vertexBase + std::size_t(i) * std::size_t(vertexStride));
+    }
+    const int* Triangle(int i) const {
+        return reinterpret_cast<const int*>(indexBase + std::size_t(i) * std::size_t(indexStride));
+    }
+    // Float coordinates and int indices, every corner one of the part's vertices.
+    bool Readable() const {
+        if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER) {
+            return false;
+        }
+        for (int i = 0; i < triangleCount; ++i) {
+            const int* corners = Triangle(i);
+            if (std::any_of(corners, corners + 3, [this](int corner) { return corner < 0 || corner >= vertexCount; })) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    const btStridingMeshInterface& data;
+    int part;
+};
+
+// The triangles of one part of a mesh, in its space as Bullet's ray test reads them.
+void ReadPart(const btStridingMeshInterface& data, Part& part) {
+    const MeshData mesh(data, part.index);
+    const btVector3 scale = data.getScaling();
+    part.vertices.resize(std::size_t(mesh.vertexCount));
+    for (int i = 0; i < mesh.vertexCount; ++i) {
+        const float* v = mesh.Vertex(i);
+        part.vertices[std::size_t(i)] = btVector3(v[0] * scale.x(), v[1] * scale.y(), v[2] * scale.z());
+    }
+    part.triangles.resize(std::size_t(mesh.triangleCount));
+    for (int i = 0; i < mesh.triangleCount; ++i) {
+        std::copy_n(mesh.Triangle(i), 3, part.triangles[std::size_t(i)].begin());
+    }
+    // Without Bullet's tree at hand, triangles are taken as they are numbered.
+    part.order.resize(part.triangles.size());
+    for (std::size_t i = 0; i < part.order.size(); ++i) {
+        part.order[i] = static_cast<int>(i);
+    }
+}
+
+// Where each triangle of the mesh comes in Bullet's walk of its tree, which takes the leaves in the order they are
+// stored.
+void ReadTreeOrder(const btBvhTriangleMeshShape& shape, std::vector<Part*>& parts) {
+    btOptimizedBvh* tree = const_cast<btBvhTriangleMeshShape&>(shape).getOptimizedBvh();
+    if (!tree || !tree->isQuantized() || tree->getQuantizedNodeArray().size() == 0) {
+        return;
+    }
+    const auto& nodes = tree->getQuantizedNodeArray();
+    // The tree fills the front of the array: the root's subtree.
+    const int used = nodes[0].isLeafNode() ? 1 : std::min(nodes[0].getEscapeIndex(), nodes.size());
+    int leaves = 0;
+    for (int i = 0; i < used; ++i) {
+        const btQuantizedBvhNode& node = nodes[i];
+        if (!node.isLeafNode()) {
+            continue;
+        }
+        const int partId = node.getPartId();
+        const int triangle = node.getTriangleIndex();
+        for (Part* part : parts) {
+            if (part->index == partId && triangle < static_cast<int>(part->order.size())) {
+                part->order[std::size_t(triangle)] = leaves;
+            }
+        }
+        ++leaves;
+    }
+}
+
+// A mesh's nearest hit on a ray so far.
+struct MeshHit {
+    const Part* part = nullptr;
+    btScalar fraction = 1;
+    int order = 0;
+    int triangle = -1;
+    btVector3 normal{}; // in the mesh's space
+};
+
+// A ray's query as the scene's callbacks see it, with the ray in the space of the last part it met.
+struct CastContext {
+    RTCIntersectContext embree{};
+    RayCallback* callback = nullptr;
+    std::vector<MeshHit>* hits = nullptr;
+    btVector3 from{};
+    btVector3 to{};
+    float length = 0.0f;
+    btScalar nearest = 1;
+    // Just above the nearest, so that equally near triangles pass Bullet's test, to be ordered by the scene.
+    btScalar gate = 1;
+    const Part* localPart = nullptr;
+    btVector3 localFrom{};
+    btVector3 localTo{};
+};
+
+// Bullet's own test of the ray against one triangle, in the mesh's space. As in Bullet's walk of a mesh, the mesh's
+// nearest hit counts, and of equally near ones the triangle that its tree meets first.
+class TriangleTest : public btTriangleRaycastCallback {
+public:
+    TriangleTest(const CastContext& context, const Part& part)
+        : btTriangleRaycastCallback(context.localFrom, context.localTo, context.callback->m_flags), part(part),
+          hits(*context.hits) {
+        m_hitFraction = context.gate;
+    }
+
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int, int triangleIndex) override {
+        const MeshHit hit{&part, fraction, part.order[std::size_t(triangleIndex)], triangleIndex, normal};
+        const auto known = std::find_if(hits.begin(), hits.end(),
+                                        [this](const MeshHit& other) { return other.part->collider == part.collider; });
+        if (known == hits.end()) {
+            hits.push_back(hit);
+        } else if (hit.fraction < known->fraction || (hit.fraction == known->fraction && hit.order < known->order)) {
+            *known = hit;
+        }
+        return fraction;
+    }
+
+private:
+    const Part& part;
+    std::vector<MeshHit>& hits;
+};
+
+btScalar LargestCoordinate(const btVector3& point) {
+    return std::max({std::abs(point.x()), std::abs(point.y()), std::abs(point.z())});
+}
+
+void TriangleBounds(const RTCBoundsFunctionArguments* args) {
+    const Part& part = *static_cast<const Part*>(args->geometryUserPtr);
+    const std::array<int, 3>& corners = part.triangles[args->primID];
+    btVector3 min(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 max = -min;
+    btScalar longestEdge = 0;
+    for (int corner = 0; corner < 3; ++corner) {
+        const btVector3& local = part.vertices[std::size_t(corners[std::size_t(corner)])];
+        const btVector3 world = part.toWorld * local;
+        min.setMin(world);
+        max.setMax(world);
+        longestEdge = std::max(longestEdge,
+                               (local - part.vertices[std::size_t(corners[std::size_t((corner + 1) % 3)])]).length());
+    }
+    const btScalar reach = std::max(LargestCoordinate(min), LargestCoordinate(max));
+    const btScalar margin = longestEdge * RelativeMargin + AbsoluteMargin + reach * CoordinateMargin;
+    const btVector3 widen(margin, margin, margin);
+    min -= widen;
+    max += widen;
+    *args->bounds_o = {min.x(), min.y(), min.z(), 0.0f, max.x(), max.y(), max.z(), 0.0f};
+}
+
+void TriangleIntersect(const RTCIntersectFunctionNArguments* args) {
+    if (!args->valid[0]) {
+        return;
+    }
+    auto& context = *reinterpret_cast<CastContext*>(args->context);
+    const Part& part = *static_cast<const Part*>(args->geometryUserPtr);
+    if (!context.callback->Filter().Accepts(*part.collider)) {
+        return;
+    }
+    // The ray in the mesh's space, worked out as Bullet's world ray test does.
+    if (context.localPart != &part) {
+        context.localPart = &part;
+        context.localFrom = part.toLocal * context.from;
+        context.localTo = part.toLocal * context.to;
+    }
+    const std::array<int, 3>& corners = part.triangles[args->primID];
+    btVector3 triangle[3] = {part.vertices[std::size_t(corners[0])], part.vertices[std::size_t(corners[1])],
+                             part.vertices[std::size_t(corners[2])]};
+    TriangleTest test(context, part);
+    test.processTriangle(triangle, part.index, static_cast<int>(args->primID));
+    // With one slot, nothing beyond the nearest hit so far is wanted; a triangle as near still reaches into the ray,
+    // its bounds being wider than the triangle.
+    if (context.callback->NearestOnly()) {
+        for (const MeshHit& hit : *context.hits) {
+            if (hit.fraction < context.nearest) {
+                context.nearest = hit.fraction;
+                context.gate = std::nextafter(hit.fraction, btScalar(2));
+            }
+        }
+        float& reach = RTCRayN_tfar(RTCRayHitN_RayN(args->rayhit, args->N), args->N, 0);
+        reach = std::min(reach, context.length * context.nearest);
+    }
+}
+
+// Of the meshes' hits, the one Bullet's world ray test keeps when only the nearest is wanted: of meshes hit at exactly
+// the same distance (a road laid over another), the first it tries.
+void KeepNearest(std::vector<MeshHit>& hits, const CastContext& context, btCollisionWorld& world,
+                 std::vector<const btCollisionObject*>& tied) {
+    std::erase_if(hits, [&](const MeshHit& hit) { return hit.fraction != context.nearest; });
+    if (hits.size() < 2) {
+        return;
+    }
+    tied.clear();
+    for (const MeshHit& hit : hits) {
+        tied.push_back(hit.part->object);
+    }
+    if (const btCollisionObject* first = bullet::FirstOnRay(world, context.from, context.to, tied)) {
+        std::erase_if(hits, [first](const MeshHit& hit) { return hit.part->object != first; });
+    }
+    hits.resize(1);
+}
+
+// One part of a mesh as an Embree geometry of its triangles, tested by Bullet's triangle test.
+RTCGeometry PartGeometry(RTCDevice device, Part& part) {
+    RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_USER);
+    rtcSetGeometryUserPrimitiveCount(geometry, static_cast<unsigned>(part.triangles.size()));
+    rtcSetGeometryUserData(geometry, &part);
+    rtcSetGeometryBoundsFunction(geometry, TriangleBounds, nullptr);
+    rtcSetGeometryIntersectFunction(geometry, TriangleIntersect);
+    rtcCommitGeometry(geometry);
+    return geometry;
+}
+
+} // namespace
+
+struct StaticMeshScene::Device {
+    RTCDevice device = nullptr;
+    RTCScene scene = nullptr;
+    // By geometry id.
+    std::vector<std::unique_ptr<Part>> parts;
+    // The meshes' nearest hits of the ray being cast, and those tied for the nearest.
+    std::vector<MeshHit> hits;
+    std::vector<const btCollisionObject*> tied;
+
+    ~Device() {
+        if (scene) {
+            rtcReleaseScene(scene);
+        }
+        if (device) {
+            rtcReleaseDevice(device);
+        }
+    }
+};
+
+StaticMeshScene::StaticMeshScene(btCollisionWorld& world) : world(world) {}
+StaticMeshScene::~StaticMeshScene() = default;
+
+bool StaticMeshScene::Ready() {
+    if (device) {
+        return device->device != nullptr;
+    }
+    device = std::make_unique<Device>();
+    device->device = rtcNewDevice(DeviceConfig);
+    if (!device->device) {
+        Log::Error("Physics: no ray-tracing device ({}); rays against static meshes take the general path",
+                   static_cast<int>(rtcGetDeviceError(nullptr)));
+    }
+    return device->device != nullptr;
+}
+
+bool StaticMeshScene::Holds(const Collider& collider, const btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (collider.IsTrigger() || collider.AttachedRigidBody() || !shape ||
+        shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        return false;
+    }
+    const btStridingMeshInterface& data = *static_cast<const btBvhTriangleMeshShape*>(shape)->getMeshInterface();
+    for (int part = 0; part < data.getNumSubParts(); ++part) {
+        if (!MeshData(data, part).Readable()) {
+            return false;
+        }
+    }
+    return Ready();
+}
+
+void StaticMeshScene::Add(Collider& collider, const btCollisionObject& object) {
+    meshes.push_back({&collider, &object});
+    dirty = true;
+}
+
+void StaticMeshScene::Remove(const Collider& collider) {
+    if (std::erase_if(meshes, [&](const Mesh& mesh) { return mesh.collider == &collider; }) > 0) {
+        dirty = true;
+    }
+}
+
+void StaticMeshScene::Rebuild() {
+    dirty = false;
+    if (device->scene) {
+        rtcReleaseScene(device->scene);
+    }
+    device->scene = rtcNewScene(device->device);
+    device->parts.clear();
+    for (const Mesh& mesh : meshes) {
+        const auto& shape = *static_cast<const btBvhTriangleMeshShape*>(mesh.object->getCollisionShape());
+        const btStridingMeshInterface& data = *shape.getMeshInterface();
+        std::vector<Part*> parts;
+        for (int index = 0; index < data.getNumSubParts(); ++index) {
+            auto part = std::make_unique<Part>();
+            part->collider = mesh.collider;
+            part->object = mesh.object;
+            part->index = index;
+            part->toWorld = mesh.object->getWorldTransform();
+            part->toLocal = part->toWorld.inverse();
+            ReadPart(data, *part);
+            if (!part->triangles.empty()) {
+                parts.push_back(part.get());
+                device->parts.push_back(std::move(part));
+            }
+        }
+        ReadTreeOrder(shape, parts);
+    }
+    for (std::size_t id = 0; id < device->parts.size(); ++id) {
+        RTCGeometry geometry = PartGeometry(device->device, *device->parts[id]);
+        rtcAttachGeometryByID(device->scene, geometry, static_cast<unsigned>(id));
+        rtcReleaseGeometry(geometry);
+    }
+    rtcCommitScene(device->scene);
+}
+
+void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, float length, RayCallback& callback) {
+    // Most rays want other layers (a sensor looking for cars) or none of these meshes at all.
+    const QueryFilter& filter = callback.Filter();
+    const bool wanted = std::any_of(meshes.begin(), meshes.end(), [&](const Mesh& mesh) {
+        return (static_cast<std::uint32_t>(filter.layerMask) &
+                LayerCollisionMatrix::Bits(mesh.collider->GetSceneObject().Layer())) != 0;
+    });
+    if (!wanted) {
+        return;
+    }
+    if (dirty) {
+        Rebuild();
+    }
+    device->hits.clear();
+    CastContext context;
+    rtcInitIntersectContext(&context.embree);
+    context.callback = &callback;
+    context.hits = &device->hits;
+    context.from = from;
+    context.to = from + direction * length;
+    context.length = length;
+    context.nearest = callback.m_closestHitFraction;
+    context.gate = std::nextafter(context.nearest, btScalar(2));
+    RTCRayHit query{};
+    query.ray.org_x = from.x();
+    query.ray.org_y = from.y();
+    query.ray.org_z = from.z();
+    query.ray.dir_x = direction.x();
+    query.ray.dir_y = direction.y();
+    query.ray.dir_z = direction.z();
+    query.ray.tnear = 0.0f;
+    query.ray.tfar = length * callback.m_closestHitFraction;
+    query.ray.mask = ~0u;
+    query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    rtcIntersect1(device->scene, &context.embree, &query);
+    if (callback.NearestOnly()) {
+        KeepNearest(device->hits, context, world, device->tied);
+    }
+    // Each mesh's nearest hit goes to the callback as Bullet's world ray test hands it over.
+    for (const MeshHit& hit : device->hits) {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = hit.part->index;
+        info.m_triangleIndex = hit.triangle;
+        btCollisionWorld::LocalRayResult result(hit.part->object, &info, hit.part->toWorld.getBasis() * hit.normal,
+                                                hit.fraction);
+        callback.addSingleResult(result, true);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class RayCallback;
+
+// The world's static solid triangle meshes (the road, terrain, barriers) as one Embree scene, so that rays against
+// them skip Bullet's broadphase walk and its per-mesh tree: Embree's tree finds the triangles near a ray and Bullet's
+// own triangle test answers for each, so a ray hits what Bullet's world ray test would hit, to the bit (except that
+// Bullet's tree now and then passes over a hit its test allows just outside a mesh's outer edge). The scene is rebuilt
+// at the first ray after a mesh was added, moved or removed; a track builds it once. Bullet keeps the meshes for
+// contacts, sweeps and overlaps. Without a working Embree device (logged once) nothing is held and rays take Bullet's
+// path.
+class StaticMeshScene {
+public:
+    explicit StaticMeshScene(btCollisionWorld& world);
+    ~StaticMeshScene();
+    StaticMeshScene(const StaticMeshScene&) = delete;
+    StaticMeshScene& operator=(const StaticMeshScene&) = delete;
+
+    // A part of a held mesh as its rays are tested.
+    struct Part;
+
+    // Whether rays see the collider here: a static, solid triangle mesh of float coordinates and int indices placed
+    // in the world by the object.
+    bool Holds(const Collider& collider, const btCollisionObject& object);
+    void Add(Collider& collider, const btCollisionObject& object);
+    void Remove(const Collider& collider);
+    // The object of a held collider moved or changed its shape.
+    void Changed() { dirty = true; }
+
+    // The segment from + direction·t, t in [0, length] (direction of unit length), against the held meshes: each
+    // mesh's nearest hit from its front goes to the callback, or only the one Bullet would keep when the callback
+    // keeps one hit.
+    void Cast(const btVector3& from, const btVector3& direction, float length, RayCallback& callback);
+
+private:
+    struct Device;
+    struct Mesh {
+        Collider* collider = nullptr;
+        const btCollisionObject* object = nullptr;
+    };
+
+    bool Ready();
+    void Rebuild();
+
+    btCollisionWorld& world;
+    std::unique_ptr<Device> device;
+    std::vector<Mesh> meshes;
+    bool dirty = false;
+};
+
+} // namespace engine

@@ -1,0 +1,150 @@
+#include "PhysicsFixture.h"
+
+#include "engine/math/Quaternion.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsQuery.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PrimitiveRayTest.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace physics_test {
+namespace {
+
+using engine::Physics;
+using engine::RaycastHit;
+
+// Bullet's world ray test on its own, the static meshes tried by its broadphase walk and per-mesh tree.
+class BulletWalk : public engine::RayCallback {
+public:
+    using RayCallback::RayCallback;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Filter().AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+};
+
+std::vector<RaycastHit> BulletHits(const engine::Ray& ray, float maxDistance, int capacity) {
+    const std::optional<engine::CastSetup> cast = engine::PrepareCast(ray.origin, ray.direction, maxDistance);
+    if (!cast) {
+        return {};
+    }
+    std::vector<engine::RayCallback::Found> slots(static_cast<std::size_t>(capacity));
+    const engine::QueryFilter filter =
+        engine::QueryFilter::For(Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::UseGlobal);
+    BulletWalk walk(filter, slots.data(), capacity);
+    const btVector3 to = cast->from + cast->direction * cast->length;
+    engine::bullet::RayTest(engine::PhysicsWorld::Instance()->Bullet(), cast->from, to, walk);
+    std::vector<RaycastHit> hits;
+    for (int i = 0; i < walk.Count(); ++i) {
+        const auto& found = slots[static_cast<std::size_t>(i)];
+        hits.push_back(engine::MakeHit(*found.collider, cast->from.lerp(to, found.fraction), found.normal,
+                                       found.fraction * cast->length, found.triangle));
+    }
+    return hits;
+}
+
+bool Same(const RaycastHit& a, const RaycastHit& b) {
+    return a.collider == b.collider && a.triangleIndex == b.triangleIndex &&
+           std::memcmp(&a.distance, &b.distance, sizeof a.distance) == 0 &&
+           std::memcmp(&a.point, &b.point, sizeof a.point) == 0 &&
+           std::memcmp(&a.normal, &b.normal, sizeof a.normal) == 0;
+}
+
+// A bumpy field of square cells, two triangles each, as the generated road and terrain are made.
+SceneObject& Field(const char* name, int cells, float bump) {
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    for (int z = 0; z <= cells; ++z) {
+        for (int x = 0; x <= cells; ++x) {
+            vertices.push_back({float(x), bump * std::sin(float(x) * 1.3f) * std::cos(float(z) * 0.7f), float(z)});
+        }
+    }
+    const int row = cells + 1;
+    for (int z = 0; z < cells; ++z) {
+        for (int x = 0; x < cells; ++x) {
+            const int corner = z * row + x;
+            indices.insert(indices.end(),
+                           {corner, corner + row, corner + row + 1, corner, corner + row + 1, corner + 1});
+        }
+    }
+    SceneObject& field = SceneObject::Create(name);
+    field.AddComponent<engine::MeshCollider>().SetMesh(vertices, indices);
+    return field;
+}
+
+// The field turned and moved, with a second mesh laid exactly over it (a road over another), a smaller one lower down
+// and a box: the meshes' rays go through the static mesh scene, the box's through Bullet.
+class StaticMeshRayTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        const engine::Quaternion turn = engine::Quaternion::Euler(3, 30, -2);
+        for (const char* name : {"ground", "overlay"}) {
+            SceneObject& field = Field(name, 16, 0.4f);
+            field.GetTransform().SetPosition({-4, 1, 2});
+            field.GetTransform().SetRotation(turn);
+        }
+        SceneObject& low = Field("low", 6, 0.0f);
+        low.GetTransform().SetPosition({-1, -2, 3});
+        StaticBox("box", {2, 1.5f, 8}, {1, 1, 1});
+    }
+
+    // Each ray's hits, one and four slots, exactly as Bullet's walk gives them.
+    static void ExpectBulletsHits(const std::vector<engine::Ray>& rays) {
+        int compared = 0;
+        for (const engine::Ray& ray : rays) {
+            for (const int capacity : {1, 4}) {
+                std::array<RaycastHit, 4> hits;
+                const int count = Physics::Raycast(ray, hits.data(), capacity, 20.0f);
+                const std::vector<RaycastHit> expected = BulletHits(ray, 20.0f, capacity);
+                ASSERT_EQ(count, static_cast<int>(expected.size()))
+                    << "ray from " << ray.origin.x << " " << ray.origin.y << " " << ray.origin.z << ", " << capacity;
+                for (int i = 0; i < count; ++i) {
+                    EXPECT_TRUE(Same(hits[std::size_t(i)], expected[std::size_t(i)]))
+                        << "hit " << i << " of the ray from " << ray.origin.x << " " << ray.origin.y << " "
+                        << ray.origin.z << ", " << capacity << " slots";
+                }
+                compared += count;
+            }
+        }
+        EXPECT_GT(compared, static_cast<int>(rays.size())) << "the rays met the meshes";
+    }
+};
+
+TEST_F(StaticMeshRayTest, RaysInAnyDirectionHitWhatBulletsWalkHits) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(-2.0f, 14.0f);
+    std::uniform_real_distribution<float> height(-3.0f, 6.0f);
+    std::uniform_real_distribution<float> turn(-1.0f, 1.0f);
+    std::vector<engine::Ray> rays;
+    for (int i = 0; i < 3000; ++i) {
+        const Vector3 origin(across(random), height(random), across(random));
+        rays.emplace_back(origin, Vector3(turn(random), turn(random) - 0.8f, turn(random)));
+    }
+    ExpectBulletsHits(rays);
+}
+
+// Straight down through the field's corners and along its edges, where two triangles meet and Bullet's tolerance of
+// points just outside a triangle decides; and where the overlay ties with the ground.
+TEST_F(StaticMeshRayTest, RaysDownSharedEdgesAndCornersHitWhatBulletsWalkHits) {
+    const SceneObject& ground = *SceneObject::Find("ground");
+    std::vector<engine::Ray> rays;
+    for (int z = 1; z < 16; ++z) {
+        for (int x = 1; x < 16; ++x) {
+            for (const Vector3& local : {Vector3(float(x), 0, float(z)), Vector3(float(x) + 0.5f, 0, float(z)),
+                                         Vector3(float(x) + 0.25f, 0, float(z) + 0.25f)}) {
+                const Vector3 point = ground.GetTransform().TransformPoint(local);
+                rays.emplace_back(point + Vector3(0, 4, 0), Vector3(0, -1, 0));
+            }
+        }
+    }
+    ExpectBulletsHits(rays);
+}
+
+} // namespace
+} // namespace physics_test
