@@ -16,8 +16,23 @@
 
 namespace engine {
 
+namespace {
+
+// A triangle where it stands in the world, as a quick and generous first test of a ray: the segment must cross its
+// plane from the front and pass inside its edges, each within the margin, far wider than Bullet's tolerance and the
+// rounding of either test. Only a ray that misses by more than that is spared Bullet's test.
+struct TriangleSieve {
+    btVector3 normal{}; // of unit length; zero for a sliver, which goes straight to Bullet's test
+    btScalar offset = 0;
+    std::array<btVector3, 3> edgeNormals{}; // in its plane, pointing out
+    std::array<btScalar, 3> edgeOffsets{};
+    btScalar margin = 0;
+};
+
+} // namespace
+
 // One part of a mesh as Bullet's ray test sees it: its triangles in the mesh's own space, scaled as the mesh is, where
-// the mesh stands, and the order in which Bullet's tree of the mesh meets each triangle.
+// the mesh stands, and the order in which Bullet's tree of the mesh meets each triangle; with each triangle's sieve.
 struct StaticMeshScene::Part {
     Collider* collider = nullptr;
     const btCollisionObject* object = nullptr;
@@ -27,23 +42,28 @@ struct StaticMeshScene::Part {
     std::vector<btVector3> vertices;
     std::vector<std::array<int, 3>> triangles;
     std::vector<int> order;
+    std::vector<TriangleSieve> sieves;
 };
 
 namespace {
 
 using Part = StaticMeshScene::Part;
 
-// One instruction set on every machine, so that the tree does not depend on the processor; one thread, since a
-// track's meshes build in a few milliseconds.
+// A ray's hits do not depend on Embree's tree; one instruction set on every machine keeps its code the one the tests
+// ran. One thread, since a track's meshes build in a few milliseconds.
 constexpr const char* DeviceConfig = "threads=1,isa=sse4.2";
 
 // Bullet's triangle test takes points up to a ten-thousandth of a triangle's size outside its edges, so that a ray
-// down a shared edge or across a hairline seam still hits. A triangle's bounds are widened by ten times that, and by
-// some eighty float steps of its coordinates for the rounding of placing it in the world and of Embree's box tests, so
-// that the tree passes every triangle the test may accept.
+// down a shared edge or across a hairline seam still hits. A triangle's bounds and its sieve are wider by ten times
+// that, and by some eighty float steps of its coordinates for the rounding of either test and of Embree's box tests,
+// so that every triangle Bullet's test may accept is put to it.
 constexpr btScalar RelativeMargin = btScalar(1e-3);
 constexpr btScalar AbsoluteMargin = btScalar(1e-4);
 constexpr btScalar CoordinateMargin = btScalar(1e-5);
+// A ray crossing a triangle's plane at a smaller cosine than this, and a triangle whose area is a smaller share of its
+// longest edge's square, go to Bullet's test without a first look.
+constexpr btScalar GrazingCosine = btScalar(0.25);
+constexpr btScalar SliverRatio = btScalar(1e-3);
 
 // A part of a mesh as Bullet stores it.
 struct MeshData {
@@ -157,6 +177,7 @@ struct CastContext {
     // Just above the nearest, so that equally near triangles pass Bullet's test, to be ordered by the scene.
     btScalar gate = 1;
     const Part* localPart = nullptr;
+    bool partWanted = false;
     btVector3 localFrom{};
     btVector3 localTo{};
 };
@@ -192,22 +213,80 @@ btScalar LargestCoordinate(const btVector3& point) {
     return std::max({std::abs(point.x()), std::abs(point.y()), std::abs(point.z())});
 }
 
+// The triangle's corners where it stands.
+std::array<btVector3, 3> WorldCorners(const Part& part, std::size_t triangle) {
+    const std::array<int, 3>& corners = part.triangles[triangle];
+    return {part.toWorld * part.vertices[std::size_t(corners[0])],
+            part.toWorld * part.vertices[std::size_t(corners[1])],
+            part.toWorld * part.vertices[std::size_t(corners[2])]};
+}
+
+btScalar LongestEdge(const std::array<btVector3, 3>& corners) {
+    btScalar longest = 0;
+    for (std::size_t corner = 0; corner < 3; ++corner) {
+        longest = std::max(longest, (corners[corner] - corners[(corner + 1) % 3]).length());
+    }
+    return longest;
+}
+
+TriangleSieve Sieve(const std::array<btVector3, 3>& corners) {
+    TriangleSieve sieve;
+    const btScalar longestEdge = LongestEdge(corners);
+    sieve.margin =
+        longestEdge * RelativeMargin + AbsoluteMargin +
+        std::max({LargestCoordinate(corners[0]), LargestCoordinate(corners[1]), LargestCoordinate(corners[2])}) *
+            CoordinateMargin;
+    // Bullet's normal: the front is where the corners turn anticlockwise.
+    const btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+    // A sliver's plane is too uncertain: Bullet's test decides alone.
+    if (!(normal.length() > SliverRatio * longestEdge * longestEdge)) {
+        return sieve;
+    }
+    sieve.normal = normal.normalized();
+    sieve.offset = sieve.normal.dot(corners[0]);
+    for (std::size_t edge = 0; edge < 3; ++edge) {
+        const btVector3 along = corners[(edge + 1) % 3] - corners[edge];
+        sieve.edgeNormals[edge] = along.cross(sieve.normal).normalized();
+        sieve.edgeOffsets[edge] = sieve.edgeNormals[edge].dot(corners[edge]);
+    }
+    return sieve;
+}
+
+// Whether Bullet's test may accept the segment on the sieve's triangle.
+bool MayHit(const TriangleSieve& sieve, const btVector3& from, const btVector3& to, btScalar length) {
+    if (sieve.normal.isZero()) {
+        return true;
+    }
+    const btScalar start = sieve.normal.dot(from) - sieve.offset;
+    const btScalar end = sieve.normal.dot(to) - sieve.offset;
+    // Starting behind the plane or ending in front of it.
+    if (start < -sieve.margin || end > sieve.margin) {
+        return false;
+    }
+    // A grazing ray's crossing is too uncertain to judge here.
+    const btScalar across = start - end;
+    if (!(across > GrazingCosine * length)) {
+        return true;
+    }
+    const btVector3 crossing = from + (to - from) * (start / across);
+    for (std::size_t edge = 0; edge < 3; ++edge) {
+        if (sieve.edgeNormals[edge].dot(crossing) - sieve.edgeOffsets[edge] > sieve.margin) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TriangleBounds(const RTCBoundsFunctionArguments* args) {
     const Part& part = *static_cast<const Part*>(args->geometryUserPtr);
-    const std::array<int, 3>& corners = part.triangles[args->primID];
-    btVector3 min(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-    btVector3 max = -min;
-    btScalar longestEdge = 0;
-    for (int corner = 0; corner < 3; ++corner) {
-        const btVector3& local = part.vertices[std::size_t(corners[std::size_t(corner)])];
-        const btVector3 world = part.toWorld * local;
-        min.setMin(world);
-        max.setMax(world);
-        longestEdge = std::max(longestEdge,
-                               (local - part.vertices[std::size_t(corners[std::size_t((corner + 1) % 3)])]).length());
+    const std::array<btVector3, 3> corners = WorldCorners(part, args->primID);
+    btVector3 min = corners[0];
+    btVector3 max = corners[0];
+    for (const btVector3& corner : corners) {
+        min.setMin(corner);
+        max.setMax(corner);
     }
-    const btScalar reach = std::max(LargestCoordinate(min), LargestCoordinate(max));
-    const btScalar margin = longestEdge * RelativeMargin + AbsoluteMargin + reach * CoordinateMargin;
+    const btScalar margin = part.sieves[args->primID].margin;
     const btVector3 widen(margin, margin, margin);
     min -= widen;
     max += widen;
@@ -220,14 +299,15 @@ void TriangleIntersect(const RTCIntersectFunctionNArguments* args) {
     }
     auto& context = *reinterpret_cast<CastContext*>(args->context);
     const Part& part = *static_cast<const Part*>(args->geometryUserPtr);
-    if (!context.callback->Filter().Accepts(*part.collider)) {
-        return;
-    }
     // The ray in the mesh's space, worked out as Bullet's world ray test does.
     if (context.localPart != &part) {
         context.localPart = &part;
+        context.partWanted = context.callback->Filter().Accepts(*part.collider);
         context.localFrom = part.toLocal * context.from;
         context.localTo = part.toLocal * context.to;
+    }
+    if (!context.partWanted || !MayHit(part.sieves[args->primID], context.from, context.to, context.length)) {
+        return;
     }
     const std::array<int, 3>& corners = part.triangles[args->primID];
     btVector3 triangle[3] = {part.vertices[std::size_t(corners[0])], part.vertices[std::size_t(corners[1])],
@@ -359,6 +439,9 @@ void StaticMeshScene::Rebuild() {
             part->toWorld = mesh.object->getWorldTransform();
             part->toLocal = part->toWorld.inverse();
             ReadPart(data, *part);
+            for (std::size_t triangle = 0; triangle < part->triangles.size(); ++triangle) {
+                part->sieves.push_back(Sieve(WorldCorners(*part, triangle)));
+            }
             if (!part->triangles.empty()) {
                 parts.push_back(part.get());
                 device->parts.push_back(std::move(part));
