@@ -1,7 +1,9 @@
 #include "tools/StandInGameMode.h"
 
 #include "cars/catalogue/Car.h"
+#include "cars/controller/CarController.h"
 #include "cars/controller/Driver.h"
+#include "cars/modules/Assists.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/types/Drift.h"
@@ -114,8 +116,18 @@ void StandInGameMode::OnRaceFinish() {
 void StandInGameMode::OnUpdate(float deltaTime) {
     if (racing) {
         lapTimer += deltaTime;
+        KeepAutopilotSteering();
     }
     type.OnUpdate(deltaTime);
+}
+
+void StandInGameMode::KeepAutopilotSteering() {
+    // A drift zone takes the autopilot's steering away for the player to drift; here nobody would take it, and the
+    // car would leave the road at the zone's first bend.
+    const Core::RacerPlayer* player = Core::RacerPlayer::Existing();
+    if (CarController* car = player ? player->controller.Get() : nullptr; car && car->inDriftZone) {
+        car->assists->ChangeDriftState(false);
+    }
 }
 
 void StandInGameMode::OnSlowUpdate(float deltaTime) {

@@ -64,6 +64,8 @@ private:
     void OnCreated();
     void OnRaceStart();
     void OnRaceFinish();
+    // The player's car drives on the autopilot through the drift zones too.
+    void KeepAutopilotSteering();
     int TrackTarget() const;
 
     Core::GameType& type;

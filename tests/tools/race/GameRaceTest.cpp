@@ -152,6 +152,15 @@ TEST_F(GameRaceTest, ADriftRaceGivesPointsAndWritesThePlayersRecordsOnce) {
     EXPECT_EQ(PlayerDB::Metric().GetPlayedToday(), 1);
 }
 
+// The autopilot steers through the drift zones, which the game leaves to the player, so it needs no recovery.
+TEST_F(GameRaceTest, TheAutopilotDrivesADriftRaceThroughItsZonesOnTheRoad) {
+    GameRace race;
+    std::string error;
+    ASSERT_TRUE(race.Start(RaceOf(RaceTypeKind::Drift, "TarnwickDocks", 600002), error)) << error;
+    ASSERT_TRUE(race.RunToFinish());
+    EXPECT_EQ(race.State(0).recoveries, 0);
+}
+
 TEST_F(GameRaceTest, ATimeTrialGivesStarsFromTheBestLapAndCountsTheRaceOnce) {
     GameRaceSetup setup = RaceOf(RaceTypeKind::TimeTrial, "SablecrestLoop", 800002);
     setup.laps = 2;
