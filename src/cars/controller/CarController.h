@@ -130,14 +130,10 @@ public:
     bool isCollidingBarrier = false;
     // 0..1 of the top speed, every frame.
     float SpeedFactor = 0.0f;
-    float AssistSpeedFactor = 0.0f;
     // False while a boost runs and until 0.35 s after it.
     bool IsTurboTimeout = true;
     // 0..1 strength of the car's dust and smoke.
     float ParticleFactor = 0.0f;
-    float deltaTime = 0.02f;
-    // The last-lap event is still armed.
-    bool checkHalfPathRate = true;
     // The steering scale the inputs apply.
     float turboSteering = 1.0f;
     // The catalogue car.
@@ -155,7 +151,6 @@ public:
     engine::Ref<engine::MeshRenderer> Light;
     // The road-shadow camera's object.
     engine::Ref<engine::Transform> RoadShadowCam;
-    engine::Ref<engine::Transform> RoughnessPivot;
     engine::Ref<engine::Transform> SuspensionPivot;
     // The chase camera's target; the root when the model has none.
     engine::Ref<engine::Transform> RallyCameraTarget;
@@ -164,14 +159,8 @@ public:
     engine::Ref<engine::Transform> ExhaustPivot;
     engine::Ref<engine::Transform> Exhaust2Pivot;
     engine::Ref<engine::Transform> DustPivot;
-    engine::Ref<engine::Transform> BodyPivot;
-    engine::Ref<engine::Transform> BodyMeshTransform;
-    engine::Ref<engine::Transform> UsernamePivot;
     engine::Ref<CameraAnimPosition> FpsCameraTarget;
     engine::Ref<Wheels> wheels;
-    engine::Vector3 dustPivotOriginalPos;
-    // The body collider: the first capsule among the active children, else the first mesh collider.
-    engine::Ref<engine::Collider> carCollider;
 
     Callback<> OnCollided;
     Callback<> OnCollidedBarrier;
@@ -179,28 +168,18 @@ public:
     Callback<> OnCarRecovering;
 
     bool introComplete = false;
-    float introMotorTorque = 2200.0f;
-    float introBrakeTorque = 0.0f;
     bool inDriftZone = false;
-    std::shared_ptr<const RoadSurface> _road;
     FinishStyle finishStyle = FinishStyle::Drive;
-    engine::Vector3 beforeVelocity;
-    engine::Vector3 beforeAngularVelocity;
 
     // The body's motion, cached every physics step; "local" is in the car's axes (x right, y up, z forward).
-    engine::Vector3 localVelocity;
     engine::Vector3 velocity;
     engine::Vector3 angularVelocity;
     float angularVelocityY = 0.0f;
     float velocityMagnitude = 100.0f;
     float localForwardVelocity = 0.0f;
-    engine::Vector3 localAcceleration;
-    float localForwardAcceleration = 0.0f;
 
     // The recovery check found the car driving the wrong way; the high-speed module reads it.
     bool isWrongWay = false;
-    float fixedDeltaTime = 0.03f;
-    engine::Vector3 _prevLocalVelocity;
     // Game time of the last handled hit; the turbo and the assists read it.
     float lastCollision = 0.0f;
 
@@ -232,6 +211,9 @@ public:
     void SetState(RaceState state) override;
     void PlayIntro(int delayStartMs, int delayCompleteMs) override;
     engine::Transform* GetUsernamePivot() const override { return UsernamePivot.Get(); }
+    // The pivots the arcade module turns.
+    engine::Transform* GetBodyPivot() const { return BodyPivot.Get(); }
+    engine::Transform* GetRoughnessPivot() const { return RoughnessPivot.Get(); }
     void SetActive(bool active, Driver value) override;
     void DestroyCar() override;
 
@@ -282,6 +264,8 @@ public:
     // Absolute local forward velocity, m/s.
     float GetSpeed() const;
     float GetSpeedSigned() const { return localForwardVelocity; }
+    // The body's velocity in the car's axes, as the last physics step cached it; the wheel set reads its side slide.
+    const engine::Vector3& LocalVelocity() const { return localVelocity; }
     bool IsMovingReverseDir() const { return localForwardVelocity < -0.12f; }
     // Race progress 0..1; 0 while the race has no length.
     float GetPathRate() const;
@@ -431,9 +415,39 @@ private:
     double crashLimit = 0.0;
     float collisionVelocity = 0.0f;
 
+    // Parts of the car model that only the controller and the arcade module use.
+    engine::Ref<engine::Transform> RoughnessPivot;
+    engine::Ref<engine::Transform> BodyPivot;
+    engine::Ref<engine::Transform> BodyMeshTransform;
+    engine::Ref<engine::Transform> UsernamePivot;
+    // The body collider: the first capsule among the active children, else the first mesh collider.
+    engine::Ref<engine::Collider> carCollider;
+
+    // The frame's and the physics step's time steps, as the last ticks took them.
+    float deltaTime = 0.02f;
+    float fixedDeltaTime = 0.03f;
+    // The rest of the motion the physics step caches.
+    engine::Vector3 localVelocity;
+    engine::Vector3 _prevLocalVelocity;
+    engine::Vector3 localAcceleration;
+    float localForwardAcceleration = 0.0f;
+    // The body's motion a pause saved.
+    engine::Vector3 beforeVelocity;
+    engine::Vector3 beforeAngularVelocity;
+    // The last-lap event is still armed.
+    bool checkHalfPathRate = true;
+    // The wheel torques of the start-line intro.
+    float introMotorTorque = 2200.0f;
+    float introBrakeTorque = 0.0f;
+    // The dust pivot's place once the part lookup put it there.
+    engine::Vector3 dustPivotOriginalPos;
+    // Backs CurrentRoadSettings.
+    std::shared_ptr<const RoadSurface> _road;
+
+    std::vector<engine::Ref<AntiRollBar>> antiRollBars;
+
     // The tests prime and read this bookkeeping through it.
     friend struct CarControllerProbe;
-    std::vector<engine::Ref<AntiRollBar>> antiRollBars;
 };
 
 } // namespace Module::Cars

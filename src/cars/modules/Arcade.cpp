@@ -64,7 +64,7 @@ void Arcade::Clear() {
     pivotX = p2z = tempX = suspensionX = p2x = 0.0f;
     if (car) {
         SetAngles(car->SuspensionPivot.Get(), Vector3::Zero());
-        SetAngles(car->RoughnessPivot.Get(), Vector3::Zero());
+        SetAngles(car->GetRoughnessPivot(), Vector3::Zero());
     }
 }
 
@@ -172,19 +172,19 @@ void Arcade::ShakeAndRock(float deltaTime) {
     p2x = math::LerpAngle(p2x, driftX, ease);
     p2z = math::LerpAngle(p2z, driftZ, ease);
     const float scale = fpsSens * (roughnessStrengh - aspectRoughness);
-    SetAngles(car->RoughnessPivot.Get(), {p2x * scale, 0.0f, p2z * scale});
+    SetAngles(car->GetRoughnessPivot(), {p2x * scale, 0.0f, p2z * scale});
     roughX *= a;
     roughZ *= b;
     bX = math::LerpAngle(bX, roughX, ease);
     bZ = math::LerpAngle(bZ, roughZ, ease);
-    SetAngles(car->BodyPivot.Get(), {bX * scale, 0.0f, bZ * scale});
+    SetAngles(car->GetBodyPivot(), {bX * scale, 0.0f, bZ * scale});
 }
 
 void Arcade::CalmDown(float deltaTime) {
     const float t = math::Clamp01(2.0f * deltaTime);
     p2z = math::LerpAngle(p2z, 0.0f, t);
     p2x = math::LerpAngle(p2x, 0.0f, t);
-    if (engine::Transform* pivot = car->RoughnessPivot.Get()) {
+    if (engine::Transform* pivot = car->GetRoughnessPivot()) {
         pivot->SetLocalEulerAngles({p2x, 0.0f, p2z});
         pivot->SetLocalPosition(Vector3::Lerp(pivot->LocalPosition(), Vector3::Zero(), t));
     }

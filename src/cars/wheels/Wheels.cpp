@@ -217,7 +217,7 @@ void Wheels::SlideModel(GroundType ground) {
     }
     const float speedFactor = car->SpeedFactor;
     const float top = car->engine->TopSpeed();
-    const float lateral = top != 0.0f ? std::abs(car->localVelocity.x * sideSlideSpeed / top) : 0.0f;
+    const float lateral = top != 0.0f ? std::abs(car->LocalVelocity().x * sideSlideSpeed / top) : 0.0f;
     sideSlideFactorTarget = math::Clamp01(lateral * (speedFactor * 0.5f + 0.5f));
     sideSlideFactor = RiseOrSettle(sideSlideFactor, sideSlideFactorTarget, deltaTime);
     sideSlideGrip = 1.0f - math::Max(sideSlideFactorTarget, 0.0f) * car->skidCalculus->SideSlideEffect;

@@ -4,9 +4,13 @@
 
 namespace Module::Cars {
 
-// The controller's own bookkeeping of its recovery check and contacts, which the tests prime and read.
+// The controller's own parts and bookkeeping (time steps, cached motion, recovery check, contacts, intro torques),
+// which the tests prime and read.
 struct CarControllerProbe {
     CarController& car;
+
+    engine::Ref<engine::Transform>& BodyMeshTransform() { return car.BodyMeshTransform; }
+    engine::Ref<engine::Collider>& carCollider() { return car.carCollider; }
 
     float& referenceDownforce() { return car.referenceDownforce; }
     float& originalRigidMass() { return car.originalRigidMass; }
@@ -22,6 +26,15 @@ struct CarControllerProbe {
     double& collisionForce() { return car.collisionForce; }
     double& crashLimit() { return car.crashLimit; }
     float& collisionVelocity() { return car.collisionVelocity; }
+    float& deltaTime() { return car.deltaTime; }
+    float& fixedDeltaTime() { return car.fixedDeltaTime; }
+    engine::Vector3& _prevLocalVelocity() { return car._prevLocalVelocity; }
+    float& localForwardAcceleration() { return car.localForwardAcceleration; }
+    engine::Vector3& beforeVelocity() { return car.beforeVelocity; }
+    bool& checkHalfPathRate() { return car.checkHalfPathRate; }
+    float& introMotorTorque() { return car.introMotorTorque; }
+    float& introBrakeTorque() { return car.introBrakeTorque; }
+    engine::Vector3& dustPivotOriginalPos() { return car.dustPivotOriginalPos; }
 };
 
 inline CarControllerProbe Probe(CarController& car) {

@@ -48,7 +48,7 @@ TEST_F(CarHierarchyTest, TheTemplateFindsEveryNamedPart) {
     };
     const std::vector<Case> cases = {
         {"BodyMesh", [&] { return NameOf(car.BodyMesh.Get()); }, "{BodyMesh}"},
-        {"BodyMeshTransform", [&] { return NameOf(car.BodyMeshTransform.Get()); }, "{BodyMesh}"},
+        {"BodyMeshTransform", [&] { return NameOf(Probe(car).BodyMeshTransform().Get()); }, "{BodyMesh}"},
         {"GlassMesh", [&] { return NameOf(car.GlassMesh.Get()); }, "{Glass}"},
         {"Light", [&] { return NameOf(car.Light.Get()); }, "{Light}"},
         {"FrontLight", [&] { return NameOf(car.FrontLight.Get()); }, "{FrontLight}"},
@@ -56,7 +56,7 @@ TEST_F(CarHierarchyTest, TheTemplateFindsEveryNamedPart) {
         {"DynamicShadow", [&] { return NameOf(car.DynamicShadow.Get()); }, "{Shadow}"},
         {"AOShadow", [&] { return NameOf(car.AOShadow.Get()); }, "{AO}"},
         {"RoadShadowCam", [&] { return NameOf(car.RoadShadowCam.Get()); }, "{RoadShadowCam}"},
-        {"RoughnessPivot", [&] { return NameOf(car.RoughnessPivot.Get()); }, "{Roughness}"},
+        {"RoughnessPivot", [&] { return NameOf(car.GetRoughnessPivot()); }, "{Roughness}"},
         {"SuspensionPivot", [&] { return NameOf(car.SuspensionPivot.Get()); }, "{Suspension}"},
         {"RallyCameraTarget", [&] { return NameOf(car.RallyCameraTarget.Get()); }, "{Rally_Camera_TPS}"},
         {"DriftCameraTarget", [&] { return NameOf(car.DriftCameraTarget.Get()); }, "{Drift_Camera_TPS}"},
@@ -64,18 +64,18 @@ TEST_F(CarHierarchyTest, TheTemplateFindsEveryNamedPart) {
         {"ExhaustPivot", [&] { return NameOf(car.ExhaustPivot.Get()); }, "{Exhaust}"},
         {"Exhaust2Pivot", [&] { return NameOf(car.Exhaust2Pivot.Get()); }, "{Exhaust2}"},
         {"DustPivot", [&] { return NameOf(car.DustPivot.Get()); }, "{Dust}"},
-        {"BodyPivot", [&] { return NameOf(car.BodyPivot.Get()); }, "{Body}"},
-        {"UsernamePivot", [&] { return NameOf(car.UsernamePivot.Get()); }, "{Username}"},
+        {"BodyPivot", [&] { return NameOf(car.GetBodyPivot()); }, "{Body}"},
+        {"UsernamePivot", [&] { return NameOf(car.GetUsernamePivot()); }, "{Username}"},
         {"FpsCameraTarget", [&] { return NameOf(car.FpsCameraTarget.Get()); }, "{Camera_FPS}"},
         {"wheels", [&] { return NameOf(car.wheels.Get()); }, "Wheels"},
-        {"carCollider", [&] { return NameOf(car.carCollider.Get()); }, "{Collider}"},
+        {"carCollider", [&] { return NameOf(Probe(car).carCollider().Get()); }, "{Collider}"},
         {"Rigid", [&] { return NameOf(car.Rigid.Get()); }, "prefab_Car_Template"},
         {"Self", [&] { return NameOf(car.Self()); }, "prefab_Car_Template"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.found(), c.expected) << c.part;
     }
-    EXPECT_EQ(car.carCollider->Kind(), engine::ColliderKind::Capsule);
+    EXPECT_EQ(Probe(car).carCollider()->Kind(), engine::ColliderKind::Capsule);
     EXPECT_EQ(car.BodyMesh->GetSceneObject().Layer(), Module::Core::Layers::Car());
     EXPECT_EQ(car.GlassMesh->GetSceneObject().Layer(), Module::Core::Layers::Car());
     // The body mesh is 4.2 m long.
@@ -87,8 +87,8 @@ TEST_F(CarHierarchyTest, WakeUpPlacesThePivotsAndTheCentreOfMass) {
 
     EXPECT_EQ(NameOf(car.DustPivot->Parent()), "{PIVOTS}");
     EXPECT_TRUE(Near(car.DustPivot->LocalPosition(), Vector3(0, 0.19f, 0.6f)));
-    EXPECT_TRUE(Near(car.dustPivotOriginalPos, Vector3(0, 0.19f, 0.6f)));
-    for (const Transform* pivot : {car.SuspensionPivot.Get(), car.RoughnessPivot.Get()}) {
+    EXPECT_TRUE(Near(Probe(car).dustPivotOriginalPos(), Vector3(0, 0.19f, 0.6f)));
+    for (const Transform* pivot : {car.SuspensionPivot.Get(), car.GetRoughnessPivot()}) {
         EXPECT_TRUE(Near(pivot->LocalPosition(), Vector3::Zero()));
         EXPECT_TRUE(SameRotation(pivot->LocalRotation(), engine::Quaternion::Identity()));
     }
@@ -106,12 +106,12 @@ TEST_F(CarHierarchyTest, AModelWithoutPartsGetsTheDefaultBodyAndChasesItsRoot) {
     CarController& car = SpawnModel(BareModel);
 
     EXPECT_EQ(car.RallyCameraTarget.Get(), car.Self());
-    for (const Transform* part : {car.DustPivot.Get(), car.COM.Get(), car.BodyMeshTransform.Get(),
-                                  car.SuspensionPivot.Get(), car.UsernamePivot.Get(), car.DriftCameraTarget.Get()}) {
+    for (const Transform* part : {car.DustPivot.Get(), car.COM.Get(), Probe(car).BodyMeshTransform().Get(),
+                                  car.SuspensionPivot.Get(), car.GetUsernamePivot(), car.DriftCameraTarget.Get()}) {
         EXPECT_EQ(part, nullptr);
     }
     EXPECT_FALSE(car.wheels);
-    EXPECT_FALSE(car.carCollider);
+    EXPECT_FALSE(Probe(car).carCollider());
     ASSERT_TRUE(car.Rigid);
     EXPECT_EQ(&car.Rigid->GetSceneObject(), &car.GetSceneObject());
     EXPECT_FLOAT_EQ(car.Rigid->Mass(), 1200.0f);
@@ -215,12 +215,12 @@ TEST_F(CarHierarchyTest, PlayerAndRivalTakeTheirLayersAndColliderTags) {
         car.SetIsPlayer(c.player);
         EXPECT_EQ(car.IsPlayer(), c.player);
         EXPECT_EQ(car.GetSceneObject().Layer(), c.bodyLayer) << c.player;
-        EXPECT_EQ(car.carCollider->GetSceneObject().Layer(), c.colliderLayer) << c.player;
-        EXPECT_EQ(car.carCollider->GetSceneObject().Tag(), c.tag) << c.player;
+        EXPECT_EQ(Probe(car).carCollider()->GetSceneObject().Layer(), c.colliderLayer) << c.player;
+        EXPECT_EQ(Probe(car).carCollider()->GetSceneObject().Tag(), c.tag) << c.player;
         car.SetIgnoreCollision(true);
-        EXPECT_EQ(car.carCollider->GetSceneObject().Layer(), Module::Core::Layers::IgnoreCarCollision());
+        EXPECT_EQ(Probe(car).carCollider()->GetSceneObject().Layer(), Module::Core::Layers::IgnoreCarCollision());
         car.SetIgnoreCollision(false);
-        EXPECT_EQ(car.carCollider->GetSceneObject().Layer(), c.colliderLayer) << c.player;
+        EXPECT_EQ(Probe(car).carCollider()->GetSceneObject().Layer(), c.colliderLayer) << c.player;
     }
 }
 
@@ -240,7 +240,7 @@ TEST_F(CarHierarchyTest, ThePositionIsTheRestingBodysNoseWhateverThePivotsShow) 
     const Vector3 resting = car.GetPosition();
     EXPECT_GT(resting.z, 5.0f) << "the nose, ahead of the root";
     EXPECT_FLOAT_EQ(resting.y, 1.0f);
-    for (Transform* pivot : {car.BodyPivot.Get(), car.SuspensionPivot.Get(), car.RoughnessPivot.Get()}) {
+    for (Transform* pivot : {car.GetBodyPivot(), car.SuspensionPivot.Get(), car.GetRoughnessPivot()}) {
         ASSERT_NE(pivot, nullptr);
         pivot->SetLocalEulerAngles({4.0f, 0.0f, -3.0f});
     }

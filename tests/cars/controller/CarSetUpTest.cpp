@@ -298,7 +298,7 @@ TEST_F(CarSetUpTest, ClearLeavesTheCarAtRestAndOutOfTheRace) {
     car.isCollidingBarrier = Probe(car).isCollidingWithCar() = Probe(car).shouldRecover() = true;
     car.ParticleFactor = car.SpeedFactor = 0.5f;
     car.IsTurboTimeout = false;
-    car.deltaTime = car.fixedDeltaTime = 0.1f;
+    Probe(car).deltaTime() = Probe(car).fixedDeltaTime() = 0.1f;
     Probe(car).wrongWayCheckTimer() = Probe(car).waitForRecoverSeconds() = Probe(car).recoverTimeout() =
         Probe(car).collidingTimer() = 1.0f;
     car.wheels->fl->motorTorque = 500.0f;
@@ -314,8 +314,8 @@ TEST_F(CarSetUpTest, ClearLeavesTheCarAtRestAndOutOfTheRace) {
     EXPECT_TRUE(car.IsTurboTimeout);
     EXPECT_FLOAT_EQ(car.ParticleFactor, 0.0f);
     EXPECT_FLOAT_EQ(car.SpeedFactor, 0.0f);
-    EXPECT_FLOAT_EQ(car.deltaTime, 0.02f);
-    EXPECT_FLOAT_EQ(car.fixedDeltaTime, 0.03f);
+    EXPECT_FLOAT_EQ(Probe(car).deltaTime(), 0.02f);
+    EXPECT_FLOAT_EQ(Probe(car).fixedDeltaTime(), 0.03f);
     EXPECT_FLOAT_EQ(Probe(car).wrongWayCheckTimer() + Probe(car).waitForRecoverSeconds() + Probe(car).recoverTimeout() +
                         Probe(car).collidingTimer(),
                     0);
@@ -388,11 +388,11 @@ TEST_F(CarSetUpTest, ARivalSetUpAfterTheVersusScreenIsEnabledAndTickedAgain) {
     EXPECT_TRUE(car.wheels->IsEnabled());
     EXPECT_TRUE(car.IsUpdateRunning() && car.IsFixedUpdateRunning());
     // Ticked again: the car settles on its wheels and its frame tick keeps its time step.
-    car.deltaTime = 0.0f;
-    car.fixedDeltaTime = 0.0f;
+    Probe(car).deltaTime() = 0.0f;
+    Probe(car).fixedDeltaTime() = 0.0f;
     RunFrames(30);
-    EXPECT_GT(car.deltaTime, 0.0f);
-    EXPECT_GT(car.fixedDeltaTime, 0.0f);
+    EXPECT_GT(Probe(car).deltaTime(), 0.0f);
+    EXPECT_GT(Probe(car).fixedDeltaTime(), 0.0f);
     EXPECT_GE(car.wheels->GroundedWheels(), 3);
     const Vector3 at = car.GetTransform().Position();
     EXPECT_TRUE(Near(Vector3(at.x, 0, at.z), Vector3(3, 0, 0), 0.1f));

@@ -276,7 +276,7 @@ TEST_F(LastLapTest, FiresOnTheLastLapPastEightyOnePercentOfTheRace) {
         car.OnUpdate();
 
         EXPECT_EQ(reveals, c.fires ? 1 : 0) << c.targetLaps << " laps, at " << c.progress;
-        EXPECT_EQ(car.checkHalfPathRate, !c.fires);
+        EXPECT_EQ(Probe(car).checkHalfPathRate(), !c.fires);
         car.DestroyCar();
     }
 }
@@ -314,12 +314,12 @@ TEST_F(CarTickTest, ThePhysicsStepCachesTheMotionInTheCarsAxes) {
     car.OnFixedUpdate();
 
     const float step = engine::Time::FixedDeltaTime();
-    EXPECT_FLOAT_EQ(car.fixedDeltaTime, step);
+    EXPECT_FLOAT_EQ(Probe(car).fixedDeltaTime(), step);
     EXPECT_TRUE(Near(car.velocity, Vector3(6, 0, 0)));
-    EXPECT_TRUE(Near(car.localVelocity, Vector3(0, 0, 6)));
-    EXPECT_TRUE(Near(car._prevLocalVelocity, Vector3(0, 0, 4)));
+    EXPECT_TRUE(Near(car.LocalVelocity(), Vector3(0, 0, 6)));
+    EXPECT_TRUE(Near(Probe(car)._prevLocalVelocity(), Vector3(0, 0, 4)));
     EXPECT_NEAR(car.localForwardVelocity, 6.0f, 1e-4f);
-    EXPECT_NEAR(car.localForwardAcceleration, 2.0f / step, 1e-2f);
+    EXPECT_NEAR(Probe(car).localForwardAcceleration(), 2.0f / step, 1e-2f);
     EXPECT_NEAR(car.velocityMagnitude, 6.0f, 1e-4f);
     EXPECT_NEAR(car.angularVelocityY, 0.5f, 1e-4f);
 }

@@ -46,7 +46,7 @@ TEST_F(CrashTest, ACrashSlowsTheGameForOneAndAHalfSecondsOfRealTimeThenPutsTheCa
     EXPECT_FALSE(Probe(car).shouldRecover() || Probe(car).wrongWayCheckTimer() != 0.0f);
     EXPECT_TRUE(sound->paused);
     EXPECT_TRUE(SlowMotion());
-    EXPECT_FLOAT_EQ(car.fixedDeltaTime, 0.0012f);
+    EXPECT_FLOAT_EQ(Probe(car).fixedDeltaTime(), 0.0012f);
     const double gameTime = Time::GameTime();
     RunRealTime(1.4f);
     EXPECT_TRUE(SlowMotion());
@@ -56,7 +56,7 @@ TEST_F(CrashTest, ACrashSlowsTheGameForOneAndAHalfSecondsOfRealTimeThenPutsTheCa
 
     RunRealTime(0.12f);
     EXPECT_TRUE(NormalTime());
-    EXPECT_FLOAT_EQ(car.fixedDeltaTime, 0.02f);
+    EXPECT_FLOAT_EQ(Probe(car).fixedDeltaTime(), 0.02f);
     EXPECT_TRUE(car.IsRecovering());
     EXPECT_TRUE(Near(car.GetTransform().Position(), tracker->respawnPosition + Vector3(0, 0.4f, 0)));
     RunFrames(4);

@@ -86,8 +86,8 @@ TEST_F(IntroTest, ThePlayersCarRollsToTheStopLineCuttingTorqueAndBrakingByDistan
     EXPECT_FALSE(car.introComplete);
     EXPECT_TRUE(car.inputs->gasPressed);
     EXPECT_EQ(car.inputs->accelInput, 1.0f);
-    EXPECT_NEAR(car.introMotorTorque, 1300.0f * 0.2f, 0.1f);
-    EXPECT_EQ(car.introBrakeTorque, 0.0f);
+    EXPECT_NEAR(Probe(car).introMotorTorque(), 1300.0f * 0.2f, 0.1f);
+    EXPECT_EQ(Probe(car).introBrakeTorque(), 0.0f);
     EXPECT_NEAR(WheelTorque(car), 260.0f, 0.1f);
     EXPECT_TRUE(Near(car.Rigid->AngularVelocity(), Vector3::Zero()));
 
@@ -95,14 +95,14 @@ TEST_F(IntroTest, ThePlayersCarRollsToTheStopLineCuttingTorqueAndBrakingByDistan
     PlaceShortOf(car, line, 8.0f);
     car.Rigid->SetVelocity({0, 0, 3});
     RunFrames(1);
-    EXPECT_NEAR(car.introMotorTorque, 0.0f, 0.01f);
-    EXPECT_NEAR(car.introBrakeTorque, 1300.0f * 50.0f / 64.0f, 0.1f);
+    EXPECT_NEAR(Probe(car).introMotorTorque(), 0.0f, 0.01f);
+    EXPECT_NEAR(Probe(car).introBrakeTorque(), 1300.0f * 50.0f / 64.0f, 0.1f);
     EXPECT_NEAR(WheelBrake(car), 1300.0f * 50.0f / 64.0f, 0.1f);
 
     PlaceShortOf(car, line, 7.0f);
     car.Rigid->SetVelocity({0, 0, 3});
     RunFrames(1);
-    EXPECT_NEAR(car.introBrakeTorque, 1300.0f, 0.01f);
+    EXPECT_NEAR(Probe(car).introBrakeTorque(), 1300.0f, 0.01f);
     EXPECT_FALSE(car.introComplete);
 
     // Past sqrt(50) m: one hard brake, then the intro is over.
@@ -111,8 +111,8 @@ TEST_F(IntroTest, ThePlayersCarRollsToTheStopLineCuttingTorqueAndBrakingByDistan
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(WheelTorque(car), 0.0f);
     EXPECT_EQ(WheelBrake(car), 3200.0f);
-    EXPECT_EQ(car.introMotorTorque, 0.0f);
-    EXPECT_EQ(car.introBrakeTorque, 0.0f);
+    EXPECT_EQ(Probe(car).introMotorTorque(), 0.0f);
+    EXPECT_EQ(Probe(car).introBrakeTorque(), 0.0f);
 }
 
 // Between sqrt(50) and sqrt(80) m the car gets no torque: once it rests there it would wait for ever.
@@ -169,7 +169,7 @@ TEST_F(IntroTest, WithoutAFinishLineOnTheSpawnTheRaceTypesStopLineServes) {
 
     car.PlayIntro(0, 0);
 
-    EXPECT_NEAR(car.introMotorTorque, 260.0f, 0.1f);
+    EXPECT_NEAR(Probe(car).introMotorTorque(), 260.0f, 0.1f);
 }
 
 TEST_F(IntroTest, WithNowhereToStopTheIntroIsLoggedAndStillCompletes) {

@@ -22,8 +22,8 @@ namespace {
 
 class RaceStateTest : public cars_test::RacingCarTest {
 protected:
-    static bool Ignoring(const CarController& car) {
-        return car.carCollider->GetSceneObject().Layer() == Module::Core::Layers::IgnoreCarCollision();
+    static bool Ignoring(CarController& car) {
+        return Probe(car).carCollider()->GetSceneObject().Layer() == Module::Core::Layers::IgnoreCarCollision();
     }
 };
 
@@ -77,7 +77,7 @@ TEST_F(RaceStateTest, ASmoothPauseEasesTheCarToRestOnRealTimeThenHoldsIt) {
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(car.Rigid->IsKinematic());
     EXPECT_TRUE(sound->paused);
-    EXPECT_EQ(car.beforeVelocity, Vector3(0, 0, 10));
+    EXPECT_EQ(Probe(car).beforeVelocity(), Vector3(0, 0, 10));
 }
 
 TEST_F(RaceStateTest, TheGameResumingOnlyWakesACarThatIsNotRacing) {
@@ -100,7 +100,7 @@ TEST_F(RaceStateTest, TheStartRampBuildsTheDustOverThreeSecondsOfThrottleOnly) {
     CarController& car = RacingCar(true);
     car.SetActiveFlag(false);
     car.SetState(RaceState::None);
-    car.deltaTime = FrameTime();
+    Probe(car).deltaTime() = FrameTime();
 
     car.SetActive(true, Driver::Player);
     EXPECT_EQ(car.State(), RaceState::Started);

@@ -28,7 +28,7 @@ protected:
     // Runs the frame tick's recovery check for the seconds given, at the test's frame time; answers the seconds
     // after which the car began to recover, or a negative value when it did not.
     static float SecondsUntilRecovery(CarController& car, float seconds) {
-        car.deltaTime = FrameTime();
+        Probe(car).deltaTime() = FrameTime();
         const int frames = static_cast<int>(seconds / FrameTime() + 0.5f);
         for (int frame = 1; frame <= frames; ++frame) {
             car.CheckRecovery();
@@ -191,7 +191,7 @@ TEST_F(RecoveryTest, RecoveryPutsTheCarOnTheLineAndPushesItOffAlongIt) {
         EXPECT_TRUE(sound->paused);
         EXPECT_EQ(recovering, c.player ? 1 : 0);
         EXPECT_EQ(anyRecovering, 1);
-        EXPECT_EQ(car.carCollider->GetSceneObject().Layer(), Module::Core::Layers::IgnoreCarCollision());
+        EXPECT_EQ(Probe(car).carCollider()->GetSceneObject().Layer(), Module::Core::Layers::IgnoreCarCollision());
         EXPECT_TRUE(Near(car.GetTransform().Position(), tracker->respawnPosition + Vector3(0, 0.4f, 0)));
         EXPECT_TRUE(SameRotation(car.GetTransform().Rotation(), tracker->respawnRotation));
         EXPECT_TRUE(Near(car.Rigid->Velocity(), Vector3::Zero()));
@@ -232,9 +232,9 @@ TEST_F(RecoveryTest, AfterARecoveryTheCarPassesThroughCarsUntilNoneIsWithinTwoMe
     CarController& car = RacingCar(true);
     CarController& rival = RacingCar(false, {2.5f, 5, 0});
     car.SetIgnoreCollision(true);
-    car.deltaTime = FrameTime();
+    Probe(car).deltaTime() = FrameTime();
     const auto ignoring = [&car] {
-        return car.carCollider->GetSceneObject().Layer() == Module::Core::Layers::IgnoreCarCollision();
+        return Probe(car).carCollider()->GetSceneObject().Layer() == Module::Core::Layers::IgnoreCarCollision();
     };
     // Checks every 2 s: the rival's body is 1.75 m away at the first.
     for (int frame = 0; frame < engine::GameFrame::In(2.2f); ++frame) {
@@ -252,7 +252,7 @@ TEST_F(RecoveryTest, AfterARecoveryTheCarPassesThroughCarsUntilNoneIsWithinTwoMe
         car.CheckIgnoreCollision();
     }
     EXPECT_FALSE(ignoring());
-    EXPECT_EQ(car.carCollider->GetSceneObject().Layer(), Module::Core::Layers::Player());
+    EXPECT_EQ(Probe(car).carCollider()->GetSceneObject().Layer(), Module::Core::Layers::Player());
 }
 
 TEST_F(RecoveryTest, HeavyFastCarsAboutToHitOffroadSceneryAreResetWhereTheTrackChecksForIt) {
@@ -287,7 +287,7 @@ TEST_F(RecoveryTest, HeavyFastCarsAboutToHitOffroadSceneryAreResetWhereTheTrackC
         rocks.SetTag(c.tag);
         engine::Physics::SyncTransforms();
         car.Rigid->SetVelocity({0, 0, c.speed});
-        car.deltaTime = FrameTime();
+        Probe(car).deltaTime() = FrameTime();
 
         car.CheckRecovery();
 

@@ -75,7 +75,7 @@ TEST_F(ArcadeTest, ShakeRockAndRollStayWithinTheirClamps) {
         ASSERT_LE(arcade.driftX, 0.0f);
         ASSERT_LE(std::abs(arcade.driftZ), 2.5f * 0.7f + 1e-5f);
     }
-    EXPECT_TRUE(car.RoughnessPivot->LocalEulerAngles() != Vector3::Zero());
+    EXPECT_TRUE(car.GetRoughnessPivot()->LocalEulerAngles() != Vector3::Zero());
 }
 
 TEST_F(ArcadeTest, HardSteeringRollsTheBodyAndTheHandbrakeHoldsTheRoll) {
@@ -109,13 +109,13 @@ TEST_F(ArcadeTest, SlowOrAirborneTheRockingSettlesBackToRest) {
     for (int i = 0; i < 50; ++i) {
         arcade.Update(FrameTime());
     }
-    car.RoughnessPivot->SetLocalPosition({0, 0.1f, 0});
+    car.GetRoughnessPivot()->SetLocalPosition({0, 0.1f, 0});
     car.SpeedFactor = 0.1f;
     for (int i = 0; i < 400; ++i) {
         arcade.Update(FrameTime());
     }
-    EXPECT_TRUE(Near(car.RoughnessPivot->LocalEulerAngles(), Vector3::Zero(), 1e-3f));
-    EXPECT_TRUE(Near(car.RoughnessPivot->LocalPosition(), Vector3::Zero(), 1e-4f));
+    EXPECT_TRUE(Near(car.GetRoughnessPivot()->LocalEulerAngles(), Vector3::Zero(), 1e-3f));
+    EXPECT_TRUE(Near(car.GetRoughnessPivot()->LocalPosition(), Vector3::Zero(), 1e-4f));
 }
 
 TEST_F(ArcadeTest, ARivalsSuspensionPivotNeverMovesWithItsPedals) {
@@ -131,7 +131,7 @@ TEST_F(ArcadeTest, ARivalsSuspensionPivotNeverMovesWithItsPedals) {
     }
     EXPECT_EQ(arcade.suspensionX, 0.0f);
     EXPECT_TRUE(Near(car.SuspensionPivot->LocalEulerAngles(), Vector3::Zero(), 1e-5f));
-    EXPECT_FALSE(Near(car.BodyPivot->LocalEulerAngles(), Vector3::Zero(), 1e-5f));
+    EXPECT_FALSE(Near(car.GetBodyPivot()->LocalEulerAngles(), Vector3::Zero(), 1e-5f));
 }
 
 TEST_F(ArcadeTest, EveryInitialisationStrengthensTheShakeAgain) {

@@ -1,4 +1,5 @@
 #include "cars/controller/CarController.h"
+#include "cars/controller/CarControllerProbe.h"
 #include "cars/race/GameManagerServices.h"
 #include "cars/race/SpawnPlace.h"
 #include "engine/core/SceneObject.h"
@@ -69,9 +70,9 @@ protected:
     engine::Collider& Collider(Kind kind) {
         switch (kind) {
         case Kind::Player:
-            return *RacerPlayer::Current().controller->carCollider;
+            return *Module::Cars::Probe(*RacerPlayer::Current().controller).carCollider();
         case Kind::Rival:
-            return *rival->controller->carCollider;
+            return *Module::Cars::Probe(*rival->controller).carCollider();
         case Kind::Ghost:
             return *ghost;
         case Kind::Other:
