@@ -154,7 +154,7 @@ void LocalNotifications::Load() {
         return;
     }
     const auto bytes = AtomicFile::Read(*file);
-    const Json json = bytes ? Json::parse(ToString(*bytes), nullptr, false) : Json(Json::value_t::discarded);
+    const Json json = (bytes ? ParseJson(ToString(*bytes)) : std::nullopt).value_or(Json(Json::value_t::discarded));
     try {
         if (!json.is_object()) {
             throw JsonReadError(": not a JSON object");

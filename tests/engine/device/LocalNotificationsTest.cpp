@@ -91,7 +91,10 @@ TEST_F(LocalNotificationsTest, DueNotificationsAreShownAndRepeatingOnesStay) {
 TEST_F(LocalNotificationsTest, ADamagedFileIsKeptAsideAndStartsEmpty) {
     for (const std::string& content : {std::string("{not json"), std::string(R"({"permission":9})"),
                                        std::string(R"({"permission":2,"nextId":1,"scheduled":[{"id":"x"}],)"
-                                                   R"("displayed":[],"launchIntent":""})")}) {
+                                                   R"("displayed":[],"launchIntent":""})"),
+                                       R"({"permission":2,"nextId":1,"scheduled":[],"displayed":[],"launchIntent":"",)"
+                                       R"("nested":)" +
+                                           std::string(100, '[') + std::string(100, ']') + "}"}) {
         TempFolder folder;
         const auto file = folder.Path() / LocalNotifications::FileName;
         ASSERT_TRUE(engine::AtomicFile::Write(file, engine::ToBytes(content)).Succeeded());
