@@ -3,7 +3,9 @@
 #include "engine/crypto/Bytes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 namespace engine {
 
@@ -17,6 +19,9 @@ public:
 
     static std::optional<Bytes> Encrypt(const Bytes& plain, const Bytes& key, const Bytes& iv);
     static std::optional<Bytes> Decrypt(const Bytes& cipher, const Bytes& key, const Bytes& iv);
+    // Decrypts `data` over itself, for large content that need not be copied; answers the length of the plain text,
+    // which starts where `data` does. On failure `data` holds no useful content.
+    static std::optional<std::size_t> DecryptInPlace(std::span<std::uint8_t> data, const Bytes& key, const Bytes& iv);
 };
 
 } // namespace engine

@@ -168,12 +168,15 @@ std::optional<Bytes> AtomicFile::Read(const std::filesystem::path& file) {
         errno = EINVAL;
         return std::nullopt;
     }
-    if (info.st_size > 0) {
-        data.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    std::uint8_t buffer[ChunkSize];
+    // Read straight into the result, sized for the whole file and a byte more, so the end is seen without growing
+    // it; a file that grows meanwhile is read on in chunks.
+    data.resize(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1);
+    std::size_t filled = 0;
     while (true) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (filled == data.size()) {
+            data.resize(filled + ChunkSize);
+        }
+        ssize_t count = ::read(fd, data.data() + filled, data.size() - filled);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -184,9 +187,10 @@ std::optional<Bytes> AtomicFile::Read(const std::filesystem::path& file) {
         if (count == 0) {
             break;
         }
-        data.insert(data.end(), buffer, buffer + count);
+        filled += static_cast<std::size_t>(count);
     }
     ::close(fd);
+    data.resize(filled);
     return data;
 }
 

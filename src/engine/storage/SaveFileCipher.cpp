@@ -108,7 +108,7 @@ std::optional<Bytes> SaveFileCipher::Encrypt(const Bytes& plain, std::string_vie
     return stored;
 }
 
-std::optional<Bytes> SaveFileCipher::Decrypt(const Bytes& stored, std::string_view password) {
+std::optional<std::span<const std::uint8_t>> SaveFileCipher::Decrypt(Bytes& stored, std::string_view password) {
     const std::uint8_t format = FormatOf(stored);
     if (format == 0) {
         return std::nullopt;
@@ -122,8 +122,13 @@ std::optional<Bytes> SaveFileCipher::Decrypt(const Bytes& stored, std::string_vi
         !HmacSha256::Verify(keys->mac, std::span(stored).first(cipherEnd), std::span(stored).subspan(cipherEnd))) {
         return std::nullopt;
     }
-    return Aes256Cbc::Decrypt(Slice(stored, CipherOffset, cipherEnd), keys->cipher,
-                              Slice(stored, IvOffset, CipherOffset));
+    const std::span<std::uint8_t> cipher = std::span(stored).subspan(CipherOffset, cipherEnd - CipherOffset);
+    std::optional<std::size_t> length =
+        Aes256Cbc::DecryptInPlace(cipher, keys->cipher, Slice(stored, IvOffset, CipherOffset));
+    if (!length) {
+        return std::nullopt;
+    }
+    return cipher.first(*length);
 }
 
 } // namespace engine

@@ -3,7 +3,9 @@
 #include "engine/crypto/Bytes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace engine {
@@ -26,8 +28,9 @@ public:
 
     // Encrypts under `salt` with a fresh IV; empty when the salt is not SaltSize bytes or a library call fails.
     static std::optional<Bytes> Encrypt(const Bytes& plain, std::string_view password, const Bytes& salt);
-    // Empty when the data is not in this format, is damaged or was encrypted under another password.
-    static std::optional<Bytes> Decrypt(const Bytes& stored, std::string_view password);
+    // Decrypts over the cipher text in `stored`, so a large file is never copied, and answers the content there;
+    // empty when the data is not in this format, is damaged or was encrypted under another password.
+    static std::optional<std::span<const std::uint8_t>> Decrypt(Bytes& stored, std::string_view password);
 };
 
 } // namespace engine

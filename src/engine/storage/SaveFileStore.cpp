@@ -277,19 +277,19 @@ SaveFileResult SaveFileStore::Reread() {
     return {};
 }
 
-SaveFileValue<SaveFileStore::Document> SaveFileStore::Decode(const Bytes& stored) const {
+SaveFileValue<SaveFileStore::Document> SaveFileStore::Decode(Bytes& stored) const {
     Document decoded;
-    std::optional<Bytes> decrypted;
+    std::span<const std::uint8_t> plain = stored;
     if (settings.encrypt) {
         decoded.salt = SaveFileCipher::SaltOf(stored).value_or(Bytes{});
-        decrypted = SaveFileCipher::Decrypt(stored, settings.password);
+        std::optional<std::span<const std::uint8_t>> decrypted = SaveFileCipher::Decrypt(stored, settings.password);
         if (!decrypted) {
             return Fail<Document>({SaveFileStatus::Corrupt, settings.fileName +
                                                                 " could not be decrypted: the file is damaged or was "
                                                                 "written under another password"});
         }
+        plain = *decrypted;
     }
-    const Bytes& plain = decrypted ? *decrypted : stored;
     std::optional<Json> parsed = ParseJson(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
     if (!parsed || !parsed->is_object()) {
         return Fail<Document>({SaveFileStatus::Corrupt, settings.fileName +

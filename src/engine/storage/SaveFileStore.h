@@ -112,7 +112,8 @@ private:
     // The document in memory, read from the file the first time; empty with the reason when it does not read.
     SaveFileResult Cached();
     SaveFileResult Reread();
-    SaveFileValue<Document> Decode(const Bytes& stored) const;
+    // Decrypts over `stored`, which is the file's content read for this alone.
+    SaveFileValue<Document> Decode(Bytes& stored) const;
     // Queues the document's write; `replaced`, the value a save took the place of, is released with it on the
     // worker thread, since a large tree read from the file is costly to free.
     PendingSave WriteDocument(std::shared_ptr<const StoredValue> replaced = nullptr);

@@ -36,6 +36,9 @@ TEST(Aes256Cbc, RoundTripsEveryLengthAroundABlock) {
         ASSERT_TRUE(cipher) << length;
         EXPECT_EQ(cipher->size(), (length / 16 + 1) * 16) << length;
         EXPECT_EQ(Aes256Cbc::Decrypt(*cipher, nistKey, nistIv), plain) << length;
+        std::optional<std::size_t> inPlace = Aes256Cbc::DecryptInPlace(*cipher, nistKey, nistIv);
+        ASSERT_EQ(inPlace, length);
+        EXPECT_EQ(Bytes(cipher->begin(), cipher->begin() + static_cast<std::ptrdiff_t>(length)), plain) << length;
     }
 }
 
