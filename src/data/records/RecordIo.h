@@ -6,6 +6,7 @@
 #include "engine/math/Vector2.h"
 
 #include <optional>
+#include <string_view>
 
 // The saved form of the player records. Each record lists its saved fields once, in a static template
 // `Fields(self, visit)` that calls visit(name, field) per field; its to_json and from_json pair hands that list to
@@ -42,7 +43,8 @@ template <typename T> constexpr bool IsOptional<std::optional<T>> = true;
 
 // The field `key` of an object; absent or null keeps `value` (an optional's absence is no value).
 template <typename T> void ReadValue(const engine::Json& json, const char* key, T& value) {
-    auto it = json.find(key);
+    // As a view, so the search measures the key once rather than at every comparison.
+    auto it = json.find(std::string_view(key));
     if (it == json.end() || it->is_null()) {
         if constexpr (IsOptional<T>) {
             value.reset();

@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -142,6 +143,9 @@ template <typename T> void ReadJson(const Json& json, T& value) {
     } else if constexpr (IsList<T>::value) {
         const Json& items = ArrayOf(json, "a list");
         value.clear();
+        if constexpr (requires { value.reserve(items.size()); }) {
+            value.reserve(items.size());
+        }
         for (std::size_t i = 0; i < items.size(); ++i) {
             value.push_back(Element<typename T::value_type>(items[i], i));
         }
@@ -167,8 +171,9 @@ template <typename T> void ReadJson(const Json& json, std::optional<T>& value) {
 template <typename T, typename C, typename A> void ReadJson(const Json& json, std::set<T, C, A>& value) {
     const Json& items = json_read::ArrayOf(json, "a set");
     value.clear();
+    // The game writes sets in order, so each element goes at the end, found without a search.
     for (std::size_t i = 0; i < items.size(); ++i) {
-        value.insert(json_read::Element<T>(items[i], i));
+        value.insert(value.end(), json_read::Element<T>(items[i], i));
     }
 }
 
@@ -179,7 +184,8 @@ template <typename A, typename B> void ReadJson(const Json& json, std::pair<A, B
     value = std::pair<A, B>(json_read::Element<A>(json[0], 0), json_read::Element<B>(json[1], 1));
 }
 
-// A map with string keys is stored as an object; any other key type as a list of [key, value] pairs.
+// A map with string keys is stored as an object; any other key type as a list of [key, value] pairs. The game writes
+// either in key order, so each entry goes at the end, found without a search.
 template <typename K, typename V, typename C, typename A> void ReadJson(const Json& json, std::map<K, V, C, A>& value) {
     value.clear();
     if constexpr (std::is_same_v<K, std::string>) {
@@ -193,12 +199,12 @@ template <typename K, typename V, typename C, typename A> void ReadJson(const Js
             } catch (const JsonReadError& error) {
                 throw error.Within("[\"" + it.key() + "\"]");
             }
-            value.emplace(it.key(), std::move(item));
+            value.emplace_hint(value.end(), it.key(), std::move(item));
         }
     } else {
         const Json& entries = json_read::ArrayOf(json, "a map");
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            value.insert(json_read::Element<std::pair<K, V>>(entries[i], i));
+            value.insert(value.end(), json_read::Element<std::pair<K, V>>(entries[i], i));
         }
     }
 }
@@ -208,7 +214,7 @@ template <typename T> void ReadJsonField(const Json& object, const char* key, T&
     if (!object.is_object()) {
         json_read::Mismatch("a record", object);
     }
-    auto it = object.find(key);
+    auto it = object.find(std::string_view(key));
     if (it == object.end() || it->is_null()) {
         return;
     }
