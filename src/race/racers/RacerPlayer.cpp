@@ -383,7 +383,6 @@ void RacerPlayer::RemoveSettingsListeners() {
     PlayerDB::OnControlSchemeChanged.Remove(this, &RacerPlayer::OnControlSchemeChanged);
     PlayerDB::OnSoundSfxStateChanged.Remove(this, &RacerPlayer::OnSoundSfxStateChanged);
     PlayerDB::OnQualityChanged.Remove(this, &RacerPlayer::OnQualityChanged);
-    PlayerDB::OnCamAngleChanged.Remove(this, &RacerPlayer::OnCamAngleChanged);
 }
 
 void RacerPlayer::OnSoundSfxStateChanged() {
@@ -414,6 +413,7 @@ void RacerPlayer::OnCamAngleChanged(int angle) {
 
 void RacerPlayer::ClearListeners() {
     RemoveSettingsListeners();
+    PlayerDB::OnCamAngleChanged.Remove(this, &RacerPlayer::OnCamAngleChanged);
 }
 
 void RacerPlayer::OnHandbrakeStateChanged() {

@@ -64,6 +64,7 @@ public:
 
     // The start conditions and the target of each part for this race, on a track of the given weather.
     void SetConditions(Atmosphere atmosphere);
+    // Removes all the settings listeners.
     void ClearListeners();
 
 private:
@@ -74,6 +75,7 @@ private:
     void SaveCarState();
     void CollectTotals();
     void AddListeners();
+    // All but the camera angle's, which stays until the race car is prepared again or the racer goes.
     void RemoveSettingsListeners();
     void OnHandbrakeStateChanged();
     void OnControlSchemeChanged();

@@ -84,6 +84,23 @@ TEST_F(RacerPlayerTest, TheSoundQualityAndCameraSettingsReachTheRaceCarUntilTheL
     EXPECT_TRUE(presentation.heard.empty());
 }
 
+TEST_F(RacerPlayerTest, OnlyTheCameraAngleListenerOutlivesClearedResults) {
+    RecordingPresentation presentation;
+    testing_support::ScopedService<Module::Cars::CarPresentationServices> installed(presentation);
+    RacerPlayer& racer = Prepared(TriedCar());
+    ASSERT_NE(racer.controller.Get(), nullptr);
+    racer.ClearResults();
+    PlayerDB::OnSoundSfxStateChanged.Invoke();
+    PlayerDB::OnQualityChanged.Invoke();
+    PlayerDB::OnCamAngleChanged.Invoke(static_cast<int>(CameraAngle::FPS));
+    EXPECT_EQ(presentation.heard, (std::vector<std::string>{"visuals angle 2", "sound angle 2"}));
+
+    racer.ClearListeners();
+    presentation.heard.clear();
+    PlayerDB::OnCamAngleChanged.Invoke(static_cast<int>(CameraAngle::FPS));
+    EXPECT_TRUE(presentation.heard.empty());
+}
+
 TEST_F(RacerPlayerTest, ATriedCarStartsNewAndWritesNothingBackWhileTheRaceStillCounts) {
     Module::Cars::Car& car = TriedCar();
     RacerPlayer& racer = Prepared(car);
