@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Module::Cars {
@@ -75,6 +76,8 @@ void WaypointRouteBase::CachePositionsAndDistances(bool forceCache) {
     }
     numPoints = n;
     length = distances.back();
+    distancesAscend = std::adjacent_find(distances.begin(), distances.end(),
+                                         [](float a, float b) { return !(a <= b); }) == distances.end();
     cached = true;
 }
 
@@ -197,6 +200,10 @@ float WaypointRouteBase::FoldIntoLength(float distance) const {
 }
 
 int WaypointRouteBase::FirstEntryAtOrBeyond(float distance) const {
+    if (distancesAscend && !std::isnan(distance)) {
+        const auto entry = std::lower_bound(distances.begin(), distances.end(), distance);
+        return entry == distances.end() ? EntryCount() - 1 : static_cast<int>(entry - distances.begin());
+    }
     for (int i = 0; i < EntryCount(); ++i) {
         if (distance <= distances[i]) {
             return i;

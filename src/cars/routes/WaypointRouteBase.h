@@ -88,6 +88,8 @@ private:
     float ProgressOnSegment(const engine::Vector3& position, int from, int to, float& t) const;
 
     float pathLength = 0.0f;
+    // Whether the distance table never falls (no missing waypoint broke it), so a query can search it by halves.
+    bool distancesAscend = false;
 };
 
 } // namespace Module::Cars

@@ -267,6 +267,18 @@ TEST_F(WaypointRouteTest, AMissingWaypointLeavesZeroEntriesAndIsSkippedByTheNear
     EXPECT_EQ(route.GetWaypoint(2), nullptr);
 }
 
+TEST_F(WaypointRouteTest, ATableThatFallsAtAMissingWaypointIsSearchedInItsOrder) {
+    auto& route =
+        MakeMainRoute(RouteType::OpenRoute, false, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}});
+    engine::DestroyNow(&route.waypoints[3]->GetSceneObject());
+    route.Initialize();
+
+    ASSERT_EQ(route.distances, (std::vector<float>{0, 10, 0, 0, 20}));
+    // The first entry at or beyond 5 m in table order, not where a search by halves would land.
+    EXPECT_EQ(route.GetWaypointIndex(5), 1);
+    EXPECT_EQ(route.GetWaypointIndex(15), 4);
+}
+
 TEST_F(WaypointRouteTest, TheTablesAreReadOnceUnlessForced) {
     WaypointRoute& route = Square(false);
     route.waypoints[1]->SetPosition({20, 0, 0});
