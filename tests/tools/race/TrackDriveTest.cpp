@@ -24,12 +24,17 @@ using Module::Core::Phase;
 
 namespace {
 
-// A race track, the race type of the drive test on it and the catalogue cars it races, the player's first.
+// A race track, the race type of the drive test on it, the catalogue cars it races, the player's first, and the seeds
+// it is driven with.
 struct TrackDrive {
     const char* name;
     RaceTypeKind type;
     std::vector<std::int32_t> cars;
+    std::vector<std::uint32_t> seeds = {1};
 };
+
+// A pack of cars races differently with each draw of the rivals' tuning and joker laps.
+const std::vector<std::uint32_t> PackSeeds = {1, 2, 3, 4, 5, 6, 7, 8};
 
 // Every race scene of the game with cars from all six catalogue groups, each in its own race type but for two: the
 // drift tracks and the endurance circuit are driven as championship races, since the autopilot does not drift and
@@ -39,8 +44,8 @@ const std::vector<TrackDrive> Tracks = {
     {"FrostvanePass", RaceTypeKind::Championship, {30002}},
     {"MirrowdaleWoods", RaceTypeKind::Championship, {700001}},
     {"OstenRing", RaceTypeKind::Championship, {700002}},
-    {"QuillbeckRallycross", RaceTypeKind::Rallycross, {10001, 10002, 10003, 10004}},
-    {"DuskholmRallycross", RaceTypeKind::Rallycross, {10005, 500003, 30004, 600001}},
+    {"QuillbeckRallycross", RaceTypeKind::Rallycross, {10001, 10002, 10003, 10004}, PackSeeds},
+    {"DuskholmRallycross", RaceTypeKind::Rallycross, {10005, 500003, 30004, 600001}, PackSeeds},
     {"TarnwickDocks", RaceTypeKind::Championship, {600002}},
     {"GlimmerfellIce", RaceTypeKind::Championship, {600003}},
     {"SablecrestLoop", RaceTypeKind::VS, {800002, 700003}},
@@ -56,8 +61,9 @@ std::string PrintName(const testing::TestParamInfo<TrackDrive>& info) {
 }
 
 // The race of the track's drive test: its race type and cars, once along a stage or one lap of a circuit.
-GameRaceSetup DriveSetup(const TrackDrive& track) {
+GameRaceSetup DriveSetup(const TrackDrive& track, std::uint32_t seed) {
     GameRaceSetup setup;
+    setup.seed = seed;
     setup.type = track.type;
     setup.track = track.name;
     setup.carId = track.cars.front();
@@ -95,12 +101,25 @@ void ExpectTheRivalsDroveTheirJokerLaps(const GameRace& race, const std::vector<
     EXPECT_GT(jokers, 0) << "a rival drew its joker lap";
 }
 
-class TrackDriveTest : public tools_test::FreshGame<testing::TestWithParam<TrackDrive>> {};
+class TrackDriveTest : public tools_test::FreshGame<testing::TestWithParam<TrackDrive>> {
+protected:
+    void Drive(std::uint32_t seed) const;
+};
 
 TEST_P(TrackDriveTest, TheAutopilotDrivesItEndToEndThroughTheCheckpointsInOrderWithoutAReset) {
+    for (std::size_t i = 0; i < GetParam().seeds.size(); ++i) {
+        if (i > 0) {
+            Reboot();
+        }
+        SCOPED_TRACE("seed " + std::to_string(GetParam().seeds[i]));
+        Drive(GetParam().seeds[i]);
+    }
+}
+
+void TrackDriveTest::Drive(std::uint32_t seed) const {
     GameRace race;
     std::string error;
-    const GameRaceSetup setup = DriveSetup(GetParam());
+    const GameRaceSetup setup = DriveSetup(GetParam(), seed);
     ASSERT_TRUE(race.Start(setup, error)) << error;
     // The checkpoints the player's car passes, listened to from the start, after the level load cleared the racer.
     std::vector<int> checkpoints;
@@ -138,7 +157,8 @@ TEST_P(TrackDriveTest, TheAutopilotDrivesItEndToEndThroughTheCheckpointsInOrderW
         EXPECT_LT(offRoad[i], frames[i] / 50) << "car " << car << " ran wide";
         EXPECT_TRUE(state.finished) << "car " << car << " stopped at " << state.progress << " m";
         EXPECT_EQ(state.recoveries, 0) << "car " << car;
-        RecordProperty("car_" + std::to_string(car) + "_seconds", std::to_string(state.raceTime));
+        RecordProperty("car_" + std::to_string(car) + "_seed_" + std::to_string(seed) + "_seconds",
+                       std::to_string(state.raceTime));
     }
     for (std::size_t i = 0; i < checkpoints.size(); ++i) {
         EXPECT_EQ(checkpoints[i], static_cast<int>(i)) << "checkpoint " << i << " in order";
