@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConvexSweep.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsQuery.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -369,7 +370,7 @@ bool RigidBody::SweepTest(const Vector3& direction, RaycastHit& hit, float maxDi
         btTransform to = from;
         to.setOrigin(from.getOrigin() + cast->direction * cast->length);
         SweepCallback callback(filter, cast->direction);
-        world->Bullet().convexSweepTest(static_cast<const btConvexShape*>(shape), from, to, callback);
+        bullet::ConvexSweep(world->Bullet(), *static_cast<const btConvexShape*>(shape), from, to, callback);
         if (callback.collider && (!nearest || callback.m_closestHitFraction < nearest->m_closestHitFraction)) {
             nearest = callback;
         }
@@ -607,8 +608,8 @@ void RigidBody::StopAtFirstHit() {
     filter.collidesWithLayers = handle.layers;
     SweepCallback callback(filter, motion.normalized());
     const btSphereShape ball(ccdRadius * 0.9f);
-    PhysicsWorld::Instance()->Bullet().convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), start),
-                                                       btTransform(btQuaternion::getIdentity(), end), callback);
+    bullet::ConvexSweep(PhysicsWorld::Instance()->Bullet(), ball, btTransform(btQuaternion::getIdentity(), start),
+                        btTransform(btQuaternion::getIdentity(), end), callback);
     if (callback.collider) {
         btTransform where = body->getWorldTransform();
         where.setOrigin(where.getOrigin() + (start + motion * callback.m_closestHitFraction - end));

@@ -1,0 +1,221 @@
+#include "engine/physics/ConvexSweep.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btTransformUtil.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine::bullet {
+
+namespace {
+
+// Bullet's cast reports a hit once the shapes come within a thousandth of a metre of each other. A triangle is spared
+// the cast only when the swept shape stays ten times that away from it, and farther by the rounding of coordinates
+// this far out, in our test or in Bullet's, which works in world space.
+constexpr btScalar ContactReach = btScalar(0.01);
+constexpr btScalar CoordinateReach = btScalar(1e-5);
+
+// A convex shape held as a segment in its own space and the radius around it that takes in every point of the shape.
+struct Core {
+    btVector3 a;
+    btVector3 b;
+    btScalar radius = 0;
+};
+
+Core CoreOf(const btConvexShape& shape) {
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        // The whole radius of a capsule is its margin, around the segment between its caps' centres.
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        btVector3 half(0, 0, 0);
+        half[capsule.getUpAxis()] = capsule.getHalfHeight();
+        return {-half, half, capsule.getRadius()};
+    }
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const btVector3 centre(0, 0, 0);
+        return {centre, centre, static_cast<const btSphereShape&>(shape).getRadius()};
+    }
+    btVector3 centre;
+    btScalar radius = 0;
+    shape.getBoundingSphere(centre, radius);
+    return {centre, centre, radius};
+}
+
+btScalar LargestCoordinate(const btVector3& point) {
+    return std::max({std::abs(point.x()), std::abs(point.y()), std::abs(point.z())});
+}
+
+// The swept shape in a mesh's space: its segment at the start and at the end of the sweep, the corners of the
+// parallelogram the segment sweeps out, and how far around that the shape and the triangles' margin reach, with the
+// tolerance.
+struct SweptSegment {
+    std::array<btVector3, 4> corners;
+    btScalar reach = 0;
+
+    // Whether the triangle's extent along the axis stays clear of the swept shape's.
+    bool Clear(const btVector3& axis, const btVector3* triangle) const {
+        const btScalar t0 = axis.dot(triangle[0]);
+        const btScalar t1 = axis.dot(triangle[1]);
+        const btScalar t2 = axis.dot(triangle[2]);
+        const btScalar c0 = axis.dot(corners[0]);
+        const btScalar c1 = axis.dot(corners[1]);
+        const btScalar c2 = axis.dot(corners[2]);
+        const btScalar c3 = axis.dot(corners[3]);
+        // Written so that an axis that is not a number clears nothing.
+        return std::min({c0, c1, c2, c3}) - reach > std::max({t0, t1, t2}) ||
+               std::max({c0, c1, c2, c3}) + reach < std::min({t0, t1, t2});
+    }
+
+    // Whether the swept shape may come within Bullet's contact distance of the triangle: not when the triangle's
+    // plane or one of its edges' outward planes separates them.
+    bool MayTouch(const btVector3* triangle) const {
+        const btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+        const btScalar area = normal.length();
+        if (!(area > 0)) {
+            return true;
+        }
+        const btVector3 unit = normal / area;
+        if (Clear(unit, triangle)) {
+            return false;
+        }
+        for (int edge = 0; edge < 3; ++edge) {
+            const btVector3 out = (triangle[(edge + 1) % 3] - triangle[edge]).cross(unit);
+            const btScalar length = out.length();
+            if (length > 0 && Clear(out / length, triangle)) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+SweptSegment SweptIn(const Core& core, const btTransform& from, const btTransform& to, const btTransform& toMesh,
+                     btScalar margin, btScalar turning) {
+    SweptSegment swept;
+    const std::array<btVector3, 4> world = {from * core.a, from * core.b, to * core.a, to * core.b};
+    btScalar largest = 0;
+    for (std::size_t corner = 0; corner < world.size(); ++corner) {
+        swept.corners[corner] = toMesh * world[corner];
+        largest = std::max({largest, LargestCoordinate(world[corner]), LargestCoordinate(swept.corners[corner])});
+    }
+    swept.reach = core.radius + margin + turning + ContactReach + largest * CoordinateReach;
+    return swept;
+}
+
+// Bullet's cast of the shape against a mesh's triangle as its world sweep makes it, for the triangles the swept shape
+// may come near.
+class NearTriangleCast : public btTriangleConvexcastCallback {
+public:
+    NearTriangleCast(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                     btCollisionWorld::ConvexResultCallback& callback, const btCollisionObject& object,
+                     const btBvhTriangleMeshShape& mesh, const SweptSegment& swept)
+        : btTriangleConvexcastCallback(&shape, from, to, object.getWorldTransform(), mesh.getMargin()),
+          callback(callback), object(object), swept(swept) {}
+
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        if (swept.MayTouch(triangle)) {
+            btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+        }
+    }
+
+    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
+                       int triangleIndex) override {
+        if (!(fraction <= callback.m_closestHitFraction)) {
+            return fraction;
+        }
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = partId;
+        info.m_triangleIndex = triangleIndex;
+        btCollisionWorld::LocalConvexResult result(&object, &info, normal, point, fraction);
+        return callback.addSingleResult(result, true);
+    }
+
+private:
+    btCollisionWorld::ConvexResultCallback& callback;
+    const btCollisionObject& object;
+    const SweptSegment& swept;
+};
+
+// The sweep against one triangle mesh as Bullet's world sweep puts it to the mesh's tree.
+void SweepMesh(const btConvexShape& shape, const Core& core, btScalar turning, const btTransform& from,
+               const btTransform& to, const btCollisionObject& object,
+               btCollisionWorld::ConvexResultCallback& callback) {
+    auto& mesh = *static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(object.getCollisionShape()));
+    const btTransform toMesh = object.getWorldTransform().inverse();
+    const btVector3 fromLocal = toMesh * from.getOrigin();
+    const btVector3 toLocal = toMesh * to.getOrigin();
+    const btTransform turn(toMesh.getBasis() * to.getBasis());
+    const SweptSegment swept = SweptIn(core, from, to, toMesh, mesh.getMargin(), turning);
+    NearTriangleCast cast(shape, from, to, callback, object, mesh, swept);
+    cast.m_hitFraction = callback.m_closestHitFraction;
+    cast.m_allowedPenetration = 0;
+    btVector3 boxMin;
+    btVector3 boxMax;
+    shape.getAabb(turn, boxMin, boxMax);
+    mesh.performConvexcast(&cast, fromLocal, toLocal, boxMin, boxMax);
+}
+
+// Bullet's broadphase walk of a world sweep, set up as its own; triangle meshes are swept here, every other object
+// by Bullet.
+class SweepWalk : public btBroadphaseRayCallback {
+public:
+    // turning: how far a point of the shape may move as it turns on the way, when from and to differ in turn.
+    SweepWalk(const btConvexShape& shape, btScalar turning, const btTransform& from, const btTransform& to,
+              btCollisionWorld::ConvexResultCallback& callback)
+        : shape(shape), core(CoreOf(shape)), turning(turning), from(from), to(to), callback(callback) {
+        const btVector3 along = to.getOrigin() - from.getOrigin();
+        const btVector3 direction = along.fuzzyZero() ? btVector3(0, 0, 0) : along.normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] =
+                direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < btScalar(0);
+        }
+        m_lambda_max = direction.dot(along);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (callback.m_closestHitFraction == btScalar(0)) {
+            return false;
+        }
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!callback.needsCollision(object->getBroadphaseHandle())) {
+            return true;
+        }
+        if (object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            SweepMesh(shape, core, turning, from, to, *object, callback);
+        } else {
+            btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), callback, 0);
+        }
+        return true;
+    }
+
+private:
+    const btConvexShape& shape;
+    Core core;
+    btScalar turning;
+    const btTransform& from;
+    const btTransform& to;
+    btCollisionWorld::ConvexResultCallback& callback;
+};
+
+} // namespace
+
+void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                 btCollisionWorld::ConvexResultCallback& callback) {
+    // The box of the shape turning on the way, as Bullet's world sweep widens its walk by.
+    btVector3 linear;
+    btVector3 angular;
+    btTransformUtil::calculateVelocity(from, to, btScalar(1), linear, angular);
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    btVector3 boxMin;
+    btVector3 boxMax;
+    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, btScalar(1), boxMin, boxMax);
+    SweepWalk walk(shape, angular.length() * shape.getAngularMotionDisc(), from, to, callback);
+    world.getBroadphase()->rayTest(from.getOrigin(), to.getOrigin(), walk, boxMin, boxMax);
+}
+
+} // namespace engine::bullet
