@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -83,26 +84,36 @@ template <typename Item> void SortByKey(std::vector<Item>& items) {
 
 } // namespace
 
-// A renderer where it is drawn this frame.
+// A renderer where it is drawn this frame. Only renderers on a layer some camera of the frame draws are placed
+// (all before any camera's listeners run); the others cost nothing unless a listener brings them into view.
 struct RenderSystem::Placed {
     Renderer* renderer;
+    bool known = false;
     Matrix4x4 localToWorld;
     Bounds bounds;
+
+    void Place() {
+        localToWorld = DrawnPose(*renderer);
+        bounds = renderer->BoundsAt(localToWorld);
+        known = true;
+    }
 };
 
-std::vector<RenderSystem::Placed> RenderSystem::PlaceRenderers() {
+std::vector<RenderSystem::Placed> RenderSystem::PlaceRenderers(int drawnLayers) {
     std::vector<Placed> placed;
     placed.reserve(state.renderers.size());
     for (Renderer* renderer : state.renderers) {
         if (renderer->IsActiveAndEnabled()) {
-            const Matrix4x4 pose = DrawnPose(*renderer);
-            placed.push_back({renderer, pose, renderer->BoundsAt(pose)});
+            Placed& entry = placed.emplace_back(Placed{renderer});
+            if (LayerMask::Contains(drawnLayers, renderer->GetSceneObject().Layer())) {
+                entry.Place();
+            }
         }
     }
     return placed;
 }
 
-CameraPass RenderSystem::PassFor(Camera& camera, const std::vector<Placed>& placed) {
+CameraPass RenderSystem::PassFor(Camera& camera, std::vector<Placed>& placed) {
     CameraPass pass;
     pass.cameraId = camera.GetInstanceID();
     pass.target = camera.TargetTexture();
@@ -119,9 +130,16 @@ CameraPass RenderSystem::PassFor(Camera& camera, const std::vector<Placed>& plac
     }
 
     Camera* outer = Camera::Current();
-    for (const Placed& entry : placed) {
+    for (Placed& entry : placed) {
         Renderer& renderer = *entry.renderer;
-        if (!renderer.IsActiveAndEnabled() || !camera.Sees(renderer.GetSceneObject().Layer(), entry.bounds)) {
+        const int layer = renderer.GetSceneObject().Layer();
+        if (!LayerMask::Contains(camera.CullingMask(), layer) || !renderer.IsActiveAndEnabled()) {
+            continue;
+        }
+        if (!entry.known) {
+            entry.Place();
+        }
+        if (!camera.Sees(layer, entry.bounds)) {
             continue;
         }
         Camera::SetCurrent(&camera);
@@ -176,8 +194,11 @@ void RenderSystem::RemoveUiBatchSource(IUiBatchSource& source) {
 
 void RenderSystem::RenderFrame() {
     const std::vector<Camera*> cameras = Camera::AllCameras();
-    // Without a camera nothing is drawn, so nothing needs placing (a headless race has none).
-    const std::vector<Placed> placed = cameras.empty() ? std::vector<Placed>{} : PlaceRenderers();
+    int drawnLayers = LayerMask::Nothing;
+    for (const Camera* camera : cameras) {
+        drawnLayers |= camera->CullingMask();
+    }
+    std::vector<Placed> placed = PlaceRenderers(drawnLayers);
     DrawList list;
     list.endOfFrame = true;
     for (Camera* camera : cameras) {
@@ -195,7 +216,8 @@ void RenderSystem::RenderNow(Camera& camera) {
 }
 
 CameraPass RenderSystem::BuildPass(Camera& camera) {
-    return PassFor(camera, PlaceRenderers());
+    std::vector<Placed> placed = PlaceRenderers(camera.CullingMask());
+    return PassFor(camera, placed);
 }
 
 std::uint64_t RenderSystem::SortKey(int renderQueue, bool transparent, float viewDepth) {

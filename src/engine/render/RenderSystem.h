@@ -58,8 +58,9 @@ private:
     struct Placed;
     static void Install();
     static void Reset();
-    static std::vector<Placed> PlaceRenderers();
-    static CameraPass PassFor(Camera& camera, const std::vector<Placed>& placed);
+    // The enabled renderers, those on the given layers placed.
+    static std::vector<Placed> PlaceRenderers(int drawnLayers);
+    static CameraPass PassFor(Camera& camera, std::vector<Placed>& placed);
 };
 
 } // namespace engine

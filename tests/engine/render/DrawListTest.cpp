@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -180,6 +184,180 @@ TEST_F(DrawListTest, ADisabledCameraDrawsOnlyWhenAskedAndThenAtOnce) {
     EXPECT_FALSE(backend->LastSubmission().endOfFrame);
     ASSERT_EQ(backend->LastSubmission().passes.size(), 1u);
     EXPECT_EQ(backend->LastSubmission().passes.front().meshes.size(), 1u);
+}
+
+// Mesh items of one pass as a back end reads them.
+struct ListedMesh {
+    const Mesh* mesh;
+    const Material* material;
+    engine::Matrix4x4 localToWorld;
+    std::uint64_t sortKey;
+    int rendererId;
+    bool operator==(const ListedMesh&) const = default;
+};
+
+std::vector<ListedMesh> Listed(const engine::CameraPass& pass) {
+    std::vector<ListedMesh> listed;
+    for (const engine::MeshDrawItem& item : pass.meshes) {
+        listed.push_back({item.mesh, item.material, item.localToWorld, item.sortKey, item.rendererId});
+    }
+    return listed;
+}
+
+// Only renderers on layers some camera draws are placed; each camera's list must be what it would be with every
+// renderer placed: the items of a camera seeing every layer, less those its mask leaves out.
+TEST_F(DrawListTest, CamerasDrawingSomeLayersListWhatTheyWouldWithEveryRendererPlaced) {
+    constexpr int Ground = 8;
+    constexpr int Cars = 9;
+    struct Case {
+        const char* name;
+        std::vector<int> masks;
+    };
+    const std::vector<Case> cases = {
+        {"every layer", {engine::LayerMask::Everything}},
+        {"one layer", {engine::LayerMask::Bit(Cars)}},
+        {"two layers", {engine::LayerMask::Bit(Ground) | engine::LayerMask::Bit(0)}},
+        {"no layer", {engine::LayerMask::Nothing}},
+        {"a camera per layer", {engine::LayerMask::Bit(Ground), engine::LayerMask::Bit(Cars)}},
+    };
+    engine::Time::SetFixedDeltaTime(0.02f);
+    std::map<int, int> layerOf;
+    const auto placeOn = [&](const char* name, const Vector3& position, Material* material, int layer) {
+        MeshRenderer& renderer = Place(name, position, material);
+        renderer.GetSceneObject().SetLayer(layer);
+        layerOf[renderer.GetInstanceID()] = layer;
+        return &renderer;
+    };
+    placeOn("road", {0, -1, 20}, opaque, Ground);
+    placeOn("window", {1, 0, 8}, glass, Ground);
+    placeOn("sign", {-2, 1, 15}, opaque, 0);
+    MeshRenderer* car = placeOn("car", {0, 0, 10}, opaque, Cars);
+    auto& body = car->GetSceneObject().AddComponent<engine::RigidBody>();
+    car->GetSceneObject().AddComponent<engine::BoxCollider>();
+    body.SetUseGravity(false);
+    body.SetInterpolation(engine::RigidBodyInterpolation::Interpolate);
+    body.SetVelocity({10, 0, 2});
+    auto& wheel = SceneObject::Create("wheel");
+    wheel.GetTransform().SetParent(&car->GetTransform(), false);
+    wheel.GetTransform().SetLocalPosition({0.8f, -0.3f, 1.2f});
+    wheel.SetLayer(Cars);
+    wheel.AddComponent<engine::MeshFilter>().SetSharedMesh(cube);
+    auto& wheelRenderer = wheel.AddComponent<MeshRenderer>();
+    wheelRenderer.SetSharedMaterial(opaque);
+    layerOf[wheelRenderer.GetInstanceID()] = Cars;
+
+    std::vector<Camera*> cameras = {camera};
+    cameras.push_back(&SceneObject::Create("second camera").AddComponent<Camera>());
+    cameras.back()->GetTransform().SetPosition({0, 2, -3});
+    cameras.back()->SetDepth(1.0f);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        for (std::size_t i = 0; i < cameras.size(); ++i) {
+            cameras[i]->SetEnabled(i < each.masks.size());
+            cameras[i]->SetCullingMask(i < each.masks.size() ? each.masks[i] : engine::LayerMask::Nothing);
+        }
+        // Part of a step gone, so the car is drawn between its last two steps.
+        RunFrames(1, 0.03f);
+        const engine::DrawList frame = backend->LastFrame();
+        ASSERT_EQ(frame.passes.size(), each.masks.size());
+        for (std::size_t i = 0; i < each.masks.size(); ++i) {
+            cameras[i]->SetCullingMask(engine::LayerMask::Everything);
+            std::vector<ListedMesh> expected = Listed(RenderSystem::BuildPass(*cameras[i]));
+            std::erase_if(expected, [&](const ListedMesh& item) {
+                return !engine::LayerMask::Contains(each.masks[i], layerOf.at(item.rendererId));
+            });
+            EXPECT_EQ(expected.empty(), each.masks[i] == engine::LayerMask::Nothing) << "camera " << i;
+            EXPECT_EQ(Listed(frame.passes[i]), expected) << "camera " << i;
+        }
+    }
+}
+
+// Calls back while its object is about to be drawn.
+class WillRender : public engine::Component, public engine::IWillRenderListener {
+public:
+    void OnWillRenderObject(Camera& camera) override {
+        (void)camera;
+        if (action) {
+            action();
+        }
+    }
+    std::function<void()> action;
+};
+
+// A renderer left unplaced because no camera drew its layer when the frame began is placed when a camera comes to
+// draw it: after each change that brings its layer into a camera's view, between frames or by a listener within one.
+TEST_F(DrawListTest, ARendererIsPlacedWhenItsLayerComesIntoACamerasView) {
+    constexpr int Seen = 8;
+    constexpr int Unseen = 9;
+    struct Scene {
+        MeshRenderer* trigger;
+        MeshRenderer* target;
+        Camera* second;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+        bool byListener;
+    };
+    const std::vector<Case> cases = {
+        {"its layer changed between frames", [](Scene& scene) { scene.target->GetSceneObject().SetLayer(Seen); },
+         false},
+        {"a camera's mask changed between frames",
+         [](Scene& scene) { scene.second->SetCullingMask(engine::LayerMask::Bit(Unseen)); }, false},
+        {"its layer changed by a listener", [](Scene& scene) { scene.target->GetSceneObject().SetLayer(Seen); }, true},
+        {"a later camera's mask changed by a listener",
+         [](Scene& scene) { scene.second->SetCullingMask(engine::LayerMask::Bit(Unseen)); }, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Scene scene;
+        scene.trigger = &Place("trigger", {0, 0, 10}, opaque);
+        scene.trigger->GetSceneObject().SetLayer(Seen);
+        auto& listener = scene.trigger->GetSceneObject().AddComponent<WillRender>();
+        scene.target = &Place("target", {1, 0, 12}, opaque);
+        scene.target->GetSceneObject().SetLayer(Unseen);
+        camera->SetCullingMask(engine::LayerMask::Bit(Seen));
+        scene.second = &SceneObject::Create("second camera").AddComponent<Camera>();
+        scene.second->SetDepth(1.0f);
+        scene.second->SetCullingMask(engine::LayerMask::Bit(Seen));
+        RunFrames(1);
+        ASSERT_EQ(backend->LastFrame().passes.at(1).meshes.size(), 1u);
+
+        if (each.byListener) {
+            listener.action = [&] {
+                each.change(scene);
+                listener.action = nullptr;
+            };
+        } else {
+            each.change(scene);
+        }
+        RunFrames(1);
+        const std::vector<ListedMesh> listed = Listed(backend->LastFrame().passes.at(1));
+        const auto drawn = std::find_if(listed.begin(), listed.end(), [&](const ListedMesh& item) {
+            return item.rendererId == scene.target->GetInstanceID();
+        });
+        ASSERT_NE(drawn, listed.end());
+        EXPECT_EQ(drawn->localToWorld, scene.target->GetTransform().LocalToWorldMatrix());
+        engine::DestroyNow(&scene.trigger->GetSceneObject());
+        engine::DestroyNow(&scene.target->GetSceneObject());
+        engine::DestroyNow(&scene.second->GetSceneObject());
+    }
+}
+
+TEST_F(DrawListTest, ACameraRenderedOnDemandDrawsLayersNoEnabledCameraDraws) {
+    const MeshRenderer& sign = Place("sign", {0, 0, 10}, opaque);
+    sign.GetSceneObject().SetLayer(9);
+    camera->SetCullingMask(engine::LayerMask::Bit(8));
+    auto& mirror = SceneObject::Create("mirror").AddComponent<Camera>();
+    mirror.SetEnabled(false);
+    mirror.SetCullingMask(engine::LayerMask::Bit(9));
+    RunFrames(1);
+    EXPECT_TRUE(OnlyPass().meshes.empty());
+    mirror.Render();
+    ASSERT_EQ(backend->LastSubmission().passes.size(), 1u);
+    const std::vector<ListedMesh> listed = Listed(backend->LastSubmission().passes.front());
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().rendererId, sign.GetInstanceID());
 }
 
 class Overlay : public engine::IUiBatchSource {
