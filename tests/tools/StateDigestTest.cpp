@@ -94,7 +94,7 @@ TEST_F(StateDigestTest, ASixCarRallycrossRaceMatchesItsRecordedDigest) {
     setup.rivalCarIds = {10001, 700001, 800001, 30001, 600001};
     setup.seed = 7;
     const std::uint64_t digest = RaceDigest(setup);
-    EXPECT_EQ(Hex(digest), "0x05027d3a165fc85c") << "the race's results changed; if on purpose, record the new digest";
+    EXPECT_EQ(Hex(digest), "0x3c1f36d24a686fb0") << "the race's results changed; if on purpose, record the new digest";
 }
 
 TEST_F(StateDigestTest, AScriptedDriveOfSixCarsMatchesItsRecordedDigest) {

@@ -2,6 +2,7 @@
 
 #include "cars/catalogue/Car.h"
 #include "cars/controller/CarController.h"
+#include "cars/modules/Assists.h"
 #include "cars/modules/DriftModule.h"
 #include "cars/modules/HiSpeedModule.h"
 #include "cars/modules/TurboModule.h"
@@ -137,6 +138,7 @@ void RacerPlayer::PrepareForGame(const SpawnPlace& spawnpoint) {
     targetLaps = mode.TargetLaps();
     created->SetPlayerForGame(mode.CarFinishStyle(), spawnpoint, mode.GhostRivals());
     OnControlSchemeChanged();
+    OnAssistStateChanged();
     OnHandbrakeStateChanged();
 }
 
@@ -371,6 +373,7 @@ void RacerPlayer::RefreshLivery() {
 }
 
 void RacerPlayer::AddListeners() {
+    PlayerDB::OnAssistStateChanged.Add(this, &RacerPlayer::OnAssistStateChanged);
     PlayerDB::OnHandbrakeStateChanged.Add(this, &RacerPlayer::OnHandbrakeStateChanged);
     PlayerDB::OnControlSchemeChanged.Add(this, &RacerPlayer::OnControlSchemeChanged);
     PlayerDB::OnSoundSfxStateChanged.Add(this, &RacerPlayer::OnSoundSfxStateChanged);
@@ -379,10 +382,17 @@ void RacerPlayer::AddListeners() {
 }
 
 void RacerPlayer::RemoveSettingsListeners() {
+    PlayerDB::OnAssistStateChanged.Remove(this, &RacerPlayer::OnAssistStateChanged);
     PlayerDB::OnHandbrakeStateChanged.Remove(this, &RacerPlayer::OnHandbrakeStateChanged);
     PlayerDB::OnControlSchemeChanged.Remove(this, &RacerPlayer::OnControlSchemeChanged);
     PlayerDB::OnSoundSfxStateChanged.Remove(this, &RacerPlayer::OnSoundSfxStateChanged);
     PlayerDB::OnQualityChanged.Remove(this, &RacerPlayer::OnQualityChanged);
+}
+
+void RacerPlayer::OnAssistStateChanged() {
+    if (Cars::CarController* car = controller.Get()) {
+        car->assists->SetEnabled(PlayerDB::Settings().assists);
+    }
 }
 
 void RacerPlayer::OnSoundSfxStateChanged() {

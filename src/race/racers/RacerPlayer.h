@@ -77,6 +77,7 @@ private:
     void AddListeners();
     // All but the camera angle's, which stays until the race car is prepared again or the racer goes.
     void RemoveSettingsListeners();
+    void OnAssistStateChanged();
     void OnHandbrakeStateChanged();
     void OnControlSchemeChanged();
     void OnSoundSfxStateChanged();

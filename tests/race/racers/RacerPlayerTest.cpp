@@ -1,6 +1,7 @@
 #include "race/racers/RacerPlayer.h"
 
 #include "cars/controller/CarController.h"
+#include "cars/modules/Assists.h"
 #include "cars/presentation/CarPresentationServices.h"
 #include "cars/presentation/Sound.h"
 #include "cars/presentation/Visuals.h"
@@ -99,6 +100,25 @@ TEST_F(RacerPlayerTest, OnlyTheCameraAngleListenerOutlivesClearedResults) {
     presentation.heard.clear();
     PlayerDB::OnCamAngleChanged.Invoke(static_cast<int>(CameraAngle::FPS));
     EXPECT_TRUE(presentation.heard.empty());
+}
+
+TEST_F(RacerPlayerTest, TheRaceCarsAssistsFollowTheSettingFromThePreparationUntilTheResultsAreCleared) {
+    for (const bool setting : {true, false}) {
+        PlayerDB::Settings().assists = setting;
+        RacerPlayer& racer = Prepared(TriedCar());
+        ASSERT_NE(racer.controller.Get(), nullptr);
+        const Module::Cars::Assists& assists = *racer.controller.Get()->assists;
+        EXPECT_EQ(assists.Enabled(), setting) << "prepared with the assists " << setting;
+
+        PlayerDB::Settings().assists = !setting;
+        PlayerDB::OnAssistStateChanged.Invoke();
+        EXPECT_EQ(assists.Enabled(), !setting) << "changed from " << setting;
+
+        racer.ClearResults();
+        PlayerDB::Settings().assists = setting;
+        PlayerDB::OnAssistStateChanged.Invoke();
+        EXPECT_EQ(assists.Enabled(), !setting) << "changed back from " << !setting << " after the results were cleared";
+    }
 }
 
 TEST_F(RacerPlayerTest, ATriedCarStartsNewAndWritesNothingBackWhileTheRaceStillCounts) {

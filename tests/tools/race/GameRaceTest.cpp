@@ -185,6 +185,17 @@ TEST_F(GameRaceTest, ATimeTrialGivesStarsFromTheBestLapAndCountsTheRaceOnce) {
     EXPECT_EQ(race.Mode().finishes, 1);
 }
 
+// The autopilot drives with the car's assists whatever the player chose for driving by hand.
+TEST_F(GameRaceTest, WithThePlayersAssistsOffTheAutopilotStillFinishesEveryRaceType) {
+    for (const GameRaceSetup& setup : {RaceOf(RaceTypeKind::Championship, "VellmarRidge", 500001),
+                                       RaceOf(RaceTypeKind::Drift, "TarnwickDocks", 600002),
+                                       RaceOf(RaceTypeKind::TimeTrial, "SablecrestLoop", 800002)}) {
+        PlayerDB::Settings().assists = false;
+        RunRace(setup);
+        Reboot();
+    }
+}
+
 TEST_F(GameRaceTest, TheSameRaceWithTheSameSeedIsTheSameBitForBit) {
     for (const GameRaceSetup& setup : {RaceOf(RaceTypeKind::Championship, "VellmarRidge", 500001),
                                        RaceOf(RaceTypeKind::Drift, "TarnwickDocks", 600002),
