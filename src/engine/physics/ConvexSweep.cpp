@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace engine::bullet {
 
@@ -90,17 +91,32 @@ struct SweptSegment {
     }
 };
 
-SweptSegment SweptIn(const Core& core, const btTransform& from, const btTransform& to, const btTransform& toMesh,
-                     btScalar margin, btScalar turning) {
-    SweptSegment swept;
-    const std::array<btVector3, 4> world = {from * core.a, from * core.b, to * core.a, to * core.b};
+// The swept shape where it stands: its segment at the start and at the end of the sweep, the reach around that of the
+// shape, of its turning on the way and of the tolerance, and its largest coordinate.
+struct SweptShape {
+    std::array<btVector3, 4> corners;
+    btScalar reach = 0;
     btScalar largest = 0;
-    for (std::size_t corner = 0; corner < world.size(); ++corner) {
-        swept.corners[corner] = toMesh * world[corner];
-        largest = std::max({largest, LargestCoordinate(world[corner]), LargestCoordinate(swept.corners[corner])});
+};
+
+SweptShape SweptAt(const Core& core, const btTransform& from, const btTransform& to, btScalar turning) {
+    SweptShape swept{{from * core.a, from * core.b, to * core.a, to * core.b}};
+    for (const btVector3& corner : swept.corners) {
+        swept.largest = std::max(swept.largest, LargestCoordinate(corner));
     }
-    swept.reach = core.radius + margin + turning + ContactReach + largest * CoordinateReach;
+    swept.reach = core.radius + turning + ContactReach;
     return swept;
+}
+
+SweptSegment InMesh(const SweptShape& swept, const btTransform& toMesh, btScalar margin) {
+    SweptSegment local;
+    btScalar largest = swept.largest;
+    for (std::size_t corner = 0; corner < swept.corners.size(); ++corner) {
+        local.corners[corner] = toMesh * swept.corners[corner];
+        largest = std::max(largest, LargestCoordinate(local.corners[corner]));
+    }
+    local.reach = swept.reach + margin + largest * CoordinateReach;
+    return local;
 }
 
 // Bullet's cast of the shape against a mesh's triangle as its world sweep makes it, for the triangles the swept shape
@@ -109,12 +125,16 @@ class NearTriangleCast : public btTriangleConvexcastCallback {
 public:
     NearTriangleCast(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                      btCollisionWorld::ConvexResultCallback& callback, const btCollisionObject& object,
-                     const btBvhTriangleMeshShape& mesh, const SweptSegment& swept)
+                     const btBvhTriangleMeshShape& mesh, const SweptShape& swept, const btTransform& toMesh)
         : btTriangleConvexcastCallback(&shape, from, to, object.getWorldTransform(), mesh.getMargin()),
-          callback(callback), object(object), swept(swept) {}
+          callback(callback), object(object), swept(swept), toMesh(toMesh) {}
 
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
-        if (swept.MayTouch(triangle)) {
+        // Many walks of a mesh's tree meet no triangle.
+        if (!local) {
+            local = InMesh(swept, toMesh, m_triangleCollisionMargin);
+        }
+        if (local->MayTouch(triangle)) {
             btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
         }
     }
@@ -134,20 +154,20 @@ public:
 private:
     btCollisionWorld::ConvexResultCallback& callback;
     const btCollisionObject& object;
-    const SweptSegment& swept;
+    const SweptShape& swept;
+    const btTransform& toMesh;
+    std::optional<SweptSegment> local;
 };
 
 // The sweep against one triangle mesh as Bullet's world sweep puts it to the mesh's tree.
-void SweepMesh(const btConvexShape& shape, const Core& core, btScalar turning, const btTransform& from,
-               const btTransform& to, const btCollisionObject& object,
-               btCollisionWorld::ConvexResultCallback& callback) {
+void SweepMesh(const btConvexShape& shape, const SweptShape& swept, const btTransform& from, const btTransform& to,
+               const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& callback) {
     auto& mesh = *static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(object.getCollisionShape()));
     const btTransform toMesh = object.getWorldTransform().inverse();
     const btVector3 fromLocal = toMesh * from.getOrigin();
     const btVector3 toLocal = toMesh * to.getOrigin();
     const btTransform turn(toMesh.getBasis() * to.getBasis());
-    const SweptSegment swept = SweptIn(core, from, to, toMesh, mesh.getMargin(), turning);
-    NearTriangleCast cast(shape, from, to, callback, object, mesh, swept);
+    NearTriangleCast cast(shape, from, to, callback, object, mesh, swept, toMesh);
     cast.m_hitFraction = callback.m_closestHitFraction;
     cast.m_allowedPenetration = 0;
     btVector3 boxMin;
@@ -163,7 +183,7 @@ public:
     // turning: how far a point of the shape may move as it turns on the way, when from and to differ in turn.
     SweepWalk(const btConvexShape& shape, btScalar turning, const btTransform& from, const btTransform& to,
               btCollisionWorld::ConvexResultCallback& callback)
-        : shape(shape), core(CoreOf(shape)), turning(turning), from(from), to(to), callback(callback) {
+        : shape(shape), swept(SweptAt(CoreOf(shape), from, to, turning)), from(from), to(to), callback(callback) {
         const btVector3 along = to.getOrigin() - from.getOrigin();
         const btVector3 direction = along.fuzzyZero() ? btVector3(0, 0, 0) : along.normalized();
         for (int axis = 0; axis < 3; ++axis) {
@@ -183,7 +203,7 @@ public:
             return true;
         }
         if (object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-            SweepMesh(shape, core, turning, from, to, *object, callback);
+            SweepMesh(shape, swept, from, to, *object, callback);
         } else {
             btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), callback, 0);
@@ -193,8 +213,7 @@ public:
 
 private:
     const btConvexShape& shape;
-    Core core;
-    btScalar turning;
+    SweptShape swept;
     const btTransform& from;
     const btTransform& to;
     btCollisionWorld::ConvexResultCallback& callback;
