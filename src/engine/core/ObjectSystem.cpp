@@ -107,6 +107,7 @@ void ObjectSystem::QueueDestroy(SceneObject& object) {
 void ObjectSystem::QueueDestroy(Component& component) {
     if (!component.destroyPending) {
         component.destroyPending = true;
+        component.owner->ForgetComponentLookups();
         state.pendingComponents.emplace_back(&component);
     }
 }
@@ -116,6 +117,7 @@ void ObjectSystem::DestroyNow(Component& component) {
         return;
     }
     component.destroyPending = true;
+    component.owner->ForgetComponentLookups();
     if (component.enableCalled) {
         component.enableCalled = false;
         ComponentHooks::Disable(component);

@@ -31,6 +31,16 @@ bool SceneObject::ActiveInHierarchy() const {
     return true;
 }
 
+const Transform* SceneObject::LowestActiveInChain() const {
+    const Transform* lowest = &transform;
+    for (const Transform* node = &transform; node; node = node->Parent()) {
+        if (!node->GetSceneObject().activeSelf) {
+            lowest = node->Parent();
+        }
+    }
+    return lowest;
+}
+
 void SceneObject::SetActive(bool value) {
     if (activeSelf == value) {
         return;
@@ -50,6 +60,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
     Component& added = *component;
     components.push_back(std::move(component));
+    ForgetComponentLookups();
     ObjectSystem::RefreshComponent(added);
     return added;
 }

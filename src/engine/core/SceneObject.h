@@ -56,13 +56,18 @@ public:
     }
     Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
+    // The first live component of type T in component order. Answers are kept per type until a component is added
+    // or marked for destruction, so repeated look-ups skip dynamic_cast and its type-name comparisons.
     template <typename T> T* GetComponent() const {
-        for (const auto& component : components) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroyPending) {
-                return match;
+        const void* type = &lookupKey<std::remove_cv_t<T>>;
+        for (const ComponentLookup& lookup : lookups) {
+            if (lookup.type == type) {
+                return static_cast<T*>(lookup.match);
             }
         }
-        return nullptr;
+        T* match = FirstComponent<T>();
+        lookups.push_back({type, const_cast<std::remove_cv_t<T>*>(match)});
+        return match;
     }
     template <typename T> std::vector<T*> GetComponents() const {
         std::vector<T*> found;
@@ -75,8 +80,10 @@ public:
     }
     // Self first, then the children depth-first; inactive objects only when asked.
     template <typename T> T* FindInChildren(bool includeInactive = false) const {
-        auto all = FindAllInChildren<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        if (!includeInactive && !ActiveInHierarchy()) {
+            return nullptr;
+        }
+        return FirstInSubtree<T>(includeInactive);
     }
     template <typename T> std::vector<T*> FindAllInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
@@ -85,12 +92,10 @@ public:
     }
     // Self first, then each parent up to the root.
     template <typename T> T* FindInParents(bool includeInactive = false) const {
-        for (const Transform* node = &transform; node; node = node->Parent()) {
-            const SceneObject& object = node->GetSceneObject();
-            if (includeInactive || object.ActiveInHierarchy()) {
-                if (T* match = object.GetComponent<T>()) {
-                    return match;
-                }
+        for (const Transform* node = includeInactive ? &transform : LowestActiveInChain(); node;
+             node = node->Parent()) {
+            if (T* match = node->GetSceneObject().GetComponent<T>()) {
+                return match;
             }
         }
         return nullptr;
@@ -143,7 +148,39 @@ private:
     void MoveToScene(Scene& target);
     void OnHierarchyActivityMayHaveChanged(bool wasActive);
     bool DeliverMessage(std::string_view message) const;
+    // Forgets the kept look-up answers: the component list or a component's pending destruction changed.
+    void ForgetComponentLookups() { lookups.clear(); }
+    template <typename T> T* FirstComponent() const {
+        for (const auto& component : components) {
+            if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroyPending) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+    // Depth-first from this object, which the caller found active when inactive objects are left out: below an
+    // active object, a child is active in the hierarchy exactly when it is active itself.
+    template <typename T> T* FirstInSubtree(bool includeInactive) const {
+        if (T* match = GetComponent<T>()) {
+            return match;
+        }
+        for (const Transform* child : transform.Children()) {
+            const SceneObject& object = child->GetSceneObject();
+            if (includeInactive || object.activeSelf) {
+                if (T* match = object.FirstInSubtree<T>(includeInactive)) {
+                    return match;
+                }
+            }
+        }
+        return nullptr;
+    }
+    // This object's transform, or the parent of the highest object up the chain that is inactive itself: the
+    // lowest node of the chain that is active in the hierarchy (null when none is).
+    const Transform* LowestActiveInChain() const;
     template <typename T> void CollectComponents(std::vector<T*>& found) const {
+        if (GetComponent<T>() == nullptr) {
+            return;
+        }
         for (const auto& component : components) {
             if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroyPending) {
                 found.push_back(match);
@@ -161,6 +198,13 @@ private:
     Transform transform{*this};
     std::vector<std::unique_ptr<Component>> components;
     std::unique_ptr<CancellationTokenSource> destroySource;
+    // One distinct address per looked-up type (not const, so that no identical constants are merged).
+    template <typename T> static inline char lookupKey = 0;
+    struct ComponentLookup {
+        const void* type;
+        void* match;
+    };
+    mutable std::vector<ComponentLookup> lookups;
 };
 
 // Destroys at the end of the frame; the object stays usable until then. Safe on null or already destroyed objects.
