@@ -29,10 +29,18 @@ struct TriangleSieve {
     btScalar margin = 0;
 };
 
+// A piece of a triangle, as Embree's tree holds it: a long thin triangle's bounds are far larger than the triangle, and
+// every ray through them would be put to the triangle's sieve; its pieces' bounds hug it.
+struct TrianglePiece {
+    int triangle = 0;
+    RTCBounds bounds{};
+};
+
 } // namespace
 
 // One part of a mesh as Bullet's ray test sees it: its triangles in the mesh's own space, scaled as the mesh is, where
-// the mesh stands, and the order in which Bullet's tree of the mesh meets each triangle; with each triangle's sieve.
+// the mesh stands, and the order in which Bullet's tree of the mesh meets each triangle; with each triangle's sieve and
+// its pieces.
 struct StaticMeshScene::Part {
     Collider* collider = nullptr;
     const btCollisionObject* object = nullptr;
@@ -43,6 +51,7 @@ struct StaticMeshScene::Part {
     std::vector<std::array<int, 3>> triangles;
     std::vector<int> order;
     std::vector<TriangleSieve> sieves;
+    std::vector<TrianglePiece> pieces;
 };
 
 namespace {
@@ -64,6 +73,12 @@ constexpr btScalar CoordinateMargin = btScalar(1e-5);
 // longest edge's square, go to Bullet's test without a first look.
 constexpr btScalar GrazingCosine = btScalar(0.25);
 constexpr btScalar SliverRatio = btScalar(1e-3);
+// A triangle is halved across its longest edge while that is longer than PieceEdge, metres (about a wheel's ray), and
+// the piece fills less than PieceFill of its bounds' largest face, into at most 2^MaxPieceDepth pieces: a long thin
+// triangle laid across the axes has bounds far larger than itself.
+constexpr btScalar PieceEdge = btScalar(2);
+constexpr btScalar PieceFill = btScalar(0.25);
+constexpr int MaxPieceDepth = 6;
 
 // A part of a mesh as Bullet stores it.
 struct MeshData {
@@ -178,6 +193,9 @@ struct CastContext {
     btScalar gate = 1;
     const Part* localPart = nullptr;
     bool partWanted = false;
+    // The triangles put to the test lately: a ray through several pieces of a triangle tests it once.
+    std::array<std::pair<const Part*, int>, 8> tested{};
+    std::size_t testedCount = 0;
     btVector3 localFrom{};
     btVector3 localTo{};
 };
@@ -277,20 +295,61 @@ bool MayHit(const TriangleSieve& sieve, const btVector3& from, const btVector3& 
     return true;
 }
 
-void TriangleBounds(const RTCBoundsFunctionArguments* args) {
-    const Part& part = *static_cast<const Part*>(args->geometryUserPtr);
-    const std::array<btVector3, 3> corners = WorldCorners(part, args->primID);
+// The pieces of a triangle where it stands, each piece's bounds widened by the margin of the triangle's sieve. The
+// pieces cover the triangle (the halving points' rounding is far inside the margin), so that a ray that may hit the
+// triangle passes the bounds of one of them at least.
+void AddPieces(const std::array<btVector3, 3>& corners, int triangle, btScalar margin, int depth,
+               std::vector<TrianglePiece>& pieces) {
+    std::size_t longest = 0;
+    btScalar longestSquared = 0;
+    for (std::size_t edge = 0; edge < 3; ++edge) {
+        const btScalar squared = (corners[(edge + 1) % 3] - corners[edge]).length2();
+        if (squared > longestSquared) {
+            longestSquared = squared;
+            longest = edge;
+        }
+    }
     btVector3 min = corners[0];
     btVector3 max = corners[0];
     for (const btVector3& corner : corners) {
         min.setMin(corner);
         max.setMax(corner);
     }
-    const btScalar margin = part.sieves[args->primID].margin;
+    const btVector3 size = max - min;
+    const btScalar largestFace = std::max({size.x() * size.y(), size.y() * size.z(), size.z() * size.x()});
+    const btScalar area = (corners[1] - corners[0]).cross(corners[2] - corners[0]).length() * btScalar(0.5);
+    if (depth < MaxPieceDepth && longestSquared > PieceEdge * PieceEdge && area < PieceFill * largestFace) {
+        const btVector3& start = corners[longest];
+        const btVector3& end = corners[(longest + 1) % 3];
+        const btVector3& opposite = corners[(longest + 2) % 3];
+        const btVector3 middle = (start + end) * btScalar(0.5);
+        AddPieces({start, middle, opposite}, triangle, margin, depth + 1, pieces);
+        AddPieces({middle, end, opposite}, triangle, margin, depth + 1, pieces);
+        return;
+    }
     const btVector3 widen(margin, margin, margin);
     min -= widen;
     max += widen;
-    *args->bounds_o = {min.x(), min.y(), min.z(), 0.0f, max.x(), max.y(), max.z(), 0.0f};
+    pieces.push_back({triangle, {min.x(), min.y(), min.z(), 0.0f, max.x(), max.y(), max.z(), 0.0f}});
+}
+
+void PieceBounds(const RTCBoundsFunctionArguments* args) {
+    const Part& part = *static_cast<const Part*>(args->geometryUserPtr);
+    *args->bounds_o = part.pieces[args->primID].bounds;
+}
+
+// Whether the ray already met the triangle, and if not, notes it. A triangle tested again would report nothing new: the
+// first test had as wide a gate.
+bool TestedBefore(CastContext& context, const Part& part, int triangle) {
+    const std::pair<const Part*, int> key{&part, triangle};
+    const std::size_t known = std::min(context.testedCount, context.tested.size());
+    if (std::find(context.tested.begin(), context.tested.begin() + std::ptrdiff_t(known), key) !=
+        context.tested.begin() + std::ptrdiff_t(known)) {
+        return true;
+    }
+    context.tested[context.testedCount % context.tested.size()] = key;
+    ++context.testedCount;
+    return false;
 }
 
 void TriangleIntersect(const RTCIntersectFunctionNArguments* args) {
@@ -306,14 +365,16 @@ void TriangleIntersect(const RTCIntersectFunctionNArguments* args) {
         context.localFrom = part.toLocal * context.from;
         context.localTo = part.toLocal * context.to;
     }
-    if (!context.partWanted || !MayHit(part.sieves[args->primID], context.from, context.to, context.length)) {
+    const int index = part.pieces[args->primID].triangle;
+    if (!context.partWanted || TestedBefore(context, part, index) ||
+        !MayHit(part.sieves[std::size_t(index)], context.from, context.to, context.length)) {
         return;
     }
-    const std::array<int, 3>& corners = part.triangles[args->primID];
+    const std::array<int, 3>& corners = part.triangles[std::size_t(index)];
     btVector3 triangle[3] = {part.vertices[std::size_t(corners[0])], part.vertices[std::size_t(corners[1])],
                              part.vertices[std::size_t(corners[2])]};
     TriangleTest test(context, part);
-    test.processTriangle(triangle, part.index, static_cast<int>(args->primID));
+    test.processTriangle(triangle, part.index, index);
     // With one slot, nothing beyond the nearest hit so far is wanted; a triangle as near still reaches into the ray,
     // its bounds being wider than the triangle.
     if (context.callback->NearestOnly()) {
@@ -346,12 +407,12 @@ void KeepNearest(std::vector<MeshHit>& hits, const CastContext& context, btColli
     hits.resize(1);
 }
 
-// One part of a mesh as an Embree geometry of its triangles, tested by Bullet's triangle test.
+// One part of a mesh as an Embree geometry of its triangles' pieces, tested by Bullet's triangle test.
 RTCGeometry PartGeometry(RTCDevice device, Part& part) {
     RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_USER);
-    rtcSetGeometryUserPrimitiveCount(geometry, static_cast<unsigned>(part.triangles.size()));
+    rtcSetGeometryUserPrimitiveCount(geometry, static_cast<unsigned>(part.pieces.size()));
     rtcSetGeometryUserData(geometry, &part);
-    rtcSetGeometryBoundsFunction(geometry, TriangleBounds, nullptr);
+    rtcSetGeometryBoundsFunction(geometry, PieceBounds, nullptr);
     rtcSetGeometryIntersectFunction(geometry, TriangleIntersect);
     rtcCommitGeometry(geometry);
     return geometry;
@@ -440,7 +501,9 @@ void StaticMeshScene::Rebuild() {
             part->toLocal = part->toWorld.inverse();
             ReadPart(data, *part);
             for (std::size_t triangle = 0; triangle < part->triangles.size(); ++triangle) {
-                part->sieves.push_back(Sieve(WorldCorners(*part, triangle)));
+                const std::array<btVector3, 3> corners = WorldCorners(*part, triangle);
+                part->sieves.push_back(Sieve(corners));
+                AddPieces(corners, static_cast<int>(triangle), part->sieves.back().margin, 0, part->pieces);
             }
             if (!part->triangles.empty()) {
                 parts.push_back(part.get());

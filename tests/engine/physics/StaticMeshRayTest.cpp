@@ -77,10 +77,13 @@ SceneObject& Field(const char* name, int cells, float bump) {
     return field;
 }
 
-// The field turned and moved, with a second mesh laid exactly over it (a road over another), a smaller one lower down
-// and a box: the meshes' rays go through the static mesh scene, the box's through Bullet.
+// The field turned and moved, with a second mesh laid exactly over it (a road over another), a smaller one lower down,
+// a strip of long thin triangles under them (as a road's are, which the scene cuts into pieces) and a box: the meshes'
+// rays go through the static mesh scene, the box's through Bullet.
 class StaticMeshRayTest : public PhysicsTest {
 protected:
+    static constexpr Vector3 StripScale{7.5f, 1.0f, 0.6f};
+
     void SetUp() override {
         PhysicsTest::SetUp();
         const engine::Quaternion turn = engine::Quaternion::Euler(3, 30, -2);
@@ -91,6 +94,10 @@ protected:
         }
         SceneObject& low = Field("low", 6, 0.0f);
         low.GetTransform().SetPosition({-1, -2, 3});
+        SceneObject& strip = Field("strip", 4, 0.3f);
+        strip.GetTransform().SetPosition({-6, -1, 1});
+        strip.GetTransform().SetRotation(engine::Quaternion::Euler(0, -40, 4));
+        strip.GetTransform().SetLocalScale(StripScale);
         StaticBox("box", {2, 1.5f, 8}, {1, 1, 1});
     }
 
@@ -129,20 +136,26 @@ TEST_F(StaticMeshRayTest, RaysInAnyDirectionHitWhatBulletsWalkHits) {
     ExpectBulletsHits(rays);
 }
 
-// Straight down through the field's corners and along its edges, where two triangles meet and Bullet's tolerance of
-// points just outside a triangle decides; and where the overlay ties with the ground.
+// Straight down through the corners and along the edges of a field's cells, where two triangles meet and Bullet's
+// tolerance of points just outside a triangle decides, and where the pieces of the strip's triangles meet; and where
+// the overlay ties with the ground.
 TEST_F(StaticMeshRayTest, RaysDownSharedEdgesAndCornersHitWhatBulletsWalkHits) {
-    const SceneObject& ground = *SceneObject::Find("ground");
     std::vector<engine::Ray> rays;
-    for (int z = 1; z < 16; ++z) {
-        for (int x = 1; x < 16; ++x) {
-            for (const Vector3& local : {Vector3(float(x), 0, float(z)), Vector3(float(x) + 0.5f, 0, float(z)),
-                                         Vector3(float(x) + 0.25f, 0, float(z) + 0.25f)}) {
-                const Vector3 point = ground.GetTransform().TransformPoint(local);
-                rays.emplace_back(point + Vector3(0, 4, 0), Vector3(0, -1, 0));
+    const auto downThroughCells = [&rays](const char* name, int cells, int steps) {
+        const engine::Transform& field = SceneObject::Find(name)->GetTransform();
+        for (int z = 1; z < cells; ++z) {
+            for (int x = 1; x < cells * steps; ++x) {
+                const float along = float(x) / float(steps);
+                for (const Vector3& local : {Vector3(along, 0, float(z)), Vector3(along, 0, float(z) + 0.5f),
+                                             Vector3(along + 0.25f, 0, float(z) + 0.25f)}) {
+                    rays.emplace_back(field.TransformPoint(local) + Vector3(0, 4, 0), Vector3(0, -1, 0));
+                }
             }
         }
-    }
+    };
+    downThroughCells("ground", 16, 2);
+    // The strip's triangles are cut in halves, quarters and eighths along their length.
+    downThroughCells("strip", 4, 8);
     ExpectBulletsHits(rays);
 }
 
