@@ -73,12 +73,11 @@ constexpr btScalar CoordinateMargin = btScalar(1e-5);
 // longest edge's square, go to Bullet's test without a first look.
 constexpr btScalar GrazingCosine = btScalar(0.25);
 constexpr btScalar SliverRatio = btScalar(1e-3);
-// A triangle is halved across its longest edge while that is longer than PieceEdge, metres (about a wheel's ray), and
-// the piece fills less than PieceFill of its bounds' largest face, into at most 2^MaxPieceDepth pieces: a long thin
-// triangle laid across the axes has bounds far larger than itself.
-constexpr btScalar PieceEdge = btScalar(2);
-constexpr btScalar PieceFill = btScalar(0.25);
-constexpr int MaxPieceDepth = 6;
+// A triangle that fills less than PieceFill of its bounds' largest face (a long thin triangle laid across the axes) is
+// cut across its longest edge into slices about PieceLength long, metres (about a wheel's ray), at most MaxPieces.
+constexpr btScalar PieceLength = btScalar(2);
+constexpr btScalar PieceFill = btScalar(0.35);
+constexpr int MaxPieces = 64;
 
 // A part of a mesh as Bullet stores it.
 struct MeshData {
@@ -295,42 +294,76 @@ bool MayHit(const TriangleSieve& sieve, const btVector3& from, const btVector3& 
     return true;
 }
 
-// The pieces of a triangle where it stands, each piece's bounds widened by the margin of the triangle's sieve. The
-// pieces cover the triangle (the halving points' rounding is far inside the margin), so that a ray that may hit the
-// triangle passes the bounds of one of them at least.
-void AddPieces(const std::array<btVector3, 3>& corners, int triangle, btScalar margin, int depth,
+// Bounds growing to hold points.
+struct Bounds {
+    btVector3 min{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+    btVector3 max{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+
+    void Add(const btVector3& point) {
+        min.setMin(point);
+        max.setMax(point);
+    }
+};
+
+void AddPiece(const Bounds& bounds, int triangle, btScalar margin, std::vector<TrianglePiece>& pieces) {
+    const btVector3 widen(margin, margin, margin);
+    const btVector3 min = bounds.min - widen;
+    const btVector3 max = bounds.max + widen;
+    pieces.push_back({triangle, {min.x(), min.y(), min.z(), 0.0f, max.x(), max.y(), max.z(), 0.0f}});
+}
+
+// The pieces of a triangle where it stands: the triangle whole, or its slices across its longest edge. Each slice's
+// bounds hold the corners inside it and the points where the edges cross its ends (their rounding is far inside the
+// margin); the first and last slices reach past the edge's ends. Widened by the margin of the triangle's sieve, the
+// pieces' bounds hold the triangle, so that a ray that may hit it passes the bounds of one of them at least.
+void AddPieces(const std::array<btVector3, 3>& corners, int triangle, btScalar margin,
                std::vector<TrianglePiece>& pieces) {
+    Bounds whole;
     std::size_t longest = 0;
-    btScalar longestSquared = 0;
+    btScalar length = 0;
     for (std::size_t edge = 0; edge < 3; ++edge) {
-        const btScalar squared = (corners[(edge + 1) % 3] - corners[edge]).length2();
-        if (squared > longestSquared) {
-            longestSquared = squared;
+        whole.Add(corners[edge]);
+        const btScalar edgeLength = (corners[(edge + 1) % 3] - corners[edge]).length();
+        if (edgeLength > length) {
+            length = edgeLength;
             longest = edge;
         }
     }
-    btVector3 min = corners[0];
-    btVector3 max = corners[0];
-    for (const btVector3& corner : corners) {
-        min.setMin(corner);
-        max.setMax(corner);
-    }
-    const btVector3 size = max - min;
+    const btVector3 size = whole.max - whole.min;
     const btScalar largestFace = std::max({size.x() * size.y(), size.y() * size.z(), size.z() * size.x()});
     const btScalar area = (corners[1] - corners[0]).cross(corners[2] - corners[0]).length() * btScalar(0.5);
-    if (depth < MaxPieceDepth && longestSquared > PieceEdge * PieceEdge && area < PieceFill * largestFace) {
-        const btVector3& start = corners[longest];
-        const btVector3& end = corners[(longest + 1) % 3];
-        const btVector3& opposite = corners[(longest + 2) % 3];
-        const btVector3 middle = (start + end) * btScalar(0.5);
-        AddPieces({start, middle, opposite}, triangle, margin, depth + 1, pieces);
-        AddPieces({middle, end, opposite}, triangle, margin, depth + 1, pieces);
+    if (!(length > PieceLength) || !(area < PieceFill * largestFace)) {
+        AddPiece(whole, triangle, margin, pieces);
         return;
     }
-    const btVector3 widen(margin, margin, margin);
-    min -= widen;
-    max += widen;
-    pieces.push_back({triangle, {min.x(), min.y(), min.z(), 0.0f, max.x(), max.y(), max.z(), 0.0f}});
+    const int slices = std::min(MaxPieces, static_cast<int>(std::ceil(length / PieceLength)));
+    const btVector3& start = corners[longest];
+    const btVector3 along = (corners[(longest + 1) % 3] - start) / length;
+    std::array<btScalar, 3> at{};
+    for (std::size_t corner = 0; corner < 3; ++corner) {
+        at[corner] = along.dot(corners[corner] - start);
+    }
+    for (int slice = 0; slice < slices; ++slice) {
+        const bool first = slice == 0;
+        const bool last = slice == slices - 1;
+        const btScalar low = length * btScalar(slice) / btScalar(slices);
+        const btScalar high = length * btScalar(slice + 1) / btScalar(slices);
+        Bounds bounds;
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            if ((first || at[corner] >= low) && (last || at[corner] <= high)) {
+                bounds.Add(corners[corner]);
+            }
+            const std::size_t next = (corner + 1) % 3;
+            for (const btScalar cut : {low, high}) {
+                if ((cut == low && first) || (cut == high && last) || (at[corner] < cut) == (at[next] < cut)) {
+                    continue;
+                }
+                const btScalar share = (cut - at[corner]) / (at[next] - at[corner]);
+                bounds.Add(corners[corner] + (corners[next] - corners[corner]) * share);
+            }
+        }
+        AddPiece(bounds, triangle, margin, pieces);
+    }
 }
 
 void PieceBounds(const RTCBoundsFunctionArguments* args) {
@@ -503,7 +536,7 @@ void StaticMeshScene::Rebuild() {
             for (std::size_t triangle = 0; triangle < part->triangles.size(); ++triangle) {
                 const std::array<btVector3, 3> corners = WorldCorners(*part, triangle);
                 part->sieves.push_back(Sieve(corners));
-                AddPieces(corners, static_cast<int>(triangle), part->sieves.back().margin, 0, part->pieces);
+                AddPieces(corners, static_cast<int>(triangle), part->sieves.back().margin, part->pieces);
             }
             if (!part->triangles.empty()) {
                 parts.push_back(part.get());

@@ -154,7 +154,7 @@ TEST_F(StaticMeshRayTest, RaysDownSharedEdgesAndCornersHitWhatBulletsWalkHits) {
         }
     };
     downThroughCells("ground", 16, 2);
-    // The strip's triangles are cut in halves, quarters and eighths along their length.
+    // The strip's triangles are cut into quarters along their length.
     downThroughCells("strip", 4, 8);
     ExpectBulletsHits(rays);
 }
