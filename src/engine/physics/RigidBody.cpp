@@ -36,21 +36,15 @@ float DragKeeps(float drag, float deltaTime) {
     return std::clamp(1.0f - drag * deltaTime, 0.0f, 1.0f);
 }
 
-// One collider's share of the mass properties, in the body's frame.
-struct Piece {
-    Vector3 center;
-    Quaternion rotation;
-    float volume = 0.0f;
-    btVector3 inertiaPerMass; // about its own centre, in its own axes
-};
+using Piece = RigidBody::MassPiece;
 
 Piece Measure(const btCollisionShape& shape, const Placement& placement) {
     btVector3 min, max;
     shape.getAabb(btTransform::getIdentity(), min, max);
     const btVector3 size = max - min;
-    Piece piece{placement.position, placement.rotation, std::max(size.x() * size.y() * size.z(), 1e-9f), {}};
-    shape.calculateLocalInertia(1.0f, piece.inertiaPerMass);
-    return piece;
+    btVector3 inertia;
+    shape.calculateLocalInertia(1.0f, inertia);
+    return {placement.position, placement.rotation, std::max(size.x() * size.y() * size.z(), 1e-9f), FromBt(inertia)};
 }
 
 // The inertia diagonal of the pieces about the centre of mass, per unit of total mass: each piece turned into the
@@ -60,7 +54,7 @@ Vector3 InertiaPerMass(const std::vector<Piece>& pieces, float totalVolume, cons
     for (const Piece& piece : pieces) {
         const float share = piece.volume / totalVolume;
         const btMatrix3x3 turn(ToBt(piece.rotation));
-        const btMatrix3x3 inertia = turn.scaled(piece.inertiaPerMass * share) * turn.transpose();
+        const btMatrix3x3 inertia = turn.scaled(ToBt(piece.inertiaPerMass) * share) * turn.transpose();
         const btVector3 offset = ToBt(piece.center - centerOfMass);
         for (int axis = 0; axis < 3; ++axis) {
             sum[axis] += inertia[axis][axis] + share * (offset.length2() - offset[axis] * offset[axis]);
@@ -172,7 +166,7 @@ void RigidBody::SetCenterOfMass(const Vector3& value) {
                                        ToBt(child->placed.position - centerOfMass, child->placed.rotation), false);
     }
     compound->recalculateLocalAabb();
-    SetInertiaPerMass(InertiaPerMass(MeasureAll(ChildShapes()), centerOfMass));
+    SetInertiaPerMass(InertiaPerMass(massPieces, centerOfMass));
     ApplySettings();
     PlaceBody(pose.position, pose.rotation);
 }
@@ -445,16 +439,16 @@ void RigidBody::Rebuild() {
             layers |= LayerCollisionMatrix::Bits(part->placed.layer);
         }
     }
-    const std::vector<Piece> pieces = MeasureAll(ChildShapes());
+    massPieces = MeasureAll(ChildShapes());
     if (!explicitCenterOfMass) {
-        const float totalVolume = TotalVolume(pieces);
+        const float totalVolume = TotalVolume(massPieces);
         Vector3 weighted;
-        for (const Piece& piece : pieces) {
+        for (const Piece& piece : massPieces) {
             weighted += piece.center * (piece.volume / totalVolume);
         }
         centerOfMass = weighted;
     }
-    SetInertiaPerMass(InertiaPerMass(pieces, centerOfMass));
+    SetInertiaPerMass(InertiaPerMass(massPieces, centerOfMass));
     auto shapes = std::make_unique<btCompoundShape>(false, static_cast<int>(children.size()));
     for (Collider* child : children) {
         shapes->addChildShape(ToBt(child->placed.position - centerOfMass, child->placed.rotation), child->shape.get());

@@ -118,6 +118,14 @@ public:
 
     void Deserialize(const Json& data) override;
 
+    // One collider's share of the mass properties, in the body's frame.
+    struct MassPiece {
+        Vector3 center;
+        Quaternion rotation;
+        float volume = 0.0f;
+        Vector3 inertiaPerMass; // about its own centre, in its own axes
+    };
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -134,6 +142,7 @@ private:
     void SetInertiaPerMass(const Vector3& value);
     // The shape of each collider with a shape, where it sits on the body.
     std::vector<std::pair<const btCollisionShape*, Placement>> ChildShapes() const;
+
     void ApplyMassProperties();
     void ApplySettings();
     // Puts the body at the object pose; a teleport for a dynamic body.
@@ -177,6 +186,8 @@ private:
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider*> parts;    // colliders that are part of the body, in the order they joined
     std::vector<Collider*> children; // those with a shape, by compound child index
+    // Theirs, measured when the compound is built: a moving centre of mass changes only where they sit from it.
+    std::vector<MassPiece> massPieces;
     std::vector<Collider*> triggers; // standalone triggers that move with the body
     PhysicsHandle handle;
     Placement placed; // the object pose the body was last put at or wrote

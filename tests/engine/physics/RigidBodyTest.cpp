@@ -5,6 +5,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <cstring>
+
 namespace physics_test {
 namespace {
 
@@ -372,6 +374,95 @@ TEST_F(PhysicsTest, SettingsAreKeptAsGiven) {
     EXPECT_FLOAT_EQ(body.AngularDrag(), 0.05f);
     EXPECT_TRUE(body.UseGravity());
     EXPECT_FALSE(body.IsKinematic());
+}
+
+// A body of a box and a part, a box on a child object, with a ball on a second child when asked.
+struct Build {
+    Vector3 partSize{2, 0.5f, 1};
+    Vector3 partPosition{0, 1, 0};
+    Vector3 scale = Vector3::One();
+    bool ball = false;
+    bool part = true;
+};
+
+RigidBody& Assemble(const char* name, const Build& build) {
+    SceneObject& object = SceneObject::Create(name);
+    object.GetTransform().SetLocalScale(build.scale);
+    object.AddComponent<engine::BoxCollider>();
+    SceneObject& part = SceneObject::Create("part");
+    part.GetTransform().SetParent(&object.GetTransform(), false);
+    part.GetTransform().SetLocalPosition(build.partPosition);
+    auto& box = part.AddComponent<engine::BoxCollider>();
+    box.SetSize(build.partSize);
+    box.SetEnabled(build.part);
+    if (build.ball) {
+        SceneObject& ball = SceneObject::Create("ball");
+        ball.GetTransform().SetParent(&object.GetTransform(), false);
+        ball.GetTransform().SetLocalPosition({0, 0, 1});
+        ball.AddComponent<engine::SphereCollider>();
+    }
+    return object.AddComponent<RigidBody>();
+}
+
+// A body whose centre of mass moves (a car's, every step) takes the inertia of its colliders as they are then, to the
+// bit the inertia of a body built with them so: whatever changes them, the shapes are measured again.
+TEST_F(PhysicsTest, AMovingCentreOfMassTakesTheInertiaOfTheCollidersAsTheyAreNow) {
+    struct Change {
+        const char* what;
+        void (*apply)(RigidBody& body, Build& build);
+    };
+    const Change changes[] = {
+        {"a collider joins",
+         [](RigidBody& body, Build& build) {
+             build.ball = true;
+             SceneObject& ball = SceneObject::Create("ball");
+             ball.GetTransform().SetParent(&body.GetTransform(), false);
+             ball.GetTransform().SetLocalPosition({0, 0, 1});
+             ball.AddComponent<engine::SphereCollider>();
+         }},
+        {"a collider leaves",
+         [](RigidBody& body, Build& build) {
+             build.part = false;
+             body.GetTransform().Find("part")->GetSceneObject().GetComponent<engine::BoxCollider>()->SetEnabled(false);
+         }},
+        {"a collider changes its size",
+         [](RigidBody& body, Build& build) {
+             build.partSize = {3, 0.5f, 1.5f};
+             body.GetTransform().Find("part")->GetSceneObject().GetComponent<engine::BoxCollider>()->SetSize(
+                 build.partSize);
+         }},
+        {"a collider moves on the body",
+         [](RigidBody& body, Build& build) {
+             build.partPosition = {0.5f, 1, -0.25f};
+             body.GetTransform().Find("part")->SetLocalPosition(build.partPosition);
+         }},
+        {"the body is scaled",
+         [](RigidBody& body, Build& build) {
+             build.scale = {1, 2, 1.5f};
+             body.GetTransform().SetLocalScale(build.scale);
+         }},
+    };
+    for (const Change& change : changes) {
+        Build build;
+        RigidBody& body = Assemble("body", build);
+        Steps(1);
+        body.SetCenterOfMass({0, 0.3f, 0.1f});
+        change.apply(body, build);
+        Steps(1);
+        RigidBody& fresh = Assemble("fresh", build);
+        Steps(1);
+        for (const Vector3& center : {Vector3(0, -0.2f, 0.4f), Vector3(0.1f, 0.5f, -0.3f)}) {
+            body.SetCenterOfMass(center);
+            fresh.SetCenterOfMass(center);
+            const Vector3 moved = body.InertiaTensor();
+            const Vector3 built = fresh.InertiaTensor();
+            EXPECT_EQ(std::memcmp(&moved, &built, sizeof moved), 0)
+                << change.what << ": " << moved.x << " " << moved.y << " " << moved.z << " against " << built.x << " "
+                << built.y << " " << built.z;
+        }
+        engine::DestroyNow(&body.GetSceneObject());
+        engine::DestroyNow(&fresh.GetSceneObject());
+    }
 }
 
 } // namespace
