@@ -215,6 +215,26 @@ private:
 
 } // namespace
 
+namespace {
+
+// The segment against each child of a compound of primitives, the child placed by childWhere(child).
+template <typename ChildWhere>
+void RayTestChildren(const btCollisionObject& object, const btCompoundShape& compound, const ChildWhere& childWhere,
+                     const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback) {
+    for (int child = 0; child < compound.getNumChildShapes(); ++child) {
+        if (const auto hit = SegmentPrimitive(*compound.getChildShape(child), childWhere(child), from, to)) {
+            Report(callback, object, child, *hit);
+        }
+    }
+}
+
+const btCompoundShape* PrimitiveCompound(const btCollisionShape& shape) {
+    const auto* compound = shape.isCompound() ? static_cast<const btCompoundShape*>(&shape) : nullptr;
+    return compound && AllChildrenPrimitive(*compound) ? compound : nullptr;
+}
+
+} // namespace
+
 void RayTestObject(const btCollisionObject& object, const btVector3& from, const btVector3& to,
                    btCollisionWorld::RayResultCallback& callback) {
     const btCollisionShape& shape = *object.getCollisionShape();
@@ -225,19 +245,36 @@ void RayTestObject(const btCollisionObject& object, const btVector3& from, const
         }
         return;
     }
-    if (shape.isCompound() && AllChildrenPrimitive(static_cast<const btCompoundShape&>(shape))) {
-        const auto& compound = static_cast<const btCompoundShape&>(shape);
-        for (int child = 0; child < compound.getNumChildShapes(); ++child) {
-            const btTransform childWhere = where * compound.getChildTransform(child);
-            if (const auto hit = SegmentPrimitive(*compound.getChildShape(child), childWhere, from, to)) {
-                Report(callback, object, child, *hit);
-            }
-        }
+    if (const btCompoundShape* compound = PrimitiveCompound(shape)) {
+        RayTestChildren(
+            object, *compound, [&](int child) { return where * compound->getChildTransform(child); }, from, to,
+            callback);
         return;
     }
     btTransform fromPose(btQuaternion::getIdentity(), from);
     btTransform toPose(btQuaternion::getIdentity(), to);
     btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), &shape, where, callback);
+}
+
+void AddChildPoses(const btCollisionObject& object, btAlignedObjectArray<btTransform>& poses) {
+    if (const btCompoundShape* compound = PrimitiveCompound(*object.getCollisionShape())) {
+        const btTransform& where = object.getWorldTransform();
+        for (int child = 0; child < compound->getNumChildShapes(); ++child) {
+            poses.push_back(where * compound->getChildTransform(child));
+        }
+    }
+}
+
+void RayTestObject(const btCollisionObject& object, std::span<const btTransform> childPoses, const btVector3& from,
+                   const btVector3& to, btCollisionWorld::RayResultCallback& callback) {
+    const btCompoundShape* compound = PrimitiveCompound(*object.getCollisionShape());
+    if (!compound || childPoses.size() != static_cast<std::size_t>(compound->getNumChildShapes())) {
+        RayTestObject(object, from, to, callback);
+        return;
+    }
+    RayTestChildren(
+        object, *compound, [&](int child) -> const btTransform& { return childPoses[std::size_t(child)]; }, from, to,
+        callback);
 }
 
 void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,

@@ -47,30 +47,64 @@ bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3
     return true;
 }
 
+} // namespace
+
+// The objects with the poses of their compounds' children, worked out once for all the rays.
+struct RayFan::Nearby {
+    struct Object {
+        const btCollisionObject* object = nullptr;
+        int firstPose = 0;
+        int poseCount = 0;
+    };
+    std::vector<Object> objects;
+    btAlignedObjectArray<btTransform> childPoses;
+
+    std::span<const btTransform> Poses(const Object& object) const {
+        if (object.poseCount == 0) {
+            return {};
+        }
+        return {&childPoses[object.firstPose], std::size_t(object.poseCount)};
+    }
+
+    void Clear() {
+        objects.clear();
+        childPoses.resize(0);
+    }
+};
+
+namespace {
+
 // The broadphase objects in a box that a query filter wants.
 class Gather : public btBroadphaseAabbCallback {
 public:
-    Gather(const QueryFilter& filter, std::vector<const btCollisionObject*>& found) : filter(filter), found(found) {}
+    using Nearby = RayFan::Nearby;
+
+    Gather(const QueryFilter& filter, Nearby& found) : filter(filter), found(found) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!InMeshScene(object) && filter.AcceptsObject(object)) {
-            found.push_back(object);
+            const int firstPose = found.childPoses.size();
+            bullet::AddChildPoses(*object, found.childPoses);
+            found.objects.push_back({object, firstPose, found.childPoses.size() - firstPose});
         }
         return true;
     }
 
 private:
     const QueryFilter& filter;
-    std::vector<const btCollisionObject*>& found;
+    Nearby& found;
 };
 
 } // namespace
 
+RayFan::RayFan() : nearby(std::make_unique<Nearby>()) {}
+RayFan::~RayFan() = default;
+
 void RayFan::Aim(std::span<const Ray> rays, std::span<const float> maxDistances, int mask,
                  QueryTriggerInteraction hitTriggers) {
     segments.clear();
-    nearby.clear();
+    nearby->Clear();
     layerMask = mask;
     triggers = hitTriggers;
     btVector3 min(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
@@ -92,7 +126,7 @@ void RayFan::Aim(std::span<const Ray> rays, std::span<const float> maxDistances,
     }
     const btVector3 margin(BoundsMargin, BoundsMargin, BoundsMargin);
     const QueryFilter filter = QueryFilter::For(layerMask, triggers);
-    Gather gather(filter, nearby);
+    Gather gather(filter, *nearby);
     PhysicsWorld::Instance()->Bullet().getBroadphase()->aabbTest(min - margin, max + margin, gather);
 }
 
@@ -107,14 +141,14 @@ int RayFan::Raycast(int ray, RaycastHit* results, int capacity) const {
     const CastSetup cast{ToBt(segment.from), ToBt(segment.direction), segment.length};
     return CastRay(cast, QueryFilter::For(layerMask, triggers), results, capacity,
                    [this](const btVector3& from, const btVector3& to, RayCallback& callback) {
-                       for (const btCollisionObject* object : nearby) {
+                       for (const Nearby::Object& near : nearby->objects) {
                            // As the world's ray walk, which stops once a hit at the origin is kept.
                            if (callback.m_closestHitFraction == 0) {
                                return;
                            }
-                           const btBroadphaseProxy& bounds = *object->getBroadphaseHandle();
+                           const btBroadphaseProxy& bounds = *near.object->getBroadphaseHandle();
                            if (SegmentMeetsBox(from, to, bounds.m_aabbMin, bounds.m_aabbMax)) {
-                               bullet::RayTestObject(*object, from, to, callback);
+                               bullet::RayTestObject(*near.object, nearby->Poses(near), from, to, callback);
                            }
                        }
                    });

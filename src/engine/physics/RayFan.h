@@ -4,10 +4,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 
+#include <memory>
 #include <span>
 #include <vector>
-
-class btCollisionObject;
 
 namespace engine {
 
@@ -17,6 +16,11 @@ namespace engine {
 // the same distance either may be the one given).
 class RayFan {
 public:
+    RayFan();
+    ~RayFan();
+    RayFan(const RayFan&) = delete;
+    RayFan& operator=(const RayFan&) = delete;
+
     // The rays, each reaching as far as its distance.
     void Aim(std::span<const Ray> rays, std::span<const float> maxDistances,
              int layerMask = Physics::DefaultRaycastLayers,
@@ -24,6 +28,9 @@ public:
     // Up to capacity hits of the aimed ray at the index, one per collider, nearest first; answers how many were
     // written.
     int Raycast(int ray, RaycastHit* results, int capacity) const;
+
+    // The colliders near the rays, where they stood when the fan was aimed.
+    struct Nearby;
 
 private:
     // A ray as the cast goes: from its origin along the unit direction; a zero length hits nothing.
@@ -34,7 +41,7 @@ private:
     };
 
     std::vector<Segment> segments;
-    std::vector<const btCollisionObject*> nearby;
+    std::unique_ptr<Nearby> nearby;
     int layerMask = 0;
     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
 };

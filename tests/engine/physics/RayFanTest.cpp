@@ -2,6 +2,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RayFan.h"
@@ -26,7 +27,8 @@ constexpr int Cars = 8;
 constexpr int Walls = 9;
 constexpr int Capacity = 3;
 
-// Boxes and bodies around a fan of rays, a mesh wall it meets, and a box out of its reach.
+// Boxes and bodies around a fan of rays (one of them a turned capsule with a box on a child, as a car is), a mesh wall
+// it meets, and a box out of its reach.
 class RayFanTest : public PhysicsTest {
 protected:
     void SetUp() override {
@@ -39,6 +41,21 @@ protected:
             box.GetTransform().SetRotation(Quaternion::Euler(0, 25.0f * static_cast<float>(i), 0));
         }
         DynamicBox("moving", {-1.5f, 0.0f, 1.0f}, 1.0f, Cars).SetUseGravity(false);
+        SceneObject& car = SceneObject::Create("car");
+        car.SetLayer(Cars);
+        car.GetTransform().SetPosition({0.6f, 0.3f, -1.6f});
+        car.GetTransform().SetRotation(Quaternion::Euler(4, 20, -3));
+        auto& capsule = car.AddComponent<engine::CapsuleCollider>();
+        capsule.SetDirection(0);
+        capsule.SetRadius(0.3f);
+        capsule.SetHeight(1.6f);
+        SceneObject& roof = SceneObject::Create("roof");
+        roof.SetLayer(Cars);
+        roof.GetTransform().SetParent(&car.GetTransform());
+        roof.GetTransform().SetLocalPosition({0.2f, 0.35f, 0.0f});
+        roof.GetTransform().SetLocalRotation(Quaternion::Euler(0, 10, 0));
+        roof.AddComponent<engine::BoxCollider>().SetSize({0.8f, 0.3f, 0.5f});
+        car.AddComponent<RigidBody>().SetUseGravity(false);
         StaticBox("far", {40, 0, 0}, Vector3::One(), Cars);
         SceneObject& wall = SceneObject::Create("wall");
         wall.SetLayer(Walls);
@@ -77,6 +94,7 @@ TEST_F(RayFanTest, EachRayHitsExactlyWhatItsOwnRaycastHits) {
         lengths.push_back(2.0f + 0.5f * static_cast<float>(i % 8));
     }
     int hitRays = 0;
+    int carHits = 0;
     for (int mask : {LayerMask::Bit(Cars), LayerMask::Bit(Cars) | LayerMask::Bit(Walls), Physics::AllLayers}) {
         RayFan fan;
         fan.Aim(rays, lengths, mask);
@@ -88,10 +106,15 @@ TEST_F(RayFanTest, EachRayHitsExactlyWhatItsOwnRaycastHits) {
                 const int singleCount = Physics::Raycast(rays[i], singleHits.data(), capacity, lengths[i], mask);
                 ExpectSameHits(fanHits.data(), fanCount, singleHits.data(), singleCount, i);
                 hitRays += fanCount > 0 ? 1 : 0;
+                for (int hit = 0; hit < fanCount; ++hit) {
+                    const std::string& name = fanHits[std::size_t(hit)].sceneObject->Name();
+                    carHits += name == "car" || name == "roof" ? 1 : 0;
+                }
             }
         }
     }
     EXPECT_GT(hitRays, 20) << "the rays met something";
+    EXPECT_GT(carHits, 4) << "the rays met the car's capsule and roof";
 }
 
 TEST_F(RayFanTest, RaysThatCannotHitAndUnknownRaysGiveNoHits) {
