@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace engine {
 
@@ -26,6 +28,7 @@ namespace {
 
 std::unique_ptr<PhysicsWorld> current;
 std::vector<FrameLoop::SubscriptionId> subscriptions;
+std::uint64_t sceneLoadedHandler = 0;
 
 const PhysicsHandle* HandleOf(const btCollisionObject* object) {
     return object ? static_cast<const PhysicsHandle*>(object->getUserPointer()) : nullptr;
@@ -116,6 +119,8 @@ void PhysicsWorld::Install() {
         subscriptions.push_back(FrameLoop::Subscribe(
             static_cast<FrameStage>(stage), [] { current->state->queryDirty = true; }, FrameOrder::PhysicsSync));
     }
+    // A loaded track's meshes go into the ray scene behind the loading screen, not at the race's first ray.
+    sceneLoadedHandler = SceneManager::AddSceneLoaded([](Scene&, LoadSceneMode) { current->StaticMeshes().Prepare(); });
     RegisterPhysicsComponents();
 }
 
@@ -124,6 +129,7 @@ void PhysicsWorld::Reset() {
         FrameLoop::Unsubscribe(id);
     }
     subscriptions.clear();
+    SceneManager::RemoveSceneLoaded(std::exchange(sceneLoadedHandler, 0));
     current.reset();
 }
 

@@ -514,6 +514,12 @@ void StaticMeshScene::Remove(const Collider& collider) {
     }
 }
 
+void StaticMeshScene::Prepare() {
+    if (dirty) {
+        Rebuild();
+    }
+}
+
 void StaticMeshScene::Rebuild() {
     dirty = false;
     if (device->scene) {
@@ -563,9 +569,7 @@ void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, fl
     if (!wanted) {
         return;
     }
-    if (dirty) {
-        Rebuild();
-    }
+    Prepare();
     device->hits.clear();
     CastContext context;
     rtcInitIntersectContext(&context.embree);

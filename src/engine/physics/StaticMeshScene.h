@@ -14,9 +14,9 @@ class RayCallback;
 // them skip Bullet's broadphase walk and its per-mesh tree: Embree's tree finds the triangles near a ray and Bullet's
 // own triangle test answers for each, so a ray hits what Bullet's world ray test would hit, to the bit (except that
 // Bullet's tree now and then passes over a hit its test allows just outside a mesh's outer edge). The scene is rebuilt
-// at the first ray after a mesh was added, moved or removed; a track builds it once. Bullet keeps the meshes for
-// contacts, sweeps and overlaps. Without a working Embree device (logged once) nothing is held and rays take Bullet's
-// path.
+// when a scene has loaded or at the first ray after a mesh was added, moved or removed; a track builds it once. Bullet
+// keeps the meshes for contacts, sweeps and overlaps. Without a working Embree device (logged once) nothing is held and
+// rays take Bullet's path.
 class StaticMeshScene {
 public:
     explicit StaticMeshScene(btCollisionWorld& world);
@@ -34,6 +34,10 @@ public:
     void Remove(const Collider& collider);
     // The object of a held collider moved or changed its shape.
     void Changed() { dirty = true; }
+    // Builds the scene now if a mesh came, moved or went since it was built, so that the next ray need not.
+    void Prepare();
+    // Whether the next ray finds the scene built.
+    bool Built() const { return !dirty; }
 
     // The segment from + direction·t, t in [0, length] (direction of unit length), against the held meshes: each
     // mesh's nearest hit from its front goes to the callback, or only the one Bullet would keep when the callback

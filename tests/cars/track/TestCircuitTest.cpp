@@ -6,6 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/StaticMeshScene.h"
 #include "foundation/constants/Layers.h"
 #include "foundation/utils/SearchUtil.h"
 #include "support/EngineTest.h"
@@ -114,6 +116,11 @@ TEST_F(TestCircuitTest, TheJokerBranchesOffAndRejoinsTheCircuit) {
     for (int k = ends; k + ends < static_cast<int>(jokerLine.size()); ++k) {
         ASSERT_GT(DistanceToLine(mainLine, jokerLine[k]), clear) << "joker sample " << k;
     }
+}
+
+TEST_F(TestCircuitTest, ItsRoadIsReadyForRaysOnceLoaded) {
+    // Built with the scene load, so a race's first ray does not stall a frame on it.
+    EXPECT_TRUE(engine::PhysicsWorld::Instance()->StaticMeshes().Built());
 }
 
 TEST_F(TestCircuitTest, BothLinesRunOnSolidRoad) {
