@@ -213,10 +213,6 @@ private:
     std::span<const btCollisionObject* const> objects;
 };
 
-} // namespace
-
-namespace {
-
 // The segment against each child of a compound of primitives, the child placed by childWhere(child).
 template <typename ChildWhere>
 void RayTestChildren(const btCollisionObject& object, const btCompoundShape& compound, const ChildWhere& childWhere,

@@ -142,7 +142,6 @@ private:
     void SetInertiaPerMass(const Vector3& value);
     // The shape of each collider with a shape, where it sits on the body.
     std::vector<std::pair<const btCollisionShape*, Placement>> ChildShapes() const;
-
     void ApplyMassProperties();
     void ApplySettings();
     // Puts the body at the object pose; a teleport for a dynamic body.
