@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/LocalSpace.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
@@ -57,15 +58,6 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
     return worldMatrix;
 }
 
-namespace {
-
-Vector3 Unscale(const Vector3& value, const Vector3& scale) {
-    const auto divide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
-    return {divide(value.x, scale.x), divide(value.y, scale.y), divide(value.z, scale.z)};
-}
-
-} // namespace
-
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     const Vector3 inParent = localPosition + localRotation * Vector3::Scale(localScale, local);
     return parent ? parent->TransformPoint(inParent) : inParent;
@@ -73,7 +65,7 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     const Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
-    return Unscale(Quaternion::Inverse(localRotation) * (inParent - localPosition), localScale);
+    return local_space::PointFromParent(localPosition, localRotation, localScale, inParent);
 }
 
 Vector3 Transform::TransformVector(const Vector3& local) const {
@@ -83,7 +75,7 @@ Vector3 Transform::TransformVector(const Vector3& local) const {
 
 Vector3 Transform::InverseTransformVector(const Vector3& world) const {
     const Vector3 inParent = parent ? parent->InverseTransformVector(world) : world;
-    return Unscale(Quaternion::Inverse(localRotation) * inParent, localScale);
+    return local_space::Unscale(Quaternion::Inverse(localRotation) * inParent, localScale);
 }
 
 void Transform::Translate(const Vector3& offset, Space relativeTo) {

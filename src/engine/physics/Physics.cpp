@@ -155,4 +155,10 @@ void Physics::SyncTransforms() {
     }
 }
 
+void Physics::SyncTransformsAsAQueryWould() {
+    if (PhysicsWorld* world = PhysicsWorld::Instance()) {
+        world->PrepareQuery();
+    }
+}
+
 } // namespace engine

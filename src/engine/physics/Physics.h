@@ -70,6 +70,10 @@ public:
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     static void SyncTransforms();
+    // What a query does first: transforms moved since are pushed in if a query would push them now (the first query
+    // of a frame stage, any query outside the frame loop). For work that skips its queries and must leave the world
+    // as they would have.
+    static void SyncTransformsAsAQueryWould();
 };
 
 } // namespace engine

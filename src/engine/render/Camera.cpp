@@ -61,6 +61,16 @@ std::vector<Camera*> Camera::AllCameras() {
     return cameras;
 }
 
+int Camera::AllCamerasMask() {
+    int mask = LayerMask::Nothing;
+    for (const Camera* camera : EnabledCameras()) {
+        if (camera->IsActiveAndEnabled()) {
+            mask |= camera->CullingMask();
+        }
+    }
+    return mask;
+}
+
 Camera* Camera::Current() {
     return current;
 }

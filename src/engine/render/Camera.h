@@ -34,6 +34,8 @@ public:
     static Camera* Main();
     // Enabled cameras on active objects, by depth (ties in the order they were enabled).
     static std::vector<Camera*> AllCameras();
+    // The union of their culling masks, without listing them.
+    static int AllCamerasMask();
     // The camera drawing right now (during OnWillRenderObject); null outside drawing.
     static Camera* Current();
 

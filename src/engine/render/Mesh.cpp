@@ -9,7 +9,7 @@
 namespace engine {
 
 Mesh::Mesh(const Mesh& source)
-    : vertices(source.vertices), normals(source.normals), tangents(source.tangents), colors(source.colors),
+    : vertices(source.Vertices()), normals(source.normals), tangents(source.tangents), colors(source.colors),
       uv(source.uv), triangles(source.triangles), bounds(source.bounds), dynamic(source.dynamic) {
     SetName(source.Name());
 }
@@ -25,6 +25,7 @@ bool Mesh::SetVertices(std::vector<Vector3> values) {
         return false;
     }
     vertices = std::move(values);
+    owedVertices = nullptr;
     revision.Bump();
     return true;
 }
@@ -50,7 +51,7 @@ void Mesh::SetUv(std::vector<Vector2> values) {
 }
 
 bool Mesh::SetTriangles(std::vector<int> values) {
-    if (values.size() % 3 != 0 || !IndicesFit(values, vertices.size())) {
+    if (values.size() % 3 != 0 || !IndicesFit(values, Vertices().size())) {
         Log::Error("Mesh '{}': {} triangle indices do not form triangles of its {} vertices; triangles kept", Name(),
                    values.size(), vertices.size());
         return false;
@@ -63,6 +64,7 @@ bool Mesh::SetTriangles(std::vector<int> values) {
 
 void Mesh::Clear() {
     vertices.clear();
+    owedVertices = nullptr;
     normals.clear();
     tangents.clear();
     colors.clear();
@@ -73,6 +75,7 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateBounds() {
+    PayOwedVertices();
     if (vertices.empty()) {
         bounds = Bounds();
         return;

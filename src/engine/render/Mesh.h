@@ -8,6 +8,7 @@
 #include "engine/render/Revision.h"
 #include "engine/resources/Asset.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -22,10 +23,17 @@ public:
     explicit Mesh(const Mesh& source);
     Mesh& operator=(const Mesh&) = delete;
 
-    const std::vector<Vector3>& Vertices() const { return vertices; }
+    const std::vector<Vector3>& Vertices() const {
+        PayOwedVertices();
+        return vertices;
+    }
     // Refused (false, logged) when the triangles would point past the new vertices.
     bool SetVertices(std::vector<Vector3> values);
-    int VertexCount() const { return static_cast<int>(vertices.size()); }
+    int VertexCount() const { return static_cast<int>(Vertices().size()); }
+    // Vertices worked out only once something reads them or the revision (a back end drawing the mesh, a collider
+    // taking its shape): for work that only drawing shows, such as a shadow snapped while no camera draws it. The
+    // producer sets the vertices; vertices set first, or owed anew, replace it unrun; null owes nothing.
+    void OweVertices(std::function<void()> producer) { owedVertices = std::move(producer); }
     const std::vector<Vector3>& Normals() const { return normals; }
     void SetNormals(std::vector<Vector3> values);
     // Direction of increasing u in xyz, the bitangent's sign in w.
@@ -46,7 +54,10 @@ public:
     bool IsDynamic() const { return dynamic; }
 
     // Goes up with every change of the vertex data, so a back end uploads a mesh again only when it changed.
-    std::uint64_t GetRevision() const { return revision.Value(); }
+    std::uint64_t GetRevision() const {
+        PayOwedVertices();
+        return revision.Value();
+    }
 
     const Bounds& GetBounds() const { return bounds; }
     void SetBounds(const Bounds& value) { bounds = value; }
@@ -57,6 +68,13 @@ public:
 
 private:
     bool IndicesFit(const std::vector<int>& indices, std::size_t vertexCount) const;
+    void PayOwedVertices() const {
+        if (owedVertices) {
+            std::function<void()> producer = std::move(owedVertices);
+            owedVertices = nullptr;
+            producer();
+        }
+    }
 
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
@@ -67,6 +85,7 @@ private:
     Bounds bounds;
     bool dynamic = false;
     Revision revision;
+    mutable std::function<void()> owedVertices;
 };
 
 } // namespace engine

@@ -194,11 +194,7 @@ void RenderSystem::RemoveUiBatchSource(IUiBatchSource& source) {
 
 void RenderSystem::RenderFrame() {
     const std::vector<Camera*> cameras = Camera::AllCameras();
-    int drawnLayers = LayerMask::Nothing;
-    for (const Camera* camera : cameras) {
-        drawnLayers |= camera->CullingMask();
-    }
-    std::vector<Placed> placed = PlaceRenderers(drawnLayers);
+    std::vector<Placed> placed = PlaceRenderers(DrawnLayers());
     DrawList list;
     list.endOfFrame = true;
     for (Camera* camera : cameras) {
@@ -218,6 +214,10 @@ void RenderSystem::RenderNow(Camera& camera) {
 CameraPass RenderSystem::BuildPass(Camera& camera) {
     std::vector<Placed> placed = PlaceRenderers(camera.CullingMask());
     return PassFor(camera, placed);
+}
+
+int RenderSystem::DrawnLayers() {
+    return Camera::AllCamerasMask();
 }
 
 std::uint64_t RenderSystem::SortKey(int renderQueue, bool transparent, float viewDepth) {

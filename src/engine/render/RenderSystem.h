@@ -33,6 +33,10 @@ public:
     static void RenderNow(Camera& camera);
     // The pass a camera would draw now, without submitting it.
     static CameraPass BuildPass(Camera& camera);
+    // The layers the Render stage draws: those in some enabled camera's culling mask. Work that only shows on a
+    // renderer on another layer can wait until something draws it (a camera rendered on demand, one appearing, a
+    // layer or mask changed, also by a listener within the frame).
+    static int DrawnLayers();
 
     // Sort key of a draw item: the render queue in the high bits, then the view depth (near first for opaque
     // queues, far first for transparent ones).

@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/utils/LayerMaskData.h"
@@ -37,9 +38,16 @@ void MeshSnap::OnEnable() {
         return;
     }
     Snap();
+    // The next enabling snaps what this snap left (its rays aimed already, should they wait to be cast).
     vertices.reset();
-    tempVertices.clear();
     SetEnabled(false);
+}
+
+void MeshSnap::OnDestroy() {
+    if (mesh) {
+        mesh->OweVertices(nullptr);
+    }
+    PlayerLoopMono::OnDestroy();
 }
 
 void MeshSnap::OnFixedUpdate() {
@@ -70,25 +78,50 @@ void MeshSnap::Snap() {
     if (!vertices || !mesh || !Self) {
         return;
     }
+    AimRays();
+    if (MayBeDrawn()) {
+        CastRays();
+        return;
+    }
+    mesh->OweVertices([this] { CastRays(); });
+    if (!aim.origins.empty()) {
+        engine::Physics::SyncTransformsAsAQueryWould();
+    }
+}
+
+void MeshSnap::AimRays() {
     const engine::Transform& self = *Self;
-    const float distance = rayLength + originOffset;
+    aim.origins.resize(vertices->size());
+    const engine::Vector3 lift = self.Up() * originOffset;
     for (std::size_t j = 0; j < vertices->size(); ++j) {
-        engine::Vector3 origin = self.TransformPoint((*vertices)[j]);
-        engine::Vector3 direction;
-        if (isDynamic) {
-            direction = LightDir()->Forward().Normalized();
-        } else {
-            origin += self.Up() * originOffset;
-            direction = (-self.Up()).Normalized();
+        aim.origins[j] = self.TransformPoint((*vertices)[j]);
+        if (!isDynamic) {
+            aim.origins[j] += lift;
         }
+    }
+    aim.direction = isDynamic ? LightDir()->Forward().Normalized() : (-self.Up()).Normalized();
+    aim.distance = rayLength + originOffset;
+    aim.layers = snapToLayers;
+    aim.offset = positionOffset;
+    aim.pose.Take(self);
+}
+
+void MeshSnap::CastRays() {
+    for (std::size_t j = 0; j < aim.origins.size(); ++j) {
         // Only where the nearest surface is matters.
-        if (engine::RaycastHit hit; engine::Physics::Raycast(origin, direction, hit, distance, snapToLayers)) {
-            engine::Vector3 local = self.InverseTransformPoint(hit.point);
-            local.y += positionOffset;
+        if (engine::RaycastHit hit;
+            engine::Physics::Raycast(aim.origins[j], aim.direction, hit, aim.distance, aim.layers)) {
+            engine::Vector3 local = aim.pose.InverseTransformPoint(hit.point);
+            local.y += aim.offset;
             tempVertices[j] = local;
         }
     }
     mesh->SetVertices(tempVertices);
+}
+
+bool MeshSnap::MayBeDrawn() const {
+    return meshRenderer &&
+           engine::LayerMask::Contains(engine::RenderSystem::DrawnLayers(), meshRenderer->GetSceneObject().Layer());
 }
 
 engine::Transform* MeshSnap::LightDir() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/TransformSnapshot.h"
 #include "engine/physics/RaycastHit.h"
 #include "foundation/playerloop/PlayerLoopMono.h"
 
@@ -21,6 +22,8 @@ namespace OstrelLib::MeshSnapping {
 // snapToLayers, each vertex moved to its hit plus positionOffset. A one-shot snap happens at every enabling; with
 // runOnUpdate it snaps in the physics step, every step or every snapInterval seconds. The dynamic variant casts along
 // the light-direction object's forward axis instead of straight down, and hides itself when the scene has none.
+// While no camera draws the renderer's layer, a snap's rays are aimed when it is due but cast only once something
+// reads the mesh (a camera drawing it), from where they were aimed and through the pose the mesh had then.
 //
 // Data: {"isDynamic", "runOnUpdate", "snapInterval", "snapToLayers" (layer names or a mask), "positionOffset",
 // "originOffset", "rayLength"} and the player-loop run triggers.
@@ -66,20 +69,35 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDestroy() override;
 
 private:
+    // A due snap's rays, kept until they are cast.
+    struct Aim {
+        std::vector<engine::Vector3> origins;
+        engine::Vector3 direction;
+        float distance = 0.0f;
+        int layers = 0;
+        float offset = 0.0f;
+        engine::TransformSnapshot pose;
+    };
+
     // A timed snap is due once the counter is this close to the interval: float sums of the step fall just short
     // of it (five steps of 0.02 s add up to 0.099999994), and the snap belongs to the step that completes it.
     static constexpr float IntervalTolerance = 1e-5f;
     static constexpr float RaisedOffset = 0.04f;
 
     void RememberBaseOffset();
+    void AimRays();
+    void CastRays();
+    bool MayBeDrawn() const;
 
     float _snapInterval = 0.0f;
     engine::Ref<engine::MeshRenderer> meshRenderer;
     engine::Ref<engine::Mesh> mesh;
     std::optional<std::vector<engine::Vector3>> vertices;
     std::vector<engine::Vector3> tempVertices;
+    Aim aim;
     engine::Ref<engine::Transform> Self;
     float snapCounter = 0.0f;
     engine::Ref<engine::Transform> m_lightPoint;

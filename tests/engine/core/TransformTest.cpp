@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TransformSnapshot.h"
 #include "engine/math/Matrix4x4.h"
 #include "support/EngineTest.h"
 
@@ -103,6 +104,26 @@ TEST_F(TransformTest, KnownWorldPosesFollowEveryChangeUpTheChain) {
         Transform& fresh = Chain();
         changes[i](*fresh.Parent()->Parent(), *fresh.Parent());
         EXPECT_TRUE(WorldValues(asked) == WorldValues(fresh)) << "change " << i;
+    }
+}
+
+TEST_F(TransformTest, ASnapshotTakesPointsInAsItsTransformDidWhenItWasTaken) {
+    Transform& leaf = Chain();
+    leaf.Parent()->SetLocalScale({0.0f, 1.5f, 0.5f});
+    const std::vector<Vector3> points = {{1, 2, 3}, {-4, 0.5f, 7}, Vector3::Zero(), {1e3f, -2e2f, 0.25f}};
+    std::vector<Vector3> taken;
+    for (const Vector3& point : points) {
+        taken.push_back(leaf.InverseTransformPoint(point));
+    }
+    engine::TransformSnapshot snapshot;
+    snapshot.Take(SceneObject::Create("elsewhere").GetTransform());
+    snapshot.Take(leaf);
+    leaf.SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    leaf.Parent()->SetLocalScale({1, 1, 1});
+    leaf.Parent()->Parent()->SetLocalPosition({7, 7, 7});
+    leaf.Parent()->SetParent(nullptr);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(snapshot.InverseTransformPoint(points[i]), taken[i]) << i;
     }
 }
 

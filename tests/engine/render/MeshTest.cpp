@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using engine::Mesh;
@@ -55,6 +58,48 @@ TEST(MeshTest, ACopyIsItsOwnMesh) {
     EXPECT_EQ(shared.Vertices().front(), Vector3(-1, 0, -2));
     EXPECT_EQ(copy.Name(), "shadow");
     EXPECT_NE(copy.GetInstanceID(), shared.GetInstanceID());
+}
+
+// Owed vertices are worked out once, by whatever reads the vertices first, and never once replaced.
+TEST(MeshTest, OwedVerticesAreWorkedOutByTheirFirstReader) {
+    const std::vector<Vector3> owed = {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}};
+    struct Case {
+        const char* name;
+        std::function<void(Mesh&)> after;
+        bool worked;
+    };
+    const std::vector<Case> cases = {
+        {"the vertices read", [](Mesh& mesh) { (void)mesh.Vertices(); }, true},
+        {"the count read", [](Mesh& mesh) { (void)mesh.VertexCount(); }, true},
+        {"the revision read", [](Mesh& mesh) { (void)mesh.GetRevision(); }, true},
+        {"the bounds recalculated", [](Mesh& mesh) { mesh.RecalculateBounds(); }, true},
+        {"copied", [](Mesh& mesh) { (void)Mesh(mesh); }, true},
+        {"vertices set first",
+         [](Mesh& mesh) {
+             mesh.SetVertices({{5, 5, 5}, {5, 5, 5}, {5, 5, 5}, {5, 5, 5}});
+         },
+         false},
+        {"cleared", [](Mesh& mesh) { mesh.Clear(); }, false},
+        {"owed nothing instead", [](Mesh& mesh) { mesh.OweVertices(nullptr); }, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Mesh mesh;
+        MakeQuad(mesh);
+        const std::uint64_t before = mesh.GetRevision();
+        int runs = 0;
+        mesh.OweVertices([&] {
+            ++runs;
+            mesh.SetVertices(owed);
+        });
+        each.after(mesh);
+        (void)mesh.Vertices();
+        EXPECT_EQ(runs, each.worked ? 1 : 0);
+        if (each.worked) {
+            EXPECT_EQ(mesh.Vertices(), owed);
+            EXPECT_GT(mesh.GetRevision(), before);
+        }
+    }
 }
 
 TEST(MeshTest, LoadsFromData) {

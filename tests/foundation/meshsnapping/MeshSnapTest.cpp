@@ -3,14 +3,23 @@
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/IWillRenderListener.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 using engine::SceneObject;
@@ -35,7 +44,8 @@ protected:
     }
 
     // Built inactive so the settings are in place before the first enabling.
-    MeshSnap& Shadow(bool runOnUpdate, float snapInterval = 0.0f) {
+    MeshSnap& Shadow(bool runOnUpdate, float snapInterval = 0.0f,
+                     const std::function<void(SceneObject&)>& arrange = nullptr) {
         SceneObject& object = SceneObject::Create("Shadow");
         object.SetActive(false);
         object.GetTransform().SetPosition({0, 0.5f, 0});
@@ -45,6 +55,9 @@ protected:
         snap.runOnUpdate = runOnUpdate;
         snap.snapInterval = snapInterval;
         snap.snapToLayers = engine::LayerMask::Bit(roadLayer);
+        if (arrange) {
+            arrange(object);
+        }
         object.SetActive(true);
         return snap;
     }
@@ -154,6 +167,162 @@ TEST_F(MeshSnapTest, ADynamicShadowCastsAlongTheLightDirection) {
     // From (-1, 0.5, -1) the ray meets the ground top half a metre further along x.
     EXPECT_NEAR(Vertices(snap)[0].x, -0.5f, 1e-4f);
     EXPECT_NEAR(Vertices(snap)[0].y, -0.45f, 1e-4f);
+}
+
+// Calls back while its object is about to be drawn.
+class WillRender : public engine::Component, public engine::IWillRenderListener {
+public:
+    void OnWillRenderObject(engine::Camera& camera) override {
+        (void)camera;
+        if (action) {
+            std::function<void()> once = std::move(action);
+            action = nullptr;
+            once();
+        }
+    }
+    std::function<void()> action;
+};
+
+// The scene of one run: a shadow under a moving parent over tilted ground, a camera drawing only the Seen layer and
+// a later one drawing the same, a disabled one drawing every layer, and a drawn object whose listener can act.
+struct View {
+    engine::Camera* first = nullptr;
+    engine::Camera* second = nullptr;
+    engine::Camera* onDemand = nullptr;
+    engine::Transform* parent = nullptr;
+    MeshSnap* snap = nullptr;
+    WillRender* listener = nullptr;
+    SceneObject* created = nullptr;
+};
+
+constexpr int Seen = 20;
+constexpr int Unseen = 21;
+
+// Snaps that no camera drew are done when the shadow is first drawn, from where they were due: it is drawn with the
+// vertices it would have if every snap were done when due, however it comes into view and whatever kind of snap.
+TEST_F(MeshSnapTest, AShadowFirstDrawnLateHasTheVerticesItWouldHaveHadSnappedWhenDue) {
+    struct Mode {
+        const char* name;
+        bool runOnUpdate;
+        float interval;
+        bool dynamic;
+        bool raisedAfterDue;
+    };
+    const std::vector<Mode> modes = {
+        {"every fifth step", true, 0.1f, false, false},
+        {"every step", true, 0.0f, false, false},
+        {"along the light", true, 0.1f, true, false},
+        {"once, at enabling", false, 0.0f, false, false},
+        {"raised after its last due snap", true, 0.1f, false, true},
+    };
+    struct Arrival {
+        const char* name;
+        std::function<void(View&)> bring;
+        bool byListener = false;
+        bool onDemand = false;
+    };
+    const std::vector<Arrival> arrivals = {
+        {"a camera created",
+         [](View& view) {
+             view.created = &SceneObject::Create("new camera");
+             view.created->AddComponent<engine::Camera>().GetTransform().SetPosition({0, 2, -6});
+         }},
+        {"a camera's mask changed", [](View& view) { view.second->SetCullingMask(engine::LayerMask::Bit(Unseen)); }},
+        {"its layer changed", [](View& view) { view.snap->GetSceneObject().SetLayer(Seen); }},
+        {"a later camera's mask changed by a listener",
+         [](View& view) { view.second->SetCullingMask(engine::LayerMask::Bit(Unseen)); }, true},
+        {"its layer changed by a listener", [](View& view) { view.snap->GetSceneObject().SetLayer(Seen); }, true},
+        {"a disabled camera rendered on demand", [](View&) {}, false, true},
+    };
+    ground->GetTransform().SetRotation(engine::Quaternion::Euler(0, 0, 8));
+    auto backend = std::make_shared<engine::NullRenderBackend>();
+    engine::RenderSystem::SetBackend(backend);
+    engine::Material* material = engine::Resources::Adopt("Shadow", std::make_unique<engine::Material>());
+
+    // Runs twelve steps, the parent moving before each; a snap every fifth step is last due at the tenth.
+    // The reference run's first camera draws every layer throughout.
+    const auto drawnVertices = [&](const Mode& mode, const Arrival& arrival, bool reference) {
+        std::vector<SceneObject*> made;
+        const auto make = [&](const char* name) { return made.emplace_back(&SceneObject::Create(name)); };
+        View view;
+        for (engine::Camera** camera : {&view.first, &view.second, &view.onDemand}) {
+            *camera = &make("camera")->AddComponent<engine::Camera>();
+            (*camera)->GetTransform().SetPosition({0, 2, -6});
+            (*camera)->SetCullingMask(engine::LayerMask::Bit(Seen));
+        }
+        view.second->SetDepth(1.0f);
+        view.onDemand->SetEnabled(false);
+        view.onDemand->SetCullingMask(engine::LayerMask::Everything);
+        if (reference) {
+            view.first->SetCullingMask(engine::LayerMask::Everything);
+        }
+        SceneObject& trigger = *make("trigger");
+        trigger.SetLayer(Seen);
+        trigger.AddComponent<engine::MeshFilter>().SetSharedMesh(&quad);
+        trigger.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+        view.listener = &trigger.AddComponent<WillRender>();
+        if (mode.dynamic) {
+            make("light")->SetTag(MeshSnap::lightDirTag);
+            made.back()->GetTransform().SetForward({0.3f, -1, 0.2f});
+        }
+        view.parent = &make("car")->GetTransform();
+        const auto moveParent = [&](int step) {
+            const float t = static_cast<float>(step);
+            view.parent->SetPosition({0.03f * t, 0.02f * t, -0.03f * t});
+            view.parent->SetRotation(engine::Quaternion::Euler(t, 2 * t, -t));
+        };
+        moveParent(0);
+        view.snap = &Shadow(mode.runOnUpdate, mode.interval, [&](SceneObject& shadow) {
+            shadow.SetLayer(Unseen);
+            shadow.GetTransform().SetParent(view.parent, false);
+            shadow.GetTransform().SetLocalPosition({0.1f, 0.6f, -0.2f});
+            shadow.GetTransform().SetLocalScale({1.2f, 1, 0.8f});
+            shadow.GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+            shadow.GetComponent<MeshSnap>()->isDynamic = mode.dynamic;
+        });
+        for (int step = 1; step <= 12; ++step) {
+            moveParent(step);
+            if (mode.raisedAfterDue && step == 11) {
+                view.snap->SetPosOffset(true);
+            }
+            if (step == 12) {
+                if (arrival.byListener) {
+                    view.listener->action = [&] { arrival.bring(view); };
+                } else {
+                    arrival.bring(view);
+                }
+            }
+            Steps(1);
+        }
+        if (arrival.onDemand) {
+            view.onDemand->Render();
+        }
+        std::vector<Vector3> drawn;
+        const int shadowId = view.snap->GetMeshRenderer()->GetInstanceID();
+        for (const engine::CameraPass& pass : backend->LastSubmission().passes) {
+            for (const engine::MeshDrawItem& item : pass.meshes) {
+                if (item.rendererId == shadowId && drawn.empty()) {
+                    drawn = item.mesh->Vertices();
+                }
+            }
+        }
+        engine::DestroyNow(&view.snap->GetSceneObject());
+        made.push_back(view.created);
+        for (SceneObject* object : made) {
+            engine::DestroyNow(object);
+        }
+        return drawn;
+    };
+
+    for (const Mode& mode : modes) {
+        for (const Arrival& arrival : arrivals) {
+            SCOPED_TRACE(std::string(mode.name) + ", " + arrival.name);
+            const std::vector<Vector3> expected = drawnVertices(mode, arrival, true);
+            ASSERT_EQ(expected.size(), 4u);
+            EXPECT_NE(expected, quad.Vertices());
+            EXPECT_EQ(drawnVertices(mode, arrival, false), expected);
+        }
+    }
 }
 
 TEST(MeshSnapClosest, TakesTheNearestHitAndLetsAnyHitReplaceADistanceOfZero) {

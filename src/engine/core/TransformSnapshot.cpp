@@ -1,0 +1,23 @@
+#include "engine/core/TransformSnapshot.h"
+
+#include "engine/core/LocalSpace.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+void TransformSnapshot::Take(const Transform& transform) {
+    levels.clear();
+    for (const Transform* level = &transform; level; level = level->Parent()) {
+        levels.push_back({level->LocalPosition(), level->LocalRotation(), level->LocalScale()});
+    }
+}
+
+Vector3 TransformSnapshot::InverseTransformPoint(const Vector3& world) const {
+    Vector3 point = world;
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        point = local_space::PointFromParent(level->position, level->rotation, level->scale, point);
+    }
+    return point;
+}
+
+} // namespace engine
