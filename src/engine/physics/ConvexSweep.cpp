@@ -1,5 +1,7 @@
 #include "engine/physics/ConvexSweep.h"
 
+#include "engine/physics/TriangleMeshShape.h"
+
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btTransformUtil.h>
 
@@ -173,7 +175,7 @@ void SweepMesh(const btConvexShape& shape, const SweptShape& swept, const btTran
     btVector3 boxMin;
     btVector3 boxMax;
     shape.getAabb(turn, boxMin, boxMax);
-    mesh.performConvexcast(&cast, fromLocal, toLocal, boxMin, boxMax);
+    PerformConvexcast(mesh, cast, fromLocal, toLocal, boxMin, boxMax);
 }
 
 // Bullet's broadphase walk of a world sweep, set up as its own; triangle meshes are swept here, every other object

@@ -3,6 +3,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/physics/ShapeLimits.h"
+#include "engine/physics/TriangleMeshShape.h"
 #include "engine/render/MeshReference.h"
 
 #include <LinearMath/btConvexHullComputer.h>
@@ -14,25 +15,6 @@
 namespace engine {
 
 namespace {
-
-// The vertex and index copies Bullet reads a triangle mesh from; a base of the shape so they outlive it.
-class TriangleData {
-protected:
-    TriangleData(std::vector<float> coordinates, std::vector<int> indexList)
-        : coords(std::move(coordinates)), indices(std::move(indexList)),
-          array(static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
-                static_cast<int>(coords.size() / 3), coords.data(), 3 * sizeof(float)) {}
-
-    std::vector<float> coords;
-    std::vector<int> indices;
-    btTriangleIndexVertexArray array;
-};
-
-class TriangleMeshShape : private TriangleData, public btBvhTriangleMeshShape {
-public:
-    TriangleMeshShape(std::vector<float> coordinates, std::vector<int> indexList)
-        : TriangleData(std::move(coordinates), std::move(indexList)), btBvhTriangleMeshShape(&array, true) {}
-};
 
 std::vector<float> ScaledCoordinates(const std::vector<Vector3>& vertices, const Vector3& scale) {
     std::vector<float> coords;
@@ -106,7 +88,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale
     if (convex || forBody) {
         return ConvexHull(coords);
     }
-    return std::make_unique<TriangleMeshShape>(std::move(coords), triangles);
+    return std::make_unique<bullet::TriangleMeshShape>(std::move(coords), triangles);
 }
 
 } // namespace engine

@@ -1,0 +1,267 @@
+#include "engine/physics/TriangleGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::bullet {
+
+namespace {
+
+// A car's contacts and sweep put boxes of up to about 5 m to a mesh: they fit the reach, and begin in cells of 2 m
+// whose lists hold the leaves within 8 m.
+constexpr btScalar CellSize = btScalar(2);
+constexpr btScalar Reach = btScalar(6);
+constexpr int MaxCellsPerAxis = 1024;
+// Beyond this many leaves in a cell, Bullet's walk of its tree is the quicker.
+constexpr std::uint32_t MaxCellLeaves = 48;
+constexpr int QuantizedSteps = 65536;
+
+bool Holds(const btQuantizedBvhNode& outer, const btQuantizedBvhNode& inner) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (outer.m_quantizedAabbMin[axis] > inner.m_quantizedAabbMin[axis] ||
+            outer.m_quantizedAabbMax[axis] < inner.m_quantizedAabbMax[axis]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TriangleGrid::TriangleGrid(btBvhTriangleMeshShape& mesh) {
+    if (ReadLeaves(mesh) && ReadTriangles(mesh)) {
+        FillCells();
+    } else {
+        tree = nullptr;
+        leaves.clear();
+        triangles.clear();
+        bounds.clear();
+    }
+}
+
+// The leaves in the order Bullet's walk meets them: the order they are stored in.
+bool TriangleGrid::ReadLeaves(btBvhTriangleMeshShape& mesh) {
+    btOptimizedBvh* bvh = mesh.getOptimizedBvh();
+    if (!bvh || !bvh->isQuantized() || bvh->getQuantizedNodeArray().size() == 0) {
+        return false;
+    }
+    tree = bvh;
+    const auto& nodes = bvh->getQuantizedNodeArray();
+    // The tree fills the front of the array: the root's subtree.
+    const int used = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    if (used < 1 || used > nodes.size()) {
+        return false;
+    }
+    // The nodes whose subtrees hold the node being read, innermost last, with where their subtrees end.
+    std::vector<std::pair<int, int>> enclosing;
+    for (int i = 0; i < used; ++i) {
+        while (!enclosing.empty() && enclosing.back().second <= i) {
+            enclosing.pop_back();
+        }
+        const btQuantizedBvhNode& node = nodes[i];
+        if (!enclosing.empty() && !Holds(nodes[enclosing.back().first], node)) {
+            return false;
+        }
+        if (node.isLeafNode()) {
+            Leaf& leaf = leaves.emplace_back();
+            std::copy_n(node.m_quantizedAabbMin, 3, leaf.min.begin());
+            std::copy_n(node.m_quantizedAabbMax, 3, leaf.max.begin());
+            leaf.part = node.getPartId();
+            leaf.triangle = node.getTriangleIndex();
+        } else {
+            const int end = i + node.getEscapeIndex();
+            if (end <= i + 1 || end > used) {
+                return false;
+            }
+            enclosing.emplace_back(i, end);
+        }
+    }
+    return !leaves.empty();
+}
+
+// Each leaf's triangle as Bullet's walks read it from the mesh: the corners scaled by the mesh's scaling; and its box
+// as the walk of a cast reads it from the quantized one.
+bool TriangleGrid::ReadTriangles(btBvhTriangleMeshShape& mesh) {
+    btStridingMeshInterface& data = *mesh.getMeshInterface();
+    const btVector3& scaling = data.getScaling();
+    triangles.reserve(leaves.size());
+    bounds.reserve(leaves.size());
+    for (const Leaf& leaf : leaves) {
+        if (leaf.part < 0 || leaf.part >= data.getNumSubParts()) {
+            return false;
+        }
+        const unsigned char* vertexBase = nullptr;
+        int vertexCount = 0;
+        PHY_ScalarType vertexType = PHY_FLOAT;
+        int vertexStride = 0;
+        const unsigned char* indexBase = nullptr;
+        int indexStride = 0;
+        int faceCount = 0;
+        PHY_ScalarType indexType = PHY_INTEGER;
+        data.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride, &indexBase,
+                                              indexStride, faceCount, indexType, leaf.part);
+        const bool readable = leaf.triangle >= 0 && leaf.triangle < faceCount &&
+                              (indexType == PHY_INTEGER || indexType == PHY_SHORT) &&
+                              (vertexType == PHY_FLOAT || vertexType == PHY_DOUBLE);
+        std::array<btVector3, 3> corners;
+        for (int corner = 0; readable && corner < 3; ++corner) {
+            const unsigned char* indices = indexBase + std::ptrdiff_t(leaf.triangle) * indexStride;
+            const int index = indexType == PHY_SHORT ? reinterpret_cast<const unsigned short*>(indices)[corner]
+                                                     : int(reinterpret_cast<const unsigned int*>(indices)[corner]);
+            const unsigned char* vertex = vertexBase + std::ptrdiff_t(index) * vertexStride;
+            if (vertexType == PHY_FLOAT) {
+                const auto* v = reinterpret_cast<const float*>(vertex);
+                corners[corner] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+            } else {
+                const auto* v = reinterpret_cast<const double*>(vertex);
+                corners[corner] = btVector3(btScalar(v[0]) * scaling.getX(), btScalar(v[1]) * scaling.getY(),
+                                            btScalar(v[2]) * scaling.getZ());
+            }
+        }
+        data.unLockReadOnlyVertexBase(leaf.part);
+        if (!readable) {
+            return false;
+        }
+        triangles.push_back(corners);
+        bounds.push_back({tree->unQuantize(leaf.min.data()), tree->unQuantize(leaf.max.data())});
+    }
+    return true;
+}
+
+// The grid lies along the two axes of the mesh's quantized range that are longest.
+void TriangleGrid::FillCells() {
+    const Quantized zero{0, 0, 0};
+    const Quantized one{1, 1, 1};
+    const btVector3 step = tree->unQuantize(one.data()) - tree->unQuantize(zero.data());
+    std::array<int, 3> order{0, 1, 2};
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return step[a] > step[b]; });
+    for (std::size_t k = 0; k < 2; ++k) {
+        axes[k] = order[k];
+        const auto steps = [&](btScalar metres) {
+            return int(std::clamp(std::ceil(metres / step[axes[k]]), btScalar(1), btScalar(QuantizedSteps)));
+        };
+        widths[k] = std::max(steps(CellSize), (QuantizedSteps + MaxCellsPerAxis - 1) / MaxCellsPerAxis);
+        reaches[k] = steps(Reach);
+        cellCounts[k] = (QuantizedSteps - 1) / widths[k] + 1;
+    }
+    // A leaf reaches the cells whose span or reach beyond it its box meets. Bullet's test takes a box turned inside out
+    // along an axis, as a leaf's is when its triangle lies outside the tree's quantized range, to overlap a box that
+    // spans it there: such a leaf is listed in the cells between its sides.
+    const auto eachCell = [&](const Leaf& leaf, auto&& visit) {
+        std::array<int, 2> first{};
+        std::array<int, 2> last{};
+        for (std::size_t k = 0; k < 2; ++k) {
+            const auto axis = std::size_t(axes[k]);
+            const int low = std::min(leaf.min[axis], leaf.max[axis]);
+            const int high = std::max(leaf.min[axis], leaf.max[axis]);
+            first[k] = std::max(low - reaches[k], 0) / widths[k];
+            last[k] = high / widths[k];
+        }
+        for (int b = first[1]; b <= last[1]; ++b) {
+            for (int a = first[0]; a <= last[0]; ++a) {
+                visit(std::size_t(b) * std::size_t(cellCounts[0]) + std::size_t(a));
+            }
+        }
+    };
+    cellStarts.assign(std::size_t(cellCounts[0]) * std::size_t(cellCounts[1]) + 1, 0);
+    for (const Leaf& leaf : leaves) {
+        eachCell(leaf, [&](std::size_t cell) { ++cellStarts[cell + 1]; });
+    }
+    for (std::size_t cell = 1; cell < cellStarts.size(); ++cell) {
+        cellStarts[cell] += cellStarts[cell - 1];
+    }
+    cellLeaves.resize(cellStarts.back());
+    std::vector<std::uint32_t> filled(cellStarts.begin(), cellStarts.end() - 1);
+    for (std::uint32_t index = 0; index < leaves.size(); ++index) {
+        eachCell(leaves[index], [&](std::size_t cell) { cellLeaves[filled[cell]++] = index; });
+    }
+}
+
+// Bullet's test of a query's quantized box against a node's.
+bool TriangleGrid::Overlap(const Leaf& leaf, const Quantized& min, const Quantized& max) {
+    return testQuantizedAabbAgainstQuantizedAabb(min.data(), max.data(), leaf.min.data(), leaf.max.data());
+}
+
+// Bullet's test of a cast's ray against a node's box widened by the cast box.
+bool TriangleGrid::RayPasses(std::uint32_t leaf, const CastRay& ray) const {
+    const btVector3 widened[2] = {bounds[leaf][0] - ray.boxMax, bounds[leaf][1] - ray.boxMin};
+    btScalar entry = 1;
+    return btRayAabb2(ray.from, ray.inverseDirection, ray.signs.data(), widened, entry, btScalar(0), ray.length);
+}
+
+template <typename Passes, typename Found>
+bool TriangleGrid::Visit(const Quantized& min, const Quantized& max, Passes passes, Found found) const {
+    // The box must lie within the span and reach of the cell it begins in.
+    std::size_t cell = 0;
+    for (std::size_t k = 0; k < 2; ++k) {
+        const auto axis = std::size_t(axes[k]);
+        const int index = min[axis] / widths[k];
+        if (max[axis] < min[axis] || max[axis] >= (index + 1) * widths[k] + reaches[k]) {
+            return false;
+        }
+        cell += k == 0 ? std::size_t(index) : std::size_t(index) * std::size_t(cellCounts[0]);
+    }
+    const std::uint32_t begin = cellStarts[cell];
+    const std::uint32_t end = cellStarts[cell + 1];
+    if (end - begin > MaxCellLeaves) {
+        return false;
+    }
+    for (std::uint32_t entry = begin; entry < end; ++entry) {
+        const std::uint32_t leaf = cellLeaves[entry];
+        if (Overlap(leaves[leaf], min, max) && passes(leaf)) {
+            found(leaf);
+        }
+    }
+    return true;
+}
+
+// The triangle handed over as Bullet's walk hands it over, from corners of its own, which the callback may change.
+void TriangleGrid::HandOver(btTriangleCallback& callback, std::uint32_t leaf) const {
+    std::array<btVector3, 3> corners = triangles[leaf];
+    callback.processTriangle(corners.data(), leaves[leaf].part, leaves[leaf].triangle);
+}
+
+bool TriangleGrid::ProcessOverlapping(btTriangleCallback& callback, const btVector3& aabbMin,
+                                      const btVector3& aabbMax) const {
+    if (!tree) {
+        return false;
+    }
+    Quantized min;
+    Quantized max;
+    tree->quantizeWithClamp(min.data(), aabbMin, 0);
+    tree->quantizeWithClamp(max.data(), aabbMax, 1);
+    return Visit(
+        min, max, [](std::uint32_t) { return true; }, [&](std::uint32_t leaf) { HandOver(callback, leaf); });
+}
+
+bool TriangleGrid::ProcessConvexcast(btTriangleCallback& callback, const btVector3& from, const btVector3& to,
+                                     const btVector3& boxMin, const btVector3& boxMax) const {
+    if (!tree) {
+        return false;
+    }
+    // The ray as Bullet's walk of a cast sets it up.
+    CastRay ray{from, btVector3(0, 0, 0), {}, 0, boxMin, boxMax};
+    btVector3 direction = to - from;
+    direction.safeNormalize();
+    ray.length = direction.dot(to - from);
+    for (int axis = 0; axis < 3; ++axis) {
+        ray.inverseDirection[axis] =
+            direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
+        ray.signs[std::size_t(axis)] = ray.inverseDirection[axis] < btScalar(0);
+    }
+    btVector3 reachMin = from;
+    btVector3 reachMax = from;
+    reachMin.setMin(to);
+    reachMax.setMax(to);
+    reachMin += boxMin;
+    reachMax += boxMax;
+    Quantized min;
+    Quantized max;
+    tree->quantizeWithClamp(min.data(), reachMin, 0);
+    tree->quantizeWithClamp(max.data(), reachMax, 1);
+    return Visit(
+        min, max, [&](std::uint32_t leaf) { return RayPasses(leaf, ray); },
+        [&](std::uint32_t leaf) { HandOver(callback, leaf); });
+}
+
+} // namespace engine::bullet

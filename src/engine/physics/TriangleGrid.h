@@ -1,0 +1,78 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// The walks of a static triangle mesh's tree (physics sources only).
+namespace engine::bullet {
+
+// Bullet's walks of a static mesh's quantized tree, triangle for triangle, answered from a grid of cells over the mesh.
+// Bullet's walk takes the nodes in the order they are stored and hands over each leaf whose box passes its test; a
+// node's box holds its children's, and a larger box passes whatever a smaller one passes, so a leaf's own test
+// decides. Each cell of the grid lists, in the tree's order, the leaves whose boxes reach into the cell or into a reach
+// beyond it, so that the leaves a box no larger than the reach may overlap are all in the list of the cell where the
+// box begins. A walk tests those leaves with Bullet's tests on the same quantized boxes, and hands over those that
+// pass, each triangle's corners worked out as Bullet works them out.
+class TriangleGrid {
+public:
+    // Built from the mesh's tree as it stands; answers nothing when the tree is not quantized or a node's box does not
+    // hold its children's.
+    explicit TriangleGrid(btBvhTriangleMeshShape& mesh);
+
+    // btBvhTriangleMeshShape::processAllTriangles and performConvexcast. Whether the walk was answered: a box larger
+    // than the reach or one beginning in a crowded cell is left to Bullet's own walk.
+    bool ProcessOverlapping(btTriangleCallback& callback, const btVector3& aabbMin, const btVector3& aabbMax) const;
+    bool ProcessConvexcast(btTriangleCallback& callback, const btVector3& from, const btVector3& to,
+                           const btVector3& boxMin, const btVector3& boxMax) const;
+
+private:
+    using Quantized = std::array<unsigned short, 3>;
+
+    struct Leaf {
+        Quantized min;
+        Quantized max;
+        int part = 0;
+        int triangle = 0;
+    };
+
+    // The ray of a box cast as Bullet's walk tests it against a leaf's box.
+    struct CastRay {
+        btVector3 from;
+        btVector3 inverseDirection;
+        std::array<unsigned, 3> signs{};
+        btScalar length = 0;
+        btVector3 boxMin;
+        btVector3 boxMax;
+    };
+
+    static bool Overlap(const Leaf& leaf, const Quantized& min, const Quantized& max);
+    bool RayPasses(std::uint32_t leaf, const CastRay& ray) const;
+    bool ReadLeaves(btBvhTriangleMeshShape& mesh);
+    bool ReadTriangles(btBvhTriangleMeshShape& mesh);
+    void FillCells();
+    // Calls found(leaf) for each leaf whose quantized box overlaps min-max and which passes(leaf), in the tree's order;
+    // false when the box is not one for the grid.
+    template <typename Passes, typename Found>
+    bool Visit(const Quantized& min, const Quantized& max, Passes passes, Found found) const;
+    void HandOver(btTriangleCallback& callback, std::uint32_t leaf) const;
+
+    const btQuantizedBvh* tree = nullptr;
+    std::vector<Leaf> leaves;
+    std::vector<std::array<btVector3, 3>> triangles;
+    // Each leaf's box as Bullet's walk of a cast works it out from the quantized one.
+    std::vector<std::array<btVector3, 2>> bounds;
+    // The two axes the grid lies along, its cells' width and the reach beyond them along each, in quantized steps, and
+    // how many cells there are along each.
+    std::array<int, 2> axes{};
+    std::array<int, 2> widths{};
+    std::array<int, 2> reaches{};
+    std::array<int, 2> cellCounts{};
+    // The leaves of cell c are cellLeaves[cellStarts[c]] to cellLeaves[cellStarts[c + 1]], in the tree's order.
+    std::vector<std::uint32_t> cellStarts;
+    std::vector<std::uint32_t> cellLeaves;
+};
+
+} // namespace engine::bullet

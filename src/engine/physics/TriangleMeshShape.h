@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/physics/TriangleGrid.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+// The shape of a static triangle mesh (physics sources only).
+namespace engine::bullet {
+
+// The vertex and index copies Bullet reads a triangle mesh from; a base of the shape so they outlive it.
+class TriangleData {
+protected:
+    TriangleData(std::vector<float> coordinates, std::vector<int> indexList);
+
+    std::vector<float> coords;
+    std::vector<int> indices;
+    btTriangleIndexVertexArray array;
+};
+
+// Bullet's triangle mesh with its quantized tree, whose walks for contacts and casts are answered by a grid of the
+// tree's leaves: the same triangles, in the same order, as Bullet's walks hand over.
+class TriangleMeshShape final : private TriangleData, public btBvhTriangleMeshShape {
+public:
+    TriangleMeshShape(std::vector<float> coordinates, std::vector<int> indexList);
+
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override;
+    void setLocalScaling(const btVector3& scaling) override;
+
+private:
+    friend void PerformConvexcast(btBvhTriangleMeshShape& mesh, btTriangleCallback& callback, const btVector3& from,
+                                  const btVector3& to, const btVector3& boxMin, const btVector3& boxMax);
+
+    TriangleGrid grid;
+};
+
+// The mesh's performConvexcast, through the grid when the mesh is a TriangleMeshShape.
+void PerformConvexcast(btBvhTriangleMeshShape& mesh, btTriangleCallback& callback, const btVector3& from,
+                       const btVector3& to, const btVector3& boxMin, const btVector3& boxMax);
+
+} // namespace engine::bullet
