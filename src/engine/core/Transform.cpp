@@ -14,19 +14,40 @@ const Transform::WorldPose& Transform::World() const {
     }
     if (parent) {
         const WorldPose& above = parent->World();
-        world.position = parent->TransformPoint(localPosition);
+        if (!worldPositionKnown) {
+            world.position = parent->TransformPoint(localPosition);
+        }
         world.rotation = above.rotation * localRotation;
         world.scale = Vector3::Scale(above.scale, localScale);
     } else {
         world = {localPosition, localRotation, localScale};
     }
-    worldKnown = true;
+    worldKnown = worldPositionKnown = true;
     return world;
 }
 
-void Transform::ForgetWorld() {
+const Quaternion& Transform::InverseLocalRotation() const {
+    if (!inverseLocalRotationKnown) {
+        inverseLocalRotation = Quaternion::Inverse(localRotation);
+        inverseLocalRotationKnown = true;
+    }
+    return inverseLocalRotation;
+}
+
+const Quaternion& Transform::InverseRotation() const {
+    const WorldPose& pose = World();
+    if (!inverseRotationKnown) {
+        inverseRotation = Quaternion::Inverse(pose.rotation);
+        inverseRotationKnown = true;
+    }
+    return inverseRotation;
+}
+
+void Transform::ForgetWorld(bool keepPosition) {
     worldKnown = false;
+    worldPositionKnown = worldPositionKnown && keepPosition;
     worldMatrixKnown = false;
+    inverseRotationKnown = false;
     for (Transform* child : children) {
         child->PoseChanged();
     }
@@ -38,8 +59,8 @@ void Transform::SetPosition(const Vector3& world) {
 }
 
 void Transform::SetRotation(const Quaternion& world) {
-    localRotation = parent ? Quaternion::Inverse(parent->Rotation()) * world : world;
-    PoseChanged();
+    localRotation = parent ? parent->InverseRotation() * world : world;
+    RotationChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -59,23 +80,26 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    const Vector3 inParent = localPosition + localRotation * Vector3::Scale(localScale, local);
+    const Vector3 inParent = localPosition + localRotation * (unitScale ? local : Vector3::Scale(localScale, local));
     return parent ? parent->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     const Vector3 inParent = parent ? parent->InverseTransformPoint(world) : world;
-    return local_space::PointFromParent(localPosition, localRotation, localScale, inParent);
+    // local_space::PointFromParent's bits, with the inverse kept and a scale of one, which divides by 1, skipped.
+    const Vector3 turned = InverseLocalRotation() * (inParent - localPosition);
+    return unitScale ? turned : local_space::Unscale(turned, localScale);
 }
 
 Vector3 Transform::TransformVector(const Vector3& local) const {
-    const Vector3 inParent = localRotation * Vector3::Scale(localScale, local);
+    const Vector3 inParent = localRotation * (unitScale ? local : Vector3::Scale(localScale, local));
     return parent ? parent->TransformVector(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& world) const {
     const Vector3 inParent = parent ? parent->InverseTransformVector(world) : world;
-    return local_space::Unscale(Quaternion::Inverse(localRotation) * inParent, localScale);
+    const Vector3 turned = InverseLocalRotation() * inParent;
+    return unitScale ? turned : local_space::Unscale(turned, localScale);
 }
 
 void Transform::Translate(const Vector3& offset, Space relativeTo) {

@@ -29,11 +29,12 @@ public:
     Quaternion LocalRotation() const { return localRotation; }
     void SetLocalRotation(const Quaternion& value) {
         localRotation = value;
-        PoseChanged();
+        RotationChanged();
     }
     Vector3 LocalScale() const { return localScale; }
     void SetLocalScale(const Vector3& value) {
         localScale = value;
+        unitScale = value.x == 1.0f && value.y == 1.0f && value.z == 1.0f;
         PoseChanged();
     }
     Vector3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
@@ -61,7 +62,7 @@ public:
     Vector3 InverseTransformPoint(const Vector3& world) const;
     // Directions are rotated only; vectors are rotated and scaled.
     Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
-    Vector3 InverseTransformDirection(const Vector3& world) const { return Quaternion::Inverse(Rotation()) * world; }
+    Vector3 InverseTransformDirection(const Vector3& world) const { return InverseRotation() * world; }
     Vector3 TransformVector(const Vector3& local) const;
     Vector3 InverseTransformVector(const Vector3& world) const;
 
@@ -100,14 +101,26 @@ private:
     void Detach();
     std::vector<Transform*>& Siblings() const;
     const WorldPose& World() const;
+    // The inverses of the local and world rotations, worked out once while those stand: points and directions are
+    // taken into a transform's space many times a step.
+    const Quaternion& InverseLocalRotation() const;
+    const Quaternion& InverseRotation() const;
     // A transform's own pose or its parent changed: its world pose, and those of its descendants, are computed again
     // when next asked for.
     void PoseChanged() {
-        if (worldKnown) {
-            ForgetWorld();
+        if (worldKnown || worldPositionKnown) {
+            ForgetWorld(false);
         }
     }
-    void ForgetWorld();
+    // Only the local rotation changed: the world position stands, since it comes from the parent and the local
+    // position alone; the rest of the world pose is computed again, and the descendants' poses in full.
+    void RotationChanged() {
+        inverseLocalRotationKnown = false;
+        if (worldKnown || worldPositionKnown) {
+            ForgetWorld(true);
+        }
+    }
+    void ForgetWorld(bool keepPosition);
 
     SceneObject* owner;
     Transform* parent = nullptr;
@@ -115,12 +128,20 @@ private:
     Vector3 localPosition;
     Quaternion localRotation = Quaternion::Identity();
     Vector3 localScale = Vector3::One();
-    // Known world values: a transform's are known only while its parent's are, so forgetting stops at the first
-    // transform that knows none. The matrix is known only with the pose.
+    // A scale of exactly one leaves points as they are, so its multiplications and divisions are skipped.
+    bool unitScale = true;
+    // Known world values: a transform knows any only while its parent does, so forgetting stops at the first
+    // transform that knows none. The matrix is known only with the pose; the position may outlast the rest of it.
     mutable WorldPose world;
     mutable Matrix4x4 worldMatrix;
     mutable bool worldKnown = false;
+    mutable bool worldPositionKnown = false;
     mutable bool worldMatrixKnown = false;
+    // The world rotation's inverse is known only with the pose; the local one's until the local rotation changes.
+    mutable Quaternion inverseRotation;
+    mutable Quaternion inverseLocalRotation;
+    mutable bool inverseRotationKnown = false;
+    mutable bool inverseLocalRotationKnown = false;
 };
 
 } // namespace engine

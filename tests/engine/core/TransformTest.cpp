@@ -1,4 +1,5 @@
 #include "engine/core/Transform.h"
+#include "engine/core/LocalSpace.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TransformSnapshot.h"
 #include "engine/math/Matrix4x4.h"
@@ -124,6 +125,96 @@ TEST_F(TransformTest, ASnapshotTakesPointsInAsItsTransformDidWhenItWasTaken) {
     leaf.Parent()->SetParent(nullptr);
     for (std::size_t i = 0; i < points.size(); ++i) {
         EXPECT_EQ(snapshot.InverseTransformPoint(points[i]), taken[i]) << i;
+    }
+}
+
+// The maps as the chain of local poses gives them, worked out afresh each time.
+
+Vector3 PlainTransformPoint(const Transform& t, const Vector3& local) {
+    const Vector3 inParent = t.LocalPosition() + t.LocalRotation() * Vector3::Scale(t.LocalScale(), local);
+    return t.Parent() ? PlainTransformPoint(*t.Parent(), inParent) : inParent;
+}
+
+Vector3 PlainInverseTransformPoint(const Transform& t, const Vector3& world) {
+    const Vector3 inParent = t.Parent() ? PlainInverseTransformPoint(*t.Parent(), world) : world;
+    return engine::local_space::PointFromParent(t.LocalPosition(), t.LocalRotation(), t.LocalScale(), inParent);
+}
+
+Vector3 PlainInverseTransformVector(const Transform& t, const Vector3& world) {
+    const Vector3 inParent = t.Parent() ? PlainInverseTransformVector(*t.Parent(), world) : world;
+    return engine::local_space::Unscale(Quaternion::Inverse(t.LocalRotation()) * inParent, t.LocalScale());
+}
+
+Vector3 PlainPosition(const Transform& t) {
+    return t.Parent() ? PlainTransformPoint(*t.Parent(), t.LocalPosition()) : t.LocalPosition();
+}
+
+template <typename T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+TEST_F(TransformTest, KeptValuesAnswerAsThePlainChain) {
+    // Each change is made after every value was asked for, so that a kept inverse, scale flag or world position that
+    // outlived its pose would answer for the old one.
+    Transform& leaf = Chain();
+    Transform& middle = *leaf.Parent();
+    Transform& top = *middle.Parent();
+    Transform& child = SceneObject::Create("child").GetTransform();
+    child.SetParent(&leaf, false);
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [&] { middle.SetLocalRotation(Quaternion::Euler(5, -40, 12)); },
+        [&] { middle.SetRotation(Quaternion::Euler(-8, 70, 3)); },
+        [&] { top.SetLocalScale(Vector3::One()); },
+        [&] { middle.SetLocalScale(Vector3::One()); },
+        [&] { leaf.SetLocalScale(Vector3::One()); },
+        [&] {
+            middle.SetLocalScale({1, 1, 3});
+        },
+        [&] {
+            top.SetLocalEulerAngles({20, 10, -30});
+        },
+        [&] {
+            leaf.Rotate({0, 25, 0});
+        },
+        [&] { leaf.SetParent(nullptr); },
+        [&] { leaf.SetParent(&top, true); },
+        [&] {
+            top.SetPositionAndRotation({4, -1, 2}, Quaternion::Euler(0, 45, 0));
+        },
+        // A turn keeps the turned transform's world position; a move above it right after must still reach it.
+        [&] {
+            middle.SetLocalRotation(Quaternion::Euler(0, 10, 0));
+            top.SetLocalPosition({1, 2, 3});
+        },
+        [&] {
+            leaf.SetRotation(Quaternion::Euler(3, 2, 1));
+            middle.SetLocalEulerAngles({0, -60, 20});
+        },
+        [&] {
+            top.SetLocalRotation(Quaternion::Euler(40, 0, 0));
+            (void)leaf.Position();
+            top.SetLocalRotation(Quaternion::Euler(0, 0, 40));
+        },
+    };
+    const Vector3 point(3, -2, 5);
+    const Quaternion turn = Quaternion::Euler(15, 30, 45);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        for (int asked = 0; asked < 2; ++asked) {
+            for (const Transform* t : {&top, &middle, &leaf, &child}) {
+                EXPECT_TRUE(SameBits(t->Position(), PlainPosition(*t))) << "change " << i;
+            }
+            EXPECT_TRUE(SameBits(leaf.TransformPoint(point), PlainTransformPoint(leaf, point))) << "change " << i;
+            EXPECT_TRUE(SameBits(leaf.InverseTransformPoint(point), PlainInverseTransformPoint(leaf, point)))
+                << "change " << i;
+            EXPECT_TRUE(SameBits(leaf.InverseTransformVector(point), PlainInverseTransformVector(leaf, point)))
+                << "change " << i;
+            EXPECT_TRUE(SameBits(leaf.InverseTransformDirection(point), Quaternion::Inverse(leaf.Rotation()) * point))
+                << "change " << i;
+            child.SetRotation(turn);
+            EXPECT_TRUE(SameBits(child.LocalRotation(), Quaternion::Inverse(leaf.Rotation()) * turn)) << "change " << i;
+        }
     }
 }
 
