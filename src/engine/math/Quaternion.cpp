@@ -69,11 +69,16 @@ Vector3 Quaternion::EulerAngles() const {
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
-    Vector3 unit = axis.Normalized();
+    // An axis of length exactly one normalises to itself (divided by a magnitude of 1), as the basis axes do.
+    const Vector3 unit = axis.SqrMagnitude() == 1.0f ? axis : axis.Normalized();
     if (unit == Vector3::Zero()) {
         return Identity();
     }
     float half = degrees * math::Deg2Rad * 0.5f;
+    // A zero angle's sine is that zero, sign and all, and its cosine one: no library call is needed.
+    if (half == 0.0f) {
+        return {unit.x * half, unit.y * half, unit.z * half, 1.0f};
+    }
     float s = std::sin(half);
     return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
 }

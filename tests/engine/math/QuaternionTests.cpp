@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <tuple>
 #include <vector>
 
@@ -60,6 +62,28 @@ TEST(Quaternion, AngleAxisRoundTrips) {
     EXPECT_EQ(angle, 0.0f);
     EXPECT_EQ(axis, Vector3::Right());
     EXPECT_EQ(Quaternion::AngleAxis(45.0f, Vector3::Zero()), Quaternion::Identity());
+}
+
+TEST(Quaternion, AngleAxisShortcutsGiveTheLibrarysBits) {
+    // A unit axis is taken as it stands and a zero angle without the sine and cosine: the bits, signed zeros
+    // included, must be those of the normalised axis and the library's functions.
+    const auto plain = [](float degrees, const Vector3& axis) {
+        const Vector3 unit = axis.Normalized();
+        const float half = degrees * math::Deg2Rad * 0.5f;
+        const float s = std::sin(half);
+        return std::vector<float>{unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
+    };
+    const std::vector<Vector3> axes = {Vector3::Up(),   Vector3::Right(),          Vector3::Forward(),
+                                       Vector3::Down(), Vector3(0.6f, 0.8f, 0.0f), Vector3(1, 1, 0),
+                                       Vector3(0, 2, 0)};
+    for (const Vector3& axis : axes) {
+        for (const float degrees : {0.0f, -0.0f, 1e-44f, 30.0f, -135.0f}) {
+            const Quaternion q = Quaternion::AngleAxis(degrees, axis);
+            const std::vector<float> actual = {q.x, q.y, q.z, q.w};
+            EXPECT_EQ(std::memcmp(actual.data(), plain(degrees, axis).data(), sizeof(float) * 4), 0)
+                << degrees << " about " << axis.x << "," << axis.y << "," << axis.z;
+        }
+    }
 }
 
 TEST(Quaternion, LookRotationFacesForwardWithUpUpwards) {
