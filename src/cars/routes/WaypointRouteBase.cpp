@@ -82,18 +82,24 @@ void WaypointRouteBase::CachePositionsAndDistances(bool forceCache) {
 }
 
 Vector3 WaypointRouteBase::GetRoutePosition(float dist) {
+    int entry = 0;
+    return RoutePosition(dist, entry);
+}
+
+Vector3 WaypointRouteBase::RoutePosition(float dist, int& entry) {
     if (!Cached()) {
         return Vector3::Zero();
     }
     const bool closed = IsClosedCircuit();
     const float d = closed ? FoldIntoLength(dist) : math::Clamp(std::isfinite(dist) ? dist : 0.0f, 0.0f, length);
-    const int entry = FirstEntryAtOrBeyond(d);
+    entry = FirstEntryAtOrBeyond(d, entry);
     return closed ? ClosedPosition(entry, d) : OpenPosition(entry, d);
 }
 
 RoutePoint WaypointRouteBase::GetRoutePoint(float dist, bool getIndex) {
-    const Vector3 position = GetRoutePosition(dist);
-    const Vector3 ahead = GetRoutePosition(dist + TangentStep);
+    int entry = 0;
+    const Vector3 position = RoutePosition(dist, entry);
+    const Vector3 ahead = RoutePosition(dist + TangentStep, entry);
     const Vector3 toAhead = ahead - position;
     const float step = toAhead.Magnitude();
     const Vector3 direction = step > 0.00001f ? toAhead / step : Vector3::Zero();
@@ -199,8 +205,14 @@ float WaypointRouteBase::FoldIntoLength(float distance) const {
     return math::Clamp(distance - length * std::floor(distance / length), 0.0f, length);
 }
 
-int WaypointRouteBase::FirstEntryAtOrBeyond(float distance) const {
+int WaypointRouteBase::FirstEntryAtOrBeyond(float distance, int from) const {
     if (distancesAscend && !std::isnan(distance)) {
+        if (from > 0 && from < EntryCount() && distances[from - 1] < distance) {
+            while (from < EntryCount() - 1 && distances[from] < distance) {
+                ++from;
+            }
+            return from;
+        }
         const auto entry = std::lower_bound(distances.begin(), distances.end(), distance);
         return entry == distances.end() ? EntryCount() - 1 : static_cast<int>(entry - distances.begin());
     }

@@ -78,7 +78,11 @@ protected:
 private:
     int EntryCount() const { return static_cast<int>(distances.size()); }
     float FoldIntoLength(float distance) const;
-    int FirstEntryAtOrBeyond(float distance) const;
+    // The first entry at or beyond the distance, searched from `from` on where every entry before it is short of
+    // the distance (as a point a little further along the line finds it), else over the whole table.
+    int FirstEntryAtOrBeyond(float distance, int from = 0) const;
+    // The position at a distance along the line; `entry` gives where to start the search and takes the entry found.
+    engine::Vector3 RoutePosition(float dist, int& entry);
     engine::Vector3 ClosedPosition(int entry, float distance);
     engine::Vector3 OpenPosition(int entry, float distance);
     engine::Vector3 Straight(int from, int to, float ratio);

@@ -106,6 +106,22 @@ TEST_F(WaypointRouteTest, RoutePointGivesAUnitTangentAndTheWaypointThreeMetresAh
     EXPECT_EQ(route.GetRoutePoint(15, false).index, 0);
 }
 
+TEST_F(WaypointRouteTest, RoutePointTangentIsThatOfTwoPositionQueries) {
+    // The point ahead is searched from the point's own entry: across a waypoint, past the seam of a circuit and
+    // beyond either end of a stage it must still meet the entry a search of the whole table finds, to the bit.
+    for (WaypointRoute* route : {&Square(true), &Square(false), &Stage(true), &Stage(false)}) {
+        for (const float dist : {-5.0f, -0.05f, 0.0f, 9.95f, 10.0f, 19.93f, 29.9f, 39.95f, 39.99f, 40.0f, 41.0f}) {
+            const Vector3 position = route->GetRoutePosition(dist);
+            const Vector3 toAhead = route->GetRoutePosition(dist + 0.1f) - position;
+            const float step = toAhead.Magnitude();
+            const Vector3 direction = step > 0.00001f ? toAhead / step : Vector3::Zero();
+            const auto point = route->GetRoutePoint(dist, false);
+            EXPECT_EQ(point.position, position) << dist;
+            EXPECT_EQ(point.direction, direction) << dist;
+        }
+    }
+}
+
 // One row of a query table over both route kinds.
 template <typename In, typename Out> struct Row {
     bool closed;
