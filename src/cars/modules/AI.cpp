@@ -77,9 +77,9 @@ constexpr std::array<SensorRule, AI::SensorCount> Rules = {{
 constexpr int FrontSensor = 0;
 constexpr int RearSensor = 1;
 
-// The direction turned by degrees about up, positive turning forward toward the right.
-Vector3 Turned(const Vector3& direction, float degrees, const Vector3& up) {
-    return engine::Quaternion::AngleAxis(degrees, up) * direction;
+// The turn by degrees about up, positive turning forward toward the right.
+engine::Quaternion Turn(float degrees, const Vector3& up) {
+    return engine::Quaternion::AngleAxis(degrees, up);
 }
 
 // Both ends included.
@@ -443,17 +443,20 @@ std::array<engine::Ray, AI::SensorCount> AI::SensorRays(const Vector3& position,
     const Vector3 rear = position + up * 0.5f - forward * (0.7f * fwdMidOriginDist);
     const Vector3 side = position + Vector3::Up() * 0.5f;
     const Vector3 left = -right;
+    // The side sensors of both sides share their two turns.
+    const engine::Quaternion sideTurn = Turn(sideSensorsAngle, up);
+    const engine::Quaternion sideTurnReversed = Turn(-sideSensorsAngle, up);
     return {{
         {front, forward},
         {rear, -forward},
         {frontLeft, forward},
-        {frontLeft, Turned(forward, -frontSensorsAngle, up)},
-        {side, Turned(left, -sideSensorsAngle, up)},
-        {side, Turned(left, sideSensorsAngle, up)},
+        {frontLeft, Turn(-frontSensorsAngle, up) * forward},
+        {side, sideTurnReversed * left},
+        {side, sideTurn * left},
         {frontRight, forward},
-        {frontRight, Turned(forward, frontSensorsAngle, up)},
-        {side, Turned(right, -sideSensorsAngle, up)},
-        {side, Turned(right, sideSensorsAngle, up)},
+        {frontRight, Turn(frontSensorsAngle, up) * forward},
+        {side, sideTurnReversed * right},
+        {side, sideTurn * right},
     }};
 }
 
