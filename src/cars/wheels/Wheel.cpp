@@ -16,10 +16,14 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "foundation/constants/Layers.h"
 #include "foundation/utils/LayerMaskData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Module::Cars {
@@ -82,8 +86,21 @@ void Wheel::OnCreate() {
     }
     if (visual) {
         visualOrgPos = visual->LocalPosition();
+        const engine::SceneObject& mesh = visual->GetSceneObject();
+        visualRenderer = mesh.GetComponent<engine::Renderer>();
+        const bool plain = std::all_of(mesh.Components().begin(), mesh.Components().end(), [](const auto& part) {
+            return dynamic_cast<const engine::MeshFilter*>(part.get()) ||
+                   dynamic_cast<const engine::Renderer*>(part.get());
+        });
+        visualPlainComponents = plain ? mesh.Components().size() : 0;
     }
     lastFixedUpdateTime = engine::Time::GameTimeFloat();
+}
+
+void Wheel::OnDestroy() {
+    if (visualRenderer) {
+        visualRenderer->OwePlacement(nullptr);
+    }
 }
 
 bool Wheel::IsKinematic() const {
@@ -188,22 +205,24 @@ void Wheel::PlaceVisual(float frameDeltaTime) {
     if (!visual) {
         return;
     }
-    const engine::Transform& self = GetTransform();
     if (isGrounded && rb) {
-        visual->SetPosition(self.Position() + downwards * (Hit().distance - garageRadius - rayOriginOffset));
+        visualPlace.onGround = true;
+        visualPlace.wheelPose.Take(&GetTransform());
+        visualPlace.meshParentPose.Take(visual->Parent());
+        visualPlace.drop = downwards * (Hit().distance - garageRadius - rayOriginOffset);
+        visualPlace.lift.reset();
         const float speedFactor = car ? car->SpeedFactor : 0.0f;
         if (speedFactor > 0.05f) {
             // The mesh's jitter, drawn anew every third frame from the presentation's stream.
             if (engine::Time::FrameCount() % 3 == 0) {
                 randY = engine::Random::Presentation().Value() * 2.2f;
             }
-            Vector3 local = visual->LocalPosition();
-            local.y += deltaTime * randY * speedFactor;
-            visual->SetLocalPosition(local);
+            visualPlace.lift = deltaTime * randY * speedFactor;
         }
     } else {
-        visual->SetLocalPosition(Vector3::Lerp(visual->LocalPosition(), visualOrgPos + downwards * suspensionDistance,
-                                               math::Clamp01(deltaTime * 8.0f)));
+        visualPlace.local = Vector3::Lerp(VisualLocalPosition(), visualOrgPos + downwards * suspensionDistance,
+                                          math::Clamp01(deltaTime * 8.0f));
+        visualPlace.onGround = false;
     }
     if (locked) {
         spinAngle = 0.0f;
@@ -212,8 +231,45 @@ void Wheel::PlaceVisual(float frameDeltaTime) {
         spinAngle += deltaTime * (backwards ? -RPM : RPM);
     }
     visualSteer = steerable ? math::Lerp(visualSteer, steerAngle * 2.42f, math::Clamp01(deltaTime * 7.0f)) : 0.0f;
+    visualOwed = true;
+    if (VisualOnlyDrawn() &&
+        !engine::LayerMask::Contains(engine::RenderSystem::DrawnLayers(), visual->GetSceneObject().Layer())) {
+        visualRenderer->OwePlacement([this] { MoveVisual(); });
+    } else {
+        MoveVisual();
+    }
+}
+
+// Where the mesh is, or would be had it been moved.
+engine::Vector3 Wheel::VisualLocalPosition() const {
+    if (!visualOwed) {
+        return visual->LocalPosition();
+    }
+    if (!visualPlace.onGround) {
+        return visualPlace.local;
+    }
+    Vector3 local =
+        visualPlace.meshParentPose.InverseTransformPoint(visualPlace.wheelPose.Position() + visualPlace.drop);
+    if (visualPlace.lift) {
+        local.y += *visualPlace.lift;
+    }
+    return local;
+}
+
+void Wheel::MoveVisual() {
+    if (!visualOwed || !visual) {
+        return;
+    }
+    visual->SetLocalPosition(VisualLocalPosition());
     visual->SetLocalRotation(engine::Quaternion::AngleAxis(visualSteer, Vector3::Up()) *
                              engine::Quaternion::AngleAxis(spinAngle, Vector3::Right()));
+    visualOwed = false;
+}
+
+bool Wheel::VisualOnlyDrawn() const {
+    const engine::SceneObject& mesh = visual->GetSceneObject();
+    return visualRenderer && &visualRenderer->GetSceneObject() == &mesh && visualPlainComponents > 0 &&
+           visual->ChildCount() == 0 && mesh.Components().size() == visualPlainComponents;
 }
 
 void Wheel::Skid() {

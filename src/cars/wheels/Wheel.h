@@ -3,14 +3,17 @@
 #include "cars/wheels/RoadTag.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/TransformSnapshot.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace engine {
+class Renderer;
 class RigidBody;
 class Transform;
 } // namespace engine
@@ -108,7 +111,9 @@ public:
 
     // Per frame: the mesh placed on the last step's ray, the ground tag and, for the player's car, skid marks.
     void OnUpdate(float frameDeltaTime);
-    // The mesh on the ground or hanging in the air, spun and steered; presentation only, per frame.
+    // The mesh on the ground or hanging in the air, spun and steered; presentation only, per frame. While no camera
+    // draws a mesh that nothing else hangs on, it is moved only when something comes to draw it, to where this frame
+    // would have put it.
     void PlaceVisual(float frameDeltaTime);
     // Per physics step: the ray, suspension and, for a race car, skid, tyre forces and spin; it moves no mesh.
     void OnFixedUpdate(float fixedDeltaTime);
@@ -126,8 +131,20 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
+    // Where the mesh goes: on the ground below the wheel as the wheel and the mesh's parents stood when it was
+    // placed, or at a local position already worked out.
+    struct VisualPlace {
+        bool onGround = false;
+        engine::TransformSnapshot wheelPose;
+        engine::TransformSnapshot meshParentPose;
+        engine::Vector3 drop;
+        std::optional<float> lift;
+        engine::Vector3 local;
+    };
+
     void CastRay();
     void Suspension();
     void Skid();
@@ -136,6 +153,10 @@ private:
     void UpdateGroundTag();
     void SkidMarks();
     bool ManualRevRunning() const;
+    engine::Vector3 VisualLocalPosition() const;
+    void MoveVisual();
+    // A mesh with no other component and no child: only drawing shows where it is.
+    bool VisualOnlyDrawn() const;
 
     engine::RigidBody* rb = nullptr;
     engine::Transform* rbTransform = nullptr;
@@ -145,6 +166,11 @@ private:
     std::string visualName;
     bool isSkidding = false;
     float skidInstensity = 0.0f;
+    VisualPlace visualPlace;
+    bool visualOwed = false;
+    engine::Ref<engine::Renderer> visualRenderer;
+    // The mesh object's component count when it had only its filter and renderers; 0 when it had more.
+    std::size_t visualPlainComponents = 0;
 };
 
 } // namespace Module::Cars

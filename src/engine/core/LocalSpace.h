@@ -11,8 +11,14 @@ inline Vector3 Unscale(const Vector3& value, const Vector3& scale) {
     return {divide(value.x, scale.x), divide(value.y, scale.y), divide(value.z, scale.z)};
 }
 
-// One level of a point's way from its parent's space into a local one. A chain of transforms applies it level by
-// level, root first, wherever the levels are read from, so every reader of a chain gets the same bits.
+// One level of a point's way out of a local space into its parent's, and back. A chain of transforms applies them
+// level by level wherever the levels are read from (Transform with the same bits by shortcuts), so every reader of
+// a chain gets the same bits.
+inline Vector3 PointToParent(const Vector3& position, const Quaternion& rotation, const Vector3& scale,
+                             const Vector3& local) {
+    return position + rotation * Vector3::Scale(scale, local);
+}
+
 inline Vector3 PointFromParent(const Vector3& position, const Quaternion& rotation, const Vector3& scale,
                                const Vector3& inParent) {
     return Unscale(Quaternion::Inverse(rotation) * (inParent - position), scale);

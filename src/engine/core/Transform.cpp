@@ -80,6 +80,7 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
+    // local_space::PointToParent's bits, with a scale of one, which multiplies by 1, skipped.
     const Vector3 inParent = localPosition + localRotation * (unitScale ? local : Vector3::Scale(localScale, local));
     return parent ? parent->TransformPoint(inParent) : inParent;
 }

@@ -5,11 +5,22 @@
 
 namespace engine {
 
-void TransformSnapshot::Take(const Transform& transform) {
+void TransformSnapshot::Take(const Transform* transform) {
     levels.clear();
-    for (const Transform* level = &transform; level; level = level->Parent()) {
+    for (const Transform* level = transform; level; level = level->Parent()) {
         levels.push_back({level->LocalPosition(), level->LocalRotation(), level->LocalScale()});
     }
+}
+
+Vector3 TransformSnapshot::Position() const {
+    if (levels.empty()) {
+        return Vector3::Zero();
+    }
+    Vector3 point = levels.front().position;
+    for (auto level = levels.begin() + 1; level != levels.end(); ++level) {
+        point = local_space::PointToParent(level->position, level->rotation, level->scale, point);
+    }
+    return point;
 }
 
 Vector3 TransformSnapshot::InverseTransformPoint(const Vector3& world) const {

@@ -9,12 +9,14 @@ namespace engine {
 
 class Transform;
 
-// The local poses of a transform and its parents as they were when taken: world points come into its space to the
-// bit as the transform took them in then, however the transforms have moved since.
+// The local poses of a transform and its parents as they were when taken: its position, and world points taken into
+// its space, come out to the bit as the transform gave them then, however the transforms have moved since.
 class TransformSnapshot {
 public:
-    // Keeps its storage from one taking to the next.
-    void Take(const Transform& transform);
+    // Keeps its storage from one taking to the next. Null takes the world itself.
+    void Take(const Transform* transform);
+    // Where the transform stood in the world.
+    Vector3 Position() const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
 
 private:

@@ -93,6 +93,7 @@ struct RenderSystem::Placed {
     Bounds bounds;
 
     void Place() {
+        renderer->PayOwedPlacement();
         localToWorld = DrawnPose(*renderer);
         bounds = renderer->BoundsAt(localToWorld);
         known = true;

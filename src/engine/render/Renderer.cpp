@@ -46,7 +46,16 @@ void Renderer::AddDrawItems(CameraPass& pass, const Matrix4x4& localToWorld) con
 }
 
 Bounds Renderer::GetBounds() const {
+    PayOwedPlacement();
     return BoundsAt(GetTransform().LocalToWorldMatrix());
+}
+
+void Renderer::PayOwedPlacement() const {
+    if (owedPlacement) {
+        const std::function<void()> work = std::move(owedPlacement);
+        owedPlacement = nullptr;
+        work();
+    }
 }
 
 Bounds Renderer::BoundsAt(const Matrix4x4& localToWorld) const {

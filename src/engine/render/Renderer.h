@@ -6,6 +6,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     // Whether a camera drew it in the last frame. Without any camera (tools, tests) it counts as visible while
     // enabled on an active object, so game code that skips work for unseen objects still runs.
     bool IsVisible() const;
+    // Work that moves its object and shows only in drawing (a wheel's mesh placed while no camera draws it): done
+    // before the renderer is next placed for drawing or asked for its bounds, unless owed anew or dropped (null).
+    void OwePlacement(std::function<void()> work) { owedPlacement = std::move(work); }
 
     // Shared materials may be used by many renderers; a change to one shows on all of them.
     std::vector<Material*> SharedMaterials() const;
@@ -52,11 +56,13 @@ private:
     Material* InstanceAt(std::size_t index);
     // The world box around what it draws when placed at localToWorld.
     Bounds BoundsAt(const Matrix4x4& localToWorld) const;
+    void PayOwedPlacement() const;
 
     std::vector<Ref<Material>> materials;
     std::vector<std::unique_ptr<Material>> instances;
     // The frame a camera last drew it, or -1.
     std::int64_t lastDrawnFrame = -1;
+    mutable std::function<void()> owedPlacement;
 };
 
 } // namespace engine

@@ -103,7 +103,7 @@ void MeshSnap::AimRays() {
     aim.distance = rayLength + originOffset;
     aim.layers = snapToLayers;
     aim.offset = positionOffset;
-    aim.pose.Take(self);
+    aim.pose.Take(&self);
 }
 
 void MeshSnap::CastRays() {

@@ -3,9 +3,11 @@
 #include "cars/presentation/Visuals.h"
 #include "cars/race/TrackView.h"
 #include "cars/wheels/Wheels.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathAssertions.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "support/LogCapture.h"
 #include "tools/drive/TestRoadTest.h"
 
@@ -51,6 +53,8 @@ TEST_F(WheelForcesTest, BrakingNeverTakesMoreThanRollingFrictionLeavesOfTheStopp
 
 TEST_F(WheelForcesTest, AWheelWhoseRayMissesAppliesNoForceAndHangsAtFullTravel) {
     Module::Cars::CarController& car = Drive("", "Spawn");
+    // Drawn, so that the wheel meshes are placed every frame.
+    engine::SceneObject::Create("camera").AddComponent<engine::Camera>();
     car.GetTransform().SetPosition({0, 30, 0});
     car.Rigid->SetUseGravity(false);
     car.Rigid->SetVelocity(Vector3::Zero());

@@ -1,13 +1,23 @@
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "support/WillRenderCall.h"
 #include "tools/drive/TestRoadTest.h"
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using Module::Cars::CarController;
 using Module::Cars::DriveCarState;
@@ -39,6 +49,8 @@ protected:
 
 TEST_F(WheelPresentationTest, ThePhysicsStepMovesNoWheelMeshAndTheFramePlacesThem) {
     CarController& car = Drive("0 1 0 0.5\n");
+    // Drawn, so that each frame places them at once.
+    engine::SceneObject::Create("camera").AddComponent<engine::Camera>();
     Run(2.0f);
     ASSERT_GT(car.SpeedFactor, 0.05f);
     const std::array<Pose, 4> before = MeshPoses(car);
@@ -72,6 +84,97 @@ TEST_F(WheelPresentationTest, WithTheWheelMeshesGoneTheDriveIsBitForBitTheSame) 
     const DriveCarState hidden = run(false);
     EXPECT_EQ(shown, hidden);
     EXPECT_GT(std::abs(shown.speedKmh), 10.0f);
+}
+
+// While no camera draws them the meshes are placed only when something comes to draw them: then they stand where
+// placing them every frame puts them, on the ground or hanging in the air after being owed on the ground, and the
+// drive is the same to the bit.
+TEST_F(WheelPresentationTest, WheelMeshesFirstDrawnLateStandWhereEveryFramePlacesThem) {
+    constexpr int Seen = 20;
+    struct Cameras {
+        engine::Camera* first;
+        engine::Camera* second;
+        engine::Camera* onDemand;
+        testing_support::WillRenderCall* listener;
+    };
+    struct Arrival {
+        const char* name;
+        std::function<void(Cameras&, CarController&)> bring;
+        bool byListener = false;
+        bool afterTheFrame = false;
+    };
+    const std::vector<Arrival> arrivals = {
+        {"a camera created",
+         [](Cameras&, CarController& car) {
+             engine::SceneObject::Create("new camera")
+                 .AddComponent<engine::Camera>()
+                 .GetTransform()
+                 .SetParent(&car.GetTransform(), false);
+         }},
+        {"a later camera's mask changed by a listener",
+         [](Cameras& cameras, CarController&) { cameras.second->SetCullingMask(engine::LayerMask::Everything); }, true},
+        {"a disabled camera rendered on demand once the car was moved",
+         [](Cameras& cameras, CarController& car) {
+             engine::Transform& root = car.GetTransform();
+             root.SetPositionAndRotation(root.Position() + engine::Vector3(3, 1, 2),
+                                         engine::Quaternion::Euler(0, 40, 10) * root.Rotation());
+             cameras.onDemand->Render();
+         },
+         false, true},
+    };
+    const auto run = [&](const Arrival& arrival, bool airborne, bool reference) {
+        engine::Engine::Shutdown();
+        engine::Engine::Boot();
+        cars_test::RegisterComponents();
+        CarController& car = Drive("0 1 0 0.5\n", "SpawnPad", ClassicCar);
+        Cameras cameras{};
+        for (engine::Camera** camera : {&cameras.first, &cameras.second, &cameras.onDemand}) {
+            *camera = &engine::SceneObject::Create("camera").AddComponent<engine::Camera>();
+            (*camera)->GetTransform().SetParent(&car.GetTransform(), false);
+            (*camera)->GetTransform().SetLocalPosition({0, 2, -6});
+            (*camera)->SetCullingMask(engine::LayerMask::Bit(Seen));
+        }
+        cameras.second->SetDepth(1.0f);
+        cameras.onDemand->SetEnabled(false);
+        cameras.onDemand->SetCullingMask(engine::LayerMask::Everything);
+        if (reference) {
+            cameras.first->SetCullingMask(engine::LayerMask::Everything);
+        }
+        engine::SceneObject& trigger = engine::SceneObject::Create("trigger");
+        trigger.SetLayer(Seen);
+        trigger.GetTransform().SetParent(&car.GetTransform(), false);
+        const engine::SceneObject& wheelMesh = Corners(car)[0]->visual->GetSceneObject();
+        trigger.AddComponent<engine::MeshFilter>().SetSharedMesh(
+            wheelMesh.GetComponent<engine::MeshFilter>()->SharedMesh());
+        trigger.AddComponent<engine::MeshRenderer>().SetSharedMaterial(
+            wheelMesh.GetComponent<engine::MeshRenderer>()->SharedMaterial());
+        cameras.listener = &trigger.AddComponent<testing_support::WillRenderCall>();
+
+        Run(1.5f);
+        if (airborne) {
+            car.GetTransform().SetPosition(car.GetTransform().Position() + engine::Vector3(0, 4, 0));
+            Run(0.2f);
+        }
+        if (arrival.byListener) {
+            cameras.listener->action = [&] { arrival.bring(cameras, car); };
+        } else if (!arrival.afterTheFrame) {
+            arrival.bring(cameras, car);
+        }
+        Run(FrameTime());
+        if (arrival.afterTheFrame) {
+            arrival.bring(cameras, car);
+        }
+        return std::pair{MeshPoses(car), State()};
+    };
+    for (const bool airborne : {false, true}) {
+        for (const Arrival& arrival : arrivals) {
+            SCOPED_TRACE(std::string(arrival.name) + (airborne ? ", in the air" : ", on the ground"));
+            const auto expected = run(arrival, airborne, true);
+            const auto late = run(arrival, airborne, false);
+            EXPECT_TRUE(late.first == expected.first);
+            EXPECT_EQ(late.second, expected.second);
+        }
+    }
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST_F(TransformTest, KnownWorldPosesFollowEveryChangeUpTheChain) {
     }
 }
 
-TEST_F(TransformTest, ASnapshotTakesPointsInAsItsTransformDidWhenItWasTaken) {
+TEST_F(TransformTest, ASnapshotAnswersAsItsTransformDidWhenItWasTaken) {
     Transform& leaf = Chain();
     leaf.Parent()->SetLocalScale({0.0f, 1.5f, 0.5f});
     const std::vector<Vector3> points = {{1, 2, 3}, {-4, 0.5f, 7}, Vector3::Zero(), {1e3f, -2e2f, 0.25f}};
@@ -116,13 +116,15 @@ TEST_F(TransformTest, ASnapshotTakesPointsInAsItsTransformDidWhenItWasTaken) {
     for (const Vector3& point : points) {
         taken.push_back(leaf.InverseTransformPoint(point));
     }
+    const Vector3 position = leaf.Position();
     engine::TransformSnapshot snapshot;
-    snapshot.Take(SceneObject::Create("elsewhere").GetTransform());
-    snapshot.Take(leaf);
+    snapshot.Take(&SceneObject::Create("elsewhere").GetTransform());
+    snapshot.Take(&leaf);
     leaf.SetLocalRotation(Quaternion::Euler(0, 90, 0));
     leaf.Parent()->SetLocalScale({1, 1, 1});
     leaf.Parent()->Parent()->SetLocalPosition({7, 7, 7});
     leaf.Parent()->SetParent(nullptr);
+    EXPECT_EQ(snapshot.Position(), position);
     for (std::size_t i = 0; i < points.size(); ++i) {
         EXPECT_EQ(snapshot.InverseTransformPoint(points[i]), taken[i]) << i;
     }

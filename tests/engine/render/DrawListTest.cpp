@@ -14,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
+#include "support/WillRenderCall.h"
 
 #include <gtest/gtest.h>
 
@@ -272,18 +273,6 @@ TEST_F(DrawListTest, CamerasDrawingSomeLayersListWhatTheyWouldWithEveryRendererP
     }
 }
 
-// Calls back while its object is about to be drawn.
-class WillRender : public engine::Component, public engine::IWillRenderListener {
-public:
-    void OnWillRenderObject(Camera& camera) override {
-        (void)camera;
-        if (action) {
-            action();
-        }
-    }
-    std::function<void()> action;
-};
-
 // A renderer left unplaced because no camera drew its layer when the frame began is placed when a camera comes to
 // draw it: after each change that brings its layer into a camera's view, between frames or by a listener within one.
 TEST_F(DrawListTest, ARendererIsPlacedWhenItsLayerComesIntoACamerasView) {
@@ -313,7 +302,7 @@ TEST_F(DrawListTest, ARendererIsPlacedWhenItsLayerComesIntoACamerasView) {
         Scene scene;
         scene.trigger = &Place("trigger", {0, 0, 10}, opaque);
         scene.trigger->GetSceneObject().SetLayer(Seen);
-        auto& listener = scene.trigger->GetSceneObject().AddComponent<WillRender>();
+        auto& listener = scene.trigger->GetSceneObject().AddComponent<testing_support::WillRenderCall>();
         scene.target = &Place("target", {1, 0, 12}, opaque);
         scene.target->GetSceneObject().SetLayer(Unseen);
         camera->SetCullingMask(engine::LayerMask::Bit(Seen));

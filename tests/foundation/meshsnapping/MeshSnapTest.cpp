@@ -4,7 +4,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/IWillRenderListener.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -14,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
+#include "support/WillRenderCall.h"
 
 #include <gtest/gtest.h>
 
@@ -169,20 +169,6 @@ TEST_F(MeshSnapTest, ADynamicShadowCastsAlongTheLightDirection) {
     EXPECT_NEAR(Vertices(snap)[0].y, -0.45f, 1e-4f);
 }
 
-// Calls back while its object is about to be drawn.
-class WillRender : public engine::Component, public engine::IWillRenderListener {
-public:
-    void OnWillRenderObject(engine::Camera& camera) override {
-        (void)camera;
-        if (action) {
-            std::function<void()> once = std::move(action);
-            action = nullptr;
-            once();
-        }
-    }
-    std::function<void()> action;
-};
-
 // The scene of one run: a shadow under a moving parent over tilted ground, a camera drawing only the Seen layer and
 // a later one drawing the same, a disabled one drawing every layer, and a drawn object whose listener can act.
 struct View {
@@ -191,7 +177,7 @@ struct View {
     engine::Camera* onDemand = nullptr;
     engine::Transform* parent = nullptr;
     MeshSnap* snap = nullptr;
-    WillRender* listener = nullptr;
+    testing_support::WillRenderCall* listener = nullptr;
     SceneObject* created = nullptr;
 };
 
@@ -260,7 +246,7 @@ TEST_F(MeshSnapTest, AShadowFirstDrawnLateHasTheVerticesItWouldHaveHadSnappedWhe
         trigger.SetLayer(Seen);
         trigger.AddComponent<engine::MeshFilter>().SetSharedMesh(&quad);
         trigger.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
-        view.listener = &trigger.AddComponent<WillRender>();
+        view.listener = &trigger.AddComponent<testing_support::WillRenderCall>();
         if (mode.dynamic) {
             make("light")->SetTag(MeshSnap::lightDirTag);
             made.back()->GetTransform().SetForward({0.3f, -1, 0.2f});
