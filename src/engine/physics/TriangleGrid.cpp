@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace engine::bullet {
 
@@ -34,6 +36,7 @@ TriangleGrid::TriangleGrid(btBvhTriangleMeshShape& mesh) {
     } else {
         tree = nullptr;
         leaves.clear();
+        boxes.clear();
         triangles.clear();
         bounds.clear();
     }
@@ -68,6 +71,7 @@ bool TriangleGrid::ReadLeaves(btBvhTriangleMeshShape& mesh) {
             std::copy_n(node.m_quantizedAabbMax, 3, leaf.max.begin());
             leaf.part = node.getPartId();
             leaf.triangle = node.getTriangleIndex();
+            boxes.push_back(BoxLanes(leaf.min, leaf.max));
         } else {
             const int end = i + node.getEscapeIndex();
             if (end <= i + 1 || end > used) {
@@ -177,9 +181,32 @@ void TriangleGrid::FillCells() {
     }
 }
 
-// Bullet's test of a query's quantized box against a node's.
-bool TriangleGrid::Overlap(const Leaf& leaf, const Quantized& min, const Quantized& max) {
-    return testQuantizedAabbAgainstQuantizedAabb(min.data(), max.data(), leaf.min.data(), leaf.max.data());
+namespace {
+
+std::int16_t Lane(unsigned short step) {
+    return std::int16_t(step ^ 0x8000u);
+}
+
+} // namespace
+
+TriangleGrid::Lanes TriangleGrid::BoxLanes(const Quantized& min, const Quantized& max) {
+    return Lanes{Lane(min[0]), Lane(min[1]), Lane(min[2]), 0, Lane(max[0]), Lane(max[1]), Lane(max[2]), 0};
+}
+
+// The spare lanes never miss.
+TriangleGrid::QueryLanes TriangleGrid::QueryOf(const Quantized& min, const Quantized& max) {
+    constexpr std::int16_t Top = std::numeric_limits<std::int16_t>::max();
+    constexpr std::int16_t Bottom = std::numeric_limits<std::int16_t>::min();
+    return {Lanes{Lane(max[0]), Lane(max[1]), Lane(max[2]), Top, Top, Top, Top, Top},
+            Lanes{Bottom, Bottom, Bottom, Bottom, Lane(min[0]), Lane(min[1]), Lane(min[2]), Bottom}};
+}
+
+// Bullet's test of a query's quantized box against a node's: along each axis, neither begins beyond the other's end.
+bool TriangleGrid::Overlap(std::uint32_t leaf, const QueryLanes& query) const {
+    const Lanes misses = (boxes[leaf] > query.highest) | (query.lowest > boxes[leaf]);
+    std::array<std::uint64_t, 2> halves{};
+    std::memcpy(halves.data(), &misses, sizeof misses);
+    return (halves[0] | halves[1]) == 0;
 }
 
 // Bullet's test of a cast's ray against a node's box widened by the cast box.
@@ -191,6 +218,7 @@ bool TriangleGrid::RayPasses(std::uint32_t leaf, const CastRay& ray) const {
 
 template <typename Passes, typename Found>
 bool TriangleGrid::Visit(const Quantized& min, const Quantized& max, Passes passes, Found found) const {
+    const QueryLanes query = QueryOf(min, max);
     // The box must lie within the span and reach of the cell it begins in.
     std::size_t cell = 0;
     for (std::size_t k = 0; k < 2; ++k) {
@@ -208,7 +236,7 @@ bool TriangleGrid::Visit(const Quantized& min, const Quantized& max, Passes pass
     }
     for (std::uint32_t entry = begin; entry < end; ++entry) {
         const std::uint32_t leaf = cellLeaves[entry];
-        if (Overlap(leaves[leaf], min, max) && passes(leaf)) {
+        if (Overlap(leaf, query) && passes(leaf)) {
             found(leaf);
         }
     }

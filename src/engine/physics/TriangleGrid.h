@@ -30,6 +30,16 @@ public:
 
 private:
     using Quantized = std::array<unsigned short, 3>;
+    // A quantized box in eight lanes: its lowest corner, a spare lane, its highest corner and another, each step
+    // offset by half the range so that the signed lanes compare as the steps do.
+    using Lanes = std::int16_t __attribute__((vector_size(16)));
+
+    // A query's box as its test against a leaf's lanes reads it: a leaf misses when a lane of its lowest corner lies
+    // above the query's highest corner, or the query's lowest corner above a lane of the leaf's highest.
+    struct QueryLanes {
+        Lanes highest;
+        Lanes lowest;
+    };
 
     struct Leaf {
         Quantized min;
@@ -48,7 +58,9 @@ private:
         btVector3 boxMax;
     };
 
-    static bool Overlap(const Leaf& leaf, const Quantized& min, const Quantized& max);
+    static Lanes BoxLanes(const Quantized& min, const Quantized& max);
+    static QueryLanes QueryOf(const Quantized& min, const Quantized& max);
+    bool Overlap(std::uint32_t leaf, const QueryLanes& query) const;
     bool RayPasses(std::uint32_t leaf, const CastRay& ray) const;
     bool ReadLeaves(btBvhTriangleMeshShape& mesh);
     bool ReadTriangles(btBvhTriangleMeshShape& mesh);
@@ -61,6 +73,7 @@ private:
 
     const btQuantizedBvh* tree = nullptr;
     std::vector<Leaf> leaves;
+    std::vector<Lanes> boxes;
     std::vector<std::array<btVector3, 3>> triangles;
     // Each leaf's box as Bullet's walk of a cast works it out from the quantized one.
     std::vector<std::array<btVector3, 2>> bounds;
