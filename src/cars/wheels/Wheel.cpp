@@ -194,7 +194,7 @@ void Wheel::Suspension() {
         compressionDistance = 0.0f;
     }
     if (steerable) {
-        self.SetLocalEulerAngles({0.0f, steerAngle, self.LocalEulerAngles().z});
+        self.SetLocalEulerAngles({0.0f, steerAngle, self.LocalRotation().EulerAngleZ()});
     } else {
         steerAngle = 0.0f;
     }

@@ -33,6 +33,41 @@ Quaternion FromBasis(const Vector3& right, const Vector3& up, const Vector3& for
     return {(forward.x + right.z) / s, (forward.y + up.z) / s, 0.25f * s, (right.y - up.x) / s};
 }
 
+struct EulerRadians {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+// The angles of the rotation matrix R = Ry * Rx * Rz, read off in double for precision near straight up or down; X
+// only when asked for, since Y and Z do not need it.
+EulerRadians ReadEuler(const Quaternion& q, bool withX) {
+    double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
+    double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
+    double m01 = 2.0 * (qx * qy - qw * qz);
+    double m02 = 2.0 * (qx * qz + qw * qy);
+    double m20 = 2.0 * (qx * qz - qw * qy);
+    double m21 = 2.0 * (qy * qz + qw * qx);
+    double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
+    EulerRadians angles;
+    double cosX = std::hypot(m02, m22);
+    if (withX) {
+        double m12 = 2.0 * (qy * qz - qw * qx);
+        angles.x = std::atan2(-m12, cosX);
+    }
+    // Looking straight up or down, Y and Z turn about the same axis: then Y takes it all.
+    angles.y = cosX > 1e-5 ? std::atan2(m02, m22) : std::atan2(-m20, m00);
+    // Z from Ry^-1 * R = Rx * Rz, whose first row (cos z, -sin z, 0) does not fade as X nears 90 degrees.
+    double cosY = std::cos(angles.y);
+    double sinY = std::sin(angles.y);
+    angles.z = std::atan2(sinY * m21 - cosY * m01, cosY * m00 - sinY * m20);
+    return angles;
+}
+
+float EulerDegrees(double radians) {
+    return WrapDegrees(static_cast<float>(radians) * math::Rad2Deg);
+}
+
 // The normalised weighted sum of two quaternions, the common end of the interpolations.
 Quaternion Blend(const Quaternion& a, float weightA, const Quaternion& b, float weightB) {
     return Quaternion::Normalize({a.x * weightA + b.x * weightB, a.y * weightA + b.y * weightB,
@@ -46,26 +81,12 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
 }
 
 Vector3 Quaternion::EulerAngles() const {
-    // Read off the rotation matrix R = Ry * Rx * Rz (in double, for precision near straight up or down).
-    double qx = x, qy = y, qz = z, qw = w;
-    double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
-    double m01 = 2.0 * (qx * qy - qw * qz);
-    double m02 = 2.0 * (qx * qz + qw * qy);
-    double m12 = 2.0 * (qy * qz - qw * qx);
-    double m20 = 2.0 * (qx * qz - qw * qy);
-    double m21 = 2.0 * (qy * qz + qw * qx);
-    double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
-    double cosX = std::hypot(m02, m22);
-    double angleX = std::atan2(-m12, cosX);
-    // Looking straight up or down, Y and Z turn about the same axis: then Y takes it all.
-    double angleY = cosX > 1e-5 ? std::atan2(m02, m22) : std::atan2(-m20, m00);
-    // Z from Ry^-1 * R = Rx * Rz, whose first row (cos z, -sin z, 0) does not fade as X nears 90 degrees.
-    double cosY = std::cos(angleY);
-    double sinY = std::sin(angleY);
-    double angleZ = std::atan2(sinY * m21 - cosY * m01, cosY * m00 - sinY * m20);
-    return {WrapDegrees(static_cast<float>(angleX) * math::Rad2Deg),
-            WrapDegrees(static_cast<float>(angleY) * math::Rad2Deg),
-            WrapDegrees(static_cast<float>(angleZ) * math::Rad2Deg)};
+    const EulerRadians angles = ReadEuler(*this, true);
+    return {EulerDegrees(angles.x), EulerDegrees(angles.y), EulerDegrees(angles.z)};
+}
+
+float Quaternion::EulerAngleZ() const {
+    return EulerDegrees(ReadEuler(*this, false).z);
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {

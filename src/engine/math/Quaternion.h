@@ -20,6 +20,8 @@ struct Quaternion {
     static Quaternion Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
     // The Euler angles in degrees, each in [0, 360).
     Vector3 EulerAngles() const;
+    // EulerAngles().z alone, to the bit, without working out the other two.
+    float EulerAngleZ() const;
 
     // An axis of zero length gives the identity.
     static Quaternion AngleAxis(float degrees, const Vector3& axis);

@@ -86,6 +86,26 @@ TEST(Quaternion, AngleAxisShortcutsGiveTheLibrarysBits) {
     }
 }
 
+TEST(Quaternion, EulerAngleZAloneIsThatOfAllThree) {
+    // Straight up and down (X at +-90) Y takes the whole turn about the vertical, which Z then reads differently.
+    const std::vector<Quaternion> rotations = {
+        Quaternion::Identity(),
+        Quaternion::Euler(0, 35, 0),
+        Quaternion::Euler(0, -170, 0.5f),
+        Quaternion::Euler(10, 20, 30),
+        Quaternion::Euler(90, 40, 10),
+        Quaternion::Euler(-90, 0, 75),
+        Quaternion::Euler(200, -15, 95),
+        Quaternion(-0.0f, 0.0f, 0.0f, -1),
+        Quaternion::AngleAxis(300, Vector3(1, 2, 3)),
+    };
+    for (const Quaternion& q : rotations) {
+        const float alone = q.EulerAngleZ();
+        const float all = q.EulerAngles().z;
+        EXPECT_EQ(std::memcmp(&alone, &all, sizeof(float)), 0) << q.x << " " << q.y << " " << q.z << " " << q.w;
+    }
+}
+
 TEST(Quaternion, LookRotationFacesForwardWithUpUpwards) {
     const std::vector<std::tuple<Vector3, Vector3, Vector3, Vector3>> cases = {
         // forward, up hint, expected forward and up after rotation
