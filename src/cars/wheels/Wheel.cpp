@@ -185,7 +185,8 @@ void Wheel::Suspension() {
     if (isGrounded && rb) {
         const engine::RaycastHit& hit = Hit();
         compressionDistance = 1.0f - hit.distance / rayLength;
-        const Vector3 p = rb->GetPointVelocity(hit.point);
+        groundPointVelocity = rb->GetPointVelocity(hit.point);
+        const Vector3& p = groundPointVelocity;
         const Vector3 up = self.Up();
         const Vector3 vUp = up * Vector3::Dot(p, up);
         const Vector3 vSide = self.Right() * rbTransform->InverseTransformDirection(p).x;
@@ -306,7 +307,7 @@ void Wheel::Friction() {
     }
     const engine::RaycastHit& hit = Hit();
     const float mass = car ? car->GetMass() : CarController::DefaultMass;
-    rb->AddForceAtPosition(TyreForce(rb->GetPointVelocity(hit.point), hit.normal, mass), hit.point);
+    rb->AddForceAtPosition(TyreForce(groundPointVelocity, hit.normal, mass), hit.point);
     rb->AddForceAtPosition(GetTransform().Forward() * (motorTorque / radius * _forwardGrip), hit.point);
 }
 

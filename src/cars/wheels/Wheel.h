@@ -160,6 +160,9 @@ private:
 
     engine::RigidBody* rb = nullptr;
     engine::Transform* rbTransform = nullptr;
+    // The body's velocity at the ground point, as the suspension finds it; the friction later in the same step takes
+    // it from here, since forces only gather until the physics step.
+    engine::Vector3 groundPointVelocity;
     engine::Ref<CarController> car;
     SkidmarkRenderer* skidMarkRenderer = nullptr;
     // Resolved at wake-up, once the car's whole hierarchy exists.
