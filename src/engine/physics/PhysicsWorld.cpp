@@ -66,15 +66,6 @@ bool ChildShapesCollide(const btCollisionShape* shape0, const btCollisionShape* 
     return current->LayerMatrix().Collides(a->GetSceneObject().Layer(), b->GetSceneObject().Layer());
 }
 
-bool InsideFrameStage() {
-    for (int stage = 0; stage < FrameStageCount; ++stage) {
-        if (FrameLoop::IsRunningStage(static_cast<FrameStage>(stage))) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 struct PhysicsWorld::State {
@@ -256,7 +247,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::PrepareQuery() {
-    if (state->queryDirty || !InsideFrameStage()) {
+    if (state->queryDirty || !FrameLoop::IsRunningAnyStage()) {
         SyncTransforms();
     }
 }
@@ -267,8 +258,13 @@ float PhysicsWorld::QueryLength(const Vector3& origin, float maxDistance) const 
     }
     btVector3 min, max;
     state->broadphase.getBroadphaseAabb(min, max);
+    const float halfSize = FromBt(max - min).Magnitude() * 0.5f;
+    // The reach below is never shorter than this, whatever the origin: most queries (a wheel's) stop far closer.
+    if (maxDistance <= halfSize + 1.0f) {
+        return maxDistance;
+    }
     const Vector3 center = FromBt((min + max) * 0.5f);
-    const float reach = (origin - center).Magnitude() + FromBt(max - min).Magnitude() * 0.5f + 1.0f;
+    const float reach = (origin - center).Magnitude() + halfSize + 1.0f;
     return std::min(maxDistance, reach);
 }
 

@@ -506,12 +506,26 @@ bool StaticMeshScene::Holds(const Collider& collider, const btCollisionObject& o
 void StaticMeshScene::Add(Collider& collider, const btCollisionObject& object) {
     meshes.push_back({&collider, &object});
     dirty = true;
+    layersKnown = false;
 }
 
 void StaticMeshScene::Remove(const Collider& collider) {
     if (std::erase_if(meshes, [&](const Mesh& mesh) { return mesh.collider == &collider; }) > 0) {
         dirty = true;
+        layersKnown = false;
     }
+}
+
+std::uint32_t StaticMeshScene::Layers() {
+    if (!layersKnown || layersAtChange != SceneObject::LayerChanges()) {
+        layers = 0;
+        for (const Mesh& mesh : meshes) {
+            layers |= LayerCollisionMatrix::Bits(mesh.collider->GetSceneObject().Layer());
+        }
+        layersKnown = true;
+        layersAtChange = SceneObject::LayerChanges();
+    }
+    return layers;
 }
 
 void StaticMeshScene::Prepare() {
@@ -561,12 +575,7 @@ void StaticMeshScene::Rebuild() {
 
 void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, float length, RayCallback& callback) {
     // Most rays want other layers (a sensor looking for cars) or none of these meshes at all.
-    const QueryFilter& filter = callback.Filter();
-    const bool wanted = std::any_of(meshes.begin(), meshes.end(), [&](const Mesh& mesh) {
-        return (static_cast<std::uint32_t>(filter.layerMask) &
-                LayerCollisionMatrix::Bits(mesh.collider->GetSceneObject().Layer())) != 0;
-    });
-    if (!wanted) {
+    if ((static_cast<std::uint32_t>(callback.Filter().layerMask) & Layers()) == 0) {
         return;
     }
     Prepare();

@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -53,11 +54,17 @@ private:
 
     bool Ready();
     void Rebuild();
+    // The layer bits of the held meshes, as their objects' layers are now.
+    std::uint32_t Layers();
 
     btCollisionWorld& world;
     std::unique_ptr<Device> device;
     std::vector<Mesh> meshes;
     bool dirty = false;
+    // What Layers found, valid while no mesh came or went and no object changed its layer.
+    std::uint32_t layers = 0;
+    bool layersKnown = false;
+    std::uint64_t layersAtChange = 0;
 };
 
 } // namespace engine

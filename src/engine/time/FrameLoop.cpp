@@ -140,6 +140,10 @@ bool FrameLoop::IsRunningStage(FrameStage stage) {
     return loop.runningStage == static_cast<int>(stage);
 }
 
+bool FrameLoop::IsRunningAnyStage() {
+    return loop.runningStage >= 0;
+}
+
 int FrameLoop::FixedStepsLastFrame() {
     return loop.fixedStepsLastFrame;
 }

@@ -27,6 +27,7 @@ public:
     static bool RunUntil(const std::function<bool()>& predicate, int maxFrames, float frameSeconds);
 
     static bool IsRunningStage(FrameStage stage);
+    static bool IsRunningAnyStage();
     static int FixedStepsLastFrame();
     // How far the game time has gone past the last fixed step, as a fraction of the step (0..1): where to draw
     // bodies between their last two steps.
