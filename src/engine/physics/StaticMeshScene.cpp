@@ -185,8 +185,11 @@ struct CastContext {
     RayCallback* callback = nullptr;
     std::vector<MeshHit>* hits = nullptr;
     btVector3 from{};
+    btVector3 direction{};
     btVector3 to{};
     float length = 0.0f;
+    // How far along the ray a piece's bounds must begin to hold a hit still wanted, metres.
+    float reach = 0.0f;
     btScalar nearest = 1;
     // Just above the nearest, so that equally near triangles pass Bullet's test, to be ordered by the scene.
     btScalar gate = 1;
@@ -385,12 +388,8 @@ bool TestedBefore(CastContext& context, const Part& part, int triangle) {
     return false;
 }
 
-void TriangleIntersect(const RTCIntersectFunctionNArguments* args) {
-    if (!args->valid[0]) {
-        return;
-    }
-    auto& context = *reinterpret_cast<CastContext*>(args->context);
-    const Part& part = *static_cast<const Part*>(args->geometryUserPtr);
+// The ray against one triangle of a part: the triangle's sieve, then Bullet's test.
+void TestTriangle(CastContext& context, const Part& part, int index) {
     // The ray in the mesh's space, worked out as Bullet's world ray test does.
     if (context.localPart != &part) {
         context.localPart = &part;
@@ -398,7 +397,6 @@ void TriangleIntersect(const RTCIntersectFunctionNArguments* args) {
         context.localFrom = part.toLocal * context.from;
         context.localTo = part.toLocal * context.to;
     }
-    const int index = part.pieces[args->primID].triangle;
     if (!context.partWanted || TestedBefore(context, part, index) ||
         !MayHit(part.sieves[std::size_t(index)], context.from, context.to, context.length)) {
         return;
@@ -417,10 +415,204 @@ void TriangleIntersect(const RTCIntersectFunctionNArguments* args) {
                 context.gate = std::nextafter(hit.fraction, btScalar(2));
             }
         }
-        float& reach = RTCRayN_tfar(RTCRayHitN_RayN(args->rayhit, args->N), args->N, 0);
-        reach = std::min(reach, context.length * context.nearest);
+        context.reach = std::min(context.reach, context.length * context.nearest);
     }
 }
+
+void TriangleIntersect(const RTCIntersectFunctionNArguments* args) {
+    if (!args->valid[0]) {
+        return;
+    }
+    auto& context = *reinterpret_cast<CastContext*>(args->context);
+    const Part& part = *static_cast<const Part*>(args->geometryUserPtr);
+    TestTriangle(context, part, part.pieces[args->primID].triangle);
+    float& reach = RTCRayN_tfar(RTCRayHitN_RayN(args->rayhit, args->N), args->N, 0);
+    reach = context.reach;
+}
+
+// The pieces of the parts by the cells of a grid across the ground (x and z) that their bounds cover, for the short
+// rays most queries cast (a wheel's, a shadow's): such a ray crosses a cell or a few and tests the bounds of the pieces
+// listed there, which costs far less than a walk of Embree's tree. Longer rays walk the tree.
+class PieceGrid {
+public:
+    void Build(const std::vector<std::unique_ptr<Part>>& parts) {
+        *this = {};
+        btScalar minX = BT_LARGE_FLOAT, minZ = BT_LARGE_FLOAT, maxX = -BT_LARGE_FLOAT, maxZ = -BT_LARGE_FLOAT;
+        for (const auto& part : parts) {
+            for (const TrianglePiece& piece : part->pieces) {
+                minX = std::min(minX, piece.bounds.lower_x);
+                minZ = std::min(minZ, piece.bounds.lower_z);
+                maxX = std::max(maxX, piece.bounds.upper_x);
+                maxZ = std::max(maxZ, piece.bounds.upper_z);
+            }
+        }
+        if (!(minX <= maxX && minZ <= maxZ)) {
+            return;
+        }
+        originX = minX;
+        originZ = minZ;
+        const btScalar size =
+            std::max(CellSize, std::sqrt((maxX - minX) * (maxZ - minZ) / btScalar(MaxCells)) * btScalar(1.01));
+        inverseSize = 1 / size;
+        const btScalar across = (maxX - minX) * inverseSize + 1;
+        const btScalar along = (maxZ - minZ) * inverseSize + 1;
+        if (!(across * along < btScalar(2 * MaxCells))) {
+            return;
+        }
+        columns = static_cast<int>(across);
+        rows = static_cast<int>(along);
+        // Counted, then filled in part and piece order.
+        starts.assign(std::size_t(columns) * std::size_t(rows) + 1, 0);
+        EachCover(parts, [this](std::size_t cell, const Entry&) { ++starts[cell + 1]; });
+        for (std::size_t cell = 1; cell < starts.size(); ++cell) {
+            starts[cell] += starts[cell - 1];
+        }
+        entries.resize(starts.back());
+        std::vector<std::uint32_t> filled(starts.begin(), starts.end() - 1);
+        EachCover(parts, [&](std::size_t cell, const Entry& entry) { entries[filled[cell]++] = entry; });
+    }
+
+    // Puts every piece whose bounds the ray passes to the test, unless the ray crosses more cells than is worth it:
+    // then nothing is done and false is the answer.
+    bool Cast(CastContext& context, const std::vector<std::unique_ptr<Part>>& parts) const {
+        if (columns == 0) {
+            return false;
+        }
+        const int column0 = Column(std::min(context.from.x(), context.to.x()));
+        const int column1 = Column(std::max(context.from.x(), context.to.x()));
+        const int row0 = Row(std::min(context.from.z(), context.to.z()));
+        const int row1 = Row(std::max(context.from.z(), context.to.z()));
+        if ((column1 - column0 + 1) * (row1 - row0 + 1) > MaxRayCells) {
+            return false;
+        }
+        const SegmentSlabs slabs(context.from, context.direction);
+        for (int row = row0; row <= row1; ++row) {
+            const std::size_t first = std::size_t(row) * std::size_t(columns);
+            for (std::size_t cell = first + std::size_t(column0); cell <= first + std::size_t(column1); ++cell) {
+                for (std::uint32_t i = starts[cell]; i < starts[cell + 1]; ++i) {
+                    const Entry& entry = entries[i];
+                    if (slabs.Meets(entry.box, context.reach)) {
+                        TestTriangle(context, *parts[entry.part], entry.triangle);
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    // A piece's bounds, where to find its triangle.
+    struct Entry {
+        std::array<float, 6> box; // lowest x, y, z, then highest
+        std::uint32_t part;
+        int triangle;
+    };
+
+    // The segment from + direction·t, t in [0, reach], against boxes by the slab test, the axes it moves least along
+    // first: most boxes a short ray's cells list lie to its side. An axis the segment does not move along (across
+    // a ray straight down, a wheel's) only asks whether it lies between the box's faces; along one it hardly moves
+    // on, a huge finite step stands in for an infinite one, so that no product is 0·∞: that shifts the answer by far
+    // less than the margin the boxes were widened by.
+    class SegmentSlabs {
+    public:
+        SegmentSlabs(const btVector3& from, const btVector3& direction) {
+            std::array<std::size_t, 3> axes{0, 1, 2};
+            const auto step = [&direction](std::size_t axis) { return std::abs(direction[int(axis)]); };
+            // Three in order by swaps: no call into the sort for every ray.
+            const auto order = [&](std::size_t a, std::size_t b) {
+                if (step(axes[b]) < step(axes[a])) {
+                    std::swap(axes[a], axes[b]);
+                }
+            };
+            order(0, 1);
+            order(1, 2);
+            order(0, 1);
+            for (std::size_t i = 0; i < 3; ++i) {
+                const std::size_t axis = axes[i];
+                Slab& slab = slabs[i];
+                slab.origin = from[int(axis)];
+                slab.inverse = step(axis) > TinyStep ? 1 / direction[int(axis)] : HugeInverse;
+                slab.near = slab.inverse < 0 ? axis + 3 : axis;
+                slab.far = slab.inverse < 0 ? axis : axis + 3;
+            }
+            standing = step(axes[0]) == 0 && step(axes[1]) == 0;
+        }
+
+        bool Meets(const std::array<float, 6>& box, float reach) const {
+            float enter = 0;
+            float leave = reach;
+            if (standing) {
+                return Between(slabs[0], box) && Between(slabs[1], box) && Narrow(slabs[2], box, enter, leave);
+            }
+            return Narrow(slabs[0], box, enter, leave) && Narrow(slabs[1], box, enter, leave) &&
+                   Narrow(slabs[2], box, enter, leave);
+        }
+
+    private:
+        struct Slab {
+            float origin = 0;
+            float inverse = 0;
+            std::size_t near = 0;
+            std::size_t far = 0;
+        };
+
+        static bool Between(const Slab& slab, const std::array<float, 6>& box) {
+            return box[slab.near] <= slab.origin && slab.origin <= box[slab.far];
+        }
+
+        // Narrows the stretch of the segment inside the box by one axis; false once nothing is left.
+        static bool Narrow(const Slab& slab, const std::array<float, 6>& box, float& enter, float& leave) {
+            enter = std::max(enter, (box[slab.near] - slab.origin) * slab.inverse);
+            leave = std::min(leave, (box[slab.far] - slab.origin) * slab.inverse);
+            return enter <= leave;
+        }
+
+        static constexpr float TinyStep = 1e-20f;
+        static constexpr float HugeInverse = 1e30f;
+        std::array<Slab, 3> slabs{};
+        // Moving along one axis only.
+        bool standing = false;
+    };
+
+    // Cells about a wheel's length across, metres, at most MaxCells of them; a ray crossing more than MaxRayCells
+    // walks Embree's tree instead.
+    static constexpr btScalar CellSize = btScalar(2);
+    static constexpr int MaxCells = 1 << 20;
+    static constexpr int MaxRayCells = 4;
+
+    int Column(btScalar x) const { return CellAt((x - originX) * inverseSize, columns); }
+    int Row(btScalar z) const { return CellAt((z - originZ) * inverseSize, rows); }
+    // The same rounding for a piece's bounds and a ray, so that the cells of both overlap where they do.
+    static int CellAt(btScalar at, int count) {
+        return at < 1 ? 0 : at >= btScalar(count) ? count - 1 : static_cast<int>(at);
+    }
+
+    // Calls cover(cell, entry) for each cell each piece's bounds cover.
+    template <typename Cover>
+    void EachCover(const std::vector<std::unique_ptr<Part>>& parts, const Cover& cover) const {
+        for (std::size_t id = 0; id < parts.size(); ++id) {
+            for (const TrianglePiece& piece : parts[id]->pieces) {
+                const RTCBounds& box = piece.bounds;
+                const Entry entry{{box.lower_x, box.lower_y, box.lower_z, box.upper_x, box.upper_y, box.upper_z},
+                                  static_cast<std::uint32_t>(id),
+                                  piece.triangle};
+                for (int row = Row(box.lower_z); row <= Row(box.upper_z); ++row) {
+                    for (int column = Column(box.lower_x); column <= Column(box.upper_x); ++column) {
+                        cover(std::size_t(row) * std::size_t(columns) + std::size_t(column), entry);
+                    }
+                }
+            }
+        }
+    }
+
+    btScalar originX = 0;
+    btScalar originZ = 0;
+    btScalar inverseSize = 0;
+    int columns = 0;
+    int rows = 0;
+    std::vector<std::uint32_t> starts;
+    std::vector<Entry> entries;
+};
 
 // Of the meshes' hits, the one Bullet's world ray test keeps when only the nearest is wanted: of meshes hit at exactly
 // the same distance (a road laid over another), the first it tries.
@@ -458,6 +650,7 @@ struct StaticMeshScene::Device {
     RTCScene scene = nullptr;
     // By geometry id.
     std::vector<std::unique_ptr<Part>> parts;
+    PieceGrid grid;
     // The meshes' nearest hits of the ray being cast, and those tied for the nearest.
     std::vector<MeshHit> hits;
     std::vector<const btCollisionObject*> tied;
@@ -571,6 +764,7 @@ void StaticMeshScene::Rebuild() {
         rtcReleaseGeometry(geometry);
     }
     rtcCommitScene(device->scene);
+    device->grid.Build(device->parts);
 }
 
 void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, float length, RayCallback& callback) {
@@ -585,10 +779,12 @@ void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, fl
     context.callback = &callback;
     context.hits = &device->hits;
     context.from = from;
+    context.direction = direction;
     context.to = from + direction * length;
     context.length = length;
     context.nearest = callback.m_closestHitFraction;
     context.gate = std::nextafter(context.nearest, btScalar(2));
+    context.reach = length * callback.m_closestHitFraction;
     RTCRayHit query{};
     query.ray.org_x = from.x();
     query.ray.org_y = from.y();
@@ -597,10 +793,12 @@ void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, fl
     query.ray.dir_y = direction.y();
     query.ray.dir_z = direction.z();
     query.ray.tnear = 0.0f;
-    query.ray.tfar = length * callback.m_closestHitFraction;
+    query.ray.tfar = context.reach;
     query.ray.mask = ~0u;
     query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-    rtcIntersect1(device->scene, &context.embree, &query);
+    if (!device->grid.Cast(context, device->parts)) {
+        rtcIntersect1(device->scene, &context.embree, &query);
+    }
     if (callback.NearestOnly()) {
         KeepNearest(device->hits, context, world, device->tied);
     }

@@ -101,14 +101,14 @@ protected:
         StaticBox("box", {2, 1.5f, 8}, {1, 1, 1});
     }
 
-    // Each ray's hits, one and four slots, exactly as Bullet's walk gives them.
-    static void ExpectBulletsHits(const std::vector<engine::Ray>& rays) {
+    // Each ray's hits, one and four slots, exactly as Bullet's walk gives them; more hits than a share of the rays.
+    static void ExpectBulletsHits(const std::vector<engine::Ray>& rays, float maxDistance = 20.0f, int share = 1) {
         int compared = 0;
         for (const engine::Ray& ray : rays) {
             for (const int capacity : {1, 4}) {
                 std::array<RaycastHit, 4> hits;
-                const int count = Physics::Raycast(ray, hits.data(), capacity, 20.0f);
-                const std::vector<RaycastHit> expected = BulletHits(ray, 20.0f, capacity);
+                const int count = Physics::Raycast(ray, hits.data(), capacity, maxDistance);
+                const std::vector<RaycastHit> expected = BulletHits(ray, maxDistance, capacity);
                 ASSERT_EQ(count, static_cast<int>(expected.size()))
                     << "ray from " << ray.origin.x << " " << ray.origin.y << " " << ray.origin.z << ", " << capacity;
                 for (int i = 0; i < count; ++i) {
@@ -119,7 +119,7 @@ protected:
                 compared += count;
             }
         }
-        EXPECT_GT(compared, static_cast<int>(rays.size())) << "the rays met the meshes";
+        EXPECT_GT(compared, static_cast<int>(rays.size()) / share) << "the rays met the meshes";
     }
 };
 
@@ -134,6 +134,26 @@ TEST_F(StaticMeshRayTest, RaysInAnyDirectionHitWhatBulletsWalkHits) {
         rays.emplace_back(origin, Vector3(turn(random), turn(random) - 0.8f, turn(random)));
     }
     ExpectBulletsHits(rays);
+}
+
+// Short rays, as a wheel's, cross a few cells of the scene's grid across the ground and test the pieces listed there:
+// straight down, a little off, slanted across cell borders and up from below, from over and beside every mesh.
+TEST_F(StaticMeshRayTest, ShortRaysHitWhatBulletsWalkHits) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> across(-8.0f, 16.0f);
+    std::uniform_real_distribution<float> height(-3.0f, 5.0f);
+    std::uniform_real_distribution<float> off(-0.3f, 0.3f);
+    const std::vector<Vector3> directions = {{0, -1, 0},      {0, 1, 0},        {0.05f, -1, 0},
+                                             {0, -1, -0.05f}, {0.6f, -1, 0.5f}, {-1, -1, 0.2f}};
+    std::vector<engine::Ray> rays;
+    for (int i = 0; i < 4000; ++i) {
+        const Vector3 origin(across(random), height(random), across(random));
+        const Vector3& direction = directions[std::size_t(i) % directions.size()];
+        rays.emplace_back(origin, i % 12 < 6 ? direction : direction + Vector3(off(random), 0, off(random)));
+    }
+    for (const float length : {0.5f, 2.5f, 4.0f}) {
+        ExpectBulletsHits(rays, length, 20);
+    }
 }
 
 // Straight down through the corners and along the edges of a field's cells, where two triangles meet and Bullet's
