@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace engine::bullet {
 
@@ -17,6 +18,9 @@ constexpr int MaxCellsPerAxis = 1024;
 // Beyond this many leaves in a cell, Bullet's walk of its tree is the quicker.
 constexpr std::uint32_t MaxCellLeaves = 48;
 constexpr int QuantizedSteps = 65536;
+// How many entries the cells' lists may hold in all: EntriesPerLeaf for each leaf, or MinEntryBudget for a small mesh.
+constexpr std::uint64_t EntriesPerLeaf = 256;
+constexpr std::uint64_t MinEntryBudget = std::uint64_t(1) << 20;
 
 bool Holds(const btQuantizedBvhNode& outer, const btQuantizedBvhNode& inner) {
     for (int axis = 0; axis < 3; ++axis) {
@@ -146,12 +150,11 @@ void TriangleGrid::FillCells() {
         };
         widths[k] = std::max(steps(CellSize), (QuantizedSteps + MaxCellsPerAxis - 1) / MaxCellsPerAxis);
         reaches[k] = steps(Reach);
-        cellCounts[k] = (QuantizedSteps - 1) / widths[k] + 1;
     }
     // A leaf reaches the cells whose span or reach beyond it its box meets. Bullet's test takes a box turned inside out
     // along an axis, as a leaf's is when its triangle lies outside the tree's quantized range, to overlap a box that
     // spans it there: such a leaf is listed in the cells between its sides.
-    const auto eachCell = [&](const Leaf& leaf, auto&& visit) {
+    const auto cellsOf = [&](const Leaf& leaf) {
         std::array<int, 2> first{};
         std::array<int, 2> last{};
         for (std::size_t k = 0; k < 2; ++k) {
@@ -161,6 +164,28 @@ void TriangleGrid::FillCells() {
             first[k] = std::max(low - reaches[k], 0) / widths[k];
             last[k] = high / widths[k];
         }
+        return std::pair(first, last);
+    };
+    // Many large triangles over one another would fill fine cells without end: the cells grow until the lists fit.
+    const std::uint64_t budget = std::max<std::uint64_t>(MinEntryBudget, EntriesPerLeaf * leaves.size());
+    for (;;) {
+        std::uint64_t entries = 0;
+        for (const Leaf& leaf : leaves) {
+            const auto [first, last] = cellsOf(leaf);
+            entries += std::uint64_t(last[0] - first[0] + 1) * std::uint64_t(last[1] - first[1] + 1);
+        }
+        if (entries <= budget || (widths[0] == QuantizedSteps && widths[1] == QuantizedSteps)) {
+            break;
+        }
+        for (int& width : widths) {
+            width = std::min(2 * width, QuantizedSteps);
+        }
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+        cellCounts[k] = (QuantizedSteps - 1) / widths[k] + 1;
+    }
+    const auto eachCell = [&](const Leaf& leaf, auto&& visit) {
+        const auto [first, last] = cellsOf(leaf);
         for (int b = first[1]; b <= last[1]; ++b) {
             for (int a = first[0]; a <= last[0]; ++a) {
                 visit(std::size_t(b) * std::size_t(cellCounts[0]) + std::size_t(a));

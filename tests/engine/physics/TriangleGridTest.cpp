@@ -240,6 +240,28 @@ TEST(TriangleGridTest, CastWalksHandOverWhatBulletsWalkHandsOver) {
     }
 }
 
+// Every walk and cast of the shape over the boxes hands over what Bullet's shape hands over; how many triangles.
+std::size_t ExpectShapeWalksAsBullets(engine::bullet::TriangleMeshShape& shape, std::mt19937& random) {
+    std::size_t handed = 0;
+    for (const auto& [min, max] : Boxes(shape, random)) {
+        Recorder expected;
+        shape.btBvhTriangleMeshShape::processAllTriangles(&expected, min, max);
+        Recorder actual;
+        shape.processAllTriangles(&actual, min, max);
+        Recorder expectedCast;
+        shape.performConvexcast(&expectedCast, min, max, btVector3(-1, -1, -1), btVector3(1, 1, 1));
+        Recorder actualCast;
+        engine::bullet::PerformConvexcast(shape, actualCast, min, max, btVector3(-1, -1, -1), btVector3(1, 1, 1));
+        if (!(actual.handed == expected.handed) || !(actualCast.handed == expectedCast.handed)) {
+            ADD_FAILURE() << "the box (" << min.x() << ", " << min.y() << ", " << min.z() << ") - (" << max.x() << ", "
+                          << max.y() << ", " << max.z() << ")";
+            return handed;
+        }
+        handed += expected.handed.size() + expectedCast.handed.size();
+    }
+    return handed;
+}
+
 // The shape the mesh colliders make walks as Bullet's shape walks, through its grid or Bullet's tree, also after its
 // scaling changed and Bullet rebuilt its tree, whose leaves' boxes then turn inside out where the scaled triangles
 // leave the old quantized range.
@@ -249,22 +271,21 @@ TEST(TriangleGridTest, TheMeshShapeWalksAsBulletsShapeWalks) {
     std::mt19937 random(3);
     for (const btVector3& scaling : {btVector3(1, 1, 1), btVector3(2, 0.5f, 1.5f)}) {
         shape.setLocalScaling(scaling);
-        std::size_t handed = 0;
-        for (const auto& [min, max] : Boxes(shape, random)) {
-            Recorder expected;
-            shape.btBvhTriangleMeshShape::processAllTriangles(&expected, min, max);
-            Recorder actual;
-            shape.processAllTriangles(&actual, min, max);
-            ASSERT_TRUE(actual.handed == expected.handed) << "scaling " << scaling.x();
-            Recorder expectedCast;
-            shape.performConvexcast(&expectedCast, min, max, btVector3(-1, -1, -1), btVector3(1, 1, 1));
-            Recorder actualCast;
-            engine::bullet::PerformConvexcast(shape, actualCast, min, max, btVector3(-1, -1, -1), btVector3(1, 1, 1));
-            ASSERT_TRUE(actualCast.handed == expectedCast.handed) << "scaling " << scaling.x();
-            handed += expected.handed.size() + expectedCast.handed.size();
-        }
-        EXPECT_GT(handed, 100u) << "the walks met the mesh";
+        EXPECT_GT(ExpectShapeWalksAsBullets(shape, random), 100u) << "scaling " << scaling.x();
     }
+}
+
+// Many large triangles laid over one another would fill every fine cell: the grid's cells grow until their lists fit,
+// and the shape still walks as Bullet's shape walks.
+TEST(TriangleGridTest, AMeshOfLargeTrianglesOverOneAnotherWalksAsBulletsShapeWalks) {
+    Part part;
+    for (int i = 0; i < 1500; ++i) {
+        const float lift = 0.01f * float(i);
+        part.Add({-150, lift, -150}, {150, lift, -140 + 0.1f * float(i)}, {-140, lift, 150});
+    }
+    engine::bullet::TriangleMeshShape shape(part.coords, part.indices);
+    std::mt19937 random(7);
+    EXPECT_GT(ExpectShapeWalksAsBullets(shape, random), 1000u);
 }
 
 } // namespace
