@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "support/WillRenderCall.h"
+#include "support/LateView.h"
 #include "tools/drive/TestRoadTest.h"
 
 #include <array>
@@ -91,12 +91,7 @@ TEST_F(WheelPresentationTest, WithTheWheelMeshesGoneTheDriveIsBitForBitTheSame) 
 // drive is the same to the bit.
 TEST_F(WheelPresentationTest, WheelMeshesFirstDrawnLateStandWhereEveryFramePlacesThem) {
     constexpr int Seen = 20;
-    struct Cameras {
-        engine::Camera* first;
-        engine::Camera* second;
-        engine::Camera* onDemand;
-        testing_support::WillRenderCall* listener;
-    };
+    using Cameras = testing_support::LateView;
     struct Arrival {
         const char* name;
         std::function<void(Cameras&, CarController&)> bring;
@@ -127,28 +122,11 @@ TEST_F(WheelPresentationTest, WheelMeshesFirstDrawnLateStandWhereEveryFramePlace
         engine::Engine::Boot();
         cars_test::RegisterComponents();
         CarController& car = Drive("0 1 0 0.5\n", "SpawnPad", ClassicCar);
-        Cameras cameras{};
-        for (engine::Camera** camera : {&cameras.first, &cameras.second, &cameras.onDemand}) {
-            *camera = &engine::SceneObject::Create("camera").AddComponent<engine::Camera>();
-            (*camera)->GetTransform().SetParent(&car.GetTransform(), false);
-            (*camera)->GetTransform().SetLocalPosition({0, 2, -6});
-            (*camera)->SetCullingMask(engine::LayerMask::Bit(Seen));
-        }
-        cameras.second->SetDepth(1.0f);
-        cameras.onDemand->SetEnabled(false);
-        cameras.onDemand->SetCullingMask(engine::LayerMask::Everything);
-        if (reference) {
-            cameras.first->SetCullingMask(engine::LayerMask::Everything);
-        }
-        engine::SceneObject& trigger = engine::SceneObject::Create("trigger");
-        trigger.SetLayer(Seen);
-        trigger.GetTransform().SetParent(&car.GetTransform(), false);
         const engine::SceneObject& wheelMesh = Corners(car)[0]->visual->GetSceneObject();
-        trigger.AddComponent<engine::MeshFilter>().SetSharedMesh(
-            wheelMesh.GetComponent<engine::MeshFilter>()->SharedMesh());
-        trigger.AddComponent<engine::MeshRenderer>().SetSharedMaterial(
-            wheelMesh.GetComponent<engine::MeshRenderer>()->SharedMaterial());
-        cameras.listener = &trigger.AddComponent<testing_support::WillRenderCall>();
+        Cameras cameras = Cameras::Make(
+            Seen, reference, &car.GetTransform(), wheelMesh.GetComponent<engine::MeshFilter>()->SharedMesh(),
+            wheelMesh.GetComponent<engine::MeshRenderer>()->SharedMaterial(),
+            [](const char* name) -> engine::SceneObject& { return engine::SceneObject::Create(name); });
 
         Run(1.5f);
         if (airborne) {

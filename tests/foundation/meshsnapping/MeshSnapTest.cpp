@@ -13,7 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "support/EngineTest.h"
-#include "support/WillRenderCall.h"
+#include "support/LateView.h"
 
 #include <gtest/gtest.h>
 
@@ -171,13 +171,9 @@ TEST_F(MeshSnapTest, ADynamicShadowCastsAlongTheLightDirection) {
 
 // The scene of one run: a shadow under a moving parent over tilted ground, a camera drawing only the Seen layer and
 // a later one drawing the same, a disabled one drawing every layer, and a drawn object whose listener can act.
-struct View {
-    engine::Camera* first = nullptr;
-    engine::Camera* second = nullptr;
-    engine::Camera* onDemand = nullptr;
+struct View : testing_support::LateView {
     engine::Transform* parent = nullptr;
     MeshSnap* snap = nullptr;
-    testing_support::WillRenderCall* listener = nullptr;
     SceneObject* created = nullptr;
 };
 
@@ -231,22 +227,8 @@ TEST_F(MeshSnapTest, AShadowFirstDrawnLateHasTheVerticesItWouldHaveHadSnappedWhe
         std::vector<SceneObject*> made;
         const auto make = [&](const char* name) { return made.emplace_back(&SceneObject::Create(name)); };
         View view;
-        for (engine::Camera** camera : {&view.first, &view.second, &view.onDemand}) {
-            *camera = &make("camera")->AddComponent<engine::Camera>();
-            (*camera)->GetTransform().SetPosition({0, 2, -6});
-            (*camera)->SetCullingMask(engine::LayerMask::Bit(Seen));
-        }
-        view.second->SetDepth(1.0f);
-        view.onDemand->SetEnabled(false);
-        view.onDemand->SetCullingMask(engine::LayerMask::Everything);
-        if (reference) {
-            view.first->SetCullingMask(engine::LayerMask::Everything);
-        }
-        SceneObject& trigger = *make("trigger");
-        trigger.SetLayer(Seen);
-        trigger.AddComponent<engine::MeshFilter>().SetSharedMesh(&quad);
-        trigger.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
-        view.listener = &trigger.AddComponent<testing_support::WillRenderCall>();
+        static_cast<testing_support::LateView&>(view) = testing_support::LateView::Make(
+            Seen, reference, nullptr, &quad, material, [&](const char* name) -> SceneObject& { return *make(name); });
         if (mode.dynamic) {
             make("light")->SetTag(MeshSnap::lightDirTag);
             made.back()->GetTransform().SetForward({0.3f, -1, 0.2f});
