@@ -24,7 +24,9 @@
 #include "foundation/utils/LayerMaskData.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace Module::Cars {
 
@@ -41,11 +43,22 @@ float CosAngle(const Vector3& a, const Vector3& b) {
     return lengths > 0.0f ? math::Clamp(Vector3::Dot(a, b) / lengths, -1.0f, 1.0f) : 1.0f;
 }
 
+// The ground tags a wheel tells apart from plain road, in the order they are tried, with their names measured once.
+struct GroundTag {
+    RoadTag tag;
+    std::string_view name;
+};
+constexpr auto Named(RoadTag tag) {
+    return GroundTag{tag, RoadTagNames[static_cast<std::size_t>(tag)]};
+}
+constexpr std::array<GroundTag, 4> GroundTags{Named(RoadTag::RoadSide), Named(RoadTag::Road2), Named(RoadTag::Offroad),
+                                              Named(RoadTag::Bump)};
+
 RoadTag TagOf(const engine::SceneObject* ground) {
     if (ground) {
-        for (const RoadTag tag : {RoadTag::RoadSide, RoadTag::Road2, RoadTag::Offroad, RoadTag::Bump}) {
-            if (ground->HasTag(RoadTagNames[static_cast<std::size_t>(tag)])) {
-                return tag;
+        for (const GroundTag& known : GroundTags) {
+            if (ground->HasTag(known.name)) {
+                return known.tag;
             }
         }
     }
@@ -285,10 +298,10 @@ void Wheel::Skid() {
     skidTotal = std::abs(sideways) + 5.0f * std::abs(rolling);
 }
 
-engine::Vector3 Wheel::TyreForce(const Vector3& pointVelocity, const Vector3& normal, float mass) const {
+engine::Vector3 Wheel::TyreForce(const Vector3& pointVelocity, const Vector3& normal, float mass,
+                                 const Vector3& f) const {
     const engine::Transform& self = GetTransform();
     const Vector3 r = self.Right();
-    const Vector3 f = self.Forward();
     const float k = CosAngle(normal, self.Up());
     const Vector3 v = r * (Vector3::Dot(pointVelocity, r) * k) + f * (Vector3::Dot(pointVelocity, f) * k);
     const float lateral = -_sidewaysGrip * mass * Vector3::Dot(r, v);
@@ -307,8 +320,9 @@ void Wheel::Friction() {
     }
     const engine::RaycastHit& hit = Hit();
     const float mass = car ? car->GetMass() : CarController::DefaultMass;
-    rb->AddForceAtPosition(TyreForce(groundPointVelocity, hit.normal, mass), hit.point);
-    rb->AddForceAtPosition(GetTransform().Forward() * (motorTorque / radius * _forwardGrip), hit.point);
+    const Vector3 forward = GetTransform().Forward();
+    rb->AddForceAtPosition(TyreForce(groundPointVelocity, hit.normal, mass, forward), hit.point);
+    rb->AddForceAtPosition(forward * (motorTorque / radius * _forwardGrip), hit.point);
 }
 
 bool Wheel::ManualRevRunning() const {

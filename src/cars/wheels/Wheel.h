@@ -122,8 +122,9 @@ public:
     // Per frame for a grounded wheel, with the wheel set's slide factors and grips.
     void UpdateSkidFactor(float sideSlideFactor, float spinoutFactor, float sideSlideGrip, float spinoutGrip);
     // The tyre's grip and braking on the body for the velocity of the contact point: sideways grip, the rolling
-    // friction's share of the stopping force and a braking force of at most the rest of it.
-    engine::Vector3 TyreForce(const engine::Vector3& pointVelocity, const engine::Vector3& normal, float mass) const;
+    // friction's share of the stopping force and a braking force of at most the rest of it; `forward` is the wheel's.
+    engine::Vector3 TyreForce(const engine::Vector3& pointVelocity, const engine::Vector3& normal, float mass,
+                              const engine::Vector3& forward) const;
     // The skid against the current road's skid-mark threshold, 0..1.
     float GetSkidIntensity() const;
 

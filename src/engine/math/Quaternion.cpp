@@ -86,6 +86,14 @@ Vector3 Quaternion::EulerAngles() const {
 }
 
 float Quaternion::EulerAngleZ() const {
+    // A turn about Y alone, near unit length, has zeros where the roll is read from (m01, m21) and a cosine near one
+    // below them: the roll is atan2(+-0, positive), a zero of either sign, which wraps to +0. Steered wheels turn so.
+    if (x == 0.0f && z == 0.0f) {
+        const double lengthSquared = static_cast<double>(y) * y + static_cast<double>(w) * w;
+        if (std::abs(lengthSquared - 1.0) < 0.1) {
+            return 0.0f;
+        }
+    }
     return EulerDegrees(ReadEuler(*this, false).z);
 }
 

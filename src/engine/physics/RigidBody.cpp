@@ -167,7 +167,12 @@ void RigidBody::SetCenterOfMass(const Vector3& value) {
     }
     compound->recalculateLocalAabb();
     SetInertiaPerMass(InertiaPerMass(massPieces, centerOfMass));
-    ApplySettings();
+    // The other settings stand, and placing the body works the world inertia out anew.
+    SetBulletMass();
+    if (const auto* world = PhysicsWorld::Instance()) {
+        ApplyGravity(*world);
+    }
+    MeasureSweepBall();
     PlaceBody(pose.position, pose.rotation);
 }
 
@@ -470,12 +475,31 @@ void RigidBody::Rebuild() {
     world->AddBodyObject(*body);
 }
 
+void RigidBody::SetBulletMass() {
+    body->setMassProps(isKinematic ? 0.0f : mass, isKinematic ? btVector3(0, 0, 0) : ToBt(inertiaTensor));
+}
+
 void RigidBody::ApplyMassProperties() {
     if (!body) {
         return;
     }
-    body->setMassProps(isKinematic ? 0.0f : mass, isKinematic ? btVector3(0, 0, 0) : ToBt(inertiaTensor));
+    SetBulletMass();
     body->updateInertiaTensor();
+}
+
+void RigidBody::ApplyGravity(const PhysicsWorld& world) {
+    body->setGravity(useGravity && !isKinematic ? ToBt(world.Gravity()) : btVector3(0, 0, 0));
+}
+
+void RigidBody::MeasureSweepBall() {
+    ccdRadius = 0.0f;
+    if (detectionMode != CollisionDetectionMode::Discrete && compound->getNumChildShapes() > 0) {
+        btVector3 min, max;
+        compound->getAabb(btTransform::getIdentity(), min, max);
+        const btVector3 half = (max - min) * 0.5f;
+        ccdRadius = std::min({half.x(), half.y(), half.z()});
+        ccdCenter = FromBt((max + min) * 0.5f);
+    }
 }
 
 void RigidBody::ApplySettings() {
@@ -488,7 +512,7 @@ void RigidBody::ApplySettings() {
     body->setCollisionFlags(isKinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
     // No gyroscopic term: the engine's bodies do not precess on their own.
     body->setFlags(useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
-    body->setGravity(useGravity && !isKinematic ? ToBt(world->Gravity()) : btVector3(0, 0, 0));
+    ApplyGravity(*world);
     body->setFriction(PhysicsWorld::Friction);
     body->setRestitution(0.0f);
     body->setSleepingThresholds(SleepLinearSpeed, SleepAngularSpeed);
@@ -497,14 +521,7 @@ void RigidBody::ApplySettings() {
     } else if (body->getActivationState() == DISABLE_DEACTIVATION) {
         body->forceActivationState(ACTIVE_TAG);
     }
-    ccdRadius = 0.0f;
-    if (detectionMode != CollisionDetectionMode::Discrete && compound->getNumChildShapes() > 0) {
-        btVector3 min, max;
-        compound->getAabb(btTransform::getIdentity(), min, max);
-        const btVector3 half = (max - min) * 0.5f;
-        ccdRadius = std::min({half.x(), half.y(), half.z()});
-        ccdCenter = FromBt((max + min) * 0.5f);
-    }
+    MeasureSweepBall();
 }
 
 void RigidBody::PlaceBody(const Vector3& position, const Quaternion& rotation) {

@@ -19,6 +19,7 @@ class btVector3;
 namespace engine {
 
 class Collider;
+class PhysicsWorld;
 
 // What the vector given to AddForce and its kin measures: a force (N) or an acceleration (m/s², mass ignored) acts
 // over the next step; an impulse (N s) or a velocity change (m/s, mass ignored) changes the velocity at once. For
@@ -142,7 +143,13 @@ private:
     void SetInertiaPerMass(const Vector3& value);
     // The shape of each collider with a shape, where it sits on the body.
     std::vector<std::pair<const btCollisionShape*, Placement>> ChildShapes() const;
+    // The mass and the inertia about the body's own axes; ApplyMassProperties also turns the inertia into the world.
+    void SetBulletMass();
     void ApplyMassProperties();
+    // Bullet keeps gravity as a weight, so it is set again after the mass.
+    void ApplyGravity(const PhysicsWorld& world);
+    // The ball swept for continuous detection, from the shapes' bounds about the centre of mass.
+    void MeasureSweepBall();
     void ApplySettings();
     // Puts the body at the object pose; a teleport for a dynamic body.
     void PlaceBody(const Vector3& position, const Quaternion& rotation);

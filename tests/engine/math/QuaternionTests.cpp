@@ -99,7 +99,20 @@ TEST(Quaternion, EulerAngleZAloneIsThatOfAllThree) {
         Quaternion(-0.0f, 0.0f, 0.0f, -1),
         Quaternion::AngleAxis(300, Vector3(1, 2, 3)),
     };
-    for (const Quaternion& q : rotations) {
+    // Turns about Y alone, of either sign of zero elsewhere and a little off unit length, as steered wheels have.
+    std::vector<Quaternion> aboutY = rotations;
+    for (float degrees = -720.0f; degrees <= 720.0f; degrees += 7.3f) {
+        const Quaternion q = Quaternion::Euler(0, degrees, 0);
+        aboutY.push_back(q);
+        aboutY.emplace_back(-q.x, q.y, -q.z, q.w);
+        aboutY.emplace_back(0.0f, q.y * 1.04f, -0.0f, q.w * 1.04f);
+        aboutY.emplace_back(-0.0f, q.y * 0.96f, 0.0f, q.w * 0.96f);
+    }
+    for (const Quaternion& q :
+         {Quaternion(0, 1, 0, 0), Quaternion(-0.0f, -1, 0, -0.0f), Quaternion(0, 0.7f, 0, 0.7f)}) {
+        aboutY.push_back(q);
+    }
+    for (const Quaternion& q : aboutY) {
         const float alone = q.EulerAngleZ();
         const float all = q.EulerAngles().z;
         EXPECT_EQ(std::memcmp(&alone, &all, sizeof(float)), 0) << q.x << " " << q.y << " " << q.z << " " << q.w;
