@@ -484,7 +484,8 @@ void AI::Sensors() {
         for (int sensor = 0; sensor < SensorCount; ++sensor) {
             lengths[sensor] = SensorLength(sensor);
         }
-        sensorFan.Aim(rays, lengths, detectLayers);
+        // The rays start in or beside the car's own body, which they are not there to see.
+        sensorFan.Aim(rays, lengths, detectLayers, engine::QueryTriggerInteraction::UseGlobal, car->Rigid.Get());
     }
     for (int sensor = 0; sensor < SensorCount; ++sensor) {
         ApplySensor(sensor, detectLayers == 0 ? 0 : sensorFan.Raycast(sensor, results.data(), HitCapacity));

@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace engine {
-
-using bullet::FromBt;
-using bullet::ToBt;
 
 namespace {
 
@@ -49,13 +48,17 @@ bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3
 
 } // namespace
 
-// The objects with the poses of their compounds' children, worked out once for all the rays.
-struct RayFan::Nearby {
+// The rays as cast and the objects near them with the poses of their compounds' children, worked out once for all
+// the rays.
+struct RayFan::Aimed {
     struct Object {
         const btCollisionObject* object = nullptr;
         int firstPose = 0;
         int poseCount = 0;
     };
+    // A ray that cannot hit anything has none.
+    std::vector<std::optional<CastSetup>> casts;
+    QueryFilter filter;
     std::vector<Object> objects;
     btAlignedObjectArray<btTransform> childPoses;
 
@@ -67,6 +70,7 @@ struct RayFan::Nearby {
     }
 
     void Clear() {
+        casts.clear();
         objects.clear();
         childPoses.resize(0);
     }
@@ -77,13 +81,11 @@ namespace {
 // The broadphase objects in a box that a query filter wants.
 class Gather : public btBroadphaseAabbCallback {
 public:
-    using Nearby = RayFan::Nearby;
-
-    Gather(const QueryFilter& filter, Nearby& found) : filter(filter), found(found) {}
+    explicit Gather(RayFan::Aimed& found) : found(found) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!InMeshScene(object) && filter.AcceptsObject(object)) {
+        if (!InMeshScene(object) && found.filter.AcceptsObject(object)) {
             const int firstPose = found.childPoses.size();
             bullet::AddChildPoses(*object, found.childPoses);
             found.objects.push_back({object, firstPose, found.childPoses.size() - firstPose});
@@ -92,28 +94,26 @@ public:
     }
 
 private:
-    const QueryFilter& filter;
-    Nearby& found;
+    RayFan::Aimed& found;
 };
 
 } // namespace
 
-RayFan::RayFan() : nearby(std::make_unique<Nearby>()) {}
+RayFan::RayFan() : aimed(std::make_unique<Aimed>()) {}
 RayFan::~RayFan() = default;
 
-void RayFan::Aim(std::span<const Ray> rays, std::span<const float> maxDistances, int mask,
-                 QueryTriggerInteraction hitTriggers) {
-    segments.clear();
-    nearby->Clear();
-    layerMask = mask;
-    triggers = hitTriggers;
+void RayFan::Aim(std::span<const Ray> rays, std::span<const float> maxDistances, int layerMask,
+                 QueryTriggerInteraction triggers, const RigidBody* ignoreBody) {
+    aimed->Clear();
+    aimed->filter = QueryFilter::For(layerMask, triggers);
+    aimed->filter.ignoreBody = ignoreBody;
     btVector3 min(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 max = -min;
     for (std::size_t i = 0; i < rays.size(); ++i) {
         const float distance = i < maxDistances.size() ? maxDistances[i] : 0.0f;
-        Segment& segment = segments.emplace_back();
-        if (const std::optional<CastSetup> cast = PrepareCast(rays[i].origin, rays[i].direction, distance)) {
-            segment = {FromBt(cast->from), FromBt(cast->direction), cast->length};
+        const std::optional<CastSetup>& cast =
+            aimed->casts.emplace_back(PrepareCast(rays[i].origin, rays[i].direction, distance));
+        if (cast) {
             const btVector3 to = cast->from + cast->direction * cast->length;
             min.setMin(cast->from);
             min.setMin(to);
@@ -125,30 +125,37 @@ void RayFan::Aim(std::span<const Ray> rays, std::span<const float> maxDistances,
         return;
     }
     const btVector3 margin(BoundsMargin, BoundsMargin, BoundsMargin);
-    const QueryFilter filter = QueryFilter::For(layerMask, triggers);
-    Gather gather(filter, *nearby);
+    Gather gather(*aimed);
     PhysicsWorld::Instance()->Bullet().getBroadphase()->aabbTest(min - margin, max + margin, gather);
 }
 
 int RayFan::Raycast(int ray, RaycastHit* results, int capacity) const {
-    if (ray < 0 || ray >= static_cast<int>(segments.size()) || !results || capacity <= 0) {
+    if (ray < 0 || ray >= static_cast<int>(aimed->casts.size()) || !results || capacity <= 0) {
         return 0;
     }
-    const Segment& segment = segments[static_cast<std::size_t>(ray)];
-    if (!(segment.length > 0.0f)) {
+    const std::optional<CastSetup>& cast = aimed->casts[static_cast<std::size_t>(ray)];
+    if (!cast) {
         return 0;
     }
-    const CastSetup cast{ToBt(segment.from), ToBt(segment.direction), segment.length};
-    return CastRay(cast, QueryFilter::For(layerMask, triggers), results, capacity,
-                   [this](const btVector3& from, const btVector3& to, RayCallback& callback) {
-                       for (const Nearby::Object& near : nearby->objects) {
+    // Most sensor rays pass no collider's bounds and want no mesh of the static mesh scene: they find nothing.
+    const btVector3 to = cast->from + cast->direction * cast->length;
+    const auto meets = [&](const Aimed::Object& near) {
+        const btBroadphaseProxy& bounds = *near.object->getBroadphaseHandle();
+        return SegmentMeetsBox(cast->from, to, bounds.m_aabbMin, bounds.m_aabbMax);
+    };
+    const auto first = std::find_if(aimed->objects.begin(), aimed->objects.end(), meets);
+    if (first == aimed->objects.end() && !PhysicsWorld::Instance()->StaticMeshes().MayHit(aimed->filter.layerMask)) {
+        return 0;
+    }
+    return CastRay(*cast, aimed->filter, results, capacity,
+                   [&](const btVector3& from, const btVector3& end, RayCallback& callback) {
+                       for (auto near = first; near != aimed->objects.end(); ++near) {
                            // As the world's ray walk, which stops once a hit at the origin is kept.
                            if (callback.m_closestHitFraction == 0) {
                                return;
                            }
-                           const btBroadphaseProxy& bounds = *near.object->getBroadphaseHandle();
-                           if (SegmentMeetsBox(from, to, bounds.m_aabbMin, bounds.m_aabbMax)) {
-                               bullet::RayTestObject(*near.object, nearby->Poses(near), from, to, callback);
+                           if (near == first || meets(*near)) {
+                               bullet::RayTestObject(*near->object, aimed->Poses(*near), from, end, callback);
                            }
                        }
                    });

@@ -6,14 +6,15 @@
 
 #include <memory>
 #include <span>
-#include <vector>
 
 namespace engine {
 
-// Rays cast together from about one place, such as a car's sensors. Aiming finds the colliders near them all with one
-// box query; each ray then tests only those of them whose bounds it passes. A ray hits what Physics::Raycast with as
-// many slots gives it, as the colliders stood when the fan was aimed (with one slot, of two colliders hit at exactly
-// the same distance either may be the one given).
+class RigidBody;
+
+// Rays cast together from about one place, such as a car's sensors. Aiming prepares every ray and finds the colliders
+// near them all with one box query; each ray then tests only those of them whose bounds it passes. A ray hits what
+// Physics::Raycast with as many slots gives it, as the colliders stood when the fan was aimed (with one slot, of two
+// colliders hit at exactly the same distance either may be the one given), except that it never hits the ignored body.
 class RayFan {
 public:
     RayFan();
@@ -21,29 +22,20 @@ public:
     RayFan(const RayFan&) = delete;
     RayFan& operator=(const RayFan&) = delete;
 
-    // The rays, each reaching as far as its distance.
+    // The rays, each reaching as far as its distance; none of them hits ignoreBody (the body the rays come from).
     void Aim(std::span<const Ray> rays, std::span<const float> maxDistances,
              int layerMask = Physics::DefaultRaycastLayers,
-             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+             const RigidBody* ignoreBody = nullptr);
     // Up to capacity hits of the aimed ray at the index, one per collider, nearest first; answers how many were
     // written.
     int Raycast(int ray, RaycastHit* results, int capacity) const;
 
-    // The colliders near the rays, where they stood when the fan was aimed.
-    struct Nearby;
+    // The prepared rays and the colliders near them, where they stood when the fan was aimed.
+    struct Aimed;
 
 private:
-    // A ray as the cast goes: from its origin along the unit direction; a zero length hits nothing.
-    struct Segment {
-        Vector3 from;
-        Vector3 direction;
-        float length = 0.0f;
-    };
-
-    std::vector<Segment> segments;
-    std::unique_ptr<Nearby> nearby;
-    int layerMask = 0;
-    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+    std::unique_ptr<Aimed> aimed;
 };
 
 } // namespace engine

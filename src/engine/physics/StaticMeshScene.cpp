@@ -769,7 +769,7 @@ void StaticMeshScene::Rebuild() {
 
 void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, float length, RayCallback& callback) {
     // Most rays want other layers (a sensor looking for cars) or none of these meshes at all.
-    if ((static_cast<std::uint32_t>(callback.Filter().layerMask) & Layers()) == 0) {
+    if (!MayHit(callback.Filter().layerMask)) {
         return;
     }
     Prepare();

@@ -44,6 +44,8 @@ public:
     // mesh's nearest hit from its front goes to the callback, or only the one Bullet would keep when the callback
     // keeps one hit.
     void Cast(const btVector3& from, const btVector3& direction, float length, RayCallback& callback);
+    // Whether a ray for these layers may meet a held mesh at all.
+    bool MayHit(int layerMask) { return (static_cast<std::uint32_t>(layerMask) & Layers()) != 0; }
 
 private:
     struct Device;

@@ -55,7 +55,8 @@ protected:
         roof.GetTransform().SetLocalPosition({0.2f, 0.35f, 0.0f});
         roof.GetTransform().SetLocalRotation(Quaternion::Euler(0, 10, 0));
         roof.AddComponent<engine::BoxCollider>().SetSize({0.8f, 0.3f, 0.5f});
-        car.AddComponent<RigidBody>().SetUseGravity(false);
+        carBody = &car.AddComponent<RigidBody>();
+        carBody->SetUseGravity(false);
         StaticBox("far", {40, 0, 0}, Vector3::One(), Cars);
         SceneObject& wall = SceneObject::Create("wall");
         wall.SetLayer(Walls);
@@ -73,6 +74,8 @@ protected:
         }
         return rays;
     }
+
+    RigidBody* carBody = nullptr;
 
     static void ExpectSameHits(const RaycastHit* fan, int fanCount, const RaycastHit* single, int singleCount,
                                std::size_t ray) {
@@ -115,6 +118,37 @@ TEST_F(RayFanTest, EachRayHitsExactlyWhatItsOwnRaycastHits) {
     }
     EXPECT_GT(hitRays, 20) << "the rays met something";
     EXPECT_GT(carHits, 4) << "the rays met the car's capsule and roof";
+}
+
+TEST_F(RayFanTest, RaysFromABodyHitWhatTheyHitWithoutItButNeverTheBody) {
+    std::vector<Ray> rays = Rays();
+    // From inside the car, and from outside it through its capsule and roof on to what lies beyond.
+    rays.emplace_back(carBody->GetTransform().Position(), Vector3(0.3f, 0.1f, 1.0f));
+    rays.emplace_back(carBody->GetTransform().Position() + Vector3(0, 0.4f, -2.0f), Vector3(0.1f, -0.05f, 1.0f));
+    rays.emplace_back(carBody->GetTransform().Position() + Vector3(-3.0f, 0.1f, 0), Vector3(1.0f, 0, 0.05f));
+    const std::vector<float> lengths(rays.size(), 8.0f);
+    constexpr int Many = 8;
+    RayFan fan;
+    RayFan fromCar;
+    fan.Aim(rays, lengths, Physics::AllLayers);
+    fromCar.Aim(rays, lengths, Physics::AllLayers, engine::QueryTriggerInteraction::UseGlobal, carBody);
+    int carHits = 0;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        std::array<RaycastHit, Many> all{};
+        std::array<RaycastHit, Many> others{};
+        const int allCount = fan.Raycast(static_cast<int>(i), all.data(), Many);
+        std::vector<RaycastHit> expected;
+        for (int hit = 0; hit < allCount; ++hit) {
+            if (all[std::size_t(hit)].rigidBody == carBody) {
+                ++carHits;
+            } else {
+                expected.push_back(all[std::size_t(hit)]);
+            }
+        }
+        const int count = fromCar.Raycast(static_cast<int>(i), others.data(), Many);
+        ExpectSameHits(others.data(), count, expected.data(), static_cast<int>(expected.size()), i);
+    }
+    EXPECT_GE(carHits, 3) << "rays that would meet the car";
 }
 
 TEST_F(RayFanTest, RaysThatCannotHitAndUnknownRaysGiveNoHits) {
