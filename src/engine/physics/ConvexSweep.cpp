@@ -1,5 +1,6 @@
 #include "engine/physics/ConvexSweep.h"
 
+#include "engine/physics/ConvexCore.h"
 #include "engine/physics/TriangleMeshShape.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -19,31 +20,6 @@ namespace {
 // this far out, in our test or in Bullet's, which works in world space.
 constexpr btScalar ContactReach = btScalar(0.01);
 constexpr btScalar CoordinateReach = btScalar(1e-5);
-
-// A convex shape held as a segment in its own space and the radius around it that takes in every point of the shape.
-struct Core {
-    btVector3 a;
-    btVector3 b;
-    btScalar radius = 0;
-};
-
-Core CoreOf(const btConvexShape& shape) {
-    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-        // The whole radius of a capsule is its margin, around the segment between its caps' centres.
-        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-        btVector3 half(0, 0, 0);
-        half[capsule.getUpAxis()] = capsule.getHalfHeight();
-        return {-half, half, capsule.getRadius()};
-    }
-    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        const btVector3 centre(0, 0, 0);
-        return {centre, centre, static_cast<const btSphereShape&>(shape).getRadius()};
-    }
-    btVector3 centre;
-    btScalar radius = 0;
-    shape.getBoundingSphere(centre, radius);
-    return {centre, centre, radius};
-}
 
 btScalar LargestCoordinate(const btVector3& point) {
     return std::max({std::abs(point.x()), std::abs(point.y()), std::abs(point.z())});
@@ -101,7 +77,7 @@ struct SweptShape {
     btScalar largest = 0;
 };
 
-SweptShape SweptAt(const Core& core, const btTransform& from, const btTransform& to, btScalar turning) {
+SweptShape SweptAt(const ConvexCore& core, const btTransform& from, const btTransform& to, btScalar turning) {
     SweptShape swept{{from * core.a, from * core.b, to * core.a, to * core.b}};
     for (const btVector3& corner : swept.corners) {
         swept.largest = std::max(swept.largest, LargestCoordinate(corner));

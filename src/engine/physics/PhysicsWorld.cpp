@@ -5,6 +5,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/ConvexMeshContact.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/RigidBody.h"
@@ -132,6 +133,7 @@ PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {
     state->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     state->world.setForceUpdateAllAabbs(false);
     state->world.getPairCache()->setOverlapFilterCallback(&state->filter);
+    bullet::ConvexMeshContact::Register(state->dispatcher);
     gCompoundChildShapePairCallback = ChildShapesCollide;
     gCompoundCompoundChildShapePairCallback = ChildShapesCollide;
 }

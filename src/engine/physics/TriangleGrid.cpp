@@ -34,6 +34,35 @@ bool Holds(const btQuantizedBvhNode& outer, const btQuantizedBvhNode& inner) {
 
 } // namespace
 
+// Worked out in double, so that the plane is the triangle's to the last bit of a float.
+TriangleGrid::Plane TriangleGrid::PlaneOf(const std::array<btVector3, 3>& corners) {
+    using Point = std::array<double, 3>;
+    const auto point = [&](std::size_t i) { return Point{corners[i].x(), corners[i].y(), corners[i].z()}; };
+    const auto minus = [](const Point& p, const Point& q) { return Point{p[0] - q[0], p[1] - q[1], p[2] - q[2]}; };
+    const auto length = [](const Point& p) { return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]); };
+    const Point first = minus(point(1), point(0));
+    const Point second = minus(point(2), point(0));
+    const Point normal{first[1] * second[2] - first[2] * second[1], first[2] * second[0] - first[0] * second[2],
+                       first[0] * second[1] - first[1] * second[0]};
+    const double area = length(normal);
+    Plane plane;
+    plane.longest = btScalar(std::max({length(first), length(second), length(minus(point(2), point(1)))}));
+    plane.area = btScalar(area);
+    if (area > 0) {
+        plane.normal.setValue(btScalar(normal[0] / area), btScalar(normal[1] / area), btScalar(normal[2] / area));
+    } else {
+        plane.normal.setValue(0, 0, 0);
+    }
+    btVector3 low = corners[0];
+    btVector3 high = corners[0];
+    for (const btVector3& corner : corners) {
+        low.setMin(corner);
+        high.setMax(corner);
+    }
+    plane.size = (high - low).length();
+    return plane;
+}
+
 TriangleGrid::TriangleGrid(btBvhTriangleMeshShape& mesh) {
     if (ReadLeaves(mesh) && ReadTriangles(mesh)) {
         FillCells();
@@ -42,6 +71,7 @@ TriangleGrid::TriangleGrid(btBvhTriangleMeshShape& mesh) {
         leaves.clear();
         boxes.clear();
         triangles.clear();
+        planes.clear();
         bounds.clear();
     }
 }
@@ -131,6 +161,7 @@ bool TriangleGrid::ReadTriangles(btBvhTriangleMeshShape& mesh) {
             return false;
         }
         triangles.push_back(corners);
+        planes.push_back(PlaneOf(corners));
         bounds.push_back({tree->unQuantize(leaf.min.data()), tree->unQuantize(leaf.max.data())});
     }
     return true;
@@ -274,8 +305,8 @@ void TriangleGrid::HandOver(btTriangleCallback& callback, std::uint32_t leaf) co
     callback.processTriangle(corners.data(), leaves[leaf].part, leaves[leaf].triangle);
 }
 
-bool TriangleGrid::ProcessOverlapping(btTriangleCallback& callback, const btVector3& aabbMin,
-                                      const btVector3& aabbMax) const {
+bool TriangleGrid::ProcessOverlapping(btTriangleCallback& callback, const btVector3& aabbMin, const btVector3& aabbMax,
+                                      const NearConvex* convex) const {
     if (!tree) {
         return false;
     }
@@ -284,7 +315,46 @@ bool TriangleGrid::ProcessOverlapping(btTriangleCallback& callback, const btVect
     tree->quantizeWithClamp(min.data(), aabbMin, 0);
     tree->quantizeWithClamp(max.data(), aabbMax, 1);
     return Visit(
-        min, max, [](std::uint32_t) { return true; }, [&](std::uint32_t leaf) { HandOver(callback, leaf); });
+        min, max, [&](std::uint32_t leaf) { return !convex || MayTouch(leaf, *convex); },
+        [&](std::uint32_t leaf) { HandOver(callback, leaf); });
+}
+
+namespace {
+
+// The rounding of one operation on floats, doubled.
+constexpr btScalar Rounding = std::numeric_limits<btScalar>::epsilon();
+
+} // namespace
+
+// A corner turned into the world is off by a few roundings of the coordinates it is worked out from; the products and
+// sums of the two tests, Bullet's in the world and ours in the mesh's space, by a few dozen in all.
+void TriangleGrid::NearConvex::SetRounding(btScalar largestCoordinate, bool meshAtOrigin) {
+    cornerError = meshAtOrigin ? btScalar(0) : 16 * Rounding * largestCoordinate;
+    coordinateError = (meshAtOrigin ? 64 : 96) * Rounding * largestCoordinate;
+}
+
+// Whether the convex shape may come near enough the triangle's plane for Bullet's contact test to go past its test of
+// the plane: not when it lies on one side of the plane by more than the test's reach and an allowance for rounding.
+// Bullet's plane is turned from the true one by the rounding of the corners and of its cross product, over the
+// triangle's area; at a point of the shape, that moves the plane by the turn times the point's distance from the
+// triangle's first corner, which a shape and triangle whose boxes meet keep within the boxes' diagonals (whose boxes
+// do not meet, Bullet's test does not take at all). Bullet takes the shape's farthest point along a direction of its
+// own, which lies in the shape and so no farther out than ours. The allowance is twice all of that.
+bool TriangleGrid::MayTouch(std::uint32_t leaf, const NearConvex& convex) const {
+    const Plane& plane = planes[leaf];
+    const btVector3& corner = triangles[leaf][0];
+    const btScalar toA = plane.normal.dot(convex.a - corner);
+    const btScalar toB = plane.normal.dot(convex.b - corner);
+    const btScalar clear = std::max(std::min(toA, toB), -std::max(toA, toB)) - convex.radius;
+    const btScalar edgeError = 2 * convex.cornerError + Rounding * plane.longest;
+    const btScalar turn =
+        2 * (2 * plane.longest * edgeError + edgeError * edgeError + 4 * Rounding * plane.longest * plane.longest) /
+            plane.area +
+        16 * Rounding;
+    const btScalar allowance =
+        2 * (turn * (plane.size + convex.size) + 2 * convex.cornerError + convex.coordinateError);
+    // Written so that a triangle without area, or a shape not a number, is handed over.
+    return !(clear > convex.reach + allowance);
 }
 
 bool TriangleGrid::ProcessConvexcast(btTriangleCallback& callback, const btVector3& from, const btVector3& to,

@@ -22,9 +22,28 @@ public:
     // hold its children's.
     explicit TriangleGrid(btBvhTriangleMeshShape& mesh);
 
+    // A convex shape that Bullet's contact test puts to the triangles, in the mesh's space: the segment and the radius
+    // around it that hold the shape, how far from a triangle's plane the test still goes on, the size of the walk's
+    // box, and the rounding of coordinates as far out as the shape and the mesh lie in the world.
+    struct NearConvex {
+        btVector3 a;
+        btVector3 b;
+        btScalar radius = 0;
+        btScalar reach = 0;
+        btScalar size = 0;
+        // Of any coordinate worked out this far out, and of a corner of the mesh turned into the world (none when the
+        // mesh stands at the world's origin unturned).
+        btScalar coordinateError = 0;
+        btScalar cornerError = 0;
+
+        void SetRounding(btScalar largestCoordinate, bool meshAtOrigin);
+    };
+
     // btBvhTriangleMeshShape::processAllTriangles and performConvexcast. Whether the walk was answered: a box larger
-    // than the reach or one beginning in a crowded cell is left to Bullet's own walk.
-    bool ProcessOverlapping(btTriangleCallback& callback, const btVector3& aabbMin, const btVector3& aabbMax) const;
+    // than the reach or one beginning in a crowded cell is left to Bullet's own walk. With a convex shape, the
+    // triangles whose planes Bullet's contact test would find it clear of are not handed over.
+    bool ProcessOverlapping(btTriangleCallback& callback, const btVector3& aabbMin, const btVector3& aabbMax,
+                            const NearConvex* convex = nullptr) const;
     bool ProcessConvexcast(btTriangleCallback& callback, const btVector3& from, const btVector3& to,
                            const btVector3& boxMin, const btVector3& boxMax) const;
 
@@ -39,6 +58,14 @@ private:
     struct QueryLanes {
         Lanes highest;
         Lanes lowest;
+    };
+
+    // A triangle's plane in the mesh's space, its longest edge, twice its area and the diagonal of its box.
+    struct Plane {
+        btVector3 normal;
+        btScalar longest = 0;
+        btScalar area = 0;
+        btScalar size = 0;
     };
 
     struct Leaf {
@@ -58,6 +85,7 @@ private:
         btVector3 boxMax;
     };
 
+    static Plane PlaneOf(const std::array<btVector3, 3>& corners);
     static Lanes BoxLanes(const Quantized& min, const Quantized& max);
     static QueryLanes QueryOf(const Quantized& min, const Quantized& max);
     bool Overlap(std::uint32_t leaf, const QueryLanes& query) const;
@@ -70,11 +98,13 @@ private:
     template <typename Passes, typename Found>
     bool Visit(const Quantized& min, const Quantized& max, Passes passes, Found found) const;
     void HandOver(btTriangleCallback& callback, std::uint32_t leaf) const;
+    bool MayTouch(std::uint32_t leaf, const NearConvex& convex) const;
 
     const btQuantizedBvh* tree = nullptr;
     std::vector<Leaf> leaves;
     std::vector<Lanes> boxes;
     std::vector<std::array<btVector3, 3>> triangles;
+    std::vector<Plane> planes;
     // Each leaf's box as Bullet's walk of a cast works it out from the quantized one.
     std::vector<std::array<btVector3, 2>> bounds;
     // The two axes the grid lies along, its cells' width and the reach beyond them along each, in quantized steps, and

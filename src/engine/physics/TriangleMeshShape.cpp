@@ -14,7 +14,9 @@ TriangleMeshShape::TriangleMeshShape(std::vector<float> coordinates, std::vector
 
 void TriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                             const btVector3& aabbMax) const {
-    if (!grid.ProcessOverlapping(*callback, aabbMin, aabbMax)) {
+    const std::optional<TriangleGrid::NearConvex> convex =
+        ConvexMeshContact::During(*this, frame, *callback, aabbMin, aabbMax);
+    if (!grid.ProcessOverlapping(*callback, aabbMin, aabbMax, convex ? &*convex : nullptr)) {
         btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
     }
 }
@@ -23,6 +25,7 @@ void TriangleMeshShape::setLocalScaling(const btVector3& scaling) {
     // A new scaling rebuilds Bullet's tree.
     btBvhTriangleMeshShape::setLocalScaling(scaling);
     grid = TriangleGrid(*this);
+    frame = {};
 }
 
 void PerformConvexcast(btBvhTriangleMeshShape& mesh, btTriangleCallback& callback, const btVector3& from,

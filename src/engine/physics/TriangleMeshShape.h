@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/physics/ConvexMeshContact.h"
 #include "engine/physics/TriangleGrid.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -34,6 +35,7 @@ private:
                                   const btVector3& to, const btVector3& boxMin, const btVector3& boxMax);
 
     TriangleGrid grid;
+    mutable ConvexMeshContact::MeshFrame frame;
 };
 
 // The mesh's performConvexcast, through the grid when the mesh is a TriangleMeshShape.

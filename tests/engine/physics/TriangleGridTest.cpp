@@ -240,6 +240,39 @@ TEST(TriangleGridTest, CastWalksHandOverWhatBulletsWalkHandsOver) {
     }
 }
 
+// A walk for Bullet's contact test of a capsule lying flat above a flat field spares the triangles whose planes the
+// capsule is clear of by more than the test's reach, and hands over those of a capsule just clear of it.
+TEST(TriangleGridTest, AContactWalkSparesTheTrianglesWhosePlanesTheShapeIsClearOf) {
+    Part part = Field(8, 3.0f, {-12, 0, -12});
+    for (std::size_t i = 1; i < part.coords.size(); i += 3) {
+        part.coords[i] = 0.0f;
+    }
+    Mesh mesh({part});
+    const TriangleGrid grid(*mesh.shape);
+    const auto handed = [&](float clearance) {
+        TriangleGrid::NearConvex capsule;
+        capsule.radius = 0.4f;
+        capsule.a = btVector3(-1.5f, capsule.radius + clearance, 0.2f);
+        capsule.b = btVector3(1.5f, capsule.radius + clearance, 0.2f);
+        capsule.reach = 0.02f;
+        // The capsule's box, widened by far more than Bullet widens it, so that it reaches the field.
+        const btVector3 min(-2.0f, -0.5f, -0.3f);
+        const btVector3 max(2.0f, 1.0f, 0.7f);
+        capsule.size = (max - min).length();
+        capsule.SetRounding(2.0f, true);
+        Recorder all;
+        Recorder near;
+        EXPECT_TRUE(grid.ProcessOverlapping(all, min, max));
+        EXPECT_TRUE(grid.ProcessOverlapping(near, min, max, &capsule));
+        return std::pair(near.handed.size(), all.handed.size());
+    };
+    const auto [clearNear, clearAll] = handed(0.05f);
+    EXPECT_EQ(clearNear, 0u);
+    EXPECT_GT(clearAll, 4u);
+    const auto [closeNear, closeAll] = handed(0.015f);
+    EXPECT_EQ(closeNear, closeAll);
+}
+
 // Every walk and cast of the shape over the boxes hands over what Bullet's shape hands over; how many triangles.
 std::size_t ExpectShapeWalksAsBullets(engine::bullet::TriangleMeshShape& shape, std::mt19937& random) {
     std::size_t handed = 0;

@@ -1,0 +1,127 @@
+#include "engine/physics/ConvexMeshContact.h"
+
+#include "engine/physics/ConvexCore.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <typeinfo>
+
+namespace engine::bullet {
+
+namespace {
+
+thread_local const ConvexMeshContact* running = nullptr;
+
+// Bullet's algorithm with the test it runs made known to the mesh's walk; no state of its own, so that it takes
+// Bullet's room in the dispatcher's pool.
+template <bool Swapped> class Algorithm final : public btConvexConcaveCollisionAlgorithm {
+public:
+    Algorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
+              const btCollisionObjectWrapper* body1)
+        : btConvexConcaveCollisionAlgorithm(info, body0, body1, Swapped) {}
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override {
+        const ConvexMeshContact contact(Swapped ? *body1 : *body0, Swapped ? *body0 : *body1, *result);
+        btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
+    }
+
+    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override {
+            void* room = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(Algorithm));
+            return new (room) Algorithm(info, body0, body1);
+        }
+    };
+};
+
+static_assert(sizeof(Algorithm<false>) == sizeof(btConvexConcaveCollisionAlgorithm));
+static_assert(sizeof(Algorithm<true>) == sizeof(btConvexConcaveCollisionAlgorithm));
+
+btScalar LargestCoordinate(const btVector3& point) {
+    return std::max({std::abs(point.x()), std::abs(point.y()), std::abs(point.z())});
+}
+
+bool IsIdentity(const btTransform& transform) {
+    const btMatrix3x3& basis = transform.getBasis();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (basis[row][column] != (row == column ? btScalar(1) : btScalar(0))) {
+                return false;
+            }
+        }
+    }
+    return transform.getOrigin() == btVector3(0, 0, 0);
+}
+
+} // namespace
+
+void ConvexMeshContact::Register(btCollisionDispatcher& dispatcher) {
+    static Algorithm<false>::CreateFunc convexFirst;
+    static Algorithm<true>::CreateFunc meshFirst;
+    for (const int convex : {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
+        dispatcher.registerCollisionCreateFunc(convex, TRIANGLE_MESH_SHAPE_PROXYTYPE, &convexFirst);
+        dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, convex, &meshFirst);
+    }
+}
+
+ConvexMeshContact::ConvexMeshContact(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
+                                     const btManifoldResult& result)
+    : convex(convex), mesh(mesh), result(result), outer(running) {
+    running = this;
+}
+
+ConvexMeshContact::~ConvexMeshContact() {
+    running = outer;
+}
+
+// Bullet's test of each triangle first sees whether the convex shape lies on one side of the triangle's plane by more
+// than the manifold's breaking threshold and the result's closest-point distance: it works the plane out from the
+// corners turned into the world, and the shape's farthest point along it, and goes no further with the triangle when
+// either side is clear. The grid makes the same test in the mesh's space with an allowance for the rounding of both.
+std::optional<TriangleGrid::NearConvex> ConvexMeshContact::During(const btTriangleMeshShape& mesh, MeshFrame& frame,
+                                                                  btTriangleCallback& callback, const btVector3& boxMin,
+                                                                  const btVector3& boxMax) {
+    const ConvexMeshContact* contact = running;
+    if (!contact || contact->mesh.getCollisionShape() != &mesh ||
+        typeid(callback) != typeid(btConvexTriangleCallback)) {
+        return std::nullopt;
+    }
+    const MeshFrame& meshFrame = frame.At(contact->mesh.getWorldTransform(), mesh);
+    const btTransform& place = contact->convex.getWorldTransform();
+    const ConvexCore core = CoreOf(*static_cast<const btConvexShape*>(contact->convex.getCollisionShape()));
+    TriangleGrid::NearConvex near;
+    near.a = meshFrame.toMesh * (place * core.a);
+    near.b = meshFrame.toMesh * (place * core.b);
+    near.radius = core.radius;
+    near.reach = static_cast<const btConvexTriangleCallback&>(callback).m_manifoldPtr->getContactBreakingThreshold() +
+                 contact->result.m_closestPointDistanceThreshold;
+    near.size = (boxMax - boxMin).length();
+    const btScalar shapeLargest = LargestCoordinate(place.getOrigin()) + (core.b - core.a).length() + core.radius;
+    near.SetRounding(std::max(meshFrame.largest, shapeLargest), meshFrame.atOrigin);
+    return near;
+}
+
+const ConvexMeshContact::MeshFrame& ConvexMeshContact::MeshFrame::At(const btTransform& meshPlace,
+                                                                     const btTriangleMeshShape& mesh) {
+    if (known && meshPlace.getBasis() == place.getBasis() && meshPlace.getOrigin().x() == place.getOrigin().x() &&
+        meshPlace.getOrigin().y() == place.getOrigin().y() && meshPlace.getOrigin().z() == place.getOrigin().z()) {
+        return *this;
+    }
+    known = true;
+    place = meshPlace;
+    toMesh = meshPlace.inverse();
+    atOrigin = IsIdentity(meshPlace);
+    const btScalar meshLargest =
+        std::max(LargestCoordinate(mesh.getLocalAabbMin()), LargestCoordinate(mesh.getLocalAabbMax()));
+    largest = meshLargest + LargestCoordinate(meshPlace.getOrigin());
+    return *this;
+}
+
+} // namespace engine::bullet

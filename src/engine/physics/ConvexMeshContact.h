@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/physics/TriangleGrid.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <optional>
+
+// The contacts of a convex shape with a static triangle mesh (physics sources only).
+namespace engine::bullet {
+
+// Bullet's contact test of a capsule, sphere or box against a triangle mesh, as it stands; while it runs, the mesh's
+// walk of its triangles may learn where the convex shape is, to spare Bullet's test the triangles whose planes it lies
+// clear of.
+class ConvexMeshContact {
+public:
+    // Puts the dispatcher's capsule, sphere and box pairs with a triangle mesh to this test.
+    static void Register(btCollisionDispatcher& dispatcher);
+
+    // What the tests against a mesh standing in one place share: the way into its space, whether it stands at the
+    // world's origin unturned, and how far out its corners may lie in the world. Worked out again when it moves.
+    class MeshFrame {
+    public:
+        const MeshFrame& At(const btTransform& place, const btTriangleMeshShape& mesh);
+
+        btTransform toMesh;
+        bool atOrigin = false;
+        btScalar largest = 0;
+
+    private:
+        btTransform place;
+        bool known = false;
+    };
+
+    // The convex shape in the space of the mesh whose walk Bullet's contact test of it is making with this callback
+    // over this box, when it is; the frame is the mesh's own.
+    static std::optional<TriangleGrid::NearConvex> During(const btTriangleMeshShape& mesh, MeshFrame& frame,
+                                                          btTriangleCallback& callback, const btVector3& boxMin,
+                                                          const btVector3& boxMax);
+
+    ConvexMeshContact(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
+                      const btManifoldResult& result);
+    ~ConvexMeshContact();
+    ConvexMeshContact(const ConvexMeshContact&) = delete;
+    ConvexMeshContact& operator=(const ConvexMeshContact&) = delete;
+
+private:
+    const btCollisionObjectWrapper& convex;
+    const btCollisionObjectWrapper& mesh;
+    const btManifoldResult& result;
+    const ConvexMeshContact* outer;
+};
+
+} // namespace engine::bullet
