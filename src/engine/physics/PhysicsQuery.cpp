@@ -82,18 +82,49 @@ bool QueryFilter::Accepts(const Collider& collider) const {
            PhysicsWorld::Instance()->LayerMatrix().AnyCollide(collidesWithLayers, LayerCollisionMatrix::Bits(layer));
 }
 
-std::optional<CastSetup> PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance) {
-    PhysicsWorld* world = PhysicsWorld::Instance();
+namespace {
+
+// A checked cast, its length from reach() once the ray is known to be one that can hit something.
+template <typename Reach>
+std::optional<CastSetup> Prepare(const PhysicsWorld* world, const Vector3& origin, const Vector3& direction,
+                                 float maxDistance, const Reach& reach) {
     const Vector3 unit = direction.Normalized();
     if (!world || !origin.IsFinite() || !direction.IsFinite() || unit == Vector3::Zero() || !(maxDistance > 0.0f)) {
         return std::nullopt;
     }
-    world->PrepareQuery();
-    const float length = world->QueryLength(origin, maxDistance);
+    const float length = reach();
     if (!(length > 0.0f)) {
         return std::nullopt;
     }
     return CastSetup{ToBt(origin), ToBt(unit), length};
+}
+
+} // namespace
+
+std::optional<CastSetup> PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance) {
+    PhysicsWorld* world = PhysicsWorld::Instance();
+    return Prepare(world, origin, direction, maxDistance, [&] {
+        world->PrepareQuery();
+        return world->QueryLength(origin, maxDistance);
+    });
+}
+
+void PrepareCasts(std::span<const Ray> rays, std::span<const float> maxDistances,
+                  std::vector<std::optional<CastSetup>>& casts) {
+    casts.clear();
+    PhysicsWorld* world = PhysicsWorld::Instance();
+    std::optional<PhysicsWorld::QueryBounds> bounds;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        const Ray& ray = rays[i];
+        const float distance = i < maxDistances.size() ? maxDistances[i] : 0.0f;
+        casts.push_back(Prepare(world, ray.origin, ray.direction, distance, [&] {
+            if (!bounds) {
+                world->PrepareQuery();
+                bounds = world->Bounds();
+            }
+            return PhysicsWorld::QueryLength(*bounds, ray.origin, distance);
+        }));
+    }
 }
 
 RayCallback::RayCallback(const QueryFilter& filter, Found* slots, int capacity)

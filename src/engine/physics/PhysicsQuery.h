@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The pieces the queries of Physics and RigidBody::SweepTest are made of (physics sources only).
@@ -38,6 +39,10 @@ struct CastSetup {
     float length = 0.0f;
 };
 std::optional<CastSetup> PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance);
+// PrepareCast for each ray with its distance (none for a ray past the distances given), the world readied for queries
+// and its bounds read once.
+void PrepareCasts(std::span<const Ray> rays, std::span<const float> maxDistances,
+                  std::vector<std::optional<CastSetup>>& casts);
 
 // Ray hits kept in the caller's slots, without allocating: with one slot the nearest hit; with more, each collider's
 // nearest, up to that many colliders, nearest first (ties by collider instance id).

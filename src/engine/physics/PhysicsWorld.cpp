@@ -254,6 +254,15 @@ void PhysicsWorld::PrepareQuery() {
     }
 }
 
+PhysicsWorld::QueryBounds PhysicsWorld::Bounds() const {
+    if (state->world.getNumCollisionObjects() == 0) {
+        return {};
+    }
+    btVector3 min, max;
+    state->broadphase.getBroadphaseAabb(min, max);
+    return {false, FromBt(min), FromBt(max), FromBt(max - min).Magnitude() * 0.5f};
+}
+
 float PhysicsWorld::QueryLength(const Vector3& origin, float maxDistance) const {
     if (state->world.getNumCollisionObjects() == 0) {
         return 0.0f;
@@ -265,8 +274,18 @@ float PhysicsWorld::QueryLength(const Vector3& origin, float maxDistance) const 
     if (maxDistance <= halfSize + 1.0f) {
         return maxDistance;
     }
-    const Vector3 center = FromBt((min + max) * 0.5f);
-    const float reach = (origin - center).Magnitude() + halfSize + 1.0f;
+    return QueryLength({false, FromBt(min), FromBt(max), halfSize}, origin, maxDistance);
+}
+
+float PhysicsWorld::QueryLength(const QueryBounds& bounds, const Vector3& origin, float maxDistance) {
+    if (bounds.empty) {
+        return 0.0f;
+    }
+    if (maxDistance <= bounds.halfSize + 1.0f) {
+        return maxDistance;
+    }
+    const Vector3 center = (bounds.min + bounds.max) * 0.5f;
+    const float reach = (origin - center).Magnitude() + bounds.halfSize + 1.0f;
     return std::min(maxDistance, reach);
 }
 

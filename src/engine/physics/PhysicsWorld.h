@@ -47,9 +47,18 @@ public:
     void SyncTransforms();
     // Called by every query: syncs once per frame stage, and always outside the frame loop.
     void PrepareQuery();
+    // What QueryLength reads of the world, to be read once for many queries while nothing moves.
+    struct QueryBounds {
+        bool empty = true;
+        Vector3 min;
+        Vector3 max;
+        float halfSize = 0.0f;
+    };
+    QueryBounds Bounds() const;
     // How far a query from the origin needs to reach to cover maxDistance (finite even for an infinite one); 0 when
     // the world is empty.
     float QueryLength(const Vector3& origin, float maxDistance) const;
+    static float QueryLength(const QueryBounds& bounds, const Vector3& origin, float maxDistance);
     // The number of Bullet collision objects: one per body and one per static collider or trigger.
     int ObjectCount() const;
     btDiscreteDynamicsWorld& Bullet();

@@ -107,12 +107,10 @@ void RayFan::Aim(std::span<const Ray> rays, std::span<const float> maxDistances,
     aimed->Clear();
     aimed->filter = QueryFilter::For(layerMask, triggers);
     aimed->filter.ignoreBody = ignoreBody;
+    PrepareCasts(rays, maxDistances, aimed->casts);
     btVector3 min(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 max = -min;
-    for (std::size_t i = 0; i < rays.size(); ++i) {
-        const float distance = i < maxDistances.size() ? maxDistances[i] : 0.0f;
-        const std::optional<CastSetup>& cast =
-            aimed->casts.emplace_back(PrepareCast(rays[i].origin, rays[i].direction, distance));
+    for (const std::optional<CastSetup>& cast : aimed->casts) {
         if (cast) {
             const btVector3 to = cast->from + cast->direction * cast->length;
             min.setMin(cast->from);

@@ -5,11 +5,14 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsQuery.h"
 #include "engine/physics/RayFan.h"
 
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,38 @@ TEST_F(RayFanTest, RaysFromABodyHitWhatTheyHitWithoutItButNeverTheBody) {
         ExpectSameHits(others.data(), count, expected.data(), static_cast<int>(expected.size()), i);
     }
     EXPECT_GE(carHits, 3) << "rays that would meet the car";
+}
+
+TEST_F(RayFanTest, RaysPreparedTogetherGetTheCastsTheyGetAlone) {
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Short and long reaches (past the world's bounds), and rays that cannot be cast; the last has no distance.
+    const std::vector<Ray> rays = {
+        Ray({0.1f, 0.3f, -0.2f}, {1, 0.2f, 0.3f}),
+        Ray({500, 3, -80}, {-1, 0, 0}),
+        Ray({0, 0, 0}, {0, 1e-7f, 0}),
+        Ray({nan, 0, 0}, {1, 0, 0}),
+        Ray({0, 1, 0}, {Infinity, 0, 0}),
+        Ray({2, 1, 3}, {0, -1, 0}),
+        Ray({0, 2, 0}, {0, 0, 1}),
+        Ray({1, 1, 1}, {1, 1, 1}),
+    };
+    const std::vector<float> lengths = {3.5f, Infinity, 2.0f, 2.0f, 2.0f, -1.0f, 1e6f};
+    std::vector<std::optional<engine::CastSetup>> casts;
+    engine::PrepareCasts(rays, lengths, casts);
+    ASSERT_EQ(casts.size(), rays.size());
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        const float length = i < lengths.size() ? lengths[i] : 0.0f;
+        const std::optional<engine::CastSetup> alone = engine::PrepareCast(rays[i].origin, rays[i].direction, length);
+        ASSERT_EQ(casts[i].has_value(), alone.has_value()) << "ray " << i;
+        if (alone) {
+            EXPECT_EQ(std::memcmp(&casts[i]->from, &alone->from, sizeof(float) * 3), 0) << "ray " << i;
+            EXPECT_EQ(std::memcmp(&casts[i]->direction, &alone->direction, sizeof(float) * 3), 0) << "ray " << i;
+            EXPECT_EQ(std::memcmp(&casts[i]->length, &alone->length, sizeof(float)), 0) << "ray " << i;
+        }
+    }
+    EXPECT_TRUE(casts[0] && casts[1] && casts[6]) << "the castable rays";
+    EXPECT_LT(casts[1]->length, Infinity) << "an endless ray reaches past the world, not for ever";
 }
 
 TEST_F(RayFanTest, RaysThatCannotHitAndUnknownRaysGiveNoHits) {
