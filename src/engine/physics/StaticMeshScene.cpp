@@ -6,31 +6,23 @@
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsQuery.h"
 #include "engine/physics/PrimitiveRayTest.h"
+#include "engine/physics/RayTriangle.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <embree3/rtcore.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace engine {
 
 namespace {
 
-// A triangle where it stands in the world, as a quick and generous first test of a ray: the segment must cross its
-// plane from the front and pass inside its edges, each within the margin, far wider than Bullet's tolerance and the
-// rounding of either test. Only a ray that misses by more than that is spared Bullet's test.
-struct TriangleSieve {
-    btVector3 normal{}; // of unit length; zero for a sliver, which goes straight to Bullet's test
-    btScalar offset = 0;
-    std::array<btVector3, 3> edgeNormals{}; // in its plane, pointing out
-    std::array<btScalar, 3> edgeOffsets{};
-    btScalar margin = 0;
-};
-
 // A piece of a triangle, as Embree's tree holds it: a long thin triangle's bounds are far larger than the triangle, and
-// every ray through them would be put to the triangle's sieve; its pieces' bounds hug it.
+// every ray through them would be put to the triangle's test; its pieces' bounds hug it.
 struct TrianglePiece {
     int triangle = 0;
     RTCBounds bounds{};
@@ -39,18 +31,15 @@ struct TrianglePiece {
 } // namespace
 
 // One part of a mesh as Bullet's ray test sees it: its triangles in the mesh's own space, scaled as the mesh is, where
-// the mesh stands, and the order in which Bullet's tree of the mesh meets each triangle; with each triangle's sieve and
-// its pieces.
+// the mesh stands, and the order in which Bullet's tree of the mesh meets each triangle; with each triangle's pieces.
 struct StaticMeshScene::Part {
     Collider* collider = nullptr;
     const btCollisionObject* object = nullptr;
     int index = 0;
     btTransform toWorld;
     btTransform toLocal;
-    std::vector<btVector3> vertices;
-    std::vector<std::array<int, 3>> triangles;
+    std::vector<bullet::RayTriangle> triangles;
     std::vector<int> order;
-    std::vector<TriangleSieve> sieves;
     std::vector<TrianglePiece> pieces;
 };
 
@@ -63,16 +52,12 @@ using Part = StaticMeshScene::Part;
 constexpr const char* DeviceConfig = "threads=1,isa=sse4.2";
 
 // Bullet's triangle test takes points up to a ten-thousandth of a triangle's size outside its edges, so that a ray
-// down a shared edge or across a hairline seam still hits. A triangle's bounds and its sieve are wider by ten times
-// that, and by some eighty float steps of its coordinates for the rounding of either test and of Embree's box tests,
-// so that every triangle Bullet's test may accept is put to it.
+// down a shared edge or across a hairline seam still hits. A triangle's bounds are wider by ten times that, and by
+// some eighty float steps of its coordinates for the rounding of the test and of the box tests, so that every triangle
+// Bullet's test may accept is put to it.
 constexpr btScalar RelativeMargin = btScalar(1e-3);
 constexpr btScalar AbsoluteMargin = btScalar(1e-4);
 constexpr btScalar CoordinateMargin = btScalar(1e-5);
-// A ray crossing a triangle's plane at a smaller cosine than this, and a triangle whose area is a smaller share of its
-// longest edge's square, go to Bullet's test without a first look.
-constexpr btScalar GrazingCosine = btScalar(0.25);
-constexpr btScalar SliverRatio = btScalar(1e-3);
 // A triangle that fills less than PieceFill of its bounds' largest face (a long thin triangle laid across the axes) is
 // cut across its longest edge into slices about PieceLength long, metres (about a wheel's ray), at most MaxPieces.
 constexpr btScalar PieceLength = btScalar(2);
@@ -127,14 +112,16 @@ private:
 void ReadPart(const btStridingMeshInterface& data, Part& part) {
     const MeshData mesh(data, part.index);
     const btVector3 scale = data.getScaling();
-    part.vertices.resize(std::size_t(mesh.vertexCount));
+    std::vector<btVector3> vertices(std::size_t(mesh.vertexCount));
     for (int i = 0; i < mesh.vertexCount; ++i) {
         const float* v = mesh.Vertex(i);
-        part.vertices[std::size_t(i)] = btVector3(v[0] * scale.x(), v[1] * scale.y(), v[2] * scale.z());
+        vertices[std::size_t(i)] = btVector3(v[0] * scale.x(), v[1] * scale.y(), v[2] * scale.z());
     }
-    part.triangles.resize(std::size_t(mesh.triangleCount));
+    part.triangles.reserve(std::size_t(mesh.triangleCount));
     for (int i = 0; i < mesh.triangleCount; ++i) {
-        std::copy_n(mesh.Triangle(i), 3, part.triangles[std::size_t(i)].begin());
+        const int* corners = mesh.Triangle(i);
+        part.triangles.emplace_back(std::array<btVector3, 3>{
+            vertices[std::size_t(corners[0])], vertices[std::size_t(corners[1])], vertices[std::size_t(corners[2])]});
     }
     // Without Bullet's tree at hand, triangles are taken as they are numbered.
     part.order.resize(part.triangles.size());
@@ -188,11 +175,14 @@ struct CastContext {
     btVector3 direction{};
     btVector3 to{};
     float length = 0.0f;
-    // How far along the ray a piece's bounds must begin to hold a hit still wanted, metres.
+    // How far along the ray a piece's bounds must begin to hold a hit still wanted, metres, and where that stretch of
+    // the ray ends.
     float reach = 0.0f;
+    btVector3 reachEnd{};
     btScalar nearest = 1;
     // Just above the nearest, so that equally near triangles pass Bullet's test, to be ordered by the scene.
     btScalar gate = 1;
+    // The part whose space the ray was last put in, and whether the ray wants its collider.
     const Part* localPart = nullptr;
     bool partWanted = false;
     // The triangles put to the test lately: a ray through several pieces of a triangle tests it once.
@@ -202,32 +192,28 @@ struct CastContext {
     btVector3 localTo{};
 };
 
-// Bullet's own test of the ray against one triangle, in the mesh's space. As in Bullet's walk of a mesh, the mesh's
-// nearest hit counts, and of equally near ones the triangle that its tree meets first.
-class TriangleTest : public btTriangleRaycastCallback {
-public:
-    TriangleTest(const CastContext& context, const Part& part)
-        : btTriangleRaycastCallback(context.localFrom, context.localTo, context.callback->m_flags), part(part),
-          hits(*context.hits) {
-        m_hitFraction = context.gate;
+// The fraction just above a hit's, so that an equally near triangle still passes Bullet's test: std::nextafter(x, 2)
+// without the library call for the fractions in (0, 2) that rays give.
+btScalar JustAbove(btScalar fraction) {
+    if (fraction > 0 && fraction < 2) {
+        return std::bit_cast<btScalar>(std::bit_cast<std::uint32_t>(fraction) + 1);
     }
+    return std::nextafter(fraction, btScalar(2));
+}
 
-    btScalar reportHit(const btVector3& normal, btScalar fraction, int, int triangleIndex) override {
-        const MeshHit hit{&part, fraction, part.order[std::size_t(triangleIndex)], triangleIndex, normal};
-        const auto known = std::find_if(hits.begin(), hits.end(),
-                                        [this](const MeshHit& other) { return other.part->collider == part.collider; });
-        if (known == hits.end()) {
-            hits.push_back(hit);
-        } else if (hit.fraction < known->fraction || (hit.fraction == known->fraction && hit.order < known->order)) {
-            *known = hit;
-        }
-        return fraction;
+// A hit of Bullet's test on one of the part's triangles, kept as Bullet's walk of a mesh keeps it: the mesh's nearest
+// hit, and of equally near ones the triangle that its tree meets first.
+void Report(CastContext& context, const Part& part, int triangle, const bullet::RayTriangle::Hit& found) {
+    const MeshHit hit{&part, found.fraction, part.order[std::size_t(triangle)], triangle, found.normal};
+    std::vector<MeshHit>& hits = *context.hits;
+    const auto known = std::find_if(hits.begin(), hits.end(),
+                                    [&part](const MeshHit& other) { return other.part->collider == part.collider; });
+    if (known == hits.end()) {
+        hits.push_back(hit);
+    } else if (hit.fraction < known->fraction || (hit.fraction == known->fraction && hit.order < known->order)) {
+        *known = hit;
     }
-
-private:
-    const Part& part;
-    std::vector<MeshHit>& hits;
-};
+}
 
 btScalar LargestCoordinate(const btVector3& point) {
     return std::max({std::abs(point.x()), std::abs(point.y()), std::abs(point.z())});
@@ -235,10 +221,8 @@ btScalar LargestCoordinate(const btVector3& point) {
 
 // The triangle's corners where it stands.
 std::array<btVector3, 3> WorldCorners(const Part& part, std::size_t triangle) {
-    const std::array<int, 3>& corners = part.triangles[triangle];
-    return {part.toWorld * part.vertices[std::size_t(corners[0])],
-            part.toWorld * part.vertices[std::size_t(corners[1])],
-            part.toWorld * part.vertices[std::size_t(corners[2])]};
+    const std::array<btVector3, 3>& corners = part.triangles[triangle].corners;
+    return {part.toWorld * corners[0], part.toWorld * corners[1], part.toWorld * corners[2]};
 }
 
 btScalar LongestEdge(const std::array<btVector3, 3>& corners) {
@@ -249,52 +233,11 @@ btScalar LongestEdge(const std::array<btVector3, 3>& corners) {
     return longest;
 }
 
-TriangleSieve Sieve(const std::array<btVector3, 3>& corners) {
-    TriangleSieve sieve;
-    const btScalar longestEdge = LongestEdge(corners);
-    sieve.margin =
-        longestEdge * RelativeMargin + AbsoluteMargin +
-        std::max({LargestCoordinate(corners[0]), LargestCoordinate(corners[1]), LargestCoordinate(corners[2])}) *
-            CoordinateMargin;
-    // Bullet's normal: the front is where the corners turn anticlockwise.
-    const btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
-    // A sliver's plane is too uncertain: Bullet's test decides alone.
-    if (!(normal.length() > SliverRatio * longestEdge * longestEdge)) {
-        return sieve;
-    }
-    sieve.normal = normal.normalized();
-    sieve.offset = sieve.normal.dot(corners[0]);
-    for (std::size_t edge = 0; edge < 3; ++edge) {
-        const btVector3 along = corners[(edge + 1) % 3] - corners[edge];
-        sieve.edgeNormals[edge] = along.cross(sieve.normal).normalized();
-        sieve.edgeOffsets[edge] = sieve.edgeNormals[edge].dot(corners[edge]);
-    }
-    return sieve;
-}
-
-// Whether Bullet's test may accept the segment on the sieve's triangle.
-bool MayHit(const TriangleSieve& sieve, const btVector3& from, const btVector3& to, btScalar length) {
-    if (sieve.normal.isZero()) {
-        return true;
-    }
-    const btScalar start = sieve.normal.dot(from) - sieve.offset;
-    const btScalar end = sieve.normal.dot(to) - sieve.offset;
-    // Starting behind the plane or ending in front of it.
-    if (start < -sieve.margin || end > sieve.margin) {
-        return false;
-    }
-    // A grazing ray's crossing is too uncertain to judge here.
-    const btScalar across = start - end;
-    if (!(across > GrazingCosine * length)) {
-        return true;
-    }
-    const btVector3 crossing = from + (to - from) * (start / across);
-    for (std::size_t edge = 0; edge < 3; ++edge) {
-        if (sieve.edgeNormals[edge].dot(crossing) - sieve.edgeOffsets[edge] > sieve.margin) {
-            return false;
-        }
-    }
-    return true;
+// How much wider than a triangle its pieces' bounds are.
+btScalar Margin(const std::array<btVector3, 3>& corners) {
+    return LongestEdge(corners) * RelativeMargin + AbsoluteMargin +
+           std::max({LargestCoordinate(corners[0]), LargestCoordinate(corners[1]), LargestCoordinate(corners[2])}) *
+               CoordinateMargin;
 }
 
 // Bounds growing to hold points.
@@ -317,8 +260,8 @@ void AddPiece(const Bounds& bounds, int triangle, btScalar margin, std::vector<T
 
 // The pieces of a triangle where it stands: the triangle whole, or its slices across its longest edge. Each slice's
 // bounds hold the corners inside it and the points where the edges cross its ends (their rounding is far inside the
-// margin); the first and last slices reach past the edge's ends. Widened by the margin of the triangle's sieve, the
-// pieces' bounds hold the triangle, so that a ray that may hit it passes the bounds of one of them at least.
+// margin); the first and last slices reach past the edge's ends. Widened by the triangle's margin, the pieces' bounds
+// hold the triangle, so that a ray that may hit it passes the bounds of one of them at least.
 void AddPieces(const std::array<btVector3, 3>& corners, int triangle, btScalar margin,
                std::vector<TrianglePiece>& pieces) {
     Bounds whole;
@@ -388,34 +331,28 @@ bool TestedBefore(CastContext& context, const Part& part, int triangle) {
     return false;
 }
 
-// The ray against one triangle of a part: the triangle's sieve, then Bullet's test.
+// The ray against one triangle of a part, by Bullet's test.
 void TestTriangle(CastContext& context, const Part& part, int index) {
-    // The ray in the mesh's space, worked out as Bullet's world ray test does.
     if (context.localPart != &part) {
         context.localPart = &part;
         context.partWanted = context.callback->Filter().Accepts(*part.collider);
+        // The ray in the mesh's space, worked out as Bullet's world ray test does.
         context.localFrom = part.toLocal * context.from;
         context.localTo = part.toLocal * context.to;
     }
+    bullet::RayTriangle::Hit hit;
     if (!context.partWanted || TestedBefore(context, part, index) ||
-        !MayHit(part.sieves[std::size_t(index)], context.from, context.to, context.length)) {
+        !part.triangles[std::size_t(index)].Cast(context.localFrom, context.localTo, context.gate, hit)) {
         return;
     }
-    const std::array<int, 3>& corners = part.triangles[std::size_t(index)];
-    btVector3 triangle[3] = {part.vertices[std::size_t(corners[0])], part.vertices[std::size_t(corners[1])],
-                             part.vertices[std::size_t(corners[2])]};
-    TriangleTest test(context, part);
-    test.processTriangle(triangle, part.index, index);
+    Report(context, part, index, hit);
     // With one slot, nothing beyond the nearest hit so far is wanted; a triangle as near still reaches into the ray,
     // its bounds being wider than the triangle.
-    if (context.callback->NearestOnly()) {
-        for (const MeshHit& hit : *context.hits) {
-            if (hit.fraction < context.nearest) {
-                context.nearest = hit.fraction;
-                context.gate = std::nextafter(hit.fraction, btScalar(2));
-            }
-        }
+    if (context.callback->NearestOnly() && hit.fraction < context.nearest) {
+        context.nearest = hit.fraction;
+        context.gate = JustAbove(hit.fraction);
         context.reach = std::min(context.reach, context.length * context.nearest);
+        context.reachEnd = context.from + context.direction * context.reach;
     }
 }
 
@@ -486,13 +423,17 @@ public:
             return false;
         }
         const SegmentSlabs slabs(context.from, context.direction);
+        RayBounds bounds(context);
         for (int row = row0; row <= row1; ++row) {
             const std::size_t first = std::size_t(row) * std::size_t(columns);
             for (std::size_t cell = first + std::size_t(column0); cell <= first + std::size_t(column1); ++cell) {
-                for (std::uint32_t i = starts[cell]; i < starts[cell + 1]; ++i) {
-                    const Entry& entry = entries[i];
-                    if (slabs.Meets(entry.box, context.reach)) {
-                        TestTriangle(context, *parts[entry.part], entry.triangle);
+                const Entry* const last = entries.data() + starts[cell + 1];
+                for (const Entry* entry = entries.data() + starts[cell]; entry != last; ++entry) {
+                    if (bounds.Overlap(*entry) && (slabs.Straight() || slabs.Meets(*entry, context.reach))) {
+                        TestTriangle(context, *parts[entry->Part()], entry->Triangle());
+                        if (bounds.reach != context.reach) {
+                            bounds = RayBounds(context);
+                        }
                     }
                 }
             }
@@ -501,18 +442,52 @@ public:
     }
 
 private:
-    // A piece's bounds, where to find its triangle.
+    using Lanes = float __attribute__((vector_size(16)));
+    using Misses = std::int32_t __attribute__((vector_size(16)));
+
+    // A piece's bounds, lowest x, y, z and highest x, y, z, with where to find its triangle in the fourth lanes (the
+    // bits of its part and triangle index), which no ray's bounds miss.
     struct Entry {
-        std::array<float, 6> box; // lowest x, y, z, then highest
-        std::uint32_t part;
-        int triangle;
+        Lanes lowest;
+        Lanes highest;
+
+        Entry() = default;
+        Entry(const RTCBounds& box, std::uint32_t part, int triangle)
+            : lowest{box.lower_x, box.lower_y, box.lower_z, std::bit_cast<float>(part)},
+              highest{box.upper_x, box.upper_y, box.upper_z, std::bit_cast<float>(triangle)} {}
+        std::uint32_t Part() const { return std::bit_cast<std::uint32_t>(lowest[3]); }
+        int Triangle() const { return std::bit_cast<int>(highest[3]); }
+    };
+
+    // The bounds of the ray's stretch still wanted, as lanes against which a piece's bounds are tested in two
+    // comparisons: they miss where either begins beyond the other's end.
+    struct RayBounds {
+        float reach = 0;
+        Lanes lowest{};
+        Lanes highest{};
+
+        explicit RayBounds(const CastContext& context) : reach(context.reach) {
+            btVector3 low = context.from;
+            btVector3 high = context.from;
+            low.setMin(context.reachEnd);
+            high.setMax(context.reachEnd);
+            constexpr float Infinity = std::numeric_limits<float>::infinity();
+            lowest = Lanes{low.x(), low.y(), low.z(), -Infinity};
+            highest = Lanes{high.x(), high.y(), high.z(), Infinity};
+        }
+
+        bool Overlap(const Entry& entry) const {
+            const Misses misses = (entry.lowest > highest) | (lowest > entry.highest);
+            std::array<std::uint64_t, 2> halves{};
+            std::memcpy(halves.data(), &misses, sizeof misses);
+            return (halves[0] | halves[1]) == 0;
+        }
     };
 
     // The segment from + direction·t, t in [0, reach], against boxes by the slab test, the axes it moves least along
-    // first: most boxes a short ray's cells list lie to its side. An axis the segment does not move along (across
-    // a ray straight down, a wheel's) only asks whether it lies between the box's faces; along one it hardly moves
-    // on, a huge finite step stands in for an infinite one, so that no product is 0·∞: that shifts the answer by far
-    // less than the margin the boxes were widened by.
+    // first, for a ray that moves along more than one axis: a ray along one only (straight down, a wheel's) meets a
+    // box where its bounds do. Along an axis it hardly moves on, a huge finite step stands in for an infinite one, so
+    // that no product is 0·∞: that shifts the answer by far less than the margin the boxes were widened by.
     class SegmentSlabs {
     public:
         SegmentSlabs(const btVector3& from, const btVector3& direction) {
@@ -530,40 +505,37 @@ private:
             for (std::size_t i = 0; i < 3; ++i) {
                 const std::size_t axis = axes[i];
                 Slab& slab = slabs[i];
+                slab.axis = int(axis);
                 slab.origin = from[int(axis)];
                 slab.inverse = step(axis) > TinyStep ? 1 / direction[int(axis)] : HugeInverse;
-                slab.near = slab.inverse < 0 ? axis + 3 : axis;
-                slab.far = slab.inverse < 0 ? axis : axis + 3;
+                slab.backwards = slab.inverse < 0;
             }
-            standing = step(axes[0]) == 0 && step(axes[1]) == 0;
+            straight = step(axes[0]) == 0 && step(axes[1]) == 0;
         }
 
-        bool Meets(const std::array<float, 6>& box, float reach) const {
+        bool Straight() const { return straight; }
+
+        bool Meets(const Entry& entry, float reach) const {
             float enter = 0;
             float leave = reach;
-            if (standing) {
-                return Between(slabs[0], box) && Between(slabs[1], box) && Narrow(slabs[2], box, enter, leave);
-            }
-            return Narrow(slabs[0], box, enter, leave) && Narrow(slabs[1], box, enter, leave) &&
-                   Narrow(slabs[2], box, enter, leave);
+            return Narrow(slabs[0], entry, enter, leave) && Narrow(slabs[1], entry, enter, leave) &&
+                   Narrow(slabs[2], entry, enter, leave);
         }
 
     private:
         struct Slab {
             float origin = 0;
             float inverse = 0;
-            std::size_t near = 0;
-            std::size_t far = 0;
+            int axis = 0;
+            bool backwards = false;
         };
 
-        static bool Between(const Slab& slab, const std::array<float, 6>& box) {
-            return box[slab.near] <= slab.origin && slab.origin <= box[slab.far];
-        }
-
         // Narrows the stretch of the segment inside the box by one axis; false once nothing is left.
-        static bool Narrow(const Slab& slab, const std::array<float, 6>& box, float& enter, float& leave) {
-            enter = std::max(enter, (box[slab.near] - slab.origin) * slab.inverse);
-            leave = std::min(leave, (box[slab.far] - slab.origin) * slab.inverse);
+        static bool Narrow(const Slab& slab, const Entry& entry, float& enter, float& leave) {
+            const float near = slab.backwards ? entry.highest[slab.axis] : entry.lowest[slab.axis];
+            const float far = slab.backwards ? entry.lowest[slab.axis] : entry.highest[slab.axis];
+            enter = std::max(enter, (near - slab.origin) * slab.inverse);
+            leave = std::min(leave, (far - slab.origin) * slab.inverse);
             return enter <= leave;
         }
 
@@ -571,14 +543,14 @@ private:
         static constexpr float HugeInverse = 1e30f;
         std::array<Slab, 3> slabs{};
         // Moving along one axis only.
-        bool standing = false;
+        bool straight = false;
     };
 
-    // Cells about a wheel's length across, metres, at most MaxCells of them; a ray crossing more than MaxRayCells
-    // walks Embree's tree instead.
-    static constexpr btScalar CellSize = btScalar(2);
+    // Cells of a metre, at most MaxCells of them, so that a wheel's ray straight down meets the few pieces under it; a
+    // ray crossing more than MaxRayCells walks Embree's tree instead.
+    static constexpr btScalar CellSize = btScalar(1);
     static constexpr int MaxCells = 1 << 20;
-    static constexpr int MaxRayCells = 4;
+    static constexpr int MaxRayCells = 9;
 
     int Column(btScalar x) const { return CellAt((x - originX) * inverseSize, columns); }
     int Row(btScalar z) const { return CellAt((z - originZ) * inverseSize, rows); }
@@ -593,9 +565,7 @@ private:
         for (std::size_t id = 0; id < parts.size(); ++id) {
             for (const TrianglePiece& piece : parts[id]->pieces) {
                 const RTCBounds& box = piece.bounds;
-                const Entry entry{{box.lower_x, box.lower_y, box.lower_z, box.upper_x, box.upper_y, box.upper_z},
-                                  static_cast<std::uint32_t>(id),
-                                  piece.triangle};
+                const Entry entry(box, static_cast<std::uint32_t>(id), piece.triangle);
                 for (int row = Row(box.lower_z); row <= Row(box.upper_z); ++row) {
                     for (int column = Column(box.lower_x); column <= Column(box.upper_x); ++column) {
                         cover(std::size_t(row) * std::size_t(columns) + std::size_t(column), entry);
@@ -733,6 +703,8 @@ void StaticMeshScene::Rebuild() {
         rtcReleaseScene(device->scene);
     }
     device->scene = rtcNewScene(device->device);
+    // Short rays go through the grid and only the few long ones walk the tree: a quick build serves them.
+    rtcSetSceneBuildQuality(device->scene, RTC_BUILD_QUALITY_LOW);
     device->parts.clear();
     for (const Mesh& mesh : meshes) {
         const auto& shape = *static_cast<const btBvhTriangleMeshShape*>(mesh.object->getCollisionShape());
@@ -748,8 +720,7 @@ void StaticMeshScene::Rebuild() {
             ReadPart(data, *part);
             for (std::size_t triangle = 0; triangle < part->triangles.size(); ++triangle) {
                 const std::array<btVector3, 3> corners = WorldCorners(*part, triangle);
-                part->sieves.push_back(Sieve(corners));
-                AddPieces(corners, static_cast<int>(triangle), part->sieves.back().margin, part->pieces);
+                AddPieces(corners, static_cast<int>(triangle), Margin(corners), part->pieces);
             }
             if (!part->triangles.empty()) {
                 parts.push_back(part.get());
@@ -775,7 +746,6 @@ void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, fl
     Prepare();
     device->hits.clear();
     CastContext context;
-    rtcInitIntersectContext(&context.embree);
     context.callback = &callback;
     context.hits = &device->hits;
     context.from = from;
@@ -783,33 +753,31 @@ void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, fl
     context.to = from + direction * length;
     context.length = length;
     context.nearest = callback.m_closestHitFraction;
-    context.gate = std::nextafter(context.nearest, btScalar(2));
+    context.gate = JustAbove(context.nearest);
     context.reach = length * callback.m_closestHitFraction;
-    RTCRayHit query{};
-    query.ray.org_x = from.x();
-    query.ray.org_y = from.y();
-    query.ray.org_z = from.z();
-    query.ray.dir_x = direction.x();
-    query.ray.dir_y = direction.y();
-    query.ray.dir_z = direction.z();
-    query.ray.tnear = 0.0f;
-    query.ray.tfar = context.reach;
-    query.ray.mask = ~0u;
-    query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    context.reachEnd = from + direction * context.reach;
     if (!device->grid.Cast(context, device->parts)) {
+        rtcInitIntersectContext(&context.embree);
+        RTCRayHit query{};
+        query.ray.org_x = from.x();
+        query.ray.org_y = from.y();
+        query.ray.org_z = from.z();
+        query.ray.dir_x = direction.x();
+        query.ray.dir_y = direction.y();
+        query.ray.dir_z = direction.z();
+        query.ray.tnear = 0.0f;
+        query.ray.tfar = context.reach;
+        query.ray.mask = ~0u;
+        query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
         rtcIntersect1(device->scene, &context.embree, &query);
     }
     if (callback.NearestOnly()) {
         KeepNearest(device->hits, context, world, device->tied);
     }
-    // Each mesh's nearest hit goes to the callback as Bullet's world ray test hands it over.
+    // Each mesh's nearest hit goes to the callback as Bullet's world ray test hands it over; its collider was asked
+    // whether the ray wants it before its triangles were tested.
     for (const MeshHit& hit : device->hits) {
-        btCollisionWorld::LocalShapeInfo info;
-        info.m_shapePart = hit.part->index;
-        info.m_triangleIndex = hit.triangle;
-        btCollisionWorld::LocalRayResult result(hit.part->object, &info, hit.part->toWorld.getBasis() * hit.normal,
-                                                hit.fraction);
-        callback.addSingleResult(result, true);
+        callback.Offer({hit.part->collider, hit.fraction, hit.part->toWorld.getBasis() * hit.normal, hit.triangle});
     }
 }
 

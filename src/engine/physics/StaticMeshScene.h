@@ -13,11 +13,11 @@ class RayCallback;
 
 // The world's static solid triangle meshes (the road, terrain, barriers) as one Embree scene, so that rays against
 // them skip Bullet's broadphase walk and its per-mesh tree: Embree's tree finds the triangles near a ray and Bullet's
-// own triangle test answers for each, so a ray hits what Bullet's world ray test would hit, to the bit (except that
-// Bullet's tree now and then passes over a hit its test allows just outside a mesh's outer edge). The scene is rebuilt
-// when a scene has loaded or at the first ray after a mesh was added, moved or removed; a track builds it once. Bullet
-// keeps the meshes for contacts, sweeps and overlaps. Without a working Embree device (logged once) nothing is held and
-// rays take Bullet's path.
+// triangle test, worked out as Bullet works it, answers for each, so a ray hits what Bullet's world ray test would hit,
+// to the bit (except that Bullet's tree now and then passes over a hit its test allows just outside a mesh's outer
+// edge). The scene is rebuilt when a scene has loaded or at the first ray after a mesh was added, moved or removed; a
+// track builds it once. Bullet keeps the meshes for contacts, sweeps and overlaps. Without a working Embree device
+// (logged once) nothing is held and rays take Bullet's path.
 class StaticMeshScene {
 public:
     explicit StaticMeshScene(btCollisionWorld& world);
