@@ -82,6 +82,11 @@ engine::Quaternion Turn(float degrees, const Vector3& up) {
     return engine::Quaternion::AngleAxis(degrees, up);
 }
 
+// The same turn the other way: Turn(-degrees, up), to the bit (the sine is odd and the cosine even).
+engine::Quaternion Reversed(const engine::Quaternion& turn) {
+    return {-turn.x, -turn.y, -turn.z, turn.w};
+}
+
 // Both ends included.
 float RandomInt(int min, int max) {
     return static_cast<float>(engine::Random::Simulation().Range(min, max + 1));
@@ -443,18 +448,19 @@ std::array<engine::Ray, AI::SensorCount> AI::SensorRays(const Vector3& position,
     const Vector3 rear = position + up * 0.5f - forward * (0.7f * fwdMidOriginDist);
     const Vector3 side = position + Vector3::Up() * 0.5f;
     const Vector3 left = -right;
-    // The side sensors of both sides share their two turns.
+    // The rays turned both ways share one turn (reversing a turn gives the turn the other way, to the bit).
+    const engine::Quaternion frontTurn = Turn(frontSensorsAngle, up);
     const engine::Quaternion sideTurn = Turn(sideSensorsAngle, up);
-    const engine::Quaternion sideTurnReversed = Turn(-sideSensorsAngle, up);
+    const engine::Quaternion sideTurnReversed = Reversed(sideTurn);
     return {{
         {front, forward},
         {rear, -forward},
         {frontLeft, forward},
-        {frontLeft, Turn(-frontSensorsAngle, up) * forward},
+        {frontLeft, Reversed(frontTurn) * forward},
         {side, sideTurnReversed * left},
         {side, sideTurn * left},
         {frontRight, forward},
-        {frontRight, Turn(frontSensorsAngle, up) * forward},
+        {frontRight, frontTurn * forward},
         {side, sideTurnReversed * right},
         {side, sideTurn * right},
     }};

@@ -7,6 +7,7 @@
 #include "cars/presentation/Visuals.h"
 #include "cars/race/CarRacer.h"
 #include "cars/tracker/WaypointTracker.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -14,6 +15,8 @@
 #include "engine/time/Time.h"
 #include "foundation/constants/Layers.h"
 #include "foundation/constants/Tags.h"
+
+#include <cstring>
 
 using Module::Cars::AI;
 using Module::Cars::CarController;
@@ -258,6 +261,47 @@ TEST_F(AITest, ACarHalfAMetreAheadOfTheFrontRaySlowsTheRivalToSixteenPercent) {
     EXPECT_NEAR(rivalCar->assists->AIDesiredSpeedPercent, 0.16f, 1e-4f);
     EXPECT_NEAR(rivalCar->assists->AIDesiredSpeedPercentChangeTime, engine::Time::GameTime() + ai.slowDownDuration,
                 1e-5);
+}
+
+TEST_F(AITest, TheTenRaysAreTheTablesOriginsAndTurnsToTheBit) {
+    using engine::Quaternion;
+    using engine::Vector3;
+    const auto turn = [](float degrees, const Vector3& up, const Vector3& direction) {
+        return Quaternion::AngleAxis(degrees, up) * direction;
+    };
+    AI ai;
+    for (const Quaternion pose : {Quaternion::Identity(), Quaternion::Euler(3, 117, -8), Quaternion::Euler(178, -40, 5),
+                                  Quaternion::Euler(-12.5f, 263.1f, 91)}) {
+        for (const float angle : {16.0f, 40.0f, 0.0f, 90.0f, 135.7f, -25.0f, 370.0f, 1e-3f}) {
+            ai.frontSensorsAngle = angle;
+            ai.sideSensorsAngle = 0.75f * angle + 3.0f;
+            const Vector3 p(12.5f, 0.3f, -407.25f);
+            const Vector3 u = pose * Vector3::Up();
+            const Vector3 f = pose * Vector3::Forward();
+            const Vector3 r = pose * Vector3::Right();
+            const Vector3 o = p + u * 0.5f + f * ai.fwdMidOriginDist;
+            const Vector3 w = p + Vector3::Up() * 0.5f;
+            const float side = ai.sideSensorsAngle;
+            const engine::Ray expected[] = {
+                {o, f},
+                {p + u * 0.5f - f * (0.7f * ai.fwdMidOriginDist), -f},
+                {o - r * ai.sideMidDist, f},
+                {o - r * ai.sideMidDist, turn(-angle, u, f)},
+                {w, turn(-side, u, -r)},
+                {w, turn(side, u, -r)},
+                {o + r * ai.sideMidDist, f},
+                {o + r * ai.sideMidDist, turn(angle, u, f)},
+                {w, turn(-side, u, r)},
+                {w, turn(side, u, r)},
+            };
+            const auto rays = ai.SensorRays(p, u, f, r);
+            for (int i = 0; i < AI::SensorCount; ++i) {
+                EXPECT_EQ(std::memcmp(&rays[i].origin, &expected[i].origin, sizeof(Vector3)), 0) << "ray " << i;
+                EXPECT_EQ(std::memcmp(&rays[i].direction, &expected[i].direction, sizeof(Vector3)), 0)
+                    << "ray " << i << " at " << angle << " degrees";
+            }
+        }
+    }
 }
 
 TEST_F(AITest, EqualLeftAndRightSumsSteerToTheRight) {
