@@ -23,12 +23,12 @@ public:
     public:
         const MeshFrame& At(const btTransform& place, const btTriangleMeshShape& mesh);
 
-        btTransform toMesh;
+        btTransform toMesh = btTransform::getIdentity();
         bool atOrigin = false;
         btScalar largest = 0;
 
     private:
-        btTransform place;
+        btTransform place = btTransform::getIdentity();
         bool known = false;
     };
 

@@ -21,6 +21,11 @@ void TriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const 
     }
 }
 
+void TriangleMeshShape::getAabb(const btTransform& place, btVector3& aabbMin, btVector3& aabbMax) const {
+    last.Get(place, m_localAabbMin, m_localAabbMax, getMargin(), aabbMin, aabbMax,
+             [&](btVector3& min, btVector3& max) { btBvhTriangleMeshShape::getAabb(place, min, max); });
+}
+
 void TriangleMeshShape::setLocalScaling(const btVector3& scaling) {
     // A new scaling rebuilds Bullet's tree.
     btBvhTriangleMeshShape::setLocalScaling(scaling);

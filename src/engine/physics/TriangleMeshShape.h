@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/ConvexMeshContact.h"
+#include "engine/physics/LastBounds.h"
 #include "engine/physics/TriangleGrid.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -29,6 +30,8 @@ public:
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
     void setLocalScaling(const btVector3& scaling) override;
+    // A static mesh's box is asked for again and again in the one place.
+    void getAabb(const btTransform& place, btVector3& aabbMin, btVector3& aabbMax) const override;
 
 private:
     friend void PerformConvexcast(btBvhTriangleMeshShape& mesh, btTriangleCallback& callback, const btVector3& from,
@@ -36,6 +39,7 @@ private:
 
     TriangleGrid grid;
     mutable ConvexMeshContact::MeshFrame frame;
+    mutable LastBounds last;
 };
 
 // The mesh's performConvexcast, through the grid when the mesh is a TriangleMeshShape.
