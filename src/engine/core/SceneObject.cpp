@@ -23,12 +23,12 @@ SceneObject& SceneObject::Create(std::string name, Scene* scene) {
 }
 
 bool SceneObject::ActiveInHierarchy() const {
-    for (const Transform* node = &transform; node; node = node->Parent()) {
-        if (!node->GetSceneObject().activeSelf) {
-            return false;
-        }
+    if (activityCountedAt != hierarchyChanges) {
+        const Transform* parent = transform.Parent();
+        activeInHierarchy = activeSelf && (!parent || parent->GetSceneObject().ActiveInHierarchy());
+        activityCountedAt = hierarchyChanges;
     }
-    return true;
+    return activeInHierarchy;
 }
 
 const Transform* SceneObject::LowestActiveInChain() const {
@@ -47,6 +47,7 @@ void SceneObject::SetActive(bool value) {
     }
     const bool wasActive = ActiveInHierarchy();
     activeSelf = value;
+    ++hierarchyChanges;
     OnHierarchyActivityMayHaveChanged(wasActive);
 }
 

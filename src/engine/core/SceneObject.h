@@ -40,6 +40,7 @@ public:
     static std::uint64_t LayerChanges() { return layerChanges; }
 
     bool ActiveSelf() const { return activeSelf; }
+    // Active itself and every object above it; kept until any object is switched or moved in a hierarchy.
     bool ActiveInHierarchy() const;
     void SetActive(bool value);
 
@@ -193,6 +194,11 @@ private:
     int layer = 0;
     static inline std::uint64_t layerChanges = 0;
     bool activeSelf = true;
+    // Grows with every switch of an object and every change of parent, so that a kept activity knows when to look
+    // again; the kept answer stands while its count does.
+    static inline std::uint64_t hierarchyChanges = 1;
+    mutable std::uint64_t activityCountedAt = 0;
+    mutable bool activeInHierarchy = false;
     bool destroyPending = false;
     Scene* scene;
     Transform transform{*this};

@@ -165,6 +165,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     Detach();
     parent = newParent;
+    ++SceneObject::hierarchyChanges;
     PoseChanged();
     if (newParent && newParent->owner->GetScene() != owner->GetScene()) {
         owner->MoveToScene(*newParent->owner->GetScene());

@@ -47,32 +47,6 @@ Piece Measure(const btCollisionShape& shape, const Placement& placement) {
     return {placement.position, placement.rotation, std::max(size.x() * size.y() * size.z(), 1e-9f), FromBt(inertia)};
 }
 
-// The inertia diagonal of the pieces about the centre of mass, per unit of total mass: each piece turned into the
-// body's axes (the off-diagonal terms dropped) and moved by the parallel-axis rule.
-Vector3 InertiaPerMass(const std::vector<Piece>& pieces, float totalVolume, const Vector3& centerOfMass) {
-    btVector3 sum(0.0f, 0.0f, 0.0f);
-    for (const Piece& piece : pieces) {
-        const float share = piece.volume / totalVolume;
-        const btMatrix3x3 turn(ToBt(piece.rotation));
-        const btMatrix3x3 inertia = turn.scaled(ToBt(piece.inertiaPerMass) * share) * turn.transpose();
-        const btVector3 offset = ToBt(piece.center - centerOfMass);
-        for (int axis = 0; axis < 3; ++axis) {
-            sum[axis] += inertia[axis][axis] + share * (offset.length2() - offset[axis] * offset[axis]);
-        }
-    }
-    return FromBt(sum);
-}
-
-// The pieces of the colliders that have a shape.
-std::vector<Piece> MeasureAll(const std::vector<std::pair<const btCollisionShape*, Placement>>& shapes) {
-    std::vector<Piece> pieces;
-    pieces.reserve(shapes.size());
-    for (const auto& [shape, placement] : shapes) {
-        pieces.push_back(Measure(*shape, placement));
-    }
-    return pieces;
-}
-
 float TotalVolume(const std::vector<Piece>& pieces) {
     float total = 0.0f;
     for (const Piece& piece : pieces) {
@@ -81,9 +55,39 @@ float TotalVolume(const std::vector<Piece>& pieces) {
     return total;
 }
 
-// The same for the whole body; a body without shapes is a unit cube.
+// The pieces of the colliders that have a shape, each with its share of the body and its own inertia turned into
+// the body's axes (the off-diagonal terms dropped), which stand wherever the centre of mass moves.
+std::vector<Piece> MeasureAll(const std::vector<std::pair<const btCollisionShape*, Placement>>& shapes) {
+    std::vector<Piece> pieces;
+    pieces.reserve(shapes.size());
+    for (const auto& [shape, placement] : shapes) {
+        pieces.push_back(Measure(*shape, placement));
+    }
+    const float totalVolume = TotalVolume(pieces);
+    for (Piece& piece : pieces) {
+        piece.share = piece.volume / totalVolume;
+        const btMatrix3x3 turn(ToBt(piece.rotation));
+        const btMatrix3x3 inertia = turn.scaled(ToBt(piece.inertiaPerMass) * piece.share) * turn.transpose();
+        piece.ownInertia = {inertia[0][0], inertia[1][1], inertia[2][2]};
+    }
+    return pieces;
+}
+
+// The inertia diagonal of the pieces about the centre of mass, per unit of total mass: each piece's own moved by the
+// parallel-axis rule. A body without shapes is a unit cube.
 Vector3 InertiaPerMass(const std::vector<Piece>& pieces, const Vector3& centerOfMass) {
-    return pieces.empty() ? Vector3::One() / 6.0f : InertiaPerMass(pieces, TotalVolume(pieces), centerOfMass);
+    if (pieces.empty()) {
+        return Vector3::One() / 6.0f;
+    }
+    btVector3 sum(0.0f, 0.0f, 0.0f);
+    for (const Piece& piece : pieces) {
+        const btVector3 own = ToBt(piece.ownInertia);
+        const btVector3 offset = ToBt(piece.center - centerOfMass);
+        for (int axis = 0; axis < 3; ++axis) {
+            sum[axis] += own[axis] + piece.share * (offset.length2() - offset[axis] * offset[axis]);
+        }
+    }
+    return FromBt(sum);
 }
 
 } // namespace
@@ -446,10 +450,9 @@ void RigidBody::Rebuild() {
     }
     massPieces = MeasureAll(ChildShapes());
     if (!explicitCenterOfMass) {
-        const float totalVolume = TotalVolume(massPieces);
         Vector3 weighted;
         for (const Piece& piece : massPieces) {
-            weighted += piece.center * (piece.volume / totalVolume);
+            weighted += piece.center * piece.share;
         }
         centerOfMass = weighted;
     }

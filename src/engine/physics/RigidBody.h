@@ -125,6 +125,8 @@ public:
         Quaternion rotation;
         float volume = 0.0f;
         Vector3 inertiaPerMass; // about its own centre, in its own axes
+        float share = 0.0f;     // of the body's volume, and so of its mass
+        Vector3 ownInertia;     // its share of the inertia per mass about its own centre, on the body's axes
     };
 
 protected:

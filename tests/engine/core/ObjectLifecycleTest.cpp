@@ -2,6 +2,7 @@
 #include "engine/core/SceneObject.h"
 #include "support/EngineTest.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,48 @@ TEST_F(ObjectLifecycleTest, InactiveObjectsDeferHooksUntilActivated) {
     EXPECT_EQ(events, (Events{"r.create", "r.enable", "r.disable", "r.enable", "r.start"}));
     EXPECT_TRUE(child.ActiveSelf());
     EXPECT_TRUE(child.ActiveInHierarchy());
+}
+
+TEST_F(ObjectLifecycleTest, ActivityInTheHierarchyFollowsEverySwitchAndMoveAbove) {
+    SceneObject& top = SceneObject::Create("top");
+    SceneObject& middle = SceneObject::Create("middle");
+    SceneObject& leaf = SceneObject::Create("leaf");
+    SceneObject& other = SceneObject::Create("other");
+    middle.GetTransform().SetParent(&top.GetTransform());
+    leaf.GetTransform().SetParent(&middle.GetTransform());
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool leafActive;
+        bool middleActive;
+    };
+    const std::vector<Step> steps = {
+        {"all active", [] {}, true, true},
+        {"the top switched off", [&] { top.SetActive(false); }, false, false},
+        {"the leaf moved under an active object", [&] { leaf.GetTransform().SetParent(&other.GetTransform()); }, true,
+         false},
+        {"that object switched off", [&] { other.SetActive(false); }, false, false},
+        {"the top back on", [&] { top.SetActive(true); }, false, true},
+        {"the leaf back under the middle", [&] { leaf.GetTransform().SetParent(&middle.GetTransform()); }, true, true},
+        {"the middle switched off", [&] { middle.SetActive(false); }, false, false},
+        {"the leaf to the root", [&] { leaf.GetTransform().SetParent(nullptr); }, true, false},
+        {"the leaf switched off", [&] { leaf.SetActive(false); }, false, false},
+        {"the middle moved under the other, both on",
+         [&] {
+             middle.GetTransform().SetParent(&other.GetTransform());
+             middle.SetActive(true);
+             other.SetActive(true);
+         },
+         false, true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        // Asked twice: a kept answer is the same as a fresh one.
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(leaf.ActiveInHierarchy(), step.leafActive) << step.what;
+            EXPECT_EQ(middle.ActiveInHierarchy(), step.middleActive) << step.what;
+        }
+    }
 }
 
 TEST_F(ObjectLifecycleTest, DestroyingAParentTakesItsChildrenAndCancelsTheirTokens) {
