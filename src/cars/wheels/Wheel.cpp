@@ -168,8 +168,10 @@ void Wheel::OnFixedUpdate(float fixedDeltaTime) {
     if (car && car->isMenuCar) {
         return;
     }
-    Skid();
-    Friction();
+    // The skid and the tyre read the wheel's forward axis as the suspension left it.
+    const Vector3 forward = GetTransform().Forward();
+    Skid(forward);
+    Friction(forward);
     UpdateRPM();
 }
 
@@ -180,7 +182,7 @@ void Wheel::TutorialFixedUpdate(float fixedDeltaTime) {
     rayLength = suspensionDistance + radius + 1.0f;
     CastRay();
     Suspension();
-    Skid();
+    Skid(GetTransform().Forward());
     if (car && car->IsPlayer()) {
         SkidMarks();
     }
@@ -286,15 +288,14 @@ bool Wheel::VisualOnlyDrawn() const {
            visual->ChildCount() == 0 && mesh.Components().size() == visualPlainComponents;
 }
 
-void Wheel::Skid() {
+void Wheel::Skid(const Vector3& forward) {
     if (!isGrounded || !rb) {
         skidTotal = 0.0f;
         return;
     }
-    engine::Transform& self = GetTransform();
     const Vector3 velocity = rb->Velocity();
-    const float sideways = self.InverseTransformDirection(velocity).x;
-    const float rolling = Vector3::Dot(velocity, self.Forward()) - radius * (RPM * TwoPi / 60.0f);
+    const float sideways = GetTransform().InverseTransformDirection(velocity).x;
+    const float rolling = Vector3::Dot(velocity, forward) - radius * (RPM * TwoPi / 60.0f);
     skidTotal = std::abs(sideways) + 5.0f * std::abs(rolling);
 }
 
@@ -314,13 +315,12 @@ engine::Vector3 Wheel::TyreForce(const Vector3& pointVelocity, const Vector3& no
     return r * lateral + stopping - rest + direction * braking;
 }
 
-void Wheel::Friction() {
+void Wheel::Friction(const Vector3& forward) {
     if (!isGrounded || !rb) {
         return;
     }
     const engine::RaycastHit& hit = Hit();
     const float mass = car ? car->GetMass() : CarController::DefaultMass;
-    const Vector3 forward = GetTransform().Forward();
     rb->AddForceAtPosition(TyreForce(groundPointVelocity, hit.normal, mass, forward), hit.point);
     rb->AddForceAtPosition(forward * (motorTorque / radius * _forwardGrip), hit.point);
 }

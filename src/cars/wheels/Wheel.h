@@ -148,8 +148,9 @@ private:
 
     void CastRay();
     void Suspension();
-    void Skid();
-    void Friction();
+    // Both with the wheel's forward axis.
+    void Skid(const engine::Vector3& forward);
+    void Friction(const engine::Vector3& forward);
     void UpdateRPM();
     void UpdateGroundTag();
     void SkidMarks();
