@@ -9,6 +9,7 @@
 #include "cars/presentation/Visuals.h"
 #include "cars/race/CarRacer.h"
 #include "engine/core/Json.h"
+#include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathFunctions.h"
@@ -17,7 +18,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "foundation/constants/Layers.h"
@@ -140,12 +140,12 @@ void Wheel::LockWheel(bool value) {
     }
 }
 
-void Wheel::OnUpdate(float frameDeltaTime) {
+void Wheel::OnUpdate(float frameDeltaTime, int drawnLayers) {
     if (IsKinematic()) {
         deltaTime = frameDeltaTime;
         return;
     }
-    PlaceVisual(frameDeltaTime);
+    PlaceVisual(frameDeltaTime, drawnLayers);
     if (car && car->isMenuCar) {
         return;
     }
@@ -216,7 +216,7 @@ void Wheel::Suspension() {
     }
 }
 
-void Wheel::PlaceVisual(float frameDeltaTime) {
+void Wheel::PlaceVisual(float frameDeltaTime, int drawnLayers) {
     deltaTime = frameDeltaTime;
     if (!visual) {
         return;
@@ -248,8 +248,7 @@ void Wheel::PlaceVisual(float frameDeltaTime) {
     }
     visualSteer = steerable ? math::Lerp(visualSteer, steerAngle * 2.42f, math::Clamp01(deltaTime * 7.0f)) : 0.0f;
     visualOwed = true;
-    if (VisualOnlyDrawn() &&
-        !engine::LayerMask::Contains(engine::RenderSystem::DrawnLayers(), visual->GetSceneObject().Layer())) {
+    if (VisualOnlyDrawn() && !engine::LayerMask::Contains(drawnLayers, visual->GetSceneObject().Layer())) {
         visualRenderer->OwePlacement([this] { MoveVisual(); });
     } else {
         MoveVisual();

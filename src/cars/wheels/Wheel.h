@@ -110,11 +110,12 @@ public:
     void SetRPM(float rpm) { RPM = rpm; }
 
     // Per frame: the mesh placed on the last step's ray, the ground tag and, for the player's car, skid marks.
-    void OnUpdate(float frameDeltaTime);
+    // `drawnLayers` are the layers the cameras draw this frame (RenderSystem::DrawnLayers), asked once for all wheels.
+    void OnUpdate(float frameDeltaTime, int drawnLayers);
     // The mesh on the ground or hanging in the air, spun and steered; presentation only, per frame. While no camera
     // draws a mesh that nothing else hangs on, it is moved only when something comes to draw it, to where this frame
     // would have put it.
-    void PlaceVisual(float frameDeltaTime);
+    void PlaceVisual(float frameDeltaTime, int drawnLayers);
     // Per physics step: the ray, suspension and, for a race car, skid, tyre forces and spin; it moves no mesh.
     void OnFixedUpdate(float fixedDeltaTime);
     // The step of a recorded or scripted drive: ray, suspension, skid and marks, no forces of the tyre.

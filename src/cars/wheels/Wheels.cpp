@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/time/Time.h"
 #include "foundation/utils/Easing.h"
 
@@ -248,10 +249,11 @@ void Wheels::UpdateFrame() {
     groundedWheels = 0;
     if (IsKinematic() || car->isMenuCar) {
         const bool placed = !IsKinematic();
-        ForEachWheel([this, placed](Wheel& wheel) {
+        const int drawnLayers = placed ? engine::RenderSystem::DrawnLayers() : 0;
+        ForEachWheel([this, placed, drawnLayers](Wheel& wheel) {
             groundedWheels += wheel.isGrounded ? 1 : 0;
             if (placed) {
-                wheel.PlaceVisual(deltaTime);
+                wheel.PlaceVisual(deltaTime, drawnLayers);
             }
         });
         return;
@@ -271,11 +273,13 @@ void Wheels::UpdateFrame() {
     SkidTotal = 0.0f;
     float skidSum = 0.0f;
     float burnoutSum = 0.0f;
+    // No wheel switches a camera: the drawn layers stand for all of them.
+    const int drawnLayers = engine::RenderSystem::DrawnLayers();
     ForEachWheel([&](Wheel& wheel) {
         wheel._rollingFriction = rollingFriction;
         wheel.stiffness = stiffness;
         wheel.damper = wheel.orgStiffness < stiffness ? StiffDamper : wheel.orgDamper;
-        wheel.OnUpdate(deltaTime);
+        wheel.OnUpdate(deltaTime, drawnLayers);
         skidSum += wheel.SkidFactor;
         burnoutSum += wheel.burnoutFactor;
         if (wheel.isGrounded) {
