@@ -617,7 +617,6 @@ RTCGeometry PartGeometry(RTCDevice device, Part& part) {
 
 struct StaticMeshScene::Device {
     RTCDevice device = nullptr;
-    RTCScene scene = nullptr;
     // By geometry id.
     std::vector<std::unique_ptr<Part>> parts;
     PieceGrid grid;
@@ -626,13 +625,37 @@ struct StaticMeshScene::Device {
     std::vector<const btCollisionObject*> tied;
 
     ~Device() {
-        if (scene) {
-            rtcReleaseScene(scene);
-        }
+        ReleaseTree();
         if (device) {
             rtcReleaseDevice(device);
         }
     }
+
+    // Embree's tree over the parts, built at the first ray longer than the grid takes: short rays (every wheel's)
+    // never need it, and a race may cast no long ray at all. Only a few long rays walk it, so a quick build serves.
+    RTCScene Tree() {
+        if (!scene) {
+            scene = rtcNewScene(device);
+            rtcSetSceneBuildQuality(scene, RTC_BUILD_QUALITY_LOW);
+            for (std::size_t id = 0; id < parts.size(); ++id) {
+                RTCGeometry geometry = PartGeometry(device, *parts[id]);
+                rtcAttachGeometryByID(scene, geometry, static_cast<unsigned>(id));
+                rtcReleaseGeometry(geometry);
+            }
+            rtcCommitScene(scene);
+        }
+        return scene;
+    }
+
+    void ReleaseTree() {
+        if (scene) {
+            rtcReleaseScene(scene);
+            scene = nullptr;
+        }
+    }
+
+private:
+    RTCScene scene = nullptr;
 };
 
 StaticMeshScene::StaticMeshScene(btCollisionWorld& world) : world(world) {}
@@ -699,12 +722,7 @@ void StaticMeshScene::Prepare() {
 
 void StaticMeshScene::Rebuild() {
     dirty = false;
-    if (device->scene) {
-        rtcReleaseScene(device->scene);
-    }
-    device->scene = rtcNewScene(device->device);
-    // Short rays go through the grid and only the few long ones walk the tree: a quick build serves them.
-    rtcSetSceneBuildQuality(device->scene, RTC_BUILD_QUALITY_LOW);
+    device->ReleaseTree();
     device->parts.clear();
     for (const Mesh& mesh : meshes) {
         const auto& shape = *static_cast<const btBvhTriangleMeshShape*>(mesh.object->getCollisionShape());
@@ -729,12 +747,6 @@ void StaticMeshScene::Rebuild() {
         }
         ReadTreeOrder(shape, parts);
     }
-    for (std::size_t id = 0; id < device->parts.size(); ++id) {
-        RTCGeometry geometry = PartGeometry(device->device, *device->parts[id]);
-        rtcAttachGeometryByID(device->scene, geometry, static_cast<unsigned>(id));
-        rtcReleaseGeometry(geometry);
-    }
-    rtcCommitScene(device->scene);
     device->grid.Build(device->parts);
 }
 
@@ -769,7 +781,7 @@ void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, fl
         query.ray.tfar = context.reach;
         query.ray.mask = ~0u;
         query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-        rtcIntersect1(device->scene, &context.embree, &query);
+        rtcIntersect1(device->Tree(), &context.embree, &query);
     }
     if (callback.NearestOnly()) {
         KeepNearest(device->hits, context, world, device->tied);

@@ -16,8 +16,9 @@ class RayCallback;
 // triangle test, worked out as Bullet works it, answers for each, so a ray hits what Bullet's world ray test would hit,
 // to the bit (except that Bullet's tree now and then passes over a hit its test allows just outside a mesh's outer
 // edge). The scene is rebuilt when a scene has loaded or at the first ray after a mesh was added, moved or removed; a
-// track builds it once. Bullet keeps the meshes for contacts, sweeps and overlaps. Without a working Embree device
-// (logged once) nothing is held and rays take Bullet's path.
+// track builds it once, and Embree's tree only when a ray too long for the scene's grid comes. Bullet keeps the meshes
+// for contacts, sweeps and overlaps. Without a working Embree device (logged once) nothing is held and rays take
+// Bullet's path.
 class StaticMeshScene {
 public:
     explicit StaticMeshScene(btCollisionWorld& world);

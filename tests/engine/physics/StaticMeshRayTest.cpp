@@ -136,6 +136,18 @@ TEST_F(StaticMeshRayTest, RaysInAnyDirectionHitWhatBulletsWalkHits) {
     ExpectBulletsHits(rays);
 }
 
+// The scene's tree of long rays is built at the first of them and built again after a mesh moved: rays before and
+// after the move hit what Bullet's walk hits.
+TEST_F(StaticMeshRayTest, LongRaysAfterAMeshMovedHitWhatBulletsWalkHits) {
+    std::vector<engine::Ray> rays;
+    for (int i = 0; i < 40; ++i) {
+        rays.emplace_back(Vector3(-3.0f + 0.4f * float(i), 12.0f, 4.0f + 0.2f * float(i)), Vector3(0.1f, -1, 0.05f));
+    }
+    ExpectBulletsHits(rays, 30.0f);
+    SceneObject::Find("low")->GetTransform().SetPosition({2, 3, 5});
+    ExpectBulletsHits(rays, 30.0f);
+}
+
 // Short rays, as a wheel's, cross a few cells of the scene's grid across the ground and test the pieces listed there:
 // straight down, a little off, slanted across cell borders and up from below, from over and beside every mesh.
 TEST_F(StaticMeshRayTest, ShortRaysHitWhatBulletsWalkHits) {
