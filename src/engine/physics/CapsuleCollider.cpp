@@ -1,6 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
 #include "engine/core/Json.h"
+#include "engine/physics/CapsuleShape.h"
 #include "engine/physics/ShapeLimits.h"
 #include "engine/render/JsonVectors.h"
 
@@ -44,11 +45,11 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vector3& sc
     const float between = std::max(0.0f, ShapeLimits::Length(height * scale[direction]) - 2.0f * r);
     switch (direction) {
     case 0:
-        return std::make_unique<btCapsuleShapeX>(r, between);
+        return std::make_unique<bullet::CapsuleShape<btCapsuleShapeX>>(r, between);
     case 2:
-        return std::make_unique<btCapsuleShapeZ>(r, between);
+        return std::make_unique<bullet::CapsuleShape<btCapsuleShapeZ>>(r, between);
     default:
-        return std::make_unique<btCapsuleShape>(r, between);
+        return std::make_unique<bullet::CapsuleShape<btCapsuleShape>>(r, between);
     }
 }
 
