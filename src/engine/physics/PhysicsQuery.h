@@ -48,11 +48,12 @@ void PrepareCasts(std::span<const Ray> rays, std::span<const float> maxDistances
 // nearest, up to that many colliders, nearest first (ties by collider instance id).
 class RayCallback : public btCollisionWorld::RayResultCallback {
 public:
+    // Written whole before it is read: the slots hold Count() of them, and a cast need not clear the rest.
     struct Found {
-        Collider* collider = nullptr;
-        float fraction = 1.0f;
+        Collider* collider;
+        float fraction;
         btVector3 normal;
-        int triangle = -1;
+        int triangle;
     };
 
     RayCallback(const QueryFilter& filter, Found* slots, int capacity);

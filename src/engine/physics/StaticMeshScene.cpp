@@ -21,7 +21,7 @@ namespace engine {
 
 namespace {
 
-// A piece of a triangle, as Embree's tree holds it: a long thin triangle's bounds are far larger than the triangle, and
+// A piece of a triangle, as the grid lists it: a long thin triangle's bounds are far larger than the triangle, and
 // every ray through them would be put to the triangle's test; its pieces' bounds hug it.
 struct TrianglePiece {
     int triangle = 0;
@@ -31,7 +31,8 @@ struct TrianglePiece {
 } // namespace
 
 // One part of a mesh as Bullet's ray test sees it: its triangles in the mesh's own space, scaled as the mesh is, where
-// the mesh stands, and the order in which Bullet's tree of the mesh meets each triangle; with each triangle's pieces.
+// the mesh stands, and the order in which Bullet's tree of the mesh meets each triangle; with each triangle's bounds,
+// which Embree's tree holds for the few rays too long for the grid, and its pieces, which the grid lists.
 struct StaticMeshScene::Part {
     Collider* collider = nullptr;
     const btCollisionObject* object = nullptr;
@@ -40,6 +41,7 @@ struct StaticMeshScene::Part {
     btTransform toLocal;
     std::vector<bullet::RayTriangle> triangles;
     std::vector<int> order;
+    std::vector<RTCBounds> bounds;
     std::vector<TrianglePiece> pieces;
 };
 
@@ -168,7 +170,8 @@ struct MeshHit {
 
 // A ray's query as the scene's callbacks see it, with the ray in the space of the last part it met.
 struct CastContext {
-    RTCIntersectContext embree{};
+    // Set up only for a walk of Embree's tree.
+    RTCIntersectContext embree;
     RayCallback* callback = nullptr;
     std::vector<MeshHit>* hits = nullptr;
     btVector3 from{};
@@ -185,8 +188,13 @@ struct CastContext {
     // The part whose space the ray was last put in, and whether the ray wants its collider.
     const Part* localPart = nullptr;
     bool partWanted = false;
-    // The triangles put to the test lately: a ray through several pieces of a triangle tests it once.
-    std::array<std::pair<const Part*, int>, 8> tested{};
+    // The triangles put to the test lately (the first testedCount of them, at most all eight): a ray through several
+    // pieces of a triangle tests it once.
+    struct Tested {
+        const Part* part;
+        int triangle;
+    };
+    std::array<Tested, 8> tested;
     std::size_t testedCount = 0;
     btVector3 localFrom{};
     btVector3 localTo{};
@@ -251,11 +259,24 @@ struct Bounds {
     }
 };
 
-void AddPiece(const Bounds& bounds, int triangle, btScalar margin, std::vector<TrianglePiece>& pieces) {
+RTCBounds Widened(const Bounds& bounds, btScalar margin) {
     const btVector3 widen(margin, margin, margin);
     const btVector3 min = bounds.min - widen;
     const btVector3 max = bounds.max + widen;
-    pieces.push_back({triangle, {min.x(), min.y(), min.z(), 0.0f, max.x(), max.y(), max.z(), 0.0f}});
+    return {min.x(), min.y(), min.z(), 0.0f, max.x(), max.y(), max.z(), 0.0f};
+}
+
+void AddPiece(const Bounds& bounds, int triangle, btScalar margin, std::vector<TrianglePiece>& pieces) {
+    pieces.push_back({triangle, Widened(bounds, margin)});
+}
+
+// A triangle's bounds where it stands, widened by its margin.
+RTCBounds TriangleBounds(const std::array<btVector3, 3>& corners, btScalar margin) {
+    Bounds whole;
+    for (const btVector3& corner : corners) {
+        whole.Add(corner);
+    }
+    return Widened(whole, margin);
 }
 
 // The pieces of a triangle where it stands: the triangle whole, or its slices across its longest edge. Each slice's
@@ -312,21 +333,21 @@ void AddPieces(const std::array<btVector3, 3>& corners, int triangle, btScalar m
     }
 }
 
-void PieceBounds(const RTCBoundsFunctionArguments* args) {
+void BoundsOfTriangle(const RTCBoundsFunctionArguments* args) {
     const Part& part = *static_cast<const Part*>(args->geometryUserPtr);
-    *args->bounds_o = part.pieces[args->primID].bounds;
+    *args->bounds_o = part.bounds[args->primID];
 }
 
 // Whether the ray already met the triangle, and if not, notes it. A triangle tested again would report nothing new: the
 // first test had as wide a gate.
 bool TestedBefore(CastContext& context, const Part& part, int triangle) {
-    const std::pair<const Part*, int> key{&part, triangle};
     const std::size_t known = std::min(context.testedCount, context.tested.size());
-    if (std::find(context.tested.begin(), context.tested.begin() + std::ptrdiff_t(known), key) !=
-        context.tested.begin() + std::ptrdiff_t(known)) {
-        return true;
+    for (std::size_t i = 0; i < known; ++i) {
+        if (context.tested[i].part == &part && context.tested[i].triangle == triangle) {
+            return true;
+        }
     }
-    context.tested[context.testedCount % context.tested.size()] = key;
+    context.tested[context.testedCount % context.tested.size()] = {&part, triangle};
     ++context.testedCount;
     return false;
 }
@@ -362,7 +383,7 @@ void TriangleIntersect(const RTCIntersectFunctionNArguments* args) {
     }
     auto& context = *reinterpret_cast<CastContext*>(args->context);
     const Part& part = *static_cast<const Part*>(args->geometryUserPtr);
-    TestTriangle(context, part, part.pieces[args->primID].triangle);
+    TestTriangle(context, part, static_cast<int>(args->primID));
     float& reach = RTCRayN_tfar(RTCRayHitN_RayN(args->rayhit, args->N), args->N, 0);
     reach = context.reach;
 }
@@ -422,21 +443,13 @@ public:
         if ((column1 - column0 + 1) * (row1 - row0 + 1) > MaxRayCells) {
             return false;
         }
-        const SegmentSlabs slabs(context.from, context.direction);
-        RayBounds bounds(context);
-        for (int row = row0; row <= row1; ++row) {
-            const std::size_t first = std::size_t(row) * std::size_t(columns);
-            for (std::size_t cell = first + std::size_t(column0); cell <= first + std::size_t(column1); ++cell) {
-                const Entry* const last = entries.data() + starts[cell + 1];
-                for (const Entry* entry = entries.data() + starts[cell]; entry != last; ++entry) {
-                    if (bounds.Overlap(*entry) && (slabs.Straight() || slabs.Meets(*entry, context.reach))) {
-                        TestTriangle(context, *parts[entry->Part()], entry->Triangle());
-                        if (bounds.reach != context.reach) {
-                            bounds = RayBounds(context);
-                        }
-                    }
-                }
-            }
+        const std::array<int, 4> cells{column0, column1, row0, row1};
+        if (SegmentSlabs::Straight(context.direction)) {
+            Walk(context, parts, cells, [](const Entry&, float) { return true; });
+        } else {
+            const SegmentSlabs slabs(context.from, context.direction);
+            Walk(context, parts, cells,
+                 [&slabs](const Entry& entry, float reach) { return slabs.Meets(entry, reach); });
         }
         return true;
     }
@@ -510,10 +523,12 @@ private:
                 slab.inverse = step(axis) > TinyStep ? 1 / direction[int(axis)] : HugeInverse;
                 slab.backwards = slab.inverse < 0;
             }
-            straight = step(axes[0]) == 0 && step(axes[1]) == 0;
         }
 
-        bool Straight() const { return straight; }
+        // Moving along one axis only.
+        static bool Straight(const btVector3& direction) {
+            return int(direction.x() == 0) + int(direction.y() == 0) + int(direction.z() == 0) >= 2;
+        }
 
         bool Meets(const Entry& entry, float reach) const {
             float enter = 0;
@@ -542,8 +557,6 @@ private:
         static constexpr float TinyStep = 1e-20f;
         static constexpr float HugeInverse = 1e30f;
         std::array<Slab, 3> slabs{};
-        // Moving along one axis only.
-        bool straight = false;
     };
 
     // Cells of a metre, at most MaxCells of them, so that a wheel's ray straight down meets the few pieces under it; a
@@ -559,6 +572,28 @@ private:
         return at < 1 ? 0 : at >= btScalar(count) ? count - 1 : static_cast<int>(at);
     }
 
+    // Puts each piece listed in the cells (first and last column, first and last row) whose bounds the ray's bounds
+    // overlap and that meets(entry, reach) lets through to the test.
+    template <typename Meets>
+    void Walk(CastContext& context, const std::vector<std::unique_ptr<Part>>& parts, const std::array<int, 4>& cells,
+              const Meets& meets) const {
+        RayBounds bounds(context);
+        for (int row = cells[2]; row <= cells[3]; ++row) {
+            const std::size_t first = std::size_t(row) * std::size_t(columns);
+            for (std::size_t cell = first + std::size_t(cells[0]); cell <= first + std::size_t(cells[1]); ++cell) {
+                const Entry* const last = entries.data() + starts[cell + 1];
+                for (const Entry* entry = entries.data() + starts[cell]; entry != last; ++entry) {
+                    if (bounds.Overlap(*entry) && meets(*entry, context.reach)) {
+                        TestTriangle(context, *parts[entry->Part()], entry->Triangle());
+                        if (bounds.reach != context.reach) {
+                            bounds = RayBounds(context);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     // Calls cover(cell, entry) for each cell each piece's bounds cover.
     template <typename Cover>
     void EachCover(const std::vector<std::unique_ptr<Part>>& parts, const Cover& cover) const {
@@ -566,8 +601,11 @@ private:
             for (const TrianglePiece& piece : parts[id]->pieces) {
                 const RTCBounds& box = piece.bounds;
                 const Entry entry(box, static_cast<std::uint32_t>(id), piece.triangle);
-                for (int row = Row(box.lower_z); row <= Row(box.upper_z); ++row) {
-                    for (int column = Column(box.lower_x); column <= Column(box.upper_x); ++column) {
+                const int firstColumn = Column(box.lower_x);
+                const int lastColumn = Column(box.upper_x);
+                const int lastRow = Row(box.upper_z);
+                for (int row = Row(box.lower_z); row <= lastRow; ++row) {
+                    for (int column = firstColumn; column <= lastColumn; ++column) {
                         cover(std::size_t(row) * std::size_t(columns) + std::size_t(column), entry);
                     }
                 }
@@ -602,12 +640,12 @@ void KeepNearest(std::vector<MeshHit>& hits, const CastContext& context, btColli
     hits.resize(1);
 }
 
-// One part of a mesh as an Embree geometry of its triangles' pieces, tested by Bullet's triangle test.
+// One part of a mesh as an Embree geometry of its triangles, tested by Bullet's triangle test.
 RTCGeometry PartGeometry(RTCDevice device, Part& part) {
     RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_USER);
-    rtcSetGeometryUserPrimitiveCount(geometry, static_cast<unsigned>(part.pieces.size()));
+    rtcSetGeometryUserPrimitiveCount(geometry, static_cast<unsigned>(part.triangles.size()));
     rtcSetGeometryUserData(geometry, &part);
-    rtcSetGeometryBoundsFunction(geometry, PieceBounds, nullptr);
+    rtcSetGeometryBoundsFunction(geometry, BoundsOfTriangle, nullptr);
     rtcSetGeometryIntersectFunction(geometry, TriangleIntersect);
     rtcCommitGeometry(geometry);
     return geometry;
@@ -738,7 +776,9 @@ void StaticMeshScene::Rebuild() {
             ReadPart(data, *part);
             for (std::size_t triangle = 0; triangle < part->triangles.size(); ++triangle) {
                 const std::array<btVector3, 3> corners = WorldCorners(*part, triangle);
-                AddPieces(corners, static_cast<int>(triangle), Margin(corners), part->pieces);
+                const btScalar margin = Margin(corners);
+                part->bounds.push_back(TriangleBounds(corners, margin));
+                AddPieces(corners, static_cast<int>(triangle), margin, part->pieces);
             }
             if (!part->triangles.empty()) {
                 parts.push_back(part.get());
