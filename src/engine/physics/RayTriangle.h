@@ -29,8 +29,9 @@ struct RayTriangle {
     }
 
     // The segment from → to against the triangle: a hit nearer than the fraction before, on the side where the
-    // corners turn anticlockwise, up to a ten-thousandth of the triangle's size outside its edges.
-    bool Cast(const btVector3& from, const btVector3& to, btScalar before, Hit& hit) const {
+    // corners turn anticlockwise, up to a ten-thousandth of the triangle's size outside its edges. Inlined where it is
+    // called: it runs for every triangle a ray is put to.
+    [[gnu::always_inline]] bool Cast(const btVector3& from, const btVector3& to, btScalar before, Hit& hit) const {
         const btScalar distA = normal.dot(from) - offset;
         const btScalar distB = normal.dot(to) - offset;
         // Both ends on one side, or the segment coming from behind.
