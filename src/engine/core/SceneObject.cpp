@@ -22,12 +22,10 @@ SceneObject& SceneObject::Create(std::string name, Scene* scene) {
     return object;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    if (activityCountedAt != hierarchyChanges) {
-        const Transform* parent = transform.Parent();
-        activeInHierarchy = activeSelf && (!parent || parent->GetSceneObject().ActiveInHierarchy());
-        activityCountedAt = hierarchyChanges;
-    }
+bool SceneObject::CountActivity() const {
+    const Transform* parent = transform.Parent();
+    activeInHierarchy = activeSelf && (!parent || parent->GetSceneObject().ActiveInHierarchy());
+    activityCountedAt = hierarchyChanges;
     return activeInHierarchy;
 }
 

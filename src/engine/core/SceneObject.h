@@ -41,7 +41,9 @@ public:
 
     bool ActiveSelf() const { return activeSelf; }
     // Active itself and every object above it; kept until any object is switched or moved in a hierarchy.
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const {
+        return activityCountedAt == hierarchyChanges ? activeInHierarchy : CountActivity();
+    }
     void SetActive(bool value);
 
     Transform& GetTransform() { return transform; }
@@ -148,6 +150,8 @@ private:
     Component& Attach(std::unique_ptr<Component> component);
     void MoveToScene(Scene& target);
     void OnHierarchyActivityMayHaveChanged(bool wasActive);
+    // Works ActiveInHierarchy out from the parent's and keeps it at the current count.
+    bool CountActivity() const;
     bool DeliverMessage(std::string_view message) const;
     // Forgets the kept look-up answers: the component list or a component's pending destruction changed.
     void ForgetComponentLookups() { lookups.clear(); }
