@@ -1,6 +1,7 @@
 #include "engine/physics/ConvexMeshContact.h"
 
 #include "engine/physics/ConvexCore.h"
+#include "engine/physics/LargestCoordinate.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
@@ -43,10 +44,6 @@ public:
 
 static_assert(sizeof(Algorithm<false>) == sizeof(btConvexConcaveCollisionAlgorithm));
 static_assert(sizeof(Algorithm<true>) == sizeof(btConvexConcaveCollisionAlgorithm));
-
-btScalar LargestCoordinate(const btVector3& point) {
-    return std::max({std::abs(point.x()), std::abs(point.y()), std::abs(point.z())});
-}
 
 bool IsIdentity(const btTransform& transform) {
     const btMatrix3x3& basis = transform.getBasis();

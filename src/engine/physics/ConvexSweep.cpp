@@ -1,6 +1,7 @@
 #include "engine/physics/ConvexSweep.h"
 
 #include "engine/physics/ConvexCore.h"
+#include "engine/physics/LargestCoordinate.h"
 #include "engine/physics/TriangleMeshShape.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -20,10 +21,6 @@ namespace {
 // this far out, in our test or in Bullet's, which works in world space.
 constexpr btScalar ContactReach = btScalar(0.01);
 constexpr btScalar CoordinateReach = btScalar(1e-5);
-
-btScalar LargestCoordinate(const btVector3& point) {
-    return std::max({std::abs(point.x()), std::abs(point.y()), std::abs(point.z())});
-}
 
 // The swept shape in a mesh's space: its segment at the start and at the end of the sweep, the corners of the
 // parallelogram the segment sweeps out, and how far around that the shape and the triangles' margin reach, with the

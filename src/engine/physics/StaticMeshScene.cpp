@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LargestCoordinate.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsQuery.h"
 #include "engine/physics/PrimitiveRayTest.h"
@@ -48,6 +49,7 @@ struct StaticMeshScene::Part {
 namespace {
 
 using Part = StaticMeshScene::Part;
+using bullet::LargestCoordinate;
 
 // A ray's hits do not depend on Embree's tree; one instruction set on every machine keeps its code the one the tests
 // ran. One thread, since a track's meshes build in a few milliseconds.
@@ -221,10 +223,6 @@ void Report(CastContext& context, const Part& part, int triangle, const bullet::
     } else if (hit.fraction < known->fraction || (hit.fraction == known->fraction && hit.order < known->order)) {
         *known = hit;
     }
-}
-
-btScalar LargestCoordinate(const btVector3& point) {
-    return std::max({std::abs(point.x()), std::abs(point.y()), std::abs(point.z())});
 }
 
 // The triangle's corners where it stands.
