@@ -84,37 +84,49 @@ template <typename Item> void SortByKey(std::vector<Item>& items) {
 
 } // namespace
 
-// A renderer where it is drawn this frame. Only renderers on a layer some camera of the frame draws are placed
-// (all before any camera's listeners run); the others cost nothing unless a listener brings them into view.
+// The enabled renderers of a frame and where those placed so far are drawn. Only renderers on a layer some camera of
+// the frame draws are placed (all before any camera's listeners run); the others cost nothing unless a listener brings
+// them into view. Most renderers of a frame are never placed, so their poses are kept apart from the list.
 struct RenderSystem::Placed {
-    Renderer* renderer;
-    bool known = false;
-    Matrix4x4 localToWorld;
-    Bounds bounds;
+    struct Pose {
+        Matrix4x4 localToWorld;
+        Bounds bounds;
+    };
+    struct Entry {
+        Renderer* renderer;
+        int pose;
+    };
+    static constexpr int NotPlaced = -1;
 
-    void Place() {
-        renderer->PayOwedPlacement();
-        localToWorld = DrawnPose(*renderer);
-        bounds = renderer->BoundsAt(localToWorld);
-        known = true;
+    std::vector<Entry> entries;
+    std::vector<Pose> poses;
+
+    const Pose& PoseOf(Entry& entry) {
+        if (entry.pose == NotPlaced) {
+            entry.renderer->PayOwedPlacement();
+            const Matrix4x4 localToWorld = DrawnPose(*entry.renderer);
+            entry.pose = static_cast<int>(poses.size());
+            poses.push_back({localToWorld, entry.renderer->BoundsAt(localToWorld)});
+        }
+        return poses[static_cast<std::size_t>(entry.pose)];
     }
 };
 
-std::vector<RenderSystem::Placed> RenderSystem::PlaceRenderers(int drawnLayers) {
-    std::vector<Placed> placed;
-    placed.reserve(state.renderers.size());
+RenderSystem::Placed RenderSystem::PlaceRenderers(int drawnLayers) {
+    Placed placed;
+    placed.entries.reserve(state.renderers.size());
     for (Renderer* renderer : state.renderers) {
         if (renderer->IsActiveAndEnabled()) {
-            Placed& entry = placed.emplace_back(Placed{renderer});
+            Placed::Entry& entry = placed.entries.emplace_back(Placed::Entry{renderer, Placed::NotPlaced});
             if (LayerMask::Contains(drawnLayers, renderer->GetSceneObject().Layer())) {
-                entry.Place();
+                placed.PoseOf(entry);
             }
         }
     }
     return placed;
 }
 
-CameraPass RenderSystem::PassFor(Camera& camera, std::vector<Placed>& placed) {
+CameraPass RenderSystem::PassFor(Camera& camera, Placed& placed) {
     CameraPass pass;
     pass.cameraId = camera.GetInstanceID();
     pass.target = camera.TargetTexture();
@@ -131,16 +143,14 @@ CameraPass RenderSystem::PassFor(Camera& camera, std::vector<Placed>& placed) {
     }
 
     Camera* outer = Camera::Current();
-    for (Placed& entry : placed) {
+    for (Placed::Entry& entry : placed.entries) {
         Renderer& renderer = *entry.renderer;
         const int layer = renderer.GetSceneObject().Layer();
         if (!LayerMask::Contains(camera.CullingMask(), layer) || !renderer.IsActiveAndEnabled()) {
             continue;
         }
-        if (!entry.known) {
-            entry.Place();
-        }
-        if (!camera.Sees(layer, entry.bounds)) {
+        const Placed::Pose& pose = placed.PoseOf(entry);
+        if (!camera.Sees(layer, pose.bounds)) {
             continue;
         }
         Camera::SetCurrent(&camera);
@@ -149,8 +159,8 @@ CameraPass RenderSystem::PassFor(Camera& camera, std::vector<Placed>& placed) {
         const std::size_t meshes = pass.meshes.size();
         const std::size_t lines = pass.lines.size();
         const std::size_t particles = pass.particles.size();
-        renderer.AddDrawItems(pass, entry.localToWorld);
-        const float viewDepth = -pass.worldToCamera.MultiplyPoint3x4(entry.bounds.center).z;
+        renderer.AddDrawItems(pass, pose.localToWorld);
+        const float viewDepth = -pass.worldToCamera.MultiplyPoint3x4(pose.bounds.center).z;
         AssignKeys(pass.meshes, meshes, viewDepth);
         AssignKeys(pass.lines, lines, viewDepth);
         AssignKeys(pass.particles, particles, viewDepth);
@@ -195,7 +205,7 @@ void RenderSystem::RemoveUiBatchSource(IUiBatchSource& source) {
 
 void RenderSystem::RenderFrame() {
     const std::vector<Camera*> cameras = Camera::AllCameras();
-    std::vector<Placed> placed = PlaceRenderers(DrawnLayers());
+    Placed placed = PlaceRenderers(DrawnLayers());
     DrawList list;
     list.endOfFrame = true;
     for (Camera* camera : cameras) {
@@ -213,7 +223,7 @@ void RenderSystem::RenderNow(Camera& camera) {
 }
 
 CameraPass RenderSystem::BuildPass(Camera& camera) {
-    std::vector<Placed> placed = PlaceRenderers(camera.CullingMask());
+    Placed placed = PlaceRenderers(camera.CullingMask());
     return PassFor(camera, placed);
 }
 

@@ -63,8 +63,8 @@ private:
     static void Install();
     static void Reset();
     // The enabled renderers, those on the given layers placed.
-    static std::vector<Placed> PlaceRenderers(int drawnLayers);
-    static CameraPass PassFor(Camera& camera, std::vector<Placed>& placed);
+    static Placed PlaceRenderers(int drawnLayers);
+    static CameraPass PassFor(Camera& camera, Placed& placed);
 };
 
 } // namespace engine
