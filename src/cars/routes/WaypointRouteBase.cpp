@@ -75,6 +75,12 @@ void WaypointRouteBase::CachePositionsAndDistances(bool forceCache) {
         distances[n - 1] = sum;
     }
     numPoints = n;
+    splines.assign(entries, SplineSegment{});
+    // An open route's first two entries and its last are straight.
+    for (int entry = closed ? 0 : 2; entry < (closed ? entries : n - 1); ++entry) {
+        const std::array<int, 4> at = SplinePoints(entry);
+        splines[entry] = {at, SplineTerms::Through(points[at[0]], points[at[1]], points[at[2]], points[at[3]])};
+    }
     length = distances.back();
     distancesAscend = std::adjacent_find(distances.begin(), distances.end(),
                                          [](float a, float b) { return !(a <= b); }) == distances.end();
@@ -192,10 +198,18 @@ engine::SceneObject* WaypointRouteBase::GetLastWaypoint() const {
 
 Vector3 WaypointRouteBase::CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
                                       float t) {
+    return SplineTerms::Through(p0, p1, p2, p3).At(t);
+}
+
+WaypointRouteBase::SplineTerms WaypointRouteBase::SplineTerms::Through(const Vector3& p0, const Vector3& p1,
+                                                                       const Vector3& p2, const Vector3& p3) {
+    return {2.0f * p1, p2 - p0, 2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3, -1.0f * p0 + 3.0f * p1 - 3.0f * p2 + p3};
+}
+
+Vector3 WaypointRouteBase::SplineTerms::At(float t) const {
     const float t2 = t * t;
     const float t3 = t2 * t;
-    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
-                   (-1.0f * p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
+    return 0.5f * (constant + linear * t + quadratic * t2 + cubic * t3);
 }
 
 float WaypointRouteBase::FoldIntoLength(float distance) const {
@@ -231,7 +245,7 @@ Vector3 WaypointRouteBase::ClosedPosition(int entry, float distance) {
     if (!IsSmooth()) {
         return Straight(previous, entry, ratio);
     }
-    return Smoothed((entry - 2 + n) % n, previous, entry % n, (entry + 1) % n, ratio);
+    return Smoothed(entry, ratio);
 }
 
 Vector3 WaypointRouteBase::OpenPosition(int entry, float distance) {
@@ -245,7 +259,7 @@ Vector3 WaypointRouteBase::OpenPosition(int entry, float distance) {
     if (!IsSmooth()) {
         return Straight(entry - 1, entry, ratio);
     }
-    return Smoothed(entry - 2, entry - 1, entry, entry + 1, ratio);
+    return Smoothed(entry, ratio);
 }
 
 Vector3 WaypointRouteBase::Straight(int from, int to, float ratio) {
@@ -255,17 +269,26 @@ Vector3 WaypointRouteBase::Straight(int from, int to, float ratio) {
     return Vector3::Lerp(points[from], points[to], ratio);
 }
 
-Vector3 WaypointRouteBase::Smoothed(int i0, int i1, int i2, int i3, float ratio) {
-    p0n = i0;
-    p1n = i1;
-    p2n = i2;
-    p3n = i3;
+Vector3 WaypointRouteBase::Smoothed(int entry, float ratio) {
+    const SplineSegment& segment = splines[entry];
+    p0n = segment.controls[0];
+    p1n = segment.controls[1];
+    p2n = segment.controls[2];
+    p3n = segment.controls[3];
     lerpRatio = ratio;
-    P0 = points[i0];
-    P1 = points[i1];
-    P2 = points[i2];
-    P3 = points[i3];
-    return CatmullRom(P0, P1, P2, P3, ratio);
+    P0 = points[p0n];
+    P1 = points[p1n];
+    P2 = points[p2n];
+    P3 = points[p3n];
+    return segment.terms.At(ratio);
+}
+
+std::array<int, 4> WaypointRouteBase::SplinePoints(int entry) const {
+    if (!IsClosedCircuit()) {
+        return {entry - 2, entry - 1, entry, entry + 1};
+    }
+    const int n = numPoints;
+    return {(entry - 2 + n) % n, (entry - 1 + n) % n, entry % n, (entry + 1) % n};
 }
 
 bool WaypointRouteBase::HasWaypoint(int index) const {

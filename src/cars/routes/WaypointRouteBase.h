@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
+#include <array>
 #include <vector>
 
 namespace Module::Cars {
@@ -67,6 +68,19 @@ public:
     static engine::Vector3 CatmullRom(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& p2,
                                       const engine::Vector3& p3, float t);
 
+    // The spline's polynomial in t, its terms worked out from the four control points once: a segment is asked for
+    // positions many times a frame.
+    struct SplineTerms {
+        engine::Vector3 constant;
+        engine::Vector3 linear;
+        engine::Vector3 quadratic;
+        engine::Vector3 cubic;
+
+        static SplineTerms Through(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& p2,
+                                   const engine::Vector3& p3);
+        engine::Vector3 At(float t) const;
+    };
+
     bool IsClosed() const { return IsClosedCircuit(); }
 
 protected:
@@ -86,12 +100,23 @@ private:
     engine::Vector3 ClosedPosition(int entry, float distance);
     engine::Vector3 OpenPosition(int entry, float distance);
     engine::Vector3 Straight(int from, int to, float ratio);
-    engine::Vector3 Smoothed(int i0, int i1, int i2, int i3, float ratio);
+    // The spline of the segment ending at an entry.
+    engine::Vector3 Smoothed(int entry, float ratio);
+    // The four control points of the spline of the segment ending at an entry.
+    std::array<int, 4> SplinePoints(int entry) const;
     bool HasWaypoint(int index) const;
     engine::Vector3 WaypointPosition(int index) const;
     float ProgressOnSegment(const engine::Vector3& position, int from, int to, float& t) const;
 
     float pathLength = 0.0f;
+    // The spline of the segment ending at a table entry: its control points' entries and its terms.
+    struct SplineSegment {
+        std::array<int, 4> controls{};
+        SplineTerms terms;
+    };
+
+    // One segment per table entry (zeros where the line runs straight), built with the table.
+    std::vector<SplineSegment> splines;
     // Whether the distance table never falls (no missing waypoint broke it), so a query can search it by halves.
     bool distancesAscend = false;
 };
