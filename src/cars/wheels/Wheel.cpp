@@ -223,8 +223,14 @@ void Wheel::PlaceVisual(float frameDeltaTime, int drawnLayers) {
     }
     if (isGrounded && rb) {
         visualPlace.onGround = true;
-        visualPlace.wheelPose.Take(&GetTransform());
+        const engine::Transform& self = GetTransform();
         visualPlace.meshParentPose.Take(visual->Parent());
+        if (visual->Parent() == self.Parent()) {
+            visualPlace.wheelLocal = self.LocalPosition();
+        } else {
+            visualPlace.wheelLocal.reset();
+            visualPlace.wheelPose.Take(&self);
+        }
         visualPlace.drop = downwards * (Hit().distance - garageRadius - rayOriginOffset);
         visualPlace.lift.reset();
         const float speedFactor = car ? car->SpeedFactor : 0.0f;
@@ -249,7 +255,10 @@ void Wheel::PlaceVisual(float frameDeltaTime, int drawnLayers) {
     visualSteer = steerable ? math::Lerp(visualSteer, steerAngle * 2.42f, math::Clamp01(deltaTime * 7.0f)) : 0.0f;
     visualOwed = true;
     if (VisualOnlyDrawn() && !engine::LayerMask::Contains(drawnLayers, visual->GetSceneObject().Layer())) {
-        visualRenderer->OwePlacement([this] { MoveVisual(); });
+        if (!placementHanded) {
+            visualRenderer->OwePlacement([this] { MoveVisual(); });
+            placementHanded = true;
+        }
     } else {
         MoveVisual();
     }
@@ -263,8 +272,9 @@ engine::Vector3 Wheel::VisualLocalPosition() const {
     if (!visualPlace.onGround) {
         return visualPlace.local;
     }
-    Vector3 local =
-        visualPlace.meshParentPose.InverseTransformPoint(visualPlace.wheelPose.Position() + visualPlace.drop);
+    const Vector3 wheelAt = visualPlace.wheelLocal ? visualPlace.meshParentPose.TransformPoint(*visualPlace.wheelLocal)
+                                                   : visualPlace.wheelPose.Position();
+    Vector3 local = visualPlace.meshParentPose.InverseTransformPoint(wheelAt + visualPlace.drop);
     if (visualPlace.lift) {
         local.y += *visualPlace.lift;
     }
@@ -272,6 +282,7 @@ engine::Vector3 Wheel::VisualLocalPosition() const {
 }
 
 void Wheel::MoveVisual() {
+    placementHanded = false;
     if (!visualOwed || !visual) {
         return;
     }

@@ -140,6 +140,9 @@ private:
     // placed, or at a local position already worked out.
     struct VisualPlace {
         bool onGround = false;
+        // The wheel's local position when the mesh hangs on the wheel's own parent, whose snapshot then places the
+        // wheel too; else the wheel's own snapshot.
+        std::optional<engine::Vector3> wheelLocal;
         engine::TransformSnapshot wheelPose;
         engine::TransformSnapshot meshParentPose;
         engine::Vector3 drop;
@@ -174,6 +177,8 @@ private:
     float skidInstensity = 0.0f;
     VisualPlace visualPlace;
     bool visualOwed = false;
+    // The renderer holds the work that moves the mesh and has not done it yet: handing it over again changes nothing.
+    bool placementHanded = false;
     engine::Ref<engine::Renderer> visualRenderer;
     // The mesh object's component count when it had only its filter and renderers; 0 when it had more.
     std::size_t visualPlainComponents = 0;

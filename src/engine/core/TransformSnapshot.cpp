@@ -12,15 +12,26 @@ void TransformSnapshot::Take(const Transform* transform) {
     }
 }
 
+namespace {
+
+template <typename Levels> Vector3 ToWorld(Levels begin, Levels end, Vector3 point) {
+    for (auto level = begin; level != end; ++level) {
+        point = local_space::PointToParent(level->position, level->rotation, level->scale, point);
+    }
+    return point;
+}
+
+} // namespace
+
 Vector3 TransformSnapshot::Position() const {
     if (levels.empty()) {
         return Vector3::Zero();
     }
-    Vector3 point = levels.front().position;
-    for (auto level = levels.begin() + 1; level != levels.end(); ++level) {
-        point = local_space::PointToParent(level->position, level->rotation, level->scale, point);
-    }
-    return point;
+    return ToWorld(levels.begin() + 1, levels.end(), levels.front().position);
+}
+
+Vector3 TransformSnapshot::TransformPoint(const Vector3& local) const {
+    return ToWorld(levels.begin(), levels.end(), local);
 }
 
 Vector3 TransformSnapshot::InverseTransformPoint(const Vector3& world) const {

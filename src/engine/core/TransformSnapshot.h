@@ -17,6 +17,8 @@ public:
     void Take(const Transform* transform);
     // Where the transform stood in the world.
     Vector3 Position() const;
+    // Where a child at a local position stood: to the bit the child's own snapshot's position.
+    Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
 
 private:

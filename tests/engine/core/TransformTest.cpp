@@ -120,11 +120,16 @@ TEST_F(TransformTest, ASnapshotAnswersAsItsTransformDidWhenItWasTaken) {
     engine::TransformSnapshot snapshot;
     snapshot.Take(&SceneObject::Create("elsewhere").GetTransform());
     snapshot.Take(&leaf);
+    // The parent's snapshot places the leaf where the leaf's own does.
+    engine::TransformSnapshot parent;
+    parent.Take(leaf.Parent());
+    const Vector3 leafLocal = leaf.LocalPosition();
     leaf.SetLocalRotation(Quaternion::Euler(0, 90, 0));
     leaf.Parent()->SetLocalScale({1, 1, 1});
     leaf.Parent()->Parent()->SetLocalPosition({7, 7, 7});
     leaf.Parent()->SetParent(nullptr);
     EXPECT_EQ(snapshot.Position(), position);
+    EXPECT_EQ(parent.TransformPoint(leafLocal), position);
     for (std::size_t i = 0; i < points.size(); ++i) {
         EXPECT_EQ(snapshot.InverseTransformPoint(points[i]), taken[i]) << i;
     }
