@@ -159,19 +159,20 @@ void Wheel::UpdateGroundTag() {
     roadTag = isGrounded ? TagOf(Hit().sceneObject) : RoadTag::Air;
 }
 
+Wheel::Axes Wheel::Axes::Of(const engine::Quaternion& rotation) {
+    return {rotation * Vector3::Forward(), rotation * Vector3::Right(), rotation * Vector3::Up()};
+}
+
 void Wheel::OnFixedUpdate(float fixedDeltaTime) {
     (void)fixedDeltaTime;
     lastFixedUpdateTime = engine::Time::GameTimeFloat();
-    rayLength = suspensionDistance + radius + 1.0f;
-    CastRay();
-    Suspension();
+    const Axes axes = CastAndSpring();
     if (car && car->isMenuCar) {
         return;
     }
-    // The skid and the tyre read the wheel's forward axis as the suspension left it.
-    const Vector3 forward = GetTransform().Forward();
-    Skid(forward);
-    Friction(forward);
+    // The skid and the tyre read the wheel's axes as the suspension left them.
+    Skid(axes.forward);
+    Friction(axes);
     UpdateRPM();
 }
 
@@ -179,32 +180,40 @@ void Wheel::TutorialFixedUpdate(float fixedDeltaTime) {
     (void)fixedDeltaTime;
     deltaTime = engine::Time::DeltaTime();
     lastFixedUpdateTime = engine::Time::GameTimeFloat();
-    rayLength = suspensionDistance + radius + 1.0f;
-    CastRay();
-    Suspension();
-    Skid(GetTransform().Forward());
+    Skid(CastAndSpring().forward);
     if (car && car->IsPlayer()) {
         SkidMarks();
     }
 }
 
-void Wheel::CastRay() {
-    ray = engine::Ray(GetTransform().Position() + GetTransform().Up() * rayOriginOffset, downwards);
+Wheel::Axes Wheel::CastAndSpring() {
+    rayLength = suspensionDistance + radius + 1.0f;
+    const engine::Transform& self = GetTransform();
+    const engine::Quaternion rotation = self.Rotation();
+    const Vector3 up = rotation * Vector3::Up();
+    const Vector3 right = rotation * Vector3::Right();
+    CastRay(up);
+    Suspension(up, right);
+    // Only a steered wheel turns in its suspension; the others keep the axes they had.
+    return steerable ? Axes::Of(self.Rotation()) : Axes{rotation * Vector3::Forward(), right, up};
+}
+
+void Wheel::CastRay(const Vector3& up) {
+    ray = engine::Ray(GetTransform().Position() + up * rayOriginOffset, downwards);
     // Triggers (checkpoints, zones) are not ground.
     isGrounded = engine::Physics::Raycast(ray, hitResults.data(), 1, rayLength, raycastLayers,
                                           engine::QueryTriggerInteraction::Ignore) > 0;
 }
 
-void Wheel::Suspension() {
+void Wheel::Suspension(const Vector3& up, const Vector3& right) {
     engine::Transform& self = GetTransform();
     if (isGrounded && rb) {
         const engine::RaycastHit& hit = Hit();
         compressionDistance = 1.0f - hit.distance / rayLength;
         groundPointVelocity = rb->GetPointVelocity(hit.point);
         const Vector3& p = groundPointVelocity;
-        const Vector3 up = self.Up();
         const Vector3 vUp = up * Vector3::Dot(p, up);
-        const Vector3 vSide = self.Right() * rbTransform->InverseTransformDirection(p).x;
+        const Vector3 vSide = right * rbTransform->InverseTransformDirection(p).x;
         rb->AddForceAtPosition(-damper * vUp - (compressionDistance * stiffness) * downwards + vSide, hit.point);
     } else {
         compressionDistance = 0.0f;
@@ -310,10 +319,10 @@ void Wheel::Skid(const Vector3& forward) {
 }
 
 engine::Vector3 Wheel::TyreForce(const Vector3& pointVelocity, const Vector3& normal, float mass,
-                                 const Vector3& f) const {
-    const engine::Transform& self = GetTransform();
-    const Vector3 r = self.Right();
-    const float k = CosAngle(normal, self.Up());
+                                 const Axes& axes) const {
+    const Vector3& f = axes.forward;
+    const Vector3& r = axes.right;
+    const float k = CosAngle(normal, axes.up);
     const Vector3 v = r * (Vector3::Dot(pointVelocity, r) * k) + f * (Vector3::Dot(pointVelocity, f) * k);
     const float lateral = -_sidewaysGrip * mass * Vector3::Dot(r, v);
     const Vector3 stopping = f * (-_forwardGrip * mass * Vector3::Dot(f, v));
@@ -325,14 +334,14 @@ engine::Vector3 Wheel::TyreForce(const Vector3& pointVelocity, const Vector3& no
     return r * lateral + stopping - rest + direction * braking;
 }
 
-void Wheel::Friction(const Vector3& forward) {
+void Wheel::Friction(const Axes& axes) {
     if (!isGrounded || !rb) {
         return;
     }
     const engine::RaycastHit& hit = Hit();
     const float mass = car ? car->GetMass() : CarController::DefaultMass;
-    rb->AddForceAtPosition(TyreForce(groundPointVelocity, hit.normal, mass, forward), hit.point);
-    rb->AddForceAtPosition(forward * (motorTorque / radius * _forwardGrip), hit.point);
+    rb->AddForceAtPosition(TyreForce(groundPointVelocity, hit.normal, mass, axes), hit.point);
+    rb->AddForceAtPosition(axes.forward * (motorTorque / radius * _forwardGrip), hit.point);
 }
 
 bool Wheel::ManualRevRunning() const {

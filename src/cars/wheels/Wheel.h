@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/TransformSnapshot.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
@@ -87,6 +88,15 @@ public:
     int lastSkid = -1;
     float lastFixedUpdateTime = 0.0f;
 
+    // The wheel's axes in the world, read off one world rotation as the transform reads each of them.
+    struct Axes {
+        engine::Vector3 forward;
+        engine::Vector3 right;
+        engine::Vector3 up;
+
+        static Axes Of(const engine::Quaternion& rotation);
+    };
+
     Wheel();
 
     const engine::RaycastHit& Hit() const { return hitResults[0]; }
@@ -123,9 +133,9 @@ public:
     // Per frame for a grounded wheel, with the wheel set's slide factors and grips.
     void UpdateSkidFactor(float sideSlideFactor, float spinoutFactor, float sideSlideGrip, float spinoutGrip);
     // The tyre's grip and braking on the body for the velocity of the contact point: sideways grip, the rolling
-    // friction's share of the stopping force and a braking force of at most the rest of it; `forward` is the wheel's.
+    // friction's share of the stopping force and a braking force of at most the rest of it, along the wheel's axes.
     engine::Vector3 TyreForce(const engine::Vector3& pointVelocity, const engine::Vector3& normal, float mass,
-                              const engine::Vector3& forward) const;
+                              const Axes& axes) const;
     // The skid against the current road's skid-mark threshold, 0..1.
     float GetSkidIntensity() const;
 
@@ -150,11 +160,14 @@ private:
         engine::Vector3 local;
     };
 
-    void CastRay();
-    void Suspension();
-    // Both with the wheel's forward axis.
+    // Both with the wheel's axes before a steered wheel turns for this step.
+    void CastRay(const engine::Vector3& up);
+    void Suspension(const engine::Vector3& up, const engine::Vector3& right);
+    // A step's ray and suspension; the wheel's axes as the suspension left them.
+    Axes CastAndSpring();
+    // With the wheel's forward axis.
     void Skid(const engine::Vector3& forward);
-    void Friction(const engine::Vector3& forward);
+    void Friction(const Axes& axes);
     void UpdateRPM();
     void UpdateGroundTag();
     void SkidMarks();

@@ -47,8 +47,8 @@ TEST_F(WheelForcesTest, BrakingNeverTakesMoreThanRollingFrictionLeavesOfTheStopp
     for (const Case& c : cases) {
         wheel._rollingFriction = c.rolling;
         wheel.brakeTorque = c.brakeTorque;
-        const Vector3 forward = wheel.GetTransform().Forward();
-        EXPECT_TRUE(Near(wheel.TyreForce(c.velocity, c.normal, 1200.0f, forward), c.expected, 0.5f)) << c.name;
+        const Wheel::Axes axes = Wheel::Axes::Of(wheel.GetTransform().Rotation());
+        EXPECT_TRUE(Near(wheel.TyreForce(c.velocity, c.normal, 1200.0f, axes), c.expected, 0.5f)) << c.name;
     }
 }
 
