@@ -365,19 +365,42 @@ void Wheel::UpdateRPM() {
     }
 }
 
+Wheel::CarReading Wheel::ReadCar() const {
+    CarReading reading;
+    reading.car = car.Get();
+    reading.body = rb;
+    reading.taken = true;
+    reading.burnout = car && (ManualRevRunning() || car->visualsManipulating || !car->HasCollision());
+    if (reading.burnout) {
+        reading.torquePerWheel = car->engine->MotorTorquePerWheel();
+        reading.burnoutSlipEffect = car->skidCalculus->BurnoutSlipEffect();
+        reading.burnoutSlipTime = car->skidCalculus->burnoutSlipTime;
+    }
+    reading.speed = rb ? rb->Velocity().Magnitude() : 0.0f;
+    return reading;
+}
+
 void Wheel::UpdateSkidFactor(float sideSlideFactor, float spinoutFactor, float sideSlideGrip, float spinoutGrip) {
+    CarReading reading;
+    UpdateSkidFactor(reading, sideSlideFactor, spinoutFactor, sideSlideGrip, spinoutGrip);
+}
+
+void Wheel::UpdateSkidFactor(CarReading& reading, float sideSlideFactor, float spinoutFactor, float sideSlideGrip,
+                             float spinoutGrip) {
+    if (!reading.taken || reading.car != car.Get() || reading.body != rb) {
+        reading = ReadCar();
+    }
     burnoutFactor = 0.0f;
-    if (car && (ManualRevRunning() || car->visualsManipulating || !car->HasCollision())) {
-        const float perWheel = car->engine->MotorTorquePerWheel();
+    if (reading.burnout) {
+        const float perWheel = reading.torquePerWheel;
         const float share = perWheel != 0.0f ? motorTorque / perWheel : 0.0f;
-        burnoutFactor =
-            (share - (1.0f - car->skidCalculus->BurnoutSlipEffect())) / (1.0f - car->skidCalculus->burnoutSlipTime);
+        burnoutFactor = (share - (1.0f - reading.burnoutSlipEffect)) / (1.0f - reading.burnoutSlipTime);
     }
     const float grip = math::Min(sideSlideGrip, math::Min(spinoutGrip, 1.0f));
     _forwardGrip = forwardGrip;
     _sidewaysGrip = grip * sidewaysGrip;
     if (isGrounded && rb) {
-        const float s = rb->Velocity().Magnitude();
+        const float s = reading.speed;
         const float target = math::Clamp01(
             math::Max(2.0f * burnoutFactor, math::Max(s * sideSlideFactor * 0.05f, s * spinoutFactor * 0.05f)) * 1.1f -
             0.1f);

@@ -130,8 +130,25 @@ public:
     void OnFixedUpdate(float fixedDeltaTime);
     // The step of a recorded or scripted drive: ray, suspension, skid and marks, no forces of the tyre.
     void TutorialFixedUpdate(float fixedDeltaTime);
+    // What the skid update reads of the wheel's car and body, alike for every wheel on them within a frame.
+    struct CarReading {
+        const CarController* car = nullptr;
+        const engine::RigidBody* body = nullptr;
+        bool taken = false;
+        // The engine's torque spins the wheels up: a manual rev, the visuals at work or a car touching nothing.
+        bool burnout = false;
+        float torquePerWheel = 0.0f;
+        float burnoutSlipEffect = 0.0f;
+        float burnoutSlipTime = 0.0f;
+        float speed = 0.0f;
+    };
+
     // Per frame for a grounded wheel, with the wheel set's slide factors and grips.
     void UpdateSkidFactor(float sideSlideFactor, float spinoutFactor, float sideSlideGrip, float spinoutGrip);
+    // The same with a reading of the car that another of its wheels may have taken this frame (the wheel set's, for
+    // its wheels in turn); taken anew unless it is of this wheel's car and body.
+    void UpdateSkidFactor(CarReading& reading, float sideSlideFactor, float spinoutFactor, float sideSlideGrip,
+                          float spinoutGrip);
     // The tyre's grip and braking on the body for the velocity of the contact point: sideways grip, the rolling
     // friction's share of the stopping force and a braking force of at most the rest of it, along the wheel's axes.
     engine::Vector3 TyreForce(const engine::Vector3& pointVelocity, const engine::Vector3& normal, float mass,
@@ -172,6 +189,7 @@ private:
     void UpdateGroundTag();
     void SkidMarks();
     bool ManualRevRunning() const;
+    CarReading ReadCar() const;
     engine::Vector3 VisualLocalPosition() const;
     void MoveVisual();
     // A mesh with no other component and no child: only drawing shows where it is.

@@ -275,6 +275,8 @@ void Wheels::UpdateFrame() {
     float burnoutSum = 0.0f;
     // No wheel switches a camera: the drawn layers stand for all of them.
     const int drawnLayers = engine::RenderSystem::DrawnLayers();
+    // The wheels read the car for their skid once between them.
+    Wheel::CarReading carReading;
     ForEachWheel([&](Wheel& wheel) {
         wheel._rollingFriction = rollingFriction;
         wheel.stiffness = stiffness;
@@ -283,7 +285,7 @@ void Wheels::UpdateFrame() {
         skidSum += wheel.SkidFactor;
         burnoutSum += wheel.burnoutFactor;
         if (wheel.isGrounded) {
-            wheel.UpdateSkidFactor(sideSlideFactor, spinoutFactor, sideSlideGrip, spinoutGrip);
+            wheel.UpdateSkidFactor(carReading, sideSlideFactor, spinoutFactor, sideSlideGrip, spinoutGrip);
             ++groundedWheels;
             SkidTotal += wheel.skidTotal;
         }
