@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace engine::bullet {
 
@@ -21,6 +22,12 @@ namespace {
 // this far out, in our test or in Bullet's, which works in world space.
 constexpr btScalar ContactReach = btScalar(0.01);
 constexpr btScalar CoordinateReach = btScalar(1e-5);
+// Shapes out beyond this, or not a number, are left to Bullet: sums and products of their coordinates stay finite.
+constexpr btScalar FarOut = btScalar(1e18);
+
+bool Bounded(const btVector3& point) {
+    return std::abs(point.x()) < FarOut && std::abs(point.y()) < FarOut && std::abs(point.z()) < FarOut;
+}
 
 // The swept shape in a mesh's space: its segment at the start and at the end of the sweep, the corners of the
 // parallelogram the segment sweeps out, and how far around that the shape and the triangles' margin reach, with the
@@ -67,20 +74,175 @@ struct SweptSegment {
 };
 
 // The swept shape where it stands: its segment at the start and at the end of the sweep, the reach around that of the
-// shape, of its turning on the way and of the tolerance, and its largest coordinate.
+// shape, of its turning on the way and of the tolerance, its largest coordinate, its axes at the start and whether all
+// of it is bounded.
 struct SweptShape {
     std::array<btVector3, 4> corners;
     btScalar reach = 0;
     btScalar largest = 0;
+    btMatrix3x3 axes;
+    bool bounded = false;
 };
 
 SweptShape SweptAt(const ConvexCore& core, const btTransform& from, const btTransform& to, btScalar turning) {
-    SweptShape swept{{from * core.a, from * core.b, to * core.a, to * core.b}};
+    SweptShape swept;
+    swept.corners = {from * core.a, from * core.b, to * core.a, to * core.b};
     for (const btVector3& corner : swept.corners) {
         swept.largest = std::max(swept.largest, LargestCoordinate(corner));
     }
     swept.reach = core.radius + turning + ContactReach;
+    swept.axes = from.getBasis().transpose();
+    swept.bounded = std::abs(swept.reach) < FarOut && std::all_of(swept.corners.begin(), swept.corners.end(), Bounded);
     return swept;
+}
+
+// A box, sphere or capsule where it stands, as Bullet's cast meets it: its centre, the half axes whose sums and
+// differences reach its core's corners (a box's three, a capsule's one, none for a sphere), the radius around its
+// core that holds the rest (a box's margin lies within its corners), and its largest coordinate.
+struct ConvexTarget {
+    btVector3 centre;
+    std::array<btVector3, 3> halfAxes;
+    int axisCount = 0;
+    btScalar radius = 0;
+    btScalar largest = 0;
+
+    // How far its core reaches from its centre along the axis, in the axis's length.
+    btScalar HalfWidth(const btVector3& axis) const {
+        btScalar width = 0;
+        for (int i = 0; i < axisCount; ++i) {
+            width += std::abs(axis.dot(halfAxes[std::size_t(i)]));
+        }
+        return width;
+    }
+};
+
+std::optional<ConvexTarget> TargetOf(const btCollisionShape& shape, const btTransform& where) {
+    ConvexTarget target;
+    target.centre = where.getOrigin();
+    const btMatrix3x3& turn = where.getBasis();
+    const int type = shape.getShapeType();
+    if (type == BOX_SHAPE_PROXYTYPE) {
+        const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin().absolute();
+        for (int axis = 0; axis < 3; ++axis) {
+            target.halfAxes[std::size_t(axis)] = turn.getColumn(axis) * half[axis];
+        }
+        target.axisCount = 3;
+    } else if (type == CAPSULE_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {
+        const ConvexCore core = CoreOf(static_cast<const btConvexShape&>(shape));
+        target.centre = where * ((core.a + core.b) * btScalar(0.5));
+        target.halfAxes[0] = turn * ((core.b - core.a) * btScalar(0.5));
+        target.axisCount = type == CAPSULE_SHAPE_PROXYTYPE ? 1 : 0;
+        target.radius = core.radius;
+    } else {
+        return std::nullopt;
+    }
+    target.largest = LargestCoordinate(target.centre);
+    for (int i = 0; i < target.axisCount; ++i) {
+        const btVector3& half = target.halfAxes[std::size_t(i)];
+        if (!Bounded(half)) {
+            return std::nullopt;
+        }
+        target.largest += LargestCoordinate(half);
+    }
+    if (!Bounded(target.centre) || !(std::abs(target.radius) < FarOut)) {
+        return std::nullopt;
+    }
+    return target;
+}
+
+// From the nearest point of segment p0-p1 to the nearest point of segment q0-q1, or near enough: any way between them
+// serves as an axis.
+btVector3 Between(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1) {
+    const btVector3 along = p1 - p0;
+    const btVector3 other = q1 - q0;
+    const btVector3 start = p0 - q0;
+    const btScalar a = along.length2();
+    const btScalar e = other.length2();
+    const btScalar b = along.dot(other);
+    const btScalar c = along.dot(start);
+    const btScalar f = other.dot(start);
+    const btScalar denominator = a * e - b * b;
+    btScalar s = denominator > 0 ? std::clamp((b * f - c * e) / denominator, btScalar(0), btScalar(1)) : btScalar(0);
+    btScalar t = e > 0 ? (b * s + f) / e : btScalar(0);
+    if (t < 0 || t > 1) {
+        t = std::clamp(t, btScalar(0), btScalar(1));
+        s = a > 0 ? std::clamp((b * t - c) / a, btScalar(0), btScalar(1)) : btScalar(0);
+    }
+    return (q0 + other * t) - (p0 + along * s);
+}
+
+// Whether the target stays farther than Bullet's cast could hit from wherever the swept shape passes: a gap wider
+// than the reach along any axis separates them by at least as much. The axes tried: a capsule's between the nearest
+// points of its segment and the swept segment at the start and at the end, between the centres, the target's own and
+// the swept shape's, and across a box's and the segment's or the sweep's.
+bool SweptClearOf(const SweptShape& swept, const ConvexTarget& target) {
+    if (!swept.bounded) {
+        return false;
+    }
+    const btScalar reach = swept.reach + target.radius + std::max(swept.largest, target.largest) * CoordinateReach;
+    const std::array<btVector3, 4>& corners = swept.corners;
+    // The gap along an axis of any length, measured in its length; written so that an axis not a number separates
+    // nothing.
+    const auto separates = [&](const btVector3& axis) {
+        const btScalar c0 = axis.dot(corners[0]);
+        const btScalar c1 = axis.dot(corners[1]);
+        const btScalar c2 = axis.dot(corners[2]);
+        const btScalar c3 = axis.dot(corners[3]);
+        const btScalar centre = axis.dot(target.centre);
+        const btScalar width = target.HalfWidth(axis);
+        const btScalar gap =
+            std::max(std::min({c0, c1, c2, c3}) - (centre + width), (centre - width) - std::max({c0, c1, c2, c3}));
+        return gap > 0 && gap * gap > reach * reach * axis.length2();
+    };
+    if (target.axisCount == 1) {
+        const btVector3 end0 = target.centre - target.halfAxes[0];
+        const btVector3 end1 = target.centre + target.halfAxes[0];
+        if (separates(Between(corners[0], corners[1], end0, end1)) ||
+            separates(Between(corners[2], corners[3], end0, end1))) {
+            return true;
+        }
+    }
+    if (separates(target.centre - (corners[0] + corners[1] + corners[2] + corners[3]) * btScalar(0.25))) {
+        return true;
+    }
+    for (int axis = 0; axis < target.axisCount; ++axis) {
+        if (separates(target.halfAxes[std::size_t(axis)])) {
+            return true;
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        if (separates(swept.axes[axis])) {
+            return true;
+        }
+    }
+    if (target.axisCount == 3) {
+        for (const btVector3& half : target.halfAxes) {
+            if (separates(half.cross(corners[1] - corners[0])) || separates(half.cross(corners[2] - corners[0]))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether Bullet's cast could hit no part of the object: each is a box, sphere or capsule the swept shape stays clear
+// of.
+bool SweptClearOf(const SweptShape& swept, const btCollisionObject& object) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& where = object.getWorldTransform();
+    if (!shape.isCompound()) {
+        const std::optional<ConvexTarget> target = TargetOf(shape, where);
+        return target && SweptClearOf(swept, *target);
+    }
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    for (int child = 0; child < compound.getNumChildShapes(); ++child) {
+        const std::optional<ConvexTarget> target =
+            TargetOf(*compound.getChildShape(child), where * compound.getChildTransform(child));
+        if (!target || !SweptClearOf(swept, *target)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 SweptSegment InMesh(const SweptShape& swept, const btTransform& toMesh, btScalar margin) {
@@ -179,7 +341,7 @@ public:
         }
         if (object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
             SweepMesh(shape, swept, from, to, *object, callback);
-        } else {
+        } else if (!SweptClearOf(swept, *object)) {
             btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), callback, 0);
         }

@@ -2,6 +2,8 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ConvexCore.h"
 #include "engine/physics/ConvexSweep.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -83,8 +85,41 @@ struct Sweep {
     btTransform to;
 };
 
-// A turned bumpy terrain with a second laid exactly over it, a standing one as a barrier, a coarse one far out and
-// a box: the sweeps meet meshes on their faces, edges and corners, and other shapes through Bullet.
+// A body standing still where it is put: a car's capsule, or a box, a sphere and a capsule on children of its own.
+SceneObject& StandingBody(const char* name, const Vector3& position, const engine::Quaternion& rotation,
+                          bool severalShapes) {
+    SceneObject& object = SceneObject::Create(name);
+    object.GetTransform().SetPosition(position);
+    object.GetTransform().SetRotation(rotation);
+    if (severalShapes) {
+        SceneObject& box = SceneObject::Create("crate box");
+        box.GetTransform().SetParent(&object.GetTransform(), false);
+        box.AddComponent<engine::BoxCollider>().SetSize({1.2f, 0.8f, 1.6f});
+        SceneObject& ball = SceneObject::Create("crate ball");
+        ball.GetTransform().SetParent(&object.GetTransform(), false);
+        ball.GetTransform().SetLocalPosition({0, 1.1f, 0.3f});
+        ball.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
+        SceneObject& bar = SceneObject::Create("crate bar");
+        bar.GetTransform().SetParent(&object.GetTransform(), false);
+        bar.GetTransform().SetLocalPosition({1.4f, 0, 0});
+        auto& capsule = bar.AddComponent<engine::CapsuleCollider>();
+        capsule.SetRadius(0.25f);
+        capsule.SetHeight(1.5f);
+    } else {
+        auto& capsule = object.AddComponent<engine::CapsuleCollider>();
+        capsule.SetCenter({0, 0.75f, 0});
+        capsule.SetRadius(0.75f);
+        capsule.SetHeight(4.2f);
+        capsule.SetDirection(2);
+    }
+    auto& body = object.AddComponent<engine::RigidBody>();
+    body.SetIsKinematic(true);
+    return object;
+}
+
+// A turned bumpy terrain with a second laid exactly over it, a standing one as a barrier, a coarse one far out, a
+// box, a turned thin box, a car and a body of three shapes: the sweeps meet meshes on their faces, edges and corners,
+// and other shapes through Bullet.
 class ConvexSweepTest : public PhysicsTest {
 protected:
     void SetUp() override {
@@ -103,6 +138,9 @@ protected:
         wall.GetTransform().SetPosition({20, 0, 0});
         wall.GetTransform().SetRotation(engine::Quaternion::Euler(80, 0, 15));
         StaticBox("box", {3, 0.5f, 4}, {1, 1, 2});
+        StaticBox("gate", {10, 1, 6}, {0.4f, 2, 6}).GetTransform().SetRotation(engine::Quaternion::Euler(10, 40, 5));
+        StandingBody("rival", {6, 1.5f, 2}, engine::Quaternion::Euler(0, 30, 4), false);
+        StandingBody("crate", {0, 2, 8}, engine::Quaternion::Euler(20, -50, 10), true);
         shapes.push_back(std::make_unique<btCapsuleShapeZ>(0.75f, 2.7f)); // a car's body
         shapes.push_back(std::make_unique<btCapsuleShape>(0.3f, 0.8f));
         shapes.push_back(std::make_unique<btSphereShape>(0.45f));
@@ -207,6 +245,99 @@ TEST_F(ConvexSweepTest, SweepsStoppingJustShortOfAWallReportWhatBulletsSweepRepo
     }
     // Those that reach the wall hit.
     EXPECT_GT(ExpectBulletsResults(sweeps), static_cast<int>(sweeps.size()) / 2) << "the sweeps met the wall";
+}
+
+// Where a sweep may pass a shape: a point of its surface, the way out of it there and a way along it.
+struct Skirt {
+    btVector3 point;
+    btVector3 out;
+    btVector3 along;
+};
+
+// Points all over each box, sphere and capsule of the world other than its meshes: on a box's faces and beyond their
+// edges, around a capsule's sides and caps, around a sphere.
+std::vector<Skirt> SkirtsOfShapes(const btCollisionWorld& world) {
+    std::vector<Skirt> skirts;
+    const auto add = [&](const btCollisionShape& shape, const btTransform& where) {
+        const btMatrix3x3& turn = where.getBasis();
+        if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            for (int axis = 0; axis < 3; ++axis) {
+                const btVector3 first = turn.getColumn((axis + 1) % 3);
+                const btVector3 second = turn.getColumn((axis + 2) % 3);
+                for (const btScalar side : {btScalar(-1), btScalar(1)}) {
+                    const btVector3 out = turn.getColumn(axis) * side;
+                    for (const btScalar u : {btScalar(-1.15), btScalar(0), btScalar(0.9)}) {
+                        for (const btScalar v : {btScalar(-0.5), btScalar(1.1)}) {
+                            const btVector3 point = where.getOrigin() + out * half[axis] +
+                                                    first * (u * half[(axis + 1) % 3]) +
+                                                    second * (v * half[(axis + 2) % 3]);
+                            skirts.push_back({point, out, u == 0 ? second : first});
+                        }
+                    }
+                }
+            }
+            return;
+        }
+        const engine::bullet::ConvexCore core = engine::bullet::CoreOf(static_cast<const btConvexShape&>(shape));
+        const btVector3 a = where * core.a;
+        const btVector3 b = where * core.b;
+        const btVector3 axis = (b - a).fuzzyZero() ? turn.getColumn(1) : (b - a).normalized();
+        btVector3 across;
+        btVector3 unused;
+        btPlaneSpace1(axis, across, unused);
+        for (int step = 0; step < 6; ++step) {
+            const btVector3 out = across.rotate(axis, btScalar(step) * SIMD_PI / 3);
+            for (const btScalar at : {btScalar(0.2), btScalar(0.7)}) {
+                skirts.push_back({a.lerp(b, at) + out * core.radius, out, axis});
+            }
+            const btVector3 cap = (axis + out * btScalar(0.5)).normalized();
+            skirts.push_back({b + cap * core.radius, cap, out.cross(cap)});
+        }
+    };
+    for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
+        const btCollisionObject& object = *world.getCollisionObjectArray()[i];
+        const btCollisionShape& shape = *object.getCollisionShape();
+        if (!shape.isCompound()) {
+            if (shape.isConvex()) {
+                add(shape, object.getWorldTransform());
+            }
+            continue;
+        }
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int child = 0; child < compound.getNumChildShapes(); ++child) {
+            add(*compound.getChildShape(child), object.getWorldTransform() * compound.getChildTransform(child));
+        }
+    }
+    return skirts;
+}
+
+// A car's body and a ball passing boxes, spheres and capsules, alone or in a compound, alongside or coming to a stop,
+// at gaps around Bullet's contact distance and around the reach beyond which the sweep spares them Bullet's cast.
+TEST_F(ConvexSweepTest, SweepsPassingBoxesSpheresAndCapsulesReportWhatBulletsSweepReports) {
+    const std::vector<Skirt> skirts = SkirtsOfShapes(engine::PhysicsWorld::Instance()->Bullet());
+    ASSERT_GT(skirts.size(), 100u);
+    std::vector<Sweep> sweeps;
+    for (const Skirt& skirt : skirts) {
+        for (const float gap :
+             {-0.002f, 0.0f, 0.0008f, 0.0012f, 0.006f, 0.0098f, 0.0101f, 0.0104f, 0.0108f, 0.012f, 0.02f, 0.1f}) {
+            for (const std::size_t shape : {std::size_t(0), std::size_t(2)}) {
+                const btScalar radius = shape == 0 ? 0.75f : 0.45f;
+                const btVector3 end = skirt.point + skirt.out * (radius + gap);
+                // The car's body lies along the way it passes, as a car drives by.
+                const btTransform from(shortestArcQuat(btVector3(0, 0, 1), skirt.along), end);
+                btTransform passing = from;
+                passing.setOrigin(end - skirt.along * 1.5f);
+                btTransform passed = from;
+                passed.setOrigin(end + skirt.along * 1.5f);
+                btTransform coming = from;
+                coming.setOrigin(end + skirt.out * 0.9f);
+                sweeps.push_back({shapes[shape].get(), passing, passed});
+                sweeps.push_back({shapes[shape].get(), coming, from});
+            }
+        }
+    }
+    EXPECT_GT(ExpectBulletsResults(sweeps), static_cast<int>(sweeps.size()) / 4) << "the sweeps met the shapes";
 }
 
 } // namespace
