@@ -29,50 +29,6 @@ bool Bounded(const btVector3& point) {
     return std::abs(point.x()) < FarOut && std::abs(point.y()) < FarOut && std::abs(point.z()) < FarOut;
 }
 
-// The swept shape in a mesh's space: its segment at the start and at the end of the sweep, the corners of the
-// parallelogram the segment sweeps out, and how far around that the shape and the triangles' margin reach, with the
-// tolerance.
-struct SweptSegment {
-    std::array<btVector3, 4> corners;
-    btScalar reach = 0;
-
-    // Whether the triangle's extent along the axis stays clear of the swept shape's.
-    bool Clear(const btVector3& axis, const btVector3* triangle) const {
-        const btScalar t0 = axis.dot(triangle[0]);
-        const btScalar t1 = axis.dot(triangle[1]);
-        const btScalar t2 = axis.dot(triangle[2]);
-        const btScalar c0 = axis.dot(corners[0]);
-        const btScalar c1 = axis.dot(corners[1]);
-        const btScalar c2 = axis.dot(corners[2]);
-        const btScalar c3 = axis.dot(corners[3]);
-        // Written so that an axis that is not a number clears nothing.
-        return std::min({c0, c1, c2, c3}) - reach > std::max({t0, t1, t2}) ||
-               std::max({c0, c1, c2, c3}) + reach < std::min({t0, t1, t2});
-    }
-
-    // Whether the swept shape may come within Bullet's contact distance of the triangle: not when the triangle's
-    // plane or one of its edges' outward planes separates them.
-    bool MayTouch(const btVector3* triangle) const {
-        const btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
-        const btScalar area = normal.length();
-        if (!(area > 0)) {
-            return true;
-        }
-        const btVector3 unit = normal / area;
-        if (Clear(unit, triangle)) {
-            return false;
-        }
-        for (int edge = 0; edge < 3; ++edge) {
-            const btVector3 out = (triangle[(edge + 1) % 3] - triangle[edge]).cross(unit);
-            const btScalar length = out.length();
-            if (length > 0 && Clear(out / length, triangle)) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
-
 // The swept shape where it stands: its segment at the start and at the end of the sweep, the reach around that of the
 // shape, of its turning on the way and of the tolerance, its largest coordinate, its axes at the start and whether all
 // of it is bounded.
@@ -245,12 +201,18 @@ bool SweptClearOf(const SweptShape& swept, const btCollisionObject& object) {
     return true;
 }
 
-SweptSegment InMesh(const SweptShape& swept, const btTransform& toMesh, btScalar margin) {
-    SweptSegment local;
+// The swept shape in a mesh's space, reaching farther by the triangles' margin and the rounding of its coordinates
+// there; a mesh at the world's origin unturned needs no turning into its space.
+TriangleGrid::NearSweep InMesh(const SweptShape& swept, const btTransform& toMesh, btScalar margin) {
+    TriangleGrid::NearSweep local;
     btScalar largest = swept.largest;
-    for (std::size_t corner = 0; corner < swept.corners.size(); ++corner) {
-        local.corners[corner] = toMesh * swept.corners[corner];
-        largest = std::max(largest, LargestCoordinate(local.corners[corner]));
+    if (toMesh == btTransform::getIdentity()) {
+        local.corners = swept.corners;
+    } else {
+        for (std::size_t corner = 0; corner < swept.corners.size(); ++corner) {
+            local.corners[corner] = toMesh * swept.corners[corner];
+            largest = std::max(largest, LargestCoordinate(local.corners[corner]));
+        }
     }
     local.reach = swept.reach + margin + largest * CoordinateReach;
     return local;
@@ -262,16 +224,12 @@ class NearTriangleCast : public btTriangleConvexcastCallback {
 public:
     NearTriangleCast(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                      btCollisionWorld::ConvexResultCallback& callback, const btCollisionObject& object,
-                     const btBvhTriangleMeshShape& mesh, const SweptShape& swept, const btTransform& toMesh)
+                     const btBvhTriangleMeshShape& mesh, const TriangleGrid::NearSweep& near)
         : btTriangleConvexcastCallback(&shape, from, to, object.getWorldTransform(), mesh.getMargin()),
-          callback(callback), object(object), swept(swept), toMesh(toMesh) {}
+          callback(callback), object(object), near(near) {}
 
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
-        // Many walks of a mesh's tree meet no triangle.
-        if (!local) {
-            local = InMesh(swept, toMesh, m_triangleCollisionMargin);
-        }
-        if (local->MayTouch(triangle)) {
+        if (near.MayTouch(triangle)) {
             btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
         }
     }
@@ -291,9 +249,7 @@ public:
 private:
     btCollisionWorld::ConvexResultCallback& callback;
     const btCollisionObject& object;
-    const SweptShape& swept;
-    const btTransform& toMesh;
-    std::optional<SweptSegment> local;
+    const TriangleGrid::NearSweep& near;
 };
 
 // The sweep against one triangle mesh as Bullet's world sweep puts it to the mesh's tree.
@@ -304,13 +260,14 @@ void SweepMesh(const btConvexShape& shape, const SweptShape& swept, const btTran
     const btVector3 fromLocal = toMesh * from.getOrigin();
     const btVector3 toLocal = toMesh * to.getOrigin();
     const btTransform turn(toMesh.getBasis() * to.getBasis());
-    NearTriangleCast cast(shape, from, to, callback, object, mesh, swept, toMesh);
+    const TriangleGrid::NearSweep near = InMesh(swept, toMesh, mesh.getMargin());
+    NearTriangleCast cast(shape, from, to, callback, object, mesh, near);
     cast.m_hitFraction = callback.m_closestHitFraction;
     cast.m_allowedPenetration = 0;
     btVector3 boxMin;
     btVector3 boxMax;
     shape.getAabb(turn, boxMin, boxMax);
-    PerformConvexcast(mesh, cast, fromLocal, toLocal, boxMin, boxMax);
+    PerformConvexcast(mesh, cast, fromLocal, toLocal, boxMin, boxMax, &near);
 }
 
 // Bullet's broadphase walk of a world sweep, set up as its own; triangle meshes are swept here, every other object

@@ -357,8 +357,43 @@ bool TriangleGrid::MayTouch(std::uint32_t leaf, const NearConvex& convex) const 
     return !(clear > convex.reach + allowance);
 }
 
+bool TriangleGrid::NearSweep::Clear(const btVector3& axis, const btVector3* triangle) const {
+    const btScalar t0 = axis.dot(triangle[0]);
+    const btScalar t1 = axis.dot(triangle[1]);
+    const btScalar t2 = axis.dot(triangle[2]);
+    const btScalar c0 = axis.dot(corners[0]);
+    const btScalar c1 = axis.dot(corners[1]);
+    const btScalar c2 = axis.dot(corners[2]);
+    const btScalar c3 = axis.dot(corners[3]);
+    // Written so that an axis that is not a number clears nothing.
+    return std::min({c0, c1, c2, c3}) - reach > std::max({t0, t1, t2}) ||
+           std::max({c0, c1, c2, c3}) + reach < std::min({t0, t1, t2});
+}
+
+bool TriangleGrid::NearSweep::MayTouch(const btVector3* triangle) const {
+    const btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+    const btScalar area = normal.length();
+    if (!(area > 0)) {
+        return true;
+    }
+    const btVector3 unit = normal / area;
+    if (Clear(unit, triangle)) {
+        return false;
+    }
+    for (int edge = 0; edge < 3; ++edge) {
+        const btVector3 out = (triangle[(edge + 1) % 3] - triangle[edge]).cross(unit);
+        const btScalar length = out.length();
+        if (length > 0 && Clear(out / length, triangle)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The plane kept for a triangle is its own to the last bit of a float, well within the sweep's tolerance; a triangle
+// without area has none and is handed over.
 bool TriangleGrid::ProcessConvexcast(btTriangleCallback& callback, const btVector3& from, const btVector3& to,
-                                     const btVector3& boxMin, const btVector3& boxMax) const {
+                                     const btVector3& boxMin, const btVector3& boxMax, const NearSweep* sweep) const {
     if (!tree) {
         return false;
     }
@@ -383,7 +418,10 @@ bool TriangleGrid::ProcessConvexcast(btTriangleCallback& callback, const btVecto
     tree->quantizeWithClamp(min.data(), reachMin, 0);
     tree->quantizeWithClamp(max.data(), reachMax, 1);
     return Visit(
-        min, max, [&](std::uint32_t leaf) { return RayPasses(leaf, ray); },
+        min, max,
+        [&](std::uint32_t leaf) {
+            return (!sweep || !sweep->Clear(planes[leaf].normal, triangles[leaf].data())) && RayPasses(leaf, ray);
+        },
         [&](std::uint32_t leaf) { HandOver(callback, leaf); });
 }
 

@@ -39,13 +39,27 @@ public:
         void SetRounding(btScalar largestCoordinate, bool meshAtOrigin);
     };
 
+    // A shape swept through the mesh's space: the corners of the parallelogram its segment sweeps out, and how far
+    // around that the shape, the triangles' margin and the tolerance reach.
+    struct NearSweep {
+        std::array<btVector3, 4> corners;
+        btScalar reach = 0;
+
+        // Whether the triangle's extent along the axis stays clear of the swept shape's.
+        bool Clear(const btVector3& axis, const btVector3* triangle) const;
+        // Whether the swept shape may come within reach of the triangle: not when the triangle's plane or one of its
+        // edges' outward planes separates them.
+        bool MayTouch(const btVector3* triangle) const;
+    };
+
     // btBvhTriangleMeshShape::processAllTriangles and performConvexcast. Whether the walk was answered: a box larger
     // than the reach or one beginning in a crowded cell is left to Bullet's own walk. With a convex shape, the
     // triangles whose planes Bullet's contact test would find it clear of are not handed over.
     bool ProcessOverlapping(btTriangleCallback& callback, const btVector3& aabbMin, const btVector3& aabbMax,
                             const NearConvex* convex = nullptr) const;
+    // With a swept shape, the triangles whose planes it stays clear of are not handed over.
     bool ProcessConvexcast(btTriangleCallback& callback, const btVector3& from, const btVector3& to,
-                           const btVector3& boxMin, const btVector3& boxMax) const;
+                           const btVector3& boxMin, const btVector3& boxMax, const NearSweep* sweep = nullptr) const;
 
 private:
     using Quantized = std::array<unsigned short, 3>;

@@ -34,10 +34,12 @@ void TriangleMeshShape::setLocalScaling(const btVector3& scaling) {
 }
 
 void PerformConvexcast(btBvhTriangleMeshShape& mesh, btTriangleCallback& callback, const btVector3& from,
-                       const btVector3& to, const btVector3& boxMin, const btVector3& boxMax) {
+                       const btVector3& to, const btVector3& boxMin, const btVector3& boxMax,
+                       const TriangleGrid::NearSweep* sweep) {
     // Comparing the types is a compare of two pointers when they match.
     if (typeid(mesh) != typeid(TriangleMeshShape) ||
-        !static_cast<const TriangleMeshShape&>(mesh).grid.ProcessConvexcast(callback, from, to, boxMin, boxMax)) {
+        !static_cast<const TriangleMeshShape&>(mesh).grid.ProcessConvexcast(callback, from, to, boxMin, boxMax,
+                                                                            sweep)) {
         mesh.performConvexcast(&callback, from, to, boxMin, boxMax);
     }
 }

@@ -35,15 +35,18 @@ public:
 
 private:
     friend void PerformConvexcast(btBvhTriangleMeshShape& mesh, btTriangleCallback& callback, const btVector3& from,
-                                  const btVector3& to, const btVector3& boxMin, const btVector3& boxMax);
+                                  const btVector3& to, const btVector3& boxMin, const btVector3& boxMax,
+                                  const TriangleGrid::NearSweep* sweep);
 
     TriangleGrid grid;
     mutable ConvexMeshContact::MeshFrame frame;
     mutable LastBounds last;
 };
 
-// The mesh's performConvexcast, through the grid when the mesh is a TriangleMeshShape.
+// The mesh's performConvexcast, through the grid when the mesh is a TriangleMeshShape; with a swept shape, the grid
+// does not hand over the triangles whose planes it stays clear of.
 void PerformConvexcast(btBvhTriangleMeshShape& mesh, btTriangleCallback& callback, const btVector3& from,
-                       const btVector3& to, const btVector3& boxMin, const btVector3& boxMax);
+                       const btVector3& to, const btVector3& boxMin, const btVector3& boxMax,
+                       const TriangleGrid::NearSweep* sweep = nullptr);
 
 } // namespace engine::bullet
