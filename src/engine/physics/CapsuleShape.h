@@ -7,7 +7,8 @@ namespace engine::bullet {
 
 // Bullet's capsule along one axis (Base: btCapsuleShapeX, btCapsuleShape or btCapsuleShapeZ) whose box Bullet asks for
 // many times a step: the box's half extents are kept from when the capsule is made or scaled, the same sums Bullet's
-// getAabb works out every time, so that the box is Bullet's to the bit.
+// getAabb works out every time, so that the box is Bullet's to the bit; and so is the reach of its turning (its
+// angular motion disc), which a sweep asks for every time, worked out by Bullet from that box.
 template <typename Base> class CapsuleShape final : public Base {
 public:
     CapsuleShape(btScalar radius, btScalar height) : Base(radius, height) { KeepHalfExtents(); }
@@ -19,6 +20,8 @@ public:
         aabbMax = place.getOrigin() + extent;
     }
 
+    btScalar getAngularMotionDisc() const override { return disc; }
+
     void setLocalScaling(const btVector3& scaling) override {
         Base::setLocalScaling(scaling);
         KeepHalfExtents();
@@ -29,9 +32,11 @@ private:
         const btScalar radius = this->getRadius();
         halfExtents.setValue(radius, radius, radius);
         halfExtents[this->getUpAxis()] = radius + this->getHalfHeight();
+        disc = Base::getAngularMotionDisc();
     }
 
     btVector3 halfExtents;
+    btScalar disc = 0;
 };
 
 } // namespace engine::bullet

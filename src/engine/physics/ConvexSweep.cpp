@@ -315,20 +315,30 @@ private:
 
 } // namespace
 
-void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from, const btTransform& to,
-                 btCollisionWorld::ConvexResultCallback& callback) {
-    // The box of the shape turning on the way, as Bullet's world sweep widens its walk by.
+SweepBox SweepBoxOf(const btConvexShape& shape, const btTransform& from, const btTransform& to) {
     btVector3 linear;
     btVector3 angular;
     btTransformUtil::calculateVelocity(from, to, btScalar(1), linear, angular);
     btTransform turn;
     turn.setIdentity();
     turn.setRotation(from.getRotation());
-    btVector3 boxMin;
-    btVector3 boxMax;
-    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, btScalar(1), boxMin, boxMax);
-    SweepWalk walk(shape, angular.length() * shape.getAngularMotionDisc(), from, to, callback);
-    world.getBroadphase()->rayTest(from.getOrigin(), to.getOrigin(), walk, boxMin, boxMax);
+    SweepBox box;
+    shape.getAabb(turn, box.min, box.max);
+    // The sums of Bullet's calculateTemporalAabb, given no motion along: that adds none to the lower corner, then
+    // widens both by the turning.
+    box.turning = angular.length() * shape.getAngularMotionDisc();
+    const btVector3 widening(box.turning, box.turning, box.turning);
+    box.min += btVector3(0, 0, 0);
+    box.min -= widening;
+    box.max += widening;
+    return box;
+}
+
+void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                 btCollisionWorld::ConvexResultCallback& callback) {
+    const SweepBox box = SweepBoxOf(shape, from, to);
+    SweepWalk walk(shape, box.turning, from, to, callback);
+    world.getBroadphase()->rayTest(from.getOrigin(), to.getOrigin(), walk, box.min, box.max);
 }
 
 } // namespace engine::bullet

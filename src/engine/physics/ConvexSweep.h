@@ -12,4 +12,14 @@ namespace engine::bullet {
 void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from, const btTransform& to,
                  btCollisionWorld::ConvexResultCallback& callback);
 
+// The box Bullet's world sweep widens its broadphase walk by, to the bit: the shape's box where it starts, turned as
+// Bullet turns it, widened all round by the turning, how far a point of the shape may move as it turns on the way.
+struct SweepBox {
+    btVector3 min;
+    btVector3 max;
+    btScalar turning = 0;
+};
+
+SweepBox SweepBoxOf(const btConvexShape& shape, const btTransform& from, const btTransform& to);
+
 } // namespace engine::bullet

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <bit>
+
 namespace engine {
 
 namespace {
@@ -30,9 +32,11 @@ void LayerCollisionMatrix::SetIgnore(int a, int b, bool ignore) {
     ++generation;
 }
 
+// Only the layers in layersA are looked at, one bit at a time: a query's usually holds one.
 bool LayerCollisionMatrix::AnyCollide(std::uint32_t layersA, std::uint32_t layersB) const {
-    for (int layer = 0; layer < LayerCount; ++layer) {
-        if ((layersA & (1u << layer)) != 0 && (rows[static_cast<std::size_t>(layer)] & layersB) != 0) {
+    static_assert(LayerCount == 32, "every bit of a layer mask is a layer");
+    for (std::uint32_t left = layersA; left != 0; left &= left - 1) {
+        if ((rows[static_cast<std::size_t>(std::countr_zero(left))] & layersB) != 0) {
             return true;
         }
     }

@@ -31,8 +31,8 @@ std::vector<Pair> Capsules(btScalar radius, btScalar height) {
     return pairs;
 }
 
-// Its box, in places turned and moved every way, and its bounding sphere are Bullet's, to the bit, along each axis, for
-// capsules of several sizes, also scaled.
+// Its box, in places turned and moved every way, its bounding sphere and the reach of its turning are Bullet's, to
+// the bit, along each axis, for capsules of several sizes, also scaled.
 TEST(CapsuleShapeTest, TheBoxIsBulletsBox) {
     std::mt19937 random(29);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
@@ -59,6 +59,9 @@ TEST(CapsuleShapeTest, TheBoxIsBulletsBox) {
                 ours->getBoundingSphere(centre, reach);
                 bullets->getBoundingSphere(expectedCentre, expectedReach);
                 EXPECT_TRUE(SameBits(centre, expectedCentre) && std::memcmp(&reach, &expectedReach, sizeof reach) == 0);
+                const btScalar disc = ours->getAngularMotionDisc();
+                const btScalar expectedDisc = bullets->getAngularMotionDisc();
+                EXPECT_EQ(std::memcmp(&disc, &expectedDisc, sizeof disc), 0) << "the reach of its turning";
             }
         }
     }

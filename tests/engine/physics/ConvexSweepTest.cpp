@@ -3,10 +3,13 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CapsuleShape.h"
 #include "engine/physics/ConvexCore.h"
 #include "engine/physics/ConvexSweep.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+
+#include <LinearMath/btTransformUtil.h>
 
 #include <cmath>
 #include <cstring>
@@ -338,6 +341,47 @@ TEST_F(ConvexSweepTest, SweepsPassingBoxesSpheresAndCapsulesReportWhatBulletsSwe
         }
     }
     EXPECT_GT(ExpectBulletsResults(sweeps), static_cast<int>(sweeps.size()) / 4) << "the sweeps met the shapes";
+}
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+// The box the sweep widens its broadphase walk by, and its turning, are those Bullet's world sweep works out, to the
+// bit, for shapes of every kind moved along, turned on the way or standing still, out to a few kilometres.
+TEST_F(ConvexSweepTest, TheSweepsBoxIsTheBoxBulletsSweepWalksBy) {
+    const engine::bullet::CapsuleShape<btCapsuleShapeZ> body(0.75f, 2.7f);
+    std::vector<const btConvexShape*> kinds{&body};
+    for (const auto& shape : shapes) {
+        kinds.push_back(shape.get());
+    }
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (int i = 0; i < 4000; ++i) {
+        const btConvexShape& shape = *kinds[std::size_t(i) % kinds.size()];
+        const btQuaternion turn(btVector3(unit(random), unit(random), unit(random)).normalized(), 3.0f * unit(random));
+        const btTransform from(turn, btVector3(unit(random), unit(random), unit(random)) * (i % 3 == 0 ? 3000 : 30));
+        btTransform to = from;
+        if (i % 7 != 0) {
+            to.setOrigin(from.getOrigin() + btVector3(unit(random), unit(random), unit(random)) * 2.0f);
+        }
+        if (i % 4 == 1) {
+            to.setRotation(turn * btQuaternion(btVector3(unit(random), 1, unit(random)).normalized(), unit(random)));
+        }
+        // As Bullet's world sweep works them out.
+        btVector3 linear;
+        btVector3 angular;
+        btTransformUtil::calculateVelocity(from, to, btScalar(1), linear, angular);
+        const btTransform start(from.getRotation(), btVector3(0, 0, 0));
+        btVector3 expectedMin;
+        btVector3 expectedMax;
+        shape.calculateTemporalAabb(start, btVector3(0, 0, 0), angular, btScalar(1), expectedMin, expectedMax);
+        const btScalar expectedTurning = angular.length() * shape.getAngularMotionDisc();
+        const engine::bullet::SweepBox box = engine::bullet::SweepBoxOf(shape, from, to);
+        ASSERT_TRUE(SameBits(box.min, expectedMin) && SameBits(box.max, expectedMax) &&
+                    std::memcmp(&box.turning, &expectedTurning, sizeof box.turning) == 0)
+            << "sweep " << i;
+    }
 }
 
 } // namespace
