@@ -202,20 +202,36 @@ bool SweptClearOf(const SweptShape& swept, const btCollisionObject& object) {
 }
 
 // The swept shape in a mesh's space, reaching farther by the triangles' margin and the rounding of its coordinates
-// there; a mesh at the world's origin unturned needs no turning into its space.
-TriangleGrid::NearSweep InMesh(const SweptShape& swept, const btTransform& toMesh, btScalar margin) {
+// there.
+TriangleGrid::NearSweep InMesh(const SweptShape& swept, const btTransform* toMesh, btScalar margin) {
     TriangleGrid::NearSweep local;
     btScalar largest = swept.largest;
-    if (toMesh == btTransform::getIdentity()) {
+    if (!toMesh) {
         local.corners = swept.corners;
     } else {
         for (std::size_t corner = 0; corner < swept.corners.size(); ++corner) {
-            local.corners[corner] = toMesh * swept.corners[corner];
+            local.corners[corner] = *toMesh * swept.corners[corner];
             largest = std::max(largest, LargestCoordinate(local.corners[corner]));
         }
     }
     local.reach = swept.reach + margin + largest * CoordinateReach;
     return local;
+}
+
+// The ray of the sweep through a mesh's space and the box of the shape turned into it, as the walk of the mesh's tree
+// takes them.
+struct WalkInMesh {
+    btVector3 from;
+    btVector3 to;
+    btVector3 boxMin;
+    btVector3 boxMax;
+};
+
+WalkInMesh WalkThrough(const btConvexShape& shape, const btTransform& toMesh, const btTransform& from,
+                       const btTransform& to) {
+    WalkInMesh walk{toMesh * from.getOrigin(), toMesh * to.getOrigin()};
+    shape.getAabb(btTransform(toMesh.getBasis() * to.getBasis()), walk.boxMin, walk.boxMax);
+    return walk;
 }
 
 // Bullet's cast of the shape against a mesh's triangle as its world sweep makes it, for the triangles the swept shape
@@ -252,22 +268,17 @@ private:
     const TriangleGrid::NearSweep& near;
 };
 
-// The sweep against one triangle mesh as Bullet's world sweep puts it to the mesh's tree.
+// The sweep against one triangle mesh as Bullet's world sweep puts it to the mesh's tree; toMesh is none for a mesh at
+// the world's origin unturned, whose space is the world's.
 void SweepMesh(const btConvexShape& shape, const SweptShape& swept, const btTransform& from, const btTransform& to,
-               const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& callback) {
+               const btCollisionObject& object, const btTransform* toMesh, const WalkInMesh& walk,
+               btCollisionWorld::ConvexResultCallback& callback) {
     auto& mesh = *static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(object.getCollisionShape()));
-    const btTransform toMesh = object.getWorldTransform().inverse();
-    const btVector3 fromLocal = toMesh * from.getOrigin();
-    const btVector3 toLocal = toMesh * to.getOrigin();
-    const btTransform turn(toMesh.getBasis() * to.getBasis());
     const TriangleGrid::NearSweep near = InMesh(swept, toMesh, mesh.getMargin());
     NearTriangleCast cast(shape, from, to, callback, object, mesh, near);
     cast.m_hitFraction = callback.m_closestHitFraction;
     cast.m_allowedPenetration = 0;
-    btVector3 boxMin;
-    btVector3 boxMax;
-    shape.getAabb(turn, boxMin, boxMax);
-    PerformConvexcast(mesh, cast, fromLocal, toLocal, boxMin, boxMax, &near);
+    PerformConvexcast(mesh, cast, walk.from, walk.to, walk.boxMin, walk.boxMax, &near);
 }
 
 // Bullet's broadphase walk of a world sweep, set up as its own; triangle meshes are swept here, every other object
@@ -297,7 +308,7 @@ public:
             return true;
         }
         if (object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-            SweepMesh(shape, swept, from, to, *object, callback);
+            SweepMesh(*object);
         } else if (!SweptClearOf(swept, *object)) {
             btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), callback, 0);
@@ -306,8 +317,23 @@ public:
     }
 
 private:
+    // Turning the sweep into the space of a mesh at the world's origin unturned changes none of its coordinates but
+    // for the sign of a zero, which no test of the walk tells apart: such meshes share one walk, the world's.
+    void SweepMesh(const btCollisionObject& object) {
+        if (object.getWorldTransform() == btTransform::getIdentity()) {
+            if (!atOrigin) {
+                atOrigin = WalkThrough(shape, btTransform::getIdentity(), from, to);
+            }
+            bullet::SweepMesh(shape, swept, from, to, object, nullptr, *atOrigin, callback);
+            return;
+        }
+        const btTransform toMesh = object.getWorldTransform().inverse();
+        bullet::SweepMesh(shape, swept, from, to, object, &toMesh, WalkThrough(shape, toMesh, from, to), callback);
+    }
+
     const btConvexShape& shape;
     SweptShape swept;
+    std::optional<WalkInMesh> atOrigin;
     const btTransform& from;
     const btTransform& to;
     btCollisionWorld::ConvexResultCallback& callback;
