@@ -33,8 +33,10 @@ public:
     bool HasTag(std::string_view value) const { return tag == value; }
     int Layer() const { return layer; }
     void SetLayer(int value) {
-        layer = value;
-        ++layerChanges;
+        if (layer != value) {
+            layer = value;
+            ++layerChanges;
+        }
     }
     // Grows with every layer change of any object, so that what is cached by layer knows when to look again.
     static std::uint64_t LayerChanges() { return layerChanges; }

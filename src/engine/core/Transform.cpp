@@ -44,6 +44,7 @@ const Quaternion& Transform::InverseRotation() const {
 }
 
 void Transform::ForgetWorld(bool keepPosition) {
+    ++worldChanges;
     worldKnown = false;
     worldPositionKnown = worldPositionKnown && keepPosition;
     worldMatrixKnown = false;

@@ -5,6 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,15 @@ public:
     void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
     void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
     Vector3 LossyScale() const { return World().scale; }
+    // Grows whenever the world pose may change: the transform's own pose or an ancestor's is written, or the
+    // transform or an ancestor moves in the hierarchy. It is read with the world pose worked out, so every later
+    // change counts: two equal reads mean nothing moved in between, without comparing poses.
+    std::uint64_t WorldChanges() const {
+        if (!worldKnown) {
+            World();
+        }
+        return worldChanges;
+    }
 
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
@@ -142,6 +152,8 @@ private:
     mutable Quaternion inverseLocalRotation;
     mutable bool inverseRotationKnown = false;
     mutable bool inverseLocalRotationKnown = false;
+    // Counted where known world values are forgotten; from 1, so that 0 can stand for never read.
+    std::uint64_t worldChanges = 1;
 };
 
 } // namespace engine

@@ -52,6 +52,8 @@ bool Collider::ShapeWorldTransform(btTransform& where) const {
 }
 
 void Collider::Deserialize(const Json& data) {
+    // The shape's fields may change under a collider in the world; its next sync looks at it in full.
+    placedStamp.Forget();
     isTrigger = JsonValue(data, "isTrigger", isTrigger);
 }
 

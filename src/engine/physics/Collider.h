@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/physics/PhysicsHandle.h"
+#include "engine/physics/PlacementStamp.h"
 
 #include <memory>
 
@@ -72,7 +73,8 @@ private:
     std::unique_ptr<btCollisionObject> standalone; // for static colliders and a body's triggers
     PhysicsHandle handle;
     Placement placed;
-    int childIndex = -1; // in the body's compound shape
+    PlacementStamp placedStamp; // when placed was last found current
+    int childIndex = -1;        // in the body's compound shape
 };
 
 } // namespace engine

@@ -67,6 +67,26 @@ bool ChildShapesCollide(const btCollisionShape* shape0, const btCollisionShape* 
     return current->LayerMatrix().Collides(a->GetSceneObject().Layer(), b->GetSceneObject().Layer());
 }
 
+// Visits the items in their order when the walk begins, even where a visit adds, removes or reorders items. Most
+// items need only a quick look, which changes no list: the rest of the walk is copied, into the kept buffer, only at
+// the first item that needs more.
+template <typename T, typename Quick, typename Full>
+void VisitEach(const std::vector<T*>& items, std::vector<T*>& buffer, Quick quick, Full full) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (quick(*items[i])) {
+            continue;
+        }
+        // A walk started by a visit takes its own buffer.
+        std::vector<T*> rest = std::exchange(buffer, {});
+        rest.assign(items.begin() + static_cast<std::ptrdiff_t>(i), items.end());
+        for (T* item : rest) {
+            full(*item);
+        }
+        buffer = std::move(rest);
+        return;
+    }
+}
+
 } // namespace
 
 struct PhysicsWorld::State {
@@ -80,6 +100,9 @@ struct PhysicsWorld::State {
     int filteredGeneration = 0;
     std::vector<RigidBody*> bodies;
     std::vector<Collider*> standalone;
+    // Kept for walks over the two lists that may change them.
+    std::vector<RigidBody*> bodyWalk;
+    std::vector<Collider*> standaloneWalk;
     ContactTracker contacts;
     StaticMeshScene meshScene{world};
     // What CollectRayLayers found, valid while no collider came or went and no object changed its layer.
@@ -236,16 +259,12 @@ void PhysicsWorld::SyncTransforms() {
     state->queryDirty = false;
     const bool refilter = state->filteredGeneration != state->layers.Generation();
     state->filteredGeneration = state->layers.Generation();
-    for (RigidBody* body : std::vector(state->bodies)) {
-        if (refilter) {
-            body->Rebuild();
-        } else {
-            body->SyncFromTransform();
-        }
-    }
-    for (Collider* collider : std::vector(state->standalone)) {
-        SyncStandalone(*collider, refilter);
-    }
+    VisitEach(
+        state->bodies, state->bodyWalk, [&](const RigidBody& body) { return !refilter && body.InPlace(); },
+        [&](RigidBody& body) { refilter ? body.Rebuild() : body.SyncFromTransform(); });
+    VisitEach(
+        state->standalone, state->standaloneWalk, [&](Collider& collider) { return SyncInPlace(collider, refilter); },
+        [&](Collider& collider) { SyncStandalone(collider, refilter); });
 }
 
 void PhysicsWorld::PrepareQuery() {
@@ -488,7 +507,20 @@ void PhysicsWorld::Refilter(Collider& collider) {
     state->world.addCollisionObject(collider.standalone.get(), -1, -1);
 }
 
+bool PhysicsWorld::SyncInPlace(Collider& collider, bool refilter) {
+    if (refilter || !collider.placedStamp.Holds(collider.GetTransform())) {
+        return false;
+    }
+    if (collider.attachedRigidBody) {
+        MoveStandalone(collider);
+    }
+    return true;
+}
+
 void PhysicsWorld::SyncStandalone(Collider& collider, bool refilter) {
+    if (SyncInPlace(collider, refilter)) {
+        return;
+    }
     RigidBody* body = collider.attachedRigidBody;
     const Placement now = collider.PlacementIn(body ? &body->GetTransform() : nullptr);
     if (now.scale != collider.placed.scale) {
@@ -505,14 +537,18 @@ void PhysicsWorld::SyncStandalone(Collider& collider, bool refilter) {
     if (moved || body) {
         MoveStandalone(collider);
     }
+    collider.placedStamp.Take(collider.GetTransform());
 }
 
 void PhysicsWorld::FollowBodies() {
-    for (Collider* collider : std::vector(state->standalone)) {
-        if (collider->attachedRigidBody) {
-            SyncStandalone(*collider, false);
-        }
-    }
+    VisitEach(
+        state->standalone, state->standaloneWalk,
+        [&](Collider& collider) { return !collider.attachedRigidBody || SyncInPlace(collider, false); },
+        [&](Collider& collider) {
+            if (collider.attachedRigidBody) {
+                SyncStandalone(collider, false);
+            }
+        });
 }
 
 } // namespace engine

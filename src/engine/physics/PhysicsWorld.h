@@ -94,6 +94,9 @@ private:
     void Refilter(Collider& collider);
     // Pushes a standalone collider's transform, scale and layer changes into Bullet.
     void SyncStandalone(Collider& collider, bool refilter);
+    // The sync of a collider known to be where it was put, which changes no list (a body's trigger still follows
+    // the body); false when the collider needs the full sync.
+    bool SyncInPlace(Collider& collider, bool refilter);
     void FollowBodies();
     // The layer bits of the colliders that Bullet answers rays for, solid ones and triggers.
     void CollectRayLayers();

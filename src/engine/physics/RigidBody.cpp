@@ -554,8 +554,21 @@ Collider* RigidBody::ColliderAt(int childIndex) const {
                : nullptr;
 }
 
+bool RigidBody::InPlace() const {
+    return placedStamp.Holds(GetTransform()) && std::all_of(parts.begin(), parts.end(), [](const Collider* part) {
+               return part->placedStamp.Holds(part->GetTransform());
+           });
+}
+
+void RigidBody::StampPlacement() {
+    placedStamp.Take(GetTransform());
+    for (Collider* part : parts) {
+        part->placedStamp.Take(part->GetTransform());
+    }
+}
+
 void RigidBody::SyncFromTransform() {
-    if (!body) {
+    if (!body || InPlace()) {
         return;
     }
     const Vector3 position = GetTransform().Position();
@@ -573,6 +586,7 @@ void RigidBody::SyncFromTransform() {
     if (partsMoved) {
         Rebuild();
     }
+    StampPlacement();
 }
 
 void RigidBody::PrepareStep(float deltaTime) {
@@ -641,9 +655,14 @@ void RigidBody::FinishStep() {
         body->setAngularVelocity(spin * (maxAngularVelocity / spin.length()));
     }
     StopAtFirstHit();
+    // The parts are placed relative to the body, so its own move leaves them as they were.
+    const bool inPlace = InPlace();
     const Placement pose = ObjectPose();
     GetTransform().SetPositionAndRotation(pose.position, pose.rotation);
     RememberPlacement();
+    if (inPlace) {
+        StampPlacement();
+    }
     const Vector3 position = GetTransform().Position();
     const Quaternion rotation = GetTransform().Rotation();
     stepPoses = StepPoses{stepStartPosition, stepStartRotation, position, rotation};

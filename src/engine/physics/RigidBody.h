@@ -4,6 +4,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsHandle.h"
+#include "engine/physics/PlacementStamp.h"
 
 #include <memory>
 #include <optional>
@@ -165,6 +166,10 @@ private:
     // Sets a velocity on the body, or keeps it for when the body joins the world; a kinematic body has none to set.
     void SetMotion(const Vector3& value, Vector3& stored, void (btRigidBody::*set)(const btVector3&), const char* what);
 
+    // Whether the body and its parts are placed as their transforms and layers say, known without working the
+    // placements out: nothing they hang from moved and no layer changed since they were last found so.
+    bool InPlace() const;
+    void StampPlacement();
     // World-side steps.
     void SyncFromTransform();
     void PrepareStep(float deltaTime);
@@ -198,7 +203,8 @@ private:
     std::vector<MassPiece> massPieces;
     std::vector<Collider*> triggers; // standalone triggers that move with the body
     PhysicsHandle handle;
-    Placement placed; // the object pose the body was last put at or wrote
+    Placement placed;           // the object pose the body was last put at or wrote
+    PlacementStamp placedStamp; // when placed was last found current
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
     Vector3 stepStartVelocity;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -40,6 +41,35 @@ protected:
         }
         return *last;
     }
+    // Changes made to the top or middle of a chain, each of which moves the leaf.
+    static std::vector<std::function<void(Transform& top, Transform& middle)>> ChainChanges() {
+        return {
+            [](Transform& top, Transform&) {
+                top.SetLocalPosition({3, 1, -2});
+            },
+            [](Transform& top, Transform&) { top.SetLocalRotation(Quaternion::Euler(0, 90, 5)); },
+            [](Transform& top, Transform&) {
+                top.SetLocalScale({2, 2, 0.5f});
+            },
+            [](Transform&, Transform& middle) {
+                middle.SetPosition({-1, 4, 2});
+            },
+            [](Transform&, Transform& middle) { middle.SetRotation(Quaternion::Euler(30, 0, 0)); },
+            [](Transform&, Transform& middle) {
+                middle.Rotate({0, 15, 0});
+            },
+            [](Transform&, Transform& middle) {
+                middle.SetLocalEulerAngles({5, 5, 5});
+            },
+            [](Transform&, Transform& middle) { middle.SetParent(nullptr); },
+            [](Transform& top, Transform& middle) {
+                Transform& other = SceneObject::Create("other").GetTransform();
+                other.SetLocalPosition({0, 7, 0});
+                middle.SetParent(&other, false);
+                top.SetLocalPosition({9, 9, 9});
+            },
+        };
+    }
 };
 
 TEST_F(TransformTest, PointsAndVectorsAgreeWithTheMatrices) {
@@ -72,32 +102,7 @@ struct WorldValues {
 TEST_F(TransformTest, KnownWorldPosesFollowEveryChangeUpTheChain) {
     // Each change made to the middle or top of the chain; the leaf's world values must then be those of a chain
     // that had the same change but was never asked before.
-    const std::vector<std::function<void(Transform & top, Transform & middle)>> changes = {
-        [](Transform& top, Transform&) {
-            top.SetLocalPosition({3, 1, -2});
-        },
-        [](Transform& top, Transform&) { top.SetLocalRotation(Quaternion::Euler(0, 90, 5)); },
-        [](Transform& top, Transform&) {
-            top.SetLocalScale({2, 2, 0.5f});
-        },
-        [](Transform&, Transform& middle) {
-            middle.SetPosition({-1, 4, 2});
-        },
-        [](Transform&, Transform& middle) { middle.SetRotation(Quaternion::Euler(30, 0, 0)); },
-        [](Transform&, Transform& middle) {
-            middle.Rotate({0, 15, 0});
-        },
-        [](Transform&, Transform& middle) {
-            middle.SetLocalEulerAngles({5, 5, 5});
-        },
-        [](Transform&, Transform& middle) { middle.SetParent(nullptr); },
-        [](Transform& top, Transform& middle) {
-            Transform& other = SceneObject::Create("other").GetTransform();
-            other.SetLocalPosition({0, 7, 0});
-            middle.SetParent(&other, false);
-            top.SetLocalPosition({9, 9, 9});
-        },
-    };
+    const auto changes = ChainChanges();
     for (std::size_t i = 0; i < changes.size(); ++i) {
         Transform& asked = Chain();
         (void)WorldValues(asked);
@@ -106,6 +111,36 @@ TEST_F(TransformTest, KnownWorldPosesFollowEveryChangeUpTheChain) {
         changes[i](*fresh.Parent()->Parent(), *fresh.Parent());
         EXPECT_TRUE(WorldValues(asked) == WorldValues(fresh)) << "change " << i;
     }
+}
+
+TEST_F(TransformTest, WorldChangesCountEveryChangeThatMovesTheLeaf) {
+    const auto changes = ChainChanges();
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        Transform& leaf = Chain();
+        const std::uint64_t read = leaf.WorldChanges();
+        EXPECT_EQ(leaf.WorldChanges(), read) << "reading changes nothing, change " << i;
+        changes[i](*leaf.Parent()->Parent(), *leaf.Parent());
+        const std::uint64_t changed = leaf.WorldChanges();
+        EXPECT_NE(changed, read) << "change " << i;
+        // Two more changes, the second made while nothing below the root has been asked since, count too.
+        leaf.Root().Translate({0, 1, 0});
+        leaf.Parent()->SetLocalPosition({0, 0, 1});
+        EXPECT_NE(leaf.WorldChanges(), changed) << "change " << i;
+    }
+}
+
+TEST_F(TransformTest, WorldChangesStandWhileOnlyOtherBranchesMove) {
+    Transform& leaf = Chain();
+    Transform& sibling = SceneObject::Create("sibling").GetTransform();
+    sibling.SetParent(leaf.Parent(), false);
+    Transform& elsewhere = SceneObject::Create("elsewhere").GetTransform();
+    const std::uint64_t read = leaf.WorldChanges();
+    sibling.SetLocalPosition({1, 2, 3});
+    sibling.SetLocalScale({2, 2, 2});
+    elsewhere.SetParent(leaf.Parent()->Parent());
+    elsewhere.SetRotation(Quaternion::Euler(0, 45, 0));
+    (void)WorldValues(leaf);
+    EXPECT_EQ(leaf.WorldChanges(), read);
 }
 
 TEST_F(TransformTest, ASnapshotAnswersAsItsTransformDidWhenItWasTaken) {
