@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/ConvexMeshContact.h"
@@ -94,7 +95,7 @@ struct PhysicsWorld::State {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    bullet::BulletWorld world{dispatcher, broadphase, solver, configuration};
     LayerCollisionMatrix layers;
     PairFilter filter{layers};
     int filteredGeneration = 0;
@@ -242,10 +243,7 @@ void PhysicsWorld::Step(float deltaTime) {
     for (RigidBody* body : state->bodies) {
         body->PrepareStep(deltaTime);
     }
-    // One step of exactly deltaTime: no substeps, no interpolation.
-    state->world.stepSimulation(deltaTime, 0, deltaTime);
-    // Bullet leaves the bounds where the step began; queries until the next step need them where bodies are now.
-    state->world.updateAabbs();
+    state->world.Step(deltaTime);
     for (RigidBody* body : state->bodies) {
         body->FinishStep();
     }
@@ -400,7 +398,7 @@ void PhysicsWorld::RemoveBodyObject(btRigidBody& object) {
 
 void PhysicsWorld::UpdateBounds(btCollisionObject& object) {
     if (object.getBroadphaseHandle()) {
-        state->world.updateSingleAabb(&object);
+        state->world.UpdateBounds(object);
     }
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+// Bullet's world as the engine steps it (physics sources only).
+namespace engine::bullet {
+
+// Bullet's dynamics world, stepped one fixed step at a time with every active object's box brought up to date after
+// the step, where queries until the next step need them.
+//
+// Bullet updates every active object's box again when the next step begins. A static object that the engine
+// updated in the same broadphase stage, and whose transform and shape have not changed since, would get the box it
+// has: the broadphase tree is left as it is and the proxy only moves within its stage's list. That order matters
+// only to proxies left alone for a whole stage, which then age into the fixed tree, and every static proxy is updated
+// after each step. So, inside Step, Bullet's second update of those objects is skipped.
+class BulletWorld final : public btDiscreteDynamicsWorld {
+public:
+    BulletWorld(btCollisionDispatcher& dispatcher, btDbvtBroadphase& broadphase, btConstraintSolver& solver,
+                btCollisionConfiguration& configuration);
+
+    // One step of exactly deltaTime (no substeps, no interpolation), then the boxes.
+    void Step(btScalar deltaTime);
+    // One object's box, where the object is now.
+    void UpdateBounds(btCollisionObject& object);
+
+    // Bullet's own update of the boxes, as collision detection begins.
+    void updateAabbs() override;
+
+private:
+    // A static object's box as the engine last updated it: which proxy, in which broadphase pass, and the object's
+    // update revision, which grows with every change of its transform or shape.
+    struct Updated {
+        int proxy = -1;
+        int pass = -1;
+        int revision = -1;
+    };
+
+    bool UpToDate(const btCollisionObject& object) const;
+
+    btDbvtBroadphase& broadphase;
+    std::vector<Updated> updated; // by the object's index in the world
+    bool stepping = false;
+};
+
+} // namespace engine::bullet

@@ -1,0 +1,91 @@
+#include "engine/physics/BulletWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+using engine::bullet::BulletWorld;
+
+constexpr btScalar Step = 1.0f / 50.0f;
+
+// A ball at the origin and a static box away from it, stepped once so that every box is as the engine left it.
+struct Scene {
+    Scene() {
+        world.setForceUpdateAllAabbs(false);
+        world.setGravity(btVector3(0, 0, 0));
+        box.setCollisionShape(&smallBox);
+        box.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(10, 0, 0)));
+        world.addCollisionObject(&box);
+        world.addRigidBody(&ball);
+        world.Step(Step);
+    }
+    ~Scene() {
+        world.removeRigidBody(&ball);
+        world.removeCollisionObject(&box);
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    int Contacts() const {
+        int contacts = 0;
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            contacts += dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
+        }
+        return contacts;
+    }
+
+    const btTransform onTheBall{btQuaternion::getIdentity(), btVector3(0.5f, 0, 0)};
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    BulletWorld world{dispatcher, broadphase, solver, configuration};
+    btBoxShape smallBox{btVector3(0.25f, 0.25f, 0.25f)};
+    btBoxShape largeBox{btVector3(12, 2, 2)};
+    btSphereShape ballShape{0.5f};
+    btRigidBody ball{btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &ballShape, btVector3(1, 1, 1))};
+    btCollisionObject box;
+};
+
+// What is done to the box between two steps, and whether the second step must find it touching the ball: the step
+// skips Bullet's own update only of boxes the engine brought up to date, however the box was changed.
+struct ChangeCase {
+    const char* name;
+    std::function<void(Scene&)> change;
+    bool touches;
+
+    friend void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class BulletWorldTest : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(BulletWorldTest, TheStepMeetsTheStaticObjectAsItNowIs) {
+    Scene scene;
+    GetParam().change(scene);
+    scene.world.Step(Step);
+    EXPECT_EQ(scene.Contacts() > 0, GetParam().touches) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BulletWorldTest,
+    testing::Values(ChangeCase{"left alone", [](Scene&) {}, false},
+                    ChangeCase{"moved without its box", [](Scene& s) { s.box.setWorldTransform(s.onTheBall); }, true},
+                    ChangeCase{"moved with its box",
+                               [](Scene& s) {
+                                   s.box.setWorldTransform(s.onTheBall);
+                                   s.world.UpdateBounds(s.box);
+                               },
+                               true},
+                    ChangeCase{"grown in place", [](Scene& s) { s.box.setCollisionShape(&s.largeBox); }, true},
+                    ChangeCase{"put back into the world",
+                               [](Scene& s) {
+                                   s.world.removeCollisionObject(&s.box);
+                                   s.box.setWorldTransform(s.onTheBall);
+                                   s.world.addCollisionObject(&s.box);
+                               },
+                               true}));
+
+} // namespace
