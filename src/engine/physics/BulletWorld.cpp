@@ -13,10 +13,43 @@ void BulletWorld::Step(btScalar deltaTime) {
     // Bullet leaves the boxes where the step began.
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject& object = *m_collisionObjects[i];
-        if (m_forceUpdateAllAabbs || object.isActive()) {
+        if ((m_forceUpdateAllAabbs || object.isActive()) && !Restage(object)) {
             UpdateBounds(object);
         }
     }
+}
+
+bool BulletWorld::Restage(btCollisionObject& object) {
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    const auto index = static_cast<std::size_t>(object.getWorldArrayIndex());
+    if (!object.isStaticObject() || !proxy || index >= updated.size()) {
+        return false;
+    }
+    Updated& last = updated[index];
+    if (last.proxy != proxy->m_uniqueId || last.revision != object.getUpdateRevisionInternal() ||
+        proxy->stage == btDbvtBroadphase::STAGECOUNT) {
+        return false;
+    }
+    // Out of its stage's list (links[0] leads towards the list's head, links[1] away from it)...
+    if (proxy->links[0]) {
+        proxy->links[0]->links[1] = proxy->links[1];
+    } else {
+        broadphase.m_stageRoots[proxy->stage] = proxy->links[1];
+    }
+    if (proxy->links[1]) {
+        proxy->links[1]->links[0] = proxy->links[0];
+    }
+    // ...and in at the head of the current one's.
+    btDbvtProxy*& head = broadphase.m_stageRoots[broadphase.m_stageCurrent];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = head;
+    if (head) {
+        head->links[0] = proxy;
+    }
+    head = proxy;
+    proxy->stage = broadphase.m_stageCurrent;
+    last.pass = broadphase.m_pid;
+    return true;
 }
 
 void BulletWorld::UpdateBounds(btCollisionObject& object) {

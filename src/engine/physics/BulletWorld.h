@@ -14,7 +14,8 @@ namespace engine::bullet {
 // updated in the same broadphase stage, and whose transform and shape have not changed since, would get the box it
 // has: the broadphase tree is left as it is and the proxy only moves within its stage's list. That order matters
 // only to proxies left alone for a whole stage, which then age into the fixed tree, and every static proxy is updated
-// after each step. So, inside Step, Bullet's second update of those objects is skipped.
+// after each step. So, inside Step, Bullet's second update of those objects is skipped; and the update after the
+// step, of a static object that has not changed at all, does only what Bullet's would: it restages the proxy.
 class BulletWorld final : public btDiscreteDynamicsWorld {
 public:
     BulletWorld(btCollisionDispatcher& dispatcher, btDbvtBroadphase& broadphase, btConstraintSolver& solver,
@@ -38,6 +39,10 @@ private:
     };
 
     bool UpToDate(const btCollisionObject& object) const;
+    // What Bullet's update does to a static object whose proxy holds the box last worked out for its transform and
+    // shape, in the dynamic tree: the box and tree stand, and the proxy moves to the head of the current stage's
+    // list. False, with nothing done, for any other object.
+    bool Restage(btCollisionObject& object);
 
     btDbvtBroadphase& broadphase;
     std::vector<Updated> updated; // by the object's index in the world

@@ -79,6 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
                                    s.world.UpdateBounds(s.box);
                                },
                                true},
+                    ChangeCase{"slept into the fixed tree, woken, moved",
+                               [](Scene& s) {
+                                   s.box.forceActivationState(ISLAND_SLEEPING);
+                                   for (int step = 0; step < 3; ++step) {
+                                       s.world.Step(Step);
+                                   }
+                                   s.box.forceActivationState(ACTIVE_TAG);
+                                   s.world.Step(Step);
+                                   s.box.setWorldTransform(s.onTheBall);
+                               },
+                               true},
                     ChangeCase{"grown in place", [](Scene& s) { s.box.setCollisionShape(&s.largeBox); }, true},
                     ChangeCase{"put back into the world",
                                [](Scene& s) {
