@@ -227,10 +227,16 @@ struct WalkInMesh {
     btVector3 boxMax;
 };
 
-WalkInMesh WalkThrough(const btConvexShape& shape, const btTransform& toMesh, const btTransform& from,
+// toMesh is none for a mesh whose space is the world's.
+WalkInMesh WalkThrough(const btConvexShape& shape, const btTransform* toMesh, const btTransform& from,
                        const btTransform& to) {
-    WalkInMesh walk{toMesh * from.getOrigin(), toMesh * to.getOrigin()};
-    shape.getAabb(btTransform(toMesh.getBasis() * to.getBasis()), walk.boxMin, walk.boxMax);
+    if (!toMesh) {
+        WalkInMesh walk{from.getOrigin(), to.getOrigin()};
+        shape.getAabb(btTransform(to.getBasis()), walk.boxMin, walk.boxMax);
+        return walk;
+    }
+    WalkInMesh walk{*toMesh * from.getOrigin(), *toMesh * to.getOrigin()};
+    shape.getAabb(btTransform(toMesh->getBasis() * to.getBasis()), walk.boxMin, walk.boxMax);
     return walk;
 }
 
@@ -322,13 +328,13 @@ private:
     void SweepMesh(const btCollisionObject& object) {
         if (object.getWorldTransform() == btTransform::getIdentity()) {
             if (!atOrigin) {
-                atOrigin = WalkThrough(shape, btTransform::getIdentity(), from, to);
+                atOrigin = WalkThrough(shape, nullptr, from, to);
             }
             bullet::SweepMesh(shape, swept, from, to, object, nullptr, *atOrigin, callback);
             return;
         }
         const btTransform toMesh = object.getWorldTransform().inverse();
-        bullet::SweepMesh(shape, swept, from, to, object, &toMesh, WalkThrough(shape, toMesh, from, to), callback);
+        bullet::SweepMesh(shape, swept, from, to, object, &toMesh, WalkThrough(shape, &toMesh, from, to), callback);
     }
 
     const btConvexShape& shape;
