@@ -1,5 +1,7 @@
 #include "engine/physics/BulletWorld.h"
 
+#include <algorithm>
+
 namespace engine::bullet {
 
 BulletWorld::BulletWorld(btCollisionDispatcher& dispatcher, btDbvtBroadphase& broadphase, btConstraintSolver& solver,
@@ -83,6 +85,21 @@ void BulletWorld::updateAabbs() {
             updateSingleAabb(&object);
         }
     }
+}
+
+void BulletWorld::createPredictiveContacts(btScalar timeStep) {
+    btRigidBody* const* const bodies = m_nonStaticRigidBodies.size() > 0 ? &m_nonStaticRigidBodies[0] : nullptr;
+    const int count = m_nonStaticRigidBodies.size();
+    const bool anyPredicted =
+        getDispatchInfo().m_useContinuous && std::any_of(bodies, bodies + count, [](const btRigidBody* body) {
+            return body->getCcdSquareMotionThreshold() != btScalar(0);
+        });
+    if (anyPredicted) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+    }
+    releasePredictiveContacts();
+    std::for_each(bodies, bodies + count, [](btRigidBody* body) { body->setHitFraction(1); });
 }
 
 } // namespace engine::bullet

@@ -29,6 +29,12 @@ public:
     // Bullet's own update of the boxes, as collision detection begins.
     void updateAabbs() override;
 
+protected:
+    // Contacts ahead of a body that may pass through something within the step: Bullet predicts every moving body's
+    // transform for them, but makes them only for a body with a motion threshold. Without one, the predictions would
+    // be thrown away: only what the step needs besides them is done.
+    void createPredictiveContacts(btScalar timeStep) override;
+
 private:
     // A static object's box as the engine last updated it: which proxy, in which broadphase pass, and the object's
     // update revision, which grows with every change of its transform or shape.

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <ostream>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -11,8 +13,17 @@ using engine::bullet::BulletWorld;
 
 constexpr btScalar Step = 1.0f / 50.0f;
 
+// Bullet's parts around a world of the given kind, as the engine puts them together.
+template <typename World> struct WorldParts {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    World world{dispatcher, broadphase, solver, configuration};
+};
+
 // A ball at the origin and a static box away from it, stepped once so that every box is as the engine left it.
-struct Scene {
+struct Scene : WorldParts<BulletWorld> {
     Scene() {
         world.setForceUpdateAllAabbs(false);
         world.setGravity(btVector3(0, 0, 0));
@@ -38,11 +49,6 @@ struct Scene {
     }
 
     const btTransform onTheBall{btQuaternion::getIdentity(), btVector3(0.5f, 0, 0)};
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    BulletWorld world{dispatcher, broadphase, solver, configuration};
     btBoxShape smallBox{btVector3(0.25f, 0.25f, 0.25f)};
     btBoxShape largeBox{btVector3(12, 2, 2)};
     btSphereShape ballShape{0.5f};
@@ -98,5 +104,63 @@ INSTANTIATE_TEST_SUITE_P(
                                    s.world.addCollisionObject(&s.box);
                                },
                                true}));
+
+// A small ball shot at a thin wall, fast enough to cross it within one step, in a world of either kind.
+template <typename World> struct ShotAtAWall : WorldParts<World> {
+    explicit ShotAtAWall(btScalar motionThreshold) {
+        this->world.setGravity(btVector3(0, 0, 0));
+        wall.setCollisionShape(&wallShape);
+        wall.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(5, 0, 0)));
+        this->world.addCollisionObject(&wall);
+        ball.setLinearVelocity(btVector3(400, 0, 0));
+        ball.setCcdMotionThreshold(motionThreshold);
+        ball.setCcdSweptSphereRadius(0.1f);
+        this->world.addRigidBody(&ball);
+    }
+    ~ShotAtAWall() {
+        this->world.removeRigidBody(&ball);
+        this->world.removeCollisionObject(&wall);
+    }
+    ShotAtAWall(const ShotAtAWall&) = delete;
+    ShotAtAWall& operator=(const ShotAtAWall&) = delete;
+
+    btVector3 After(int steps) {
+        for (int step = 0; step < steps; ++step) {
+            if constexpr (std::is_same_v<World, BulletWorld>) {
+                this->world.Step(Step);
+            } else {
+                this->world.stepSimulation(Step, 0, Step);
+            }
+        }
+        return ball.getWorldTransform().getOrigin();
+    }
+
+    btBoxShape wallShape{btVector3(0.05f, 2, 2)};
+    btSphereShape ballShape{0.1f};
+    btRigidBody ball{btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &ballShape, btVector3(1, 1, 1))};
+    btCollisionObject wall;
+};
+
+// Bullet's own world, built as the engine's is.
+struct PlainWorld : btDiscreteDynamicsWorld {
+    PlainWorld(btCollisionDispatcher& dispatcher, btDbvtBroadphase& broadphase, btConstraintSolver& solver,
+               btCollisionConfiguration& configuration)
+        : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration) {}
+};
+
+// Bullet stops the ball at the wall only when it has a motion threshold; either way the engine's world moves it to
+// the same bits as Bullet's.
+TEST(BulletWorldPredictionTest, AFastBodyMovesAsInBulletsOwnWorld) {
+    for (const auto& [threshold, stopped] : {std::pair{btScalar(0), false}, std::pair{btScalar(0.05f), true}}) {
+        ShotAtAWall<BulletWorld> engine(threshold);
+        ShotAtAWall<PlainWorld> bullet(threshold);
+        const btVector3 ours = engine.After(3);
+        const btVector3 theirs = bullet.After(3);
+        EXPECT_EQ(ours.x() < 5, stopped) << "threshold " << threshold << ", ball at " << ours.x();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_EQ(ours[axis], theirs[axis]) << "threshold " << threshold << ", axis " << axis;
+        }
+    }
+}
 
 } // namespace
