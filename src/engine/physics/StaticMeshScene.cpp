@@ -10,30 +10,40 @@
 #include "engine/physics/RayTriangle.h"
 
 #include <embree3/rtcore.h>
+#include <xmmintrin.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace engine {
 
 namespace {
 
+using Lanes = float __attribute__((vector_size(16)));
+
 // A piece of a triangle, as the grid lists it: a long thin triangle's bounds are far larger than the triangle, and
-// every ray through them would be put to the triangle's test; its pieces' bounds hug it.
+// every ray through them would be put to the triangle's test; its pieces' bounds hug it. The bounds, lowest x, y, z
+// and highest x, y, z, hold where to find the triangle in their fourth lanes (the bits of its part's and its own
+// index), which no ray's bounds miss.
 struct TrianglePiece {
-    int triangle = 0;
-    RTCBounds bounds{};
+    Lanes lowest;
+    Lanes highest;
+
+    TrianglePiece(const RTCBounds& box, std::uint32_t part, int triangle)
+        : lowest{box.lower_x, box.lower_y, box.lower_z, std::bit_cast<float>(part)},
+          highest{box.upper_x, box.upper_y, box.upper_z, std::bit_cast<float>(triangle)} {}
+    std::uint32_t Part() const { return std::bit_cast<std::uint32_t>(lowest[3]); }
+    int Triangle() const { return std::bit_cast<int>(highest[3]); }
 };
 
 } // namespace
 
 // One part of a mesh as Bullet's ray test sees it: its triangles in the mesh's own space, scaled as the mesh is, where
 // the mesh stands, and the order in which Bullet's tree of the mesh meets each triangle; with each triangle's bounds,
-// which Embree's tree holds for the few rays too long for the grid, and its pieces, which the grid lists.
+// which Embree's tree holds for the few rays too long for the grid.
 struct StaticMeshScene::Part {
     Collider* collider = nullptr;
     const btCollisionObject* object = nullptr;
@@ -43,7 +53,6 @@ struct StaticMeshScene::Part {
     std::vector<bullet::RayTriangle> triangles;
     std::vector<int> order;
     std::vector<RTCBounds> bounds;
-    std::vector<TrianglePiece> pieces;
 };
 
 namespace {
@@ -264,8 +273,14 @@ RTCBounds Widened(const Bounds& bounds, btScalar margin) {
     return {min.x(), min.y(), min.z(), 0.0f, max.x(), max.y(), max.z(), 0.0f};
 }
 
-void AddPiece(const Bounds& bounds, int triangle, btScalar margin, std::vector<TrianglePiece>& pieces) {
-    pieces.push_back({triangle, Widened(bounds, margin)});
+// Where each piece is found: its part's index and its triangle's.
+struct PieceOf {
+    std::uint32_t part = 0;
+    int triangle = 0;
+};
+
+void AddPiece(const Bounds& bounds, PieceOf of, btScalar margin, std::vector<TrianglePiece>& pieces) {
+    pieces.emplace_back(Widened(bounds, margin), of.part, of.triangle);
 }
 
 // A triangle's bounds where it stands, widened by its margin.
@@ -281,7 +296,7 @@ RTCBounds TriangleBounds(const std::array<btVector3, 3>& corners, btScalar margi
 // bounds hold the corners inside it and the points where the edges cross its ends (their rounding is far inside the
 // margin); the first and last slices reach past the edge's ends. Widened by the triangle's margin, the pieces' bounds
 // hold the triangle, so that a ray that may hit it passes the bounds of one of them at least.
-void AddPieces(const std::array<btVector3, 3>& corners, int triangle, btScalar margin,
+void AddPieces(const std::array<btVector3, 3>& corners, PieceOf of, btScalar margin,
                std::vector<TrianglePiece>& pieces) {
     Bounds whole;
     std::size_t longest = 0;
@@ -298,7 +313,7 @@ void AddPieces(const std::array<btVector3, 3>& corners, int triangle, btScalar m
     const btScalar largestFace = std::max({size.x() * size.y(), size.y() * size.z(), size.z() * size.x()});
     const btScalar area = (corners[1] - corners[0]).cross(corners[2] - corners[0]).length() * btScalar(0.5);
     if (!(length > PieceLength) || !(area < PieceFill * largestFace)) {
-        AddPiece(whole, triangle, margin, pieces);
+        AddPiece(whole, of, margin, pieces);
         return;
     }
     const int slices = std::min(MaxPieces, static_cast<int>(std::ceil(length / PieceLength)));
@@ -327,7 +342,7 @@ void AddPieces(const std::array<btVector3, 3>& corners, int triangle, btScalar m
                 bounds.Add(corners[corner] + (corners[next] - corners[corner]) * share);
             }
         }
-        AddPiece(bounds, triangle, margin, pieces);
+        AddPiece(bounds, of, margin, pieces);
     }
 }
 
@@ -391,18 +406,19 @@ void TriangleIntersect(const RTCIntersectFunctionNArguments* args) {
 // listed there, which costs far less than a walk of Embree's tree. Longer rays walk the tree.
 class PieceGrid {
 public:
-    void Build(const std::vector<std::unique_ptr<Part>>& parts) {
+    // From the pieces of the parts, in part and piece order.
+    void Build(std::vector<TrianglePiece> added) {
         *this = {};
         btScalar minX = BT_LARGE_FLOAT, minZ = BT_LARGE_FLOAT, maxX = -BT_LARGE_FLOAT, maxZ = -BT_LARGE_FLOAT;
-        for (const auto& part : parts) {
-            for (const TrianglePiece& piece : part->pieces) {
-                minX = std::min(minX, piece.bounds.lower_x);
-                minZ = std::min(minZ, piece.bounds.lower_z);
-                maxX = std::max(maxX, piece.bounds.upper_x);
-                maxZ = std::max(maxZ, piece.bounds.upper_z);
-            }
+        for (const TrianglePiece& piece : added) {
+            minX = std::min(minX, piece.lowest[0]);
+            minZ = std::min(minZ, piece.lowest[2]);
+            maxX = std::max(maxX, piece.highest[0]);
+            maxZ = std::max(maxZ, piece.highest[2]);
         }
-        if (!(minX <= maxX && minZ <= maxZ)) {
+        // Without pieces, or with more than a list can find by their place, rays walk Embree's tree.
+        if (!(minX <= maxX && minZ <= maxZ) ||
+            added.size() > std::numeric_limits<std::uint32_t>::max() / sizeof(TrianglePiece)) {
             return;
         }
         originX = minX;
@@ -417,15 +433,23 @@ public:
         }
         columns = static_cast<int>(across);
         rows = static_cast<int>(along);
-        // Counted, then filled in part and piece order.
-        starts.assign(std::size_t(columns) * std::size_t(rows) + 1, 0);
-        EachCover(parts, [this](std::size_t cell, const Entry&) { ++starts[cell + 1]; });
-        for (std::size_t cell = 1; cell < starts.size(); ++cell) {
+        pieces = std::move(added);
+        // Each cell's pieces counted up to where its list ends, then listed from there back, last piece first, so that
+        // a cell lists its pieces in part and piece order and its end comes down to its start.
+        const std::size_t cells = std::size_t(columns) * std::size_t(rows);
+        starts.assign(cells + 1, 0);
+        for (const TrianglePiece& piece : pieces) {
+            EachCell(piece, [this](std::size_t cell) { ++starts[cell]; });
+        }
+        for (std::size_t cell = 1; cell < cells; ++cell) {
             starts[cell] += starts[cell - 1];
         }
-        entries.resize(starts.back());
-        std::vector<std::uint32_t> filled(starts.begin(), starts.end() - 1);
-        EachCover(parts, [&](std::size_t cell, const Entry& entry) { entries[filled[cell]++] = entry; });
+        starts[cells] = starts[cells - 1];
+        listed = std::make_unique_for_overwrite<std::uint32_t[]>(starts[cells]);
+        for (std::size_t id = pieces.size(); id-- > 0;) {
+            const auto offset = static_cast<std::uint32_t>(id * sizeof(TrianglePiece));
+            EachCell(pieces[id], [this, offset](std::size_t cell) { listed[--starts[cell]] = offset; });
+        }
     }
 
     // Puts every piece whose bounds the ray passes to the test, unless the ray crosses more cells than is worth it:
@@ -443,32 +467,17 @@ public:
         }
         const std::array<int, 4> cells{column0, column1, row0, row1};
         if (SegmentSlabs::Straight(context.direction)) {
-            Walk(context, parts, cells, [](const Entry&, float) { return true; });
+            Walk(context, parts, cells, [](const TrianglePiece&, float) { return true; });
         } else {
             const SegmentSlabs slabs(context.from, context.direction);
             Walk(context, parts, cells,
-                 [&slabs](const Entry& entry, float reach) { return slabs.Meets(entry, reach); });
+                 [&slabs](const TrianglePiece& piece, float reach) { return slabs.Meets(piece, reach); });
         }
         return true;
     }
 
 private:
-    using Lanes = float __attribute__((vector_size(16)));
     using Misses = std::int32_t __attribute__((vector_size(16)));
-
-    // A piece's bounds, lowest x, y, z and highest x, y, z, with where to find its triangle in the fourth lanes (the
-    // bits of its part and triangle index), which no ray's bounds miss.
-    struct Entry {
-        Lanes lowest;
-        Lanes highest;
-
-        Entry() = default;
-        Entry(const RTCBounds& box, std::uint32_t part, int triangle)
-            : lowest{box.lower_x, box.lower_y, box.lower_z, std::bit_cast<float>(part)},
-              highest{box.upper_x, box.upper_y, box.upper_z, std::bit_cast<float>(triangle)} {}
-        std::uint32_t Part() const { return std::bit_cast<std::uint32_t>(lowest[3]); }
-        int Triangle() const { return std::bit_cast<int>(highest[3]); }
-    };
 
     // The bounds of the ray's stretch still wanted, as lanes against which a piece's bounds are tested in two
     // comparisons: they miss where either begins beyond the other's end.
@@ -487,11 +496,10 @@ private:
             highest = Lanes{high.x(), high.y(), high.z(), Infinity};
         }
 
-        bool Overlap(const Entry& entry) const {
-            const Misses misses = (entry.lowest > highest) | (lowest > entry.highest);
-            std::array<std::uint64_t, 2> halves{};
-            std::memcpy(halves.data(), &misses, sizeof misses);
-            return (halves[0] | halves[1]) == 0;
+        // A lane that misses has every bit set, its sign bit too, which one instruction gathers from all four.
+        bool Overlap(const TrianglePiece& piece) const {
+            const Misses misses = (piece.lowest > highest) | (lowest > piece.highest);
+            return _mm_movemask_ps(std::bit_cast<__m128>(misses)) == 0;
         }
     };
 
@@ -528,11 +536,11 @@ private:
             return int(direction.x() == 0) + int(direction.y() == 0) + int(direction.z() == 0) >= 2;
         }
 
-        bool Meets(const Entry& entry, float reach) const {
+        bool Meets(const TrianglePiece& piece, float reach) const {
             float enter = 0;
             float leave = reach;
-            return Narrow(slabs[0], entry, enter, leave) && Narrow(slabs[1], entry, enter, leave) &&
-                   Narrow(slabs[2], entry, enter, leave);
+            return Narrow(slabs[0], piece, enter, leave) && Narrow(slabs[1], piece, enter, leave) &&
+                   Narrow(slabs[2], piece, enter, leave);
         }
 
     private:
@@ -544,9 +552,9 @@ private:
         };
 
         // Narrows the stretch of the segment inside the box by one axis; false once nothing is left.
-        static bool Narrow(const Slab& slab, const Entry& entry, float& enter, float& leave) {
-            const float near = slab.backwards ? entry.highest[slab.axis] : entry.lowest[slab.axis];
-            const float far = slab.backwards ? entry.lowest[slab.axis] : entry.highest[slab.axis];
+        static bool Narrow(const Slab& slab, const TrianglePiece& piece, float& enter, float& leave) {
+            const float near = slab.backwards ? piece.highest[slab.axis] : piece.lowest[slab.axis];
+            const float far = slab.backwards ? piece.lowest[slab.axis] : piece.highest[slab.axis];
             enter = std::max(enter, (near - slab.origin) * slab.inverse);
             leave = std::min(leave, (far - slab.origin) * slab.inverse);
             return enter <= leave;
@@ -571,7 +579,7 @@ private:
     }
 
     // Puts each piece listed in the cells (first and last column, first and last row) whose bounds the ray's bounds
-    // overlap and that meets(entry, reach) lets through to the test.
+    // overlap and that meets(piece, reach) lets through to the test.
     template <typename Meets>
     void Walk(CastContext& context, const std::vector<std::unique_ptr<Part>>& parts, const std::array<int, 4>& cells,
               const Meets& meets) const {
@@ -579,10 +587,11 @@ private:
         for (int row = cells[2]; row <= cells[3]; ++row) {
             const std::size_t first = std::size_t(row) * std::size_t(columns);
             for (std::size_t cell = first + std::size_t(cells[0]); cell <= first + std::size_t(cells[1]); ++cell) {
-                const Entry* const last = entries.data() + starts[cell + 1];
-                for (const Entry* entry = entries.data() + starts[cell]; entry != last; ++entry) {
-                    if (bounds.Overlap(*entry) && meets(*entry, context.reach)) {
-                        TestTriangle(context, *parts[entry->Part()], entry->Triangle());
+                const std::uint32_t* const last = listed.get() + starts[cell + 1];
+                for (const std::uint32_t* offset = listed.get() + starts[cell]; offset != last; ++offset) {
+                    const TrianglePiece& piece = At(*offset);
+                    if (bounds.Overlap(piece) && meets(piece, context.reach)) {
+                        TestTriangle(context, *parts[piece.Part()], piece.Triangle());
                         if (bounds.reach != context.reach) {
                             bounds = RayBounds(context);
                         }
@@ -592,21 +601,18 @@ private:
         }
     }
 
-    // Calls cover(cell, entry) for each cell each piece's bounds cover.
-    template <typename Cover>
-    void EachCover(const std::vector<std::unique_ptr<Part>>& parts, const Cover& cover) const {
-        for (std::size_t id = 0; id < parts.size(); ++id) {
-            for (const TrianglePiece& piece : parts[id]->pieces) {
-                const RTCBounds& box = piece.bounds;
-                const Entry entry(box, static_cast<std::uint32_t>(id), piece.triangle);
-                const int firstColumn = Column(box.lower_x);
-                const int lastColumn = Column(box.upper_x);
-                const int lastRow = Row(box.upper_z);
-                for (int row = Row(box.lower_z); row <= lastRow; ++row) {
-                    for (int column = firstColumn; column <= lastColumn; ++column) {
-                        cover(std::size_t(row) * std::size_t(columns) + std::size_t(column), entry);
-                    }
-                }
+    const TrianglePiece& At(std::uint32_t offset) const {
+        return *reinterpret_cast<const TrianglePiece*>(reinterpret_cast<const char*>(pieces.data()) + offset);
+    }
+
+    // Calls visit(cell) for each cell the piece's bounds cover.
+    template <typename Visit> void EachCell(const TrianglePiece& piece, const Visit& visit) const {
+        const int firstColumn = Column(piece.lowest[0]);
+        const int lastColumn = Column(piece.highest[0]);
+        const int lastRow = Row(piece.highest[2]);
+        for (int row = Row(piece.lowest[2]); row <= lastRow; ++row) {
+            for (int column = firstColumn; column <= lastColumn; ++column) {
+                visit(std::size_t(row) * std::size_t(columns) + std::size_t(column));
             }
         }
     }
@@ -616,8 +622,12 @@ private:
     btScalar inverseSize = 0;
     int columns = 0;
     int rows = 0;
+    // Every piece once, and each cell's pieces, listed[starts[cell]] to listed[starts[cell + 1]], by where they lie
+    // in pieces, in bytes, which a load takes as it is: a piece's bounds cover a dozen cells or so, where a place
+    // takes an eighth of their room.
+    std::vector<TrianglePiece> pieces;
     std::vector<std::uint32_t> starts;
-    std::vector<Entry> entries;
+    std::unique_ptr<std::uint32_t[]> listed;
 };
 
 // Of the meshes' hits, the one Bullet's world ray test keeps when only the nearest is wanted: of meshes hit at exactly
@@ -760,6 +770,7 @@ void StaticMeshScene::Rebuild() {
     dirty = false;
     device->ReleaseTree();
     device->parts.clear();
+    std::vector<TrianglePiece> pieces;
     for (const Mesh& mesh : meshes) {
         const auto& shape = *static_cast<const btBvhTriangleMeshShape*>(mesh.object->getCollisionShape());
         const btStridingMeshInterface& data = *shape.getMeshInterface();
@@ -772,11 +783,13 @@ void StaticMeshScene::Rebuild() {
             part->toWorld = mesh.object->getWorldTransform();
             part->toLocal = part->toWorld.inverse();
             ReadPart(data, *part);
+            const auto partId = static_cast<std::uint32_t>(device->parts.size());
+            part->bounds.reserve(part->triangles.size());
             for (std::size_t triangle = 0; triangle < part->triangles.size(); ++triangle) {
                 const std::array<btVector3, 3> corners = WorldCorners(*part, triangle);
                 const btScalar margin = Margin(corners);
                 part->bounds.push_back(TriangleBounds(corners, margin));
-                AddPieces(corners, static_cast<int>(triangle), margin, part->pieces);
+                AddPieces(corners, {partId, static_cast<int>(triangle)}, margin, pieces);
             }
             if (!part->triangles.empty()) {
                 parts.push_back(part.get());
@@ -785,7 +798,7 @@ void StaticMeshScene::Rebuild() {
         }
         ReadTreeOrder(shape, parts);
     }
-    device->grid.Build(device->parts);
+    device->grid.Build(std::move(pieces));
 }
 
 void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, float length, RayCallback& callback) {

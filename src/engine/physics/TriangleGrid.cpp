@@ -89,6 +89,9 @@ bool TriangleGrid::ReadLeaves(btBvhTriangleMeshShape& mesh) {
     if (used < 1 || used > nodes.size()) {
         return false;
     }
+    // A tree of n leaves has 2n - 1 nodes.
+    leaves.reserve(std::size_t(used + 1) / 2);
+    boxes.reserve(std::size_t(used + 1) / 2);
     // The nodes whose subtrees hold the node being read, innermost last, with where their subtrees end.
     std::vector<std::pair<int, int>> enclosing;
     for (int i = 0; i < used; ++i) {
@@ -123,6 +126,7 @@ bool TriangleGrid::ReadTriangles(btBvhTriangleMeshShape& mesh) {
     btStridingMeshInterface& data = *mesh.getMeshInterface();
     const btVector3& scaling = data.getScaling();
     triangles.reserve(leaves.size());
+    planes.reserve(leaves.size());
     bounds.reserve(leaves.size());
     for (const Leaf& leaf : leaves) {
         if (leaf.part < 0 || leaf.part >= data.getNumSubParts()) {
@@ -223,17 +227,20 @@ void TriangleGrid::FillCells() {
             }
         }
     };
-    cellStarts.assign(std::size_t(cellCounts[0]) * std::size_t(cellCounts[1]) + 1, 0);
+    // Each cell's leaves counted up to where its list ends, then listed from there back, last leaf first, so that a
+    // cell lists its leaves in the tree's order and its end comes down to its start.
+    const std::size_t cells = std::size_t(cellCounts[0]) * std::size_t(cellCounts[1]);
+    cellStarts.assign(cells + 1, 0);
     for (const Leaf& leaf : leaves) {
-        eachCell(leaf, [&](std::size_t cell) { ++cellStarts[cell + 1]; });
+        eachCell(leaf, [&](std::size_t cell) { ++cellStarts[cell]; });
     }
-    for (std::size_t cell = 1; cell < cellStarts.size(); ++cell) {
+    for (std::size_t cell = 1; cell < cells; ++cell) {
         cellStarts[cell] += cellStarts[cell - 1];
     }
-    cellLeaves.resize(cellStarts.back());
-    std::vector<std::uint32_t> filled(cellStarts.begin(), cellStarts.end() - 1);
-    for (std::uint32_t index = 0; index < leaves.size(); ++index) {
-        eachCell(leaves[index], [&](std::size_t cell) { cellLeaves[filled[cell]++] = index; });
+    cellStarts[cells] = cellStarts[cells - 1];
+    cellLeaves = std::make_unique_for_overwrite<std::uint32_t[]>(cellStarts[cells]);
+    for (auto index = static_cast<std::uint32_t>(leaves.size()); index-- > 0;) {
+        eachCell(leaves[index], [&](std::size_t cell) { cellLeaves[--cellStarts[cell]] = index; });
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The walks of a static triangle mesh's tree (physics sources only).
@@ -129,7 +130,7 @@ private:
     std::array<int, 2> cellCounts{};
     // The leaves of cell c are cellLeaves[cellStarts[c]] to cellLeaves[cellStarts[c + 1]], in the tree's order.
     std::vector<std::uint32_t> cellStarts;
-    std::vector<std::uint32_t> cellLeaves;
+    std::unique_ptr<std::uint32_t[]> cellLeaves;
 };
 
 } // namespace engine::bullet
