@@ -53,14 +53,29 @@ bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3
 struct RayFan::Aimed {
     struct Object {
         const btCollisionObject* object = nullptr;
+        // Only objects that a ray meets have their children's poses worked out.
+        bool met = false;
         int firstPose = 0;
         int poseCount = 0;
     };
-    // A ray that cannot hit anything has none.
+    // A ray that cannot hit anything has no cast.
     std::vector<std::optional<CastSetup>> casts;
+    // For each cast, where it ends and the box around it.
+    struct Segment {
+        btVector3 to;
+        btVector3 min;
+        btVector3 max;
+    };
+    std::vector<Segment> segments;
+    // For each cast, the first of the objects whose bounds it meets (objects.size() for none).
+    std::vector<std::size_t> firstMet;
+    // Whether the static mesh scene holds meshes on the rays' layers.
+    bool meshesMayHit = false;
     QueryFilter filter;
     std::vector<Object> objects;
     btAlignedObjectArray<btTransform> childPoses;
+    // The broadphase walk's stack, kept between aims.
+    btNodeStack walkStack;
 
     std::span<const btTransform> Poses(const Object& object) const {
         if (object.poseCount == 0) {
@@ -69,8 +84,24 @@ struct RayFan::Aimed {
         return {&childPoses[object.firstPose], std::size_t(object.poseCount)};
     }
 
+    bool Meets(std::size_t ray, const Object& near) const {
+        const btBroadphaseProxy& bounds = *near.object->getBroadphaseHandle();
+        const Segment& segment = segments[ray];
+        // A segment whose box misses the widened bounds cannot pass through them: the exact test is spared.
+        for (int axis = 0; axis < 3; ++axis) {
+            if (segment.max[axis] < bounds.m_aabbMin[axis] - BoundsMargin ||
+                segment.min[axis] > bounds.m_aabbMax[axis] + BoundsMargin) {
+                return false;
+            }
+        }
+        return SegmentMeetsBox(casts[ray]->from, segment.to, bounds.m_aabbMin, bounds.m_aabbMax);
+    }
+
+    // The segments are only resized: a cast's segment is written before it is read.
     void Clear() {
         casts.clear();
+        firstMet.clear();
+        meshesMayHit = false;
         objects.clear();
         childPoses.resize(0);
     }
@@ -78,19 +109,25 @@ struct RayFan::Aimed {
 
 namespace {
 
-// The broadphase objects in a box that a query filter wants.
-class Gather : public btBroadphaseAabbCallback {
+// The broadphase objects in a box that a query filter wants, found as btDbvtBroadphase::aabbTest finds them (the
+// moving objects' tree, then the resting ones'), without a stack set up afresh or a second callback per object.
+class Gather final : public btDbvt::ICollide {
 public:
     explicit Gather(RayFan::Aimed& found) : found(found) {}
 
-    bool process(const btBroadphaseProxy* proxy) override {
+    void Process(const btDbvtNode* leaf) override {
+        const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!InMeshScene(object) && found.filter.AcceptsObject(object)) {
-            const int firstPose = found.childPoses.size();
-            bullet::AddChildPoses(*object, found.childPoses);
-            found.objects.push_back({object, firstPose, found.childPoses.size() - firstPose});
+            found.objects.push_back({object});
         }
-        return true;
+    }
+
+    void Walk(const btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max) {
+        const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+        for (const btDbvt& tree : broadphase.m_sets) {
+            tree.collideTVNoStackAlloc(tree.m_root, box, found.walkStack, *this);
+        }
     }
 
 private:
@@ -110,50 +147,73 @@ void RayFan::Aim(std::span<const Ray> rays, std::span<const float> maxDistances,
     PrepareCasts(rays, maxDistances, aimed->casts);
     btVector3 min(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 max = -min;
-    for (const std::optional<CastSetup>& cast : aimed->casts) {
-        if (cast) {
-            const btVector3 to = cast->from + cast->direction * cast->length;
-            min.setMin(cast->from);
-            min.setMin(to);
-            max.setMax(cast->from);
-            max.setMax(to);
+    aimed->segments.resize(aimed->casts.size());
+    for (std::size_t ray = 0; ray < aimed->casts.size(); ++ray) {
+        if (const std::optional<CastSetup>& cast = aimed->casts[ray]) {
+            Aimed::Segment& segment = aimed->segments[ray];
+            segment.to = cast->from + cast->direction * cast->length;
+            for (int axis = 0; axis < 3; ++axis) {
+                const bool rising = cast->from[axis] < segment.to[axis];
+                segment.min[axis] = rising ? cast->from[axis] : segment.to[axis];
+                segment.max[axis] = rising ? segment.to[axis] : cast->from[axis];
+                min[axis] = std::min(min[axis], segment.min[axis]);
+                max[axis] = std::max(max[axis], segment.max[axis]);
+            }
         }
     }
+    aimed->firstMet.assign(aimed->casts.size(), 0);
     if (min.x() > max.x()) {
         return;
     }
+    aimed->meshesMayHit = PhysicsWorld::Instance()->StaticMeshes().MayHit(layerMask);
     const btVector3 margin(BoundsMargin, BoundsMargin, BoundsMargin);
     Gather gather(*aimed);
-    PhysicsWorld::Instance()->Bullet().getBroadphase()->aabbTest(min - margin, max + margin, gather);
+    gather.Walk(static_cast<const btDbvtBroadphase&>(*PhysicsWorld::Instance()->Bullet().getBroadphase()), min - margin,
+                max + margin);
+    std::vector<Aimed::Object>& objects = aimed->objects;
+    for (std::size_t ray = 0; ray < aimed->casts.size(); ++ray) {
+        std::size_t& first = aimed->firstMet[ray];
+        first = objects.size();
+        if (!aimed->casts[ray]) {
+            continue;
+        }
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            if (aimed->Meets(ray, objects[i])) {
+                first = std::min(first, i);
+                objects[i].met = true;
+            }
+        }
+    }
+    for (Aimed::Object& near : objects) {
+        if (near.met) {
+            near.firstPose = aimed->childPoses.size();
+            bullet::AddChildPoses(*near.object, aimed->childPoses);
+            near.poseCount = aimed->childPoses.size() - near.firstPose;
+        }
+    }
 }
 
 int RayFan::Raycast(int ray, RaycastHit* results, int capacity) const {
     if (ray < 0 || ray >= static_cast<int>(aimed->casts.size()) || !results || capacity <= 0) {
         return 0;
     }
-    const std::optional<CastSetup>& cast = aimed->casts[static_cast<std::size_t>(ray)];
-    if (!cast) {
-        return 0;
-    }
+    const auto index = static_cast<std::size_t>(ray);
+    const std::optional<CastSetup>& cast = aimed->casts[index];
+    const std::size_t first = aimed->firstMet[index];
     // Most sensor rays pass no collider's bounds and want no mesh of the static mesh scene: they find nothing.
-    const btVector3 to = cast->from + cast->direction * cast->length;
-    const auto meets = [&](const Aimed::Object& near) {
-        const btBroadphaseProxy& bounds = *near.object->getBroadphaseHandle();
-        return SegmentMeetsBox(cast->from, to, bounds.m_aabbMin, bounds.m_aabbMax);
-    };
-    const auto first = std::find_if(aimed->objects.begin(), aimed->objects.end(), meets);
-    if (first == aimed->objects.end() && !PhysicsWorld::Instance()->StaticMeshes().MayHit(aimed->filter.layerMask)) {
+    if (!cast || (first == aimed->objects.size() && !aimed->meshesMayHit)) {
         return 0;
     }
     return CastRay(*cast, aimed->filter, results, capacity,
                    [&](const btVector3& from, const btVector3& end, RayCallback& callback) {
-                       for (auto near = first; near != aimed->objects.end(); ++near) {
+                       for (std::size_t near = first; near < aimed->objects.size(); ++near) {
                            // As the world's ray walk, which stops once a hit at the origin is kept.
                            if (callback.m_closestHitFraction == 0) {
                                return;
                            }
-                           if (near == first || meets(*near)) {
-                               bullet::RayTestObject(*near->object, aimed->Poses(*near), from, end, callback);
+                           const Aimed::Object& object = aimed->objects[near];
+                           if (near == first || aimed->Meets(index, object)) {
+                               bullet::RayTestObject(*object.object, aimed->Poses(object), from, end, callback);
                            }
                        }
                    });
