@@ -409,8 +409,10 @@ public:
     // From the pieces of the parts, in part and piece order.
     void Build(std::vector<TrianglePiece> added) {
         *this = {};
+        // Kept even where the grid is not built, for the walk across all of them.
+        pieces = std::move(added);
         btScalar minX = BT_LARGE_FLOAT, minZ = BT_LARGE_FLOAT, maxX = -BT_LARGE_FLOAT, maxZ = -BT_LARGE_FLOAT;
-        for (const TrianglePiece& piece : added) {
+        for (const TrianglePiece& piece : pieces) {
             minX = std::min(minX, piece.lowest[0]);
             minZ = std::min(minZ, piece.lowest[2]);
             maxX = std::max(maxX, piece.highest[0]);
@@ -418,7 +420,7 @@ public:
         }
         // Without pieces, or with more than a list can find by their place, rays walk Embree's tree.
         if (!(minX <= maxX && minZ <= maxZ) ||
-            added.size() > std::numeric_limits<std::uint32_t>::max() / sizeof(TrianglePiece)) {
+            pieces.size() > std::numeric_limits<std::uint32_t>::max() / sizeof(TrianglePiece)) {
             return;
         }
         originX = minX;
@@ -433,7 +435,6 @@ public:
         }
         columns = static_cast<int>(across);
         rows = static_cast<int>(along);
-        pieces = std::move(added);
         // Each cell's pieces counted up to where its list ends, then listed from there back, last piece first, so that
         // a cell lists its pieces in part and piece order and its end comes down to its start.
         const std::size_t cells = std::size_t(columns) * std::size_t(rows);
@@ -474,6 +475,18 @@ public:
                  [&slabs](const TrianglePiece& piece, float reach) { return slabs.Meets(piece, reach); });
         }
         return true;
+    }
+
+    // Puts every piece whose bounds the ray's bounds overlap to the test: for a long ray when Embree's tree cannot be
+    // had.
+    void CastAcross(CastContext& context, const std::vector<std::unique_ptr<Part>>& parts) const {
+        RayBounds bounds(context);
+        for (const TrianglePiece& piece : pieces) {
+            if (bounds.Overlap(piece)) {
+                TestTriangle(context, *parts[piece.Part()], piece.Triangle());
+                bounds = RayBounds(context);
+            }
+        }
     }
 
 private:
@@ -648,6 +661,23 @@ void KeepNearest(std::vector<MeshHit>& hits, const CastContext& context, btColli
     hits.resize(1);
 }
 
+// The ray through Embree's tree, whose leaves put their triangles to Bullet's test.
+void WalkTree(RTCScene tree, CastContext& context) {
+    rtcInitIntersectContext(&context.embree);
+    RTCRayHit query{};
+    query.ray.org_x = context.from.x();
+    query.ray.org_y = context.from.y();
+    query.ray.org_z = context.from.z();
+    query.ray.dir_x = context.direction.x();
+    query.ray.dir_y = context.direction.y();
+    query.ray.dir_z = context.direction.z();
+    query.ray.tnear = 0.0f;
+    query.ray.tfar = context.reach;
+    query.ray.mask = ~0u;
+    query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    rtcIntersect1(tree, &context.embree, &query);
+}
+
 // One part of a mesh as an Embree geometry of its triangles, tested by Bullet's triangle test.
 RTCGeometry PartGeometry(RTCDevice device, Part& part) {
     RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_USER);
@@ -662,7 +692,6 @@ RTCGeometry PartGeometry(RTCDevice device, Part& part) {
 } // namespace
 
 struct StaticMeshScene::Device {
-    RTCDevice device = nullptr;
     // By geometry id.
     std::vector<std::unique_ptr<Part>> parts;
     PieceGrid grid;
@@ -679,8 +708,9 @@ struct StaticMeshScene::Device {
 
     // Embree's tree over the parts, built at the first ray longer than the grid takes: short rays (every wheel's)
     // never need it, and a race may cast no long ray at all. Only a few long rays walk it, so a quick build serves.
+    // Embree's device, which takes a while to start, is made then too; none when it cannot be.
     RTCScene Tree() {
-        if (!scene) {
+        if (!scene && Embree()) {
             scene = rtcNewScene(device);
             rtcSetSceneBuildQuality(scene, RTC_BUILD_QUALITY_LOW);
             for (std::size_t id = 0; id < parts.size(); ++id) {
@@ -701,24 +731,26 @@ struct StaticMeshScene::Device {
     }
 
 private:
+    bool Embree() {
+        if (!deviceTried) {
+            deviceTried = true;
+            device = rtcNewDevice(DeviceConfig);
+            if (!device) {
+                Log::Error("Physics: no ray-tracing device ({}); long rays against static meshes walk every cell of "
+                           "the grid they cross",
+                           static_cast<int>(rtcGetDeviceError(nullptr)));
+            }
+        }
+        return device != nullptr;
+    }
+
+    RTCDevice device = nullptr;
+    bool deviceTried = false;
     RTCScene scene = nullptr;
 };
 
 StaticMeshScene::StaticMeshScene(btCollisionWorld& world) : world(world) {}
 StaticMeshScene::~StaticMeshScene() = default;
-
-bool StaticMeshScene::Ready() {
-    if (device) {
-        return device->device != nullptr;
-    }
-    device = std::make_unique<Device>();
-    device->device = rtcNewDevice(DeviceConfig);
-    if (!device->device) {
-        Log::Error("Physics: no ray-tracing device ({}); rays against static meshes take the general path",
-                   static_cast<int>(rtcGetDeviceError(nullptr)));
-    }
-    return device->device != nullptr;
-}
 
 bool StaticMeshScene::Holds(const Collider& collider, const btCollisionObject& object) {
     const btCollisionShape* shape = object.getCollisionShape();
@@ -732,7 +764,10 @@ bool StaticMeshScene::Holds(const Collider& collider, const btCollisionObject& o
             return false;
         }
     }
-    return Ready();
+    if (!device) {
+        device = std::make_unique<Device>();
+    }
+    return true;
 }
 
 void StaticMeshScene::Add(Collider& collider, const btCollisionObject& object) {
@@ -820,19 +855,11 @@ void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, fl
     context.reach = length * callback.m_closestHitFraction;
     context.reachEnd = from + direction * context.reach;
     if (!device->grid.Cast(context, device->parts)) {
-        rtcInitIntersectContext(&context.embree);
-        RTCRayHit query{};
-        query.ray.org_x = from.x();
-        query.ray.org_y = from.y();
-        query.ray.org_z = from.z();
-        query.ray.dir_x = direction.x();
-        query.ray.dir_y = direction.y();
-        query.ray.dir_z = direction.z();
-        query.ray.tnear = 0.0f;
-        query.ray.tfar = context.reach;
-        query.ray.mask = ~0u;
-        query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-        rtcIntersect1(device->Tree(), &context.embree, &query);
+        if (const RTCScene tree = device->Tree()) {
+            WalkTree(tree, context);
+        } else {
+            device->grid.CastAcross(context, device->parts);
+        }
     }
     if (callback.NearestOnly()) {
         KeepNearest(device->hits, context, world, device->tied);

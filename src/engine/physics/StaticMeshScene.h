@@ -17,8 +17,8 @@ class RayCallback;
 // to the bit (except that Bullet's tree now and then passes over a hit its test allows just outside a mesh's outer
 // edge). The scene is rebuilt when a scene has loaded or at the first ray after a mesh was added, moved or removed; a
 // track builds it once, and Embree's tree only when a ray too long for the scene's grid comes. Bullet keeps the meshes
-// for contacts, sweeps and overlaps. Without a working Embree device (logged once) nothing is held and rays take
-// Bullet's path.
+// for contacts, sweeps and overlaps. Embree's device is made with its tree; without one (logged once) long rays walk
+// every cell of the grid they cross.
 class StaticMeshScene {
 public:
     explicit StaticMeshScene(btCollisionWorld& world);
@@ -55,7 +55,6 @@ private:
         const btCollisionObject* object = nullptr;
     };
 
-    bool Ready();
     void Rebuild();
     // The layer bits of the held meshes, as their objects' layers are now.
     std::uint32_t Layers();
