@@ -380,11 +380,6 @@ Wheel::CarReading Wheel::ReadCar() const {
     return reading;
 }
 
-void Wheel::UpdateSkidFactor(float sideSlideFactor, float spinoutFactor, float sideSlideGrip, float spinoutGrip) {
-    CarReading reading;
-    UpdateSkidFactor(reading, sideSlideFactor, spinoutFactor, sideSlideGrip, spinoutGrip);
-}
-
 void Wheel::UpdateSkidFactor(CarReading& reading, float sideSlideFactor, float spinoutFactor, float sideSlideGrip,
                              float spinoutGrip) {
     if (!reading.taken || reading.car != car.Get() || reading.body != rb) {

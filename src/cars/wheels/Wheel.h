@@ -143,10 +143,9 @@ public:
         float speed = 0.0f;
     };
 
-    // Per frame for a grounded wheel, with the wheel set's slide factors and grips.
-    void UpdateSkidFactor(float sideSlideFactor, float spinoutFactor, float sideSlideGrip, float spinoutGrip);
-    // The same with a reading of the car that another of its wheels may have taken this frame (the wheel set's, for
-    // its wheels in turn); taken anew unless it is of this wheel's car and body.
+    // Per frame for a grounded wheel, with the wheel set's slide factors and grips and a reading of the car that
+    // another of its wheels may have taken this frame (the wheel set's, for its wheels in turn); taken anew unless it
+    // is of this wheel's car and body.
     void UpdateSkidFactor(CarReading& reading, float sideSlideFactor, float spinoutFactor, float sideSlideGrip,
                           float spinoutGrip);
     // The tyre's grip and braking on the body for the velocity of the contact point: sideways grip, the rolling

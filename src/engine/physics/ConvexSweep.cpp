@@ -356,8 +356,8 @@ SweepBox SweepBoxOf(const btConvexShape& shape, const btTransform& from, const b
     turn.setRotation(from.getRotation());
     SweepBox box;
     shape.getAabb(turn, box.min, box.max);
-    // The sums of Bullet's calculateTemporalAabb, given no motion along: that adds none to the lower corner, then
-    // widens both by the turning.
+    // The sums of Bullet's calculateTemporalAabb, given no motion along: it adds a zero vector to the lower corner
+    // (which turns a -0 into +0, so it stays), then widens both by the turning.
     box.turning = angular.length() * shape.getAngularMotionDisc();
     const btVector3 widening(box.turning, box.turning, box.turning);
     box.min += btVector3(0, 0, 0);
