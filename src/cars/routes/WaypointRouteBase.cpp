@@ -20,6 +20,8 @@ constexpr float NearestSearchLimit = 99999.0f;
 constexpr float TangentStep = 0.1f;
 // The waypoint reported with a route point is the one this far ahead.
 constexpr float IndexLookAhead = 3.0f;
+// A search continued from a known entry steps through this many entries before it searches the rest by halves.
+constexpr int NearbyEntries = 8;
 
 } // namespace
 
@@ -103,9 +105,10 @@ Vector3 WaypointRouteBase::RoutePosition(float dist, int& entry) {
 }
 
 RoutePoint WaypointRouteBase::GetRoutePoint(float dist, bool getIndex) {
-    int entry = 0;
+    int entry = lastPointEntry;
     const Vector3 position = RoutePosition(dist, entry);
     const Vector3 ahead = RoutePosition(dist + TangentStep, entry);
+    lastPointEntry = entry;
     const Vector3 toAhead = ahead - position;
     const float step = toAhead.Magnitude();
     const Vector3 direction = step > 0.00001f ? toAhead / step : Vector3::Zero();
@@ -156,9 +159,10 @@ float WaypointRouteBase::GetProgress(const Vector3& position, int& currentNeares
     const int p = closed || prevNearestNodeId < n ? prevNearestNodeId : n - 1;
     const int next = closed ? (p + 1) % n : math::Min(p + 1, n - 1);
     const Vector3 at = WaypointPosition(p);
+    const Vector3 ahead = WaypointPosition(next);
     float t = 0.0f;
-    if (Vector3::Dot(position - at, WaypointPosition(next) - at) > 0.0f) {
-        const float progress = ProgressOnSegment(position, p, next, t);
+    if (Vector3::Dot(position - at, ahead - at) > 0.0f) {
+        const float progress = ProgressOnSegment(position, {p, at}, {next, ahead}, t);
         currentNearestNodeID = t > 0.5f ? next : prevNearestNodeId;
         return progress;
     }
@@ -167,7 +171,8 @@ float WaypointRouteBase::GetProgress(const Vector3& position, int& currentNeares
     if (!closed && p == 0) {
         return 0.0f;
     }
-    return ProgressOnSegment(position, (p + n - 1) % n, p, t);
+    const int before = (p + n - 1) % n;
+    return ProgressOnSegment(position, {before, WaypointPosition(before)}, {p, at}, t);
 }
 
 float WaypointRouteBase::GetProgressDistanceOnNode(int nodeIndex) const {
@@ -221,13 +226,23 @@ float WaypointRouteBase::FoldIntoLength(float distance) const {
 
 int WaypointRouteBase::FirstEntryAtOrBeyond(float distance, int from) const {
     if (distancesAscend && !std::isnan(distance)) {
-        if (from > 0 && from < EntryCount() && distances[from - 1] < distance) {
-            while (from < EntryCount() - 1 && distances[from] < distance) {
-                ++from;
+        auto first = distances.begin();
+        auto last = distances.end();
+        if (from > 0 && from < EntryCount()) {
+            if (distances[from - 1] < distance) {
+                // A point a little further along the line lies within a few entries; a far one is searched by halves.
+                first += from;
+                for (const auto near = first + std::min(NearbyEntries, EntryCount() - from); first != near; ++first) {
+                    if (!(*first < distance)) {
+                        return static_cast<int>(first - distances.begin());
+                    }
+                }
+            } else {
+                // The entry before `from` already reaches the distance: the first such entry lies before `from`.
+                last = first + from;
             }
-            return from;
         }
-        const auto entry = std::lower_bound(distances.begin(), distances.end(), distance);
+        const auto entry = std::lower_bound(first, last, distance);
         return entry == distances.end() ? EntryCount() - 1 : static_cast<int>(entry - distances.begin());
     }
     for (int i = 0; i < EntryCount(); ++i) {
@@ -299,13 +314,13 @@ Vector3 WaypointRouteBase::WaypointPosition(int index) const {
     return HasWaypoint(index) ? waypoints[index]->Position() : Vector3::Zero();
 }
 
-float WaypointRouteBase::ProgressOnSegment(const Vector3& position, int from, int to, float& t) const {
-    const Vector3 start = WaypointPosition(from);
-    const Vector3 segment = WaypointPosition(to) - start;
+float WaypointRouteBase::ProgressOnSegment(const Vector3& position, const Waypoint& from, const Waypoint& to,
+                                           float& t) const {
+    const Vector3 segment = to.position - from.position;
     const float squared = segment.SqrMagnitude();
-    t = squared > 0.0f ? Vector3::Dot(position - start, segment) / squared : 0.0f;
-    const float end = distances[to] + (to == 0 ? length : 0.0f);
-    return distances[from] + math::Clamp01(t) * (end - distances[from]);
+    t = squared > 0.0f ? Vector3::Dot(position - from.position, segment) / squared : 0.0f;
+    const float end = distances[to.index] + (to.index == 0 ? length : 0.0f);
+    return distances[from.index] + math::Clamp01(t) * (end - distances[from.index]);
 }
 
 } // namespace Module::Cars

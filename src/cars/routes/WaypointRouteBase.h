@@ -92,8 +92,8 @@ protected:
 private:
     int EntryCount() const { return static_cast<int>(distances.size()); }
     float FoldIntoLength(float distance) const;
-    // The first entry at or beyond the distance, searched from `from` on where every entry before it is short of
-    // the distance (as a point a little further along the line finds it), else over the whole table.
+    // The first entry at or beyond the distance. `from` is where to look first (a recent answer): the search goes on
+    // from there when the entry before it is short of the distance, else it stays before it.
     int FirstEntryAtOrBeyond(float distance, int from = 0) const;
     // The position at a distance along the line; `entry` gives where to start the search and takes the entry found.
     engine::Vector3 RoutePosition(float dist, int& entry);
@@ -106,7 +106,12 @@ private:
     std::array<int, 4> SplinePoints(int entry) const;
     bool HasWaypoint(int index) const;
     engine::Vector3 WaypointPosition(int index) const;
-    float ProgressOnSegment(const engine::Vector3& position, int from, int to, float& t) const;
+    // A waypoint's index and its position, read once for the progress query.
+    struct Waypoint {
+        int index;
+        engine::Vector3 position;
+    };
+    float ProgressOnSegment(const engine::Vector3& position, const Waypoint& from, const Waypoint& to, float& t) const;
 
     float pathLength = 0.0f;
     // The spline of the segment ending at a table entry: its control points' entries and its terms.
@@ -119,6 +124,9 @@ private:
     std::vector<SplineSegment> splines;
     // Whether the distance table never falls (no missing waypoint broke it), so a query can search it by halves.
     bool distancesAscend = false;
+    // Where the last route point's search ended: a car asks for points close together, nearest first, and the next
+    // car's points lie close to the last car's.
+    int lastPointEntry = 0;
 };
 
 } // namespace Module::Cars

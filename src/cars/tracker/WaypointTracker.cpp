@@ -151,8 +151,10 @@ void WaypointTracker::OnUpdate(float& progressDistance, bool onBase) {
     const float factor = LookAheadFactor(*car);
     const float targetDistance = onBase ? progressDistance + factor * positionOffset + positionSpeedFactor * speed
                                         : progressDistance + factor * positionOffset * 0.5f;
-    TargetRoute = route.GetRoutePoint(targetDistance, false);
     const float rotationDistance = progressDistance + factor * rotationOffset + rotationSpeedFactor * speed;
+    // Nearest first: the route continues each search from where the one before ended.
+    ProgressPoint = route.GetRoutePoint(progressDistance, false);
+    TargetRoute = route.GetRoutePoint(targetDistance, false);
     TargetRotationRoute = route.GetRoutePoint(rotationDistance, false);
     if (Target) {
         Target->SetPosition(TargetRoute.position);
@@ -160,7 +162,6 @@ void WaypointTracker::OnUpdate(float& progressDistance, bool onBase) {
             Target->SetRotation(Quaternion::LookRotation(TargetRotationRoute.direction, Vector3::Up()));
         }
     }
-    ProgressPoint = route.GetRoutePoint(progressDistance, false);
     progressDelta = ProgressPoint.position - followerPosition;
     // Past the progress point: close half the gap, so the progress trails the car and never runs backwards.
     if (Vector3::Dot(progressDelta, ProgressPoint.direction) < 0.0f) {

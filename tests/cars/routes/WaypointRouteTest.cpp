@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using engine::Vector3;
@@ -17,7 +18,20 @@ namespace {
 
 using RouteType = WaypointRoute::RouteType;
 
-class WaypointRouteTest : public cars_testing::RouteFixture {};
+class WaypointRouteTest : public cars_testing::RouteFixture {
+protected:
+    // The route point at a distance, to the bit: the position and the tangent toward the position 0.1 m ahead, each
+    // searched over the whole table.
+    static void ExpectPointOfTwoPositionQueries(WaypointRoute& route, float dist) {
+        const Vector3 position = route.GetRoutePosition(dist);
+        const Vector3 toAhead = route.GetRoutePosition(dist + 0.1f) - position;
+        const float step = toAhead.Magnitude();
+        const Vector3 direction = step > 0.00001f ? toAhead / step : Vector3::Zero();
+        const auto point = route.GetRoutePoint(dist, false);
+        EXPECT_EQ(point.position, position) << dist;
+        EXPECT_EQ(point.direction, direction) << dist;
+    }
+};
 
 TEST_F(WaypointRouteTest, ClosedCircuitTableRepeatsTheFirstWaypointAtThePerimeter) {
     WaypointRoute& route = Square(true);
@@ -111,13 +125,30 @@ TEST_F(WaypointRouteTest, RoutePointTangentIsThatOfTwoPositionQueries) {
     // beyond either end of a stage it must still meet the entry a search of the whole table finds, to the bit.
     for (WaypointRoute* route : {&Square(true), &Square(false), &Stage(true), &Stage(false)}) {
         for (const float dist : {-5.0f, -0.05f, 0.0f, 9.95f, 10.0f, 19.93f, 29.9f, 39.95f, 39.99f, 40.0f, 41.0f}) {
-            const Vector3 position = route->GetRoutePosition(dist);
-            const Vector3 toAhead = route->GetRoutePosition(dist + 0.1f) - position;
-            const float step = toAhead.Magnitude();
-            const Vector3 direction = step > 0.00001f ? toAhead / step : Vector3::Zero();
-            const auto point = route->GetRoutePoint(dist, false);
-            EXPECT_EQ(point.position, position) << dist;
-            EXPECT_EQ(point.direction, direction) << dist;
+            ExpectPointOfTwoPositionQueries(*route, dist);
+        }
+    }
+}
+
+TEST_F(WaypointRouteTest, RoutePointsInAnyOrderMeetTheEntriesOfAWholeTableSearch) {
+    // Each point's search starts where the last one ended: forward by a step or by many entries, backward, across
+    // the seam of a circuit and past either end of a stage, it must still meet the entry of a fresh search.
+    const auto ring = [this](WaypointRoute::RouteType type) -> WaypointRoute& {
+        auto& route = MakeMainRoute(type, true, {});
+        for (int k = 0; k < 40; ++k) {
+            const float angle = 0.157f * static_cast<float>(k);
+            engine::SceneObject& waypoint = engine::SceneObject::Create("Waypoint");
+            waypoint.GetTransform().SetPosition({50.0f * std::cos(angle), 0.0f, 50.0f * std::sin(angle)});
+            route.waypoints.emplace_back(&waypoint.GetTransform());
+        }
+        route.Initialize();
+        return route;
+    };
+    for (WaypointRoute* route : {&ring(RouteType::ClosedCircuit), &ring(RouteType::OpenRoute)}) {
+        const float length = route->distances.back();
+        for (const float dist : {5.0f, 7.0f, 7.0f, 120.0f, 2.0f, 290.0f, 289.9f, -3.0f, length + 1.0f, length - 0.05f,
+                                 length, 150.0f, 10.0f, 0.0f, 60.0f, 61.0f, 59.0f}) {
+            ExpectPointOfTwoPositionQueries(*route, dist);
         }
     }
 }
