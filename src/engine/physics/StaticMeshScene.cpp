@@ -50,6 +50,8 @@ struct StaticMeshScene::Part {
     int index = 0;
     btTransform toWorld;
     btTransform toLocal;
+    // Whether the mesh stands unturned at the origin, so that a finite ray is in its space as it is.
+    bool atOrigin = false;
     std::vector<bullet::RayTriangle> triangles;
     std::vector<int> order;
     std::vector<RTCBounds> bounds;
@@ -209,7 +211,13 @@ struct CastContext {
     std::size_t testedCount = 0;
     btVector3 localFrom{};
     btVector3 localTo{};
+    // Whether the ray's ends are finite numbers.
+    bool finite = false;
 };
+
+bool Finite(const btVector3& point) {
+    return std::isfinite(point.x()) && std::isfinite(point.y()) && std::isfinite(point.z());
+}
 
 // The fraction just above a hit's, so that an equally near triangle still passes Bullet's test: std::nextafter(x, 2)
 // without the library call for the fractions in (0, 2) that rays give.
@@ -370,9 +378,10 @@ void TestTriangle(CastContext& context, const Part& part, int index) {
     if (context.localPart != &part) {
         context.localPart = &part;
         context.partWanted = context.callback->Filter().Accepts(*part.collider);
-        // The ray in the mesh's space, worked out as Bullet's world ray test does.
-        context.localFrom = part.toLocal * context.from;
-        context.localTo = part.toLocal * context.to;
+        // The ray in the mesh's space, worked out as Bullet's world ray test does. With the mesh at the origin, that
+        // leaves a finite ray as it is but for the signs of zeros, which the triangle test does not tell apart.
+        context.localFrom = part.atOrigin && context.finite ? context.from : part.toLocal * context.from;
+        context.localTo = part.atOrigin && context.finite ? context.to : part.toLocal * context.to;
     }
     bullet::RayTriangle::Hit hit;
     if (!context.partWanted || TestedBefore(context, part, index) ||
@@ -406,11 +415,12 @@ void TriangleIntersect(const RTCIntersectFunctionNArguments* args) {
 // listed there, which costs far less than a walk of Embree's tree. Longer rays walk the tree.
 class PieceGrid {
 public:
-    // From the pieces of the parts, in part and piece order.
+    // From the pieces of the parts.
     void Build(std::vector<TrianglePiece> added) {
         *this = {};
         // Kept even where the grid is not built, for the walk across all of them.
         pieces = std::move(added);
+        SortHighestFirst(pieces);
         btScalar minX = BT_LARGE_FLOAT, minZ = BT_LARGE_FLOAT, maxX = -BT_LARGE_FLOAT, maxZ = -BT_LARGE_FLOAT;
         for (const TrianglePiece& piece : pieces) {
             minX = std::min(minX, piece.lowest[0]);
@@ -436,7 +446,7 @@ public:
         columns = static_cast<int>(across);
         rows = static_cast<int>(along);
         // Each cell's pieces counted up to where its list ends, then listed from there back, last piece first, so that
-        // a cell lists its pieces in part and piece order and its end comes down to its start.
+        // a cell lists its pieces in their order, highest first, and its end comes down to its start.
         const std::size_t cells = std::size_t(columns) * std::size_t(rows);
         starts.assign(cells + 1, 0);
         for (const TrianglePiece& piece : pieces) {
@@ -603,6 +613,10 @@ private:
                 const std::uint32_t* const last = listed.get() + starts[cell + 1];
                 for (const std::uint32_t* offset = listed.get() + starts[cell]; offset != last; ++offset) {
                     const TrianglePiece& piece = At(*offset);
+                    // The pieces after one wholly below the ray are lower still.
+                    if (piece.highest[1] < bounds.lowest[1]) {
+                        break;
+                    }
                     if (bounds.Overlap(piece) && meets(piece, context.reach)) {
                         TestTriangle(context, *parts[piece.Part()], piece.Triangle());
                         if (bounds.reach != context.reach) {
@@ -612,6 +626,18 @@ private:
                 }
             }
         }
+    }
+
+    // Orders the pieces by their tops, highest first, so that a ray down onto the road meets the road's pieces before
+    // those below it, and once its hit has cut it short, stops at the first piece below its end. A top that is not a
+    // number comes first, where it stops no ray.
+    static void SortHighestFirst(std::vector<TrianglePiece>& pieces) {
+        const auto top = [](const TrianglePiece& piece) {
+            const float y = piece.highest[1];
+            return std::isnan(y) ? std::numeric_limits<float>::infinity() : y;
+        };
+        std::stable_sort(pieces.begin(), pieces.end(),
+                         [&top](const TrianglePiece& a, const TrianglePiece& b) { return top(a) > top(b); });
     }
 
     const TrianglePiece& At(std::uint32_t offset) const {
@@ -817,6 +843,9 @@ void StaticMeshScene::Rebuild() {
             part->index = index;
             part->toWorld = mesh.object->getWorldTransform();
             part->toLocal = part->toWorld.inverse();
+            const btVector3& shift = part->toLocal.getOrigin();
+            part->atOrigin = part->toLocal.getBasis() == btMatrix3x3::getIdentity() && shift.x() == 0 &&
+                             shift.y() == 0 && shift.z() == 0;
             ReadPart(data, *part);
             const auto partId = static_cast<std::uint32_t>(device->parts.size());
             part->bounds.reserve(part->triangles.size());
@@ -849,6 +878,7 @@ void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, fl
     context.from = from;
     context.direction = direction;
     context.to = from + direction * length;
+    context.finite = Finite(from) && Finite(context.to);
     context.length = length;
     context.nearest = callback.m_closestHitFraction;
     context.gate = JustAbove(context.nearest);

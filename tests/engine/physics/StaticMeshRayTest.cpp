@@ -78,8 +78,9 @@ SceneObject& Field(const char* name, int cells, float bump) {
 }
 
 // The field turned and moved, with a second mesh laid exactly over it (a road over another), a smaller one lower down,
-// a strip of long thin triangles under them (as a road's are, which the scene cuts into pieces) and a box: the meshes'
-// rays go through the static mesh scene, the box's through Bullet.
+// a strip of long thin triangles under them (as a road's are, which the scene cuts into pieces), one left at the origin
+// (as a track's are, whose space is the world's) and a box: the meshes' rays go through the static mesh scene, the
+// box's through Bullet.
 class StaticMeshRayTest : public PhysicsTest {
 protected:
     static constexpr Vector3 StripScale{7.5f, 1.0f, 0.6f};
@@ -98,6 +99,7 @@ protected:
         strip.GetTransform().SetPosition({-6, -1, 1});
         strip.GetTransform().SetRotation(engine::Quaternion::Euler(0, -40, 4));
         strip.GetTransform().SetLocalScale(StripScale);
+        Field("level", 10, 0.25f);
         StaticBox("box", {2, 1.5f, 8}, {1, 1, 1});
     }
 
@@ -188,6 +190,7 @@ TEST_F(StaticMeshRayTest, RaysDownSharedEdgesAndCornersHitWhatBulletsWalkHits) {
     downThroughCells("ground", 16, 2);
     // The strip's triangles are cut into quarters along their length.
     downThroughCells("strip", 4, 8);
+    downThroughCells("level", 10, 2);
     ExpectBulletsHits(rays);
 }
 
