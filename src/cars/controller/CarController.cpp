@@ -370,7 +370,7 @@ void CarController::SetIsPlayer(bool value) {
     }
 }
 
-std::shared_ptr<const RoadSurface> CarController::CurrentRoadSettings() {
+const std::shared_ptr<const RoadSurface>& CarController::CurrentRoadSettings() {
     if (!_road) {
         const TrackView* track = TrackView::Current();
         _road = track ? track->GetRoadSurface(RoadTag::Road) : std::make_shared<const RoadSurface>();

@@ -257,8 +257,8 @@ public:
     void Clear();
     void DOTrackSettings();
 
-    // The road the wheels voted for, or the track's plain road.
-    std::shared_ptr<const RoadSurface> CurrentRoadSettings();
+    // The road the wheels voted for, or the track's plain road; the car's own pointer, which a road change replaces.
+    const std::shared_ptr<const RoadSurface>& CurrentRoadSettings();
     void ChangeRoadSettings(std::shared_ptr<const RoadSurface> settings);
 
     // Absolute local forward velocity, m/s.

@@ -47,15 +47,15 @@ void SkidCalculus::Update(float deltaTime) {
     if (!Inited() || !car) {
         return;
     }
-    const auto road = car->CurrentRoadSettings();
+    const RoadSurface& road = *car->CurrentRoadSettings();
     const float manual = car->inputs->HandbrakeManual() ? ManualHandbrakeBoost : 1.0f;
-    sideSlideEffect = road->sideSlideEffect;
-    spinoutSlipEffect = road->spinoutEffect;
-    handbrakeSpinoutSlipEffect = road->handbrakeSpinoutSlip * manual;
+    sideSlideEffect = road.sideSlideEffect;
+    spinoutSlipEffect = road.spinoutEffect;
+    handbrakeSpinoutSlipEffect = road.handbrakeSpinoutSlip * manual;
     // Inside a drift zone the last drift trigger's values hold.
     if (!car->inDriftZone) {
-        handbrakeSideSlideEffect = road->handbrakeSideSlide * manual * 1.02f;
-        startAutoSkidIntensity = road->autoDriftStartLimit;
+        handbrakeSideSlideEffect = road.handbrakeSideSlide * manual * 1.02f;
+        startAutoSkidIntensity = road.autoDriftStartLimit;
     }
     SlideAmount = GetSlideIntensity(25.0f);
     UpdateHandbrakeFactor(deltaTime);
