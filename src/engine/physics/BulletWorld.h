@@ -45,6 +45,15 @@ private:
     };
 
     bool UpToDate(const btCollisionObject& object) const;
+    // Bullet's updateSingleAabb, to the bit. A moving body's box also holds the body where the step predicts it, a
+    // second box that is the first when the body is where it was predicted (after a step, or where it was put).
+    void UpdateSingleBounds(btCollisionObject& object);
+    // What Bullet's setAabb does to a proxy of the moving objects' tree whose leaf holds the new box: the tree
+    // stands, the proxy takes the box and moves to the head of the current stage's list. False, with nothing done,
+    // for any other proxy or box.
+    bool MoveWithinLeaf(btDbvtProxy& proxy, const btVector3& min, const btVector3& max);
+    // Out of its stage's list and in at the head of the current one's.
+    void ToCurrentStage(btDbvtProxy& proxy);
     // What Bullet's update does to a static object whose proxy holds the box last worked out for its transform and
     // shape, in the dynamic tree: the box and tree stand, and the proxy moves to the head of the current stage's
     // list. False, with nothing done, for any other object.

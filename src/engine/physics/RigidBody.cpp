@@ -10,6 +10,7 @@
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsQuery.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Wake.h"
 #include "engine/render/JsonVectors.h"
 
 #include <algorithm>
@@ -244,7 +245,7 @@ void RigidBody::SetMotion(const Vector3& value, Vector3& stored, void (btRigidBo
         stored = value;
     } else if (!isKinematic) {
         ((*body).*set)(ToBt(value));
-        body->activate();
+        bullet::Wake(*body);
     }
 }
 
@@ -320,7 +321,7 @@ void RigidBody::ApplyForce(const Vector3& force, const Vector3* position, ForceU
     } else {
         body->applyForce(applied, arm);
     }
-    body->activate();
+    bullet::Wake(*body);
 }
 
 void RigidBody::AddTorque(const Vector3& torque, ForceUnit mode) {
@@ -342,7 +343,7 @@ void RigidBody::AddTorque(const Vector3& torque, ForceUnit mode) {
     } else {
         body->applyTorque(applied);
     }
-    body->activate();
+    bullet::Wake(*body);
 }
 
 Vector3 RigidBody::GetPointVelocity(const Vector3& worldPoint) const {
