@@ -23,6 +23,28 @@ namespace engine {
 namespace {
 
 using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = std::int32_t __attribute__((vector_size(16)));
+
+// Whether any lane of a comparison holds: a lane that does has every bit set, its sign bit too, which one instruction
+// gathers from all four.
+bool AnyLane(LaneMask mask) {
+    return _mm_movemask_ps(std::bit_cast<__m128>(mask)) != 0;
+}
+
+// Where a triangle lies across the ground (x and z), widened by its margin, for a ray straight up or down: a point
+// outside the line of one of its edges by more than the margin is a point where Bullet's test finds no hit. Lane i
+// holds edge i's line as across·(x, z) + offset, which is negative outside it; an edge that cannot tell (the triangle
+// seen edge-on from above, or an edge so short that Bullet's test of it rounds coarsely) and the fourth lane hold a
+// line that nothing is outside of.
+struct Footprint {
+    Lanes acrossX{0, 0, 0, 0};
+    Lanes acrossZ{0, 0, 0, 0};
+    Lanes offset{1, 1, 1, 1};
+
+    bool Excludes(float x, float z) const {
+        return AnyLane(acrossX * Lanes{x, x, x, x} + acrossZ * Lanes{z, z, z, z} + offset < Lanes{0, 0, 0, 0});
+    }
+};
 
 // A piece of a triangle, as the grid lists it: a long thin triangle's bounds are far larger than the triangle, and
 // every ray through them would be put to the triangle's test; its pieces' bounds hug it. The bounds, lowest x, y, z
@@ -55,6 +77,8 @@ struct StaticMeshScene::Part {
     std::vector<bullet::RayTriangle> triangles;
     std::vector<int> order;
     std::vector<RTCBounds> bounds;
+    // Each triangle's footprint where it stands.
+    std::vector<Footprint> footprints;
 };
 
 namespace {
@@ -287,6 +311,40 @@ struct PieceOf {
     int triangle = 0;
 };
 
+// A footprint's edges are those at least this share of the triangle's longest: Bullet's test of a point against a
+// shorter one rounds by more than the margin may hold.
+constexpr btScalar FootprintEdge = btScalar(0.1);
+
+Footprint FootprintOf(const std::array<btVector3, 3>& corners, btScalar margin) {
+    const btScalar longest = LongestEdge(corners);
+    Footprint footprint;
+    for (std::size_t edge = 0; edge < 3; ++edge) {
+        const btVector3& start = corners[edge];
+        const btVector3& end = corners[(edge + 1) % 3];
+        const btVector3& opposite = corners[(edge + 2) % 3];
+        const btScalar alongX = end.x() - start.x();
+        const btScalar alongZ = end.z() - start.z();
+        const btScalar across = std::sqrt(alongX * alongX + alongZ * alongZ);
+        if (!((end - start).length() >= FootprintEdge * longest) || !(across > 0)) {
+            continue;
+        }
+        btScalar normalX = -alongZ / across;
+        btScalar normalZ = alongX / across;
+        const btScalar side = normalX * (opposite.x() - start.x()) + normalZ * (opposite.z() - start.z());
+        if (!(std::abs(side) > 2 * margin)) {
+            continue;
+        }
+        if (side < 0) {
+            normalX = -normalX;
+            normalZ = -normalZ;
+        }
+        footprint.acrossX[edge] = normalX;
+        footprint.acrossZ[edge] = normalZ;
+        footprint.offset[edge] = margin - (normalX * start.x() + normalZ * start.z());
+    }
+    return footprint;
+}
+
 void AddPiece(const Bounds& bounds, PieceOf of, btScalar margin, std::vector<TrianglePiece>& pieces) {
     pieces.emplace_back(Widened(bounds, margin), of.part, of.triangle);
 }
@@ -420,7 +478,6 @@ public:
         *this = {};
         // Kept even where the grid is not built, for the walk across all of them.
         pieces = std::move(added);
-        SortHighestFirst(pieces);
         btScalar minX = BT_LARGE_FLOAT, minZ = BT_LARGE_FLOAT, maxX = -BT_LARGE_FLOAT, maxZ = -BT_LARGE_FLOAT;
         for (const TrianglePiece& piece : pieces) {
             minX = std::min(minX, piece.lowest[0]);
@@ -445,8 +502,8 @@ public:
         }
         columns = static_cast<int>(across);
         rows = static_cast<int>(along);
-        // Each cell's pieces counted up to where its list ends, then listed from there back, last piece first, so that
-        // a cell lists its pieces in their order, highest first, and its end comes down to its start.
+        // Each cell's pieces counted up to where its list ends, then listed from there back, lowest piece first, so
+        // that a cell lists its pieces highest first and its end comes down to its start.
         const std::size_t cells = std::size_t(columns) * std::size_t(rows);
         starts.assign(cells + 1, 0);
         for (const TrianglePiece& piece : pieces) {
@@ -457,7 +514,9 @@ public:
         }
         starts[cells] = starts[cells - 1];
         listed = std::make_unique_for_overwrite<std::uint32_t[]>(starts[cells]);
-        for (std::size_t id = pieces.size(); id-- > 0;) {
+        const std::vector<std::uint64_t> order = HighestFirst(pieces);
+        for (auto key = order.rbegin(); key != order.rend(); ++key) {
+            const auto id = static_cast<std::uint32_t>(*key);
             const auto offset = static_cast<std::uint32_t>(id * sizeof(TrianglePiece));
             EachCell(pieces[id], [this, offset](std::size_t cell) { listed[--starts[cell]] = offset; });
         }
@@ -477,7 +536,13 @@ public:
             return false;
         }
         const std::array<int, 4> cells{column0, column1, row0, row1};
-        if (SegmentSlabs::Straight(context.direction)) {
+        if (context.direction.x() == 0 && context.direction.z() == 0) {
+            const float x = context.from.x();
+            const float z = context.from.z();
+            Walk(context, parts, cells, [x, z, &parts](const TrianglePiece& piece, float) {
+                return !parts[piece.Part()]->footprints[std::size_t(piece.Triangle())].Excludes(x, z);
+            });
+        } else if (SegmentSlabs::Straight(context.direction)) {
             Walk(context, parts, cells, [](const TrianglePiece&, float) { return true; });
         } else {
             const SegmentSlabs slabs(context.from, context.direction);
@@ -500,8 +565,6 @@ public:
     }
 
 private:
-    using Misses = std::int32_t __attribute__((vector_size(16)));
-
     // The bounds of the ray's stretch still wanted, as lanes against which a piece's bounds are tested in two
     // comparisons: they miss where either begins beyond the other's end.
     struct RayBounds {
@@ -519,10 +582,8 @@ private:
             highest = Lanes{high.x(), high.y(), high.z(), Infinity};
         }
 
-        // A lane that misses has every bit set, its sign bit too, which one instruction gathers from all four.
         bool Overlap(const TrianglePiece& piece) const {
-            const Misses misses = (piece.lowest > highest) | (lowest > piece.highest);
-            return _mm_movemask_ps(std::bit_cast<__m128>(misses)) == 0;
+            return !AnyLane((piece.lowest > highest) | (lowest > piece.highest));
         }
     };
 
@@ -628,16 +689,21 @@ private:
         }
     }
 
-    // Orders the pieces by their tops, highest first, so that a ray down onto the road meets the road's pieces before
-    // those below it, and once its hit has cut it short, stops at the first piece below its end. A top that is not a
-    // number comes first, where it stops no ray.
-    static void SortHighestFirst(std::vector<TrianglePiece>& pieces) {
-        const auto top = [](const TrianglePiece& piece) {
-            const float y = piece.highest[1];
-            return std::isnan(y) ? std::numeric_limits<float>::infinity() : y;
-        };
-        std::stable_sort(pieces.begin(), pieces.end(),
-                         [&top](const TrianglePiece& a, const TrianglePiece& b) { return top(a) > top(b); });
+    // The pieces by their tops, highest first (equal tops in the pieces' order), each as its top's order above its
+    // index: a ray down onto the road meets the road's pieces before those below it, and once its hit has cut it short,
+    // stops at the first piece below its end. A top that is not a number comes first, where it stops no ray.
+    static std::vector<std::uint64_t> HighestFirst(const std::vector<TrianglePiece>& pieces) {
+        std::vector<std::uint64_t> order(pieces.size());
+        for (std::size_t id = 0; id < pieces.size(); ++id) {
+            const float top = pieces[id].highest[1];
+            const auto bits =
+                std::bit_cast<std::uint32_t>(std::isnan(top) ? std::numeric_limits<float>::infinity() : top);
+            // The bits ordered as the numbers are, then turned about, so that the highest top has the smallest key.
+            const std::uint32_t rising = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+            order[id] = std::uint64_t(~rising) << 32 | id;
+        }
+        std::sort(order.begin(), order.end());
+        return order;
     }
 
     const TrianglePiece& At(std::uint32_t offset) const {
@@ -849,10 +915,12 @@ void StaticMeshScene::Rebuild() {
             ReadPart(data, *part);
             const auto partId = static_cast<std::uint32_t>(device->parts.size());
             part->bounds.reserve(part->triangles.size());
+            part->footprints.reserve(part->triangles.size());
             for (std::size_t triangle = 0; triangle < part->triangles.size(); ++triangle) {
                 const std::array<btVector3, 3> corners = WorldCorners(*part, triangle);
                 const btScalar margin = Margin(corners);
                 part->bounds.push_back(TriangleBounds(corners, margin));
+                part->footprints.push_back(FootprintOf(corners, margin));
                 AddPieces(corners, {partId, static_cast<int>(triangle)}, margin, pieces);
             }
             if (!part->triangles.empty()) {

@@ -79,8 +79,8 @@ SceneObject& Field(const char* name, int cells, float bump) {
 
 // The field turned and moved, with a second mesh laid exactly over it (a road over another), a smaller one lower down,
 // a strip of long thin triangles under them (as a road's are, which the scene cuts into pieces), one left at the origin
-// (as a track's are, whose space is the world's) and a box: the meshes' rays go through the static mesh scene, the
-// box's through Bullet.
+// (as a track's are, whose space is the world's), a steep bank that rays straight down see almost edge-on and a box:
+// the meshes' rays go through the static mesh scene, the box's through Bullet.
 class StaticMeshRayTest : public PhysicsTest {
 protected:
     static constexpr Vector3 StripScale{7.5f, 1.0f, 0.6f};
@@ -100,6 +100,9 @@ protected:
         strip.GetTransform().SetRotation(engine::Quaternion::Euler(0, -40, 4));
         strip.GetTransform().SetLocalScale(StripScale);
         Field("level", 10, 0.25f);
+        SceneObject& bank = Field("bank", 6, 0.2f);
+        bank.GetTransform().SetPosition({8, -3, -2});
+        bank.GetTransform().SetRotation(engine::Quaternion::Euler(-84, 10, 0));
         StaticBox("box", {2, 1.5f, 8}, {1, 1, 1});
     }
 
