@@ -239,8 +239,11 @@ struct CastContext {
     bool finite = false;
 };
 
-bool Finite(const btVector3& point) {
-    return std::isfinite(point.x()) && std::isfinite(point.y()) && std::isfinite(point.z());
+// Both points' coordinates finite: a coordinate less itself is 0 unless it is infinite or not a number.
+bool Finite(const btVector3& a, const btVector3& b) {
+    const Lanes first{a.x(), a.y(), a.z(), 0};
+    const Lanes second{b.x(), b.y(), b.z(), 0};
+    return !AnyLane(((first - first) != Lanes{0, 0, 0, 0}) | ((second - second) != Lanes{0, 0, 0, 0}));
 }
 
 // The fraction just above a hit's, so that an equally near triangle still passes Bullet's test: std::nextafter(x, 2)
@@ -528,6 +531,17 @@ public:
         if (columns == 0) {
             return false;
         }
+        // A ray straight up or down stays in one cell, over one point of the ground.
+        if (context.direction.x() == 0 && context.direction.z() == 0) {
+            const float x = context.from.x();
+            const float z = context.from.z();
+            const int column = Column(x);
+            const int row = Row(z);
+            Walk(context, parts, {column, column, row, row}, [x, z, &parts](const TrianglePiece& piece, float) {
+                return !parts[piece.Part()]->footprints[std::size_t(piece.Triangle())].Excludes(x, z);
+            });
+            return true;
+        }
         const int column0 = Column(std::min(context.from.x(), context.to.x()));
         const int column1 = Column(std::max(context.from.x(), context.to.x()));
         const int row0 = Row(std::min(context.from.z(), context.to.z()));
@@ -536,13 +550,7 @@ public:
             return false;
         }
         const std::array<int, 4> cells{column0, column1, row0, row1};
-        if (context.direction.x() == 0 && context.direction.z() == 0) {
-            const float x = context.from.x();
-            const float z = context.from.z();
-            Walk(context, parts, cells, [x, z, &parts](const TrianglePiece& piece, float) {
-                return !parts[piece.Part()]->footprints[std::size_t(piece.Triangle())].Excludes(x, z);
-            });
-        } else if (SegmentSlabs::Straight(context.direction)) {
+        if (SegmentSlabs::Straight(context.direction)) {
             Walk(context, parts, cells, [](const TrianglePiece&, float) { return true; });
         } else {
             const SegmentSlabs slabs(context.from, context.direction);
@@ -946,7 +954,7 @@ void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, fl
     context.from = from;
     context.direction = direction;
     context.to = from + direction * length;
-    context.finite = Finite(from) && Finite(context.to);
+    context.finite = Finite(from, context.to);
     context.length = length;
     context.nearest = callback.m_closestHitFraction;
     context.gate = JustAbove(context.nearest);
