@@ -4,6 +4,7 @@
 #include "engine/core/JsonEnum.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BodyShape.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConvexSweep.h"
@@ -458,7 +459,7 @@ void RigidBody::Rebuild() {
         centerOfMass = weighted;
     }
     SetInertiaPerMass(InertiaPerMass(massPieces, centerOfMass));
-    auto shapes = std::make_unique<btCompoundShape>(false, static_cast<int>(children.size()));
+    auto shapes = std::make_unique<bullet::BodyShape>(static_cast<int>(children.size()));
     for (Collider* child : children) {
         shapes->addChildShape(ToBt(child->placed.position - centerOfMass, child->placed.rotation), child->shape.get());
     }
@@ -499,7 +500,7 @@ void RigidBody::MeasureSweepBall() {
     ccdRadius = 0.0f;
     if (detectionMode != CollisionDetectionMode::Discrete && compound->getNumChildShapes() > 0) {
         btVector3 min, max;
-        compound->getAabb(btTransform::getIdentity(), min, max);
+        compound->OwnBounds(min, max);
         const btVector3 half = (max - min) * 0.5f;
         ccdRadius = std::min({half.x(), half.y(), half.z()});
         ccdCenter = FromBt((max + min) * 0.5f);

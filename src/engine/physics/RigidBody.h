@@ -12,10 +12,13 @@
 #include <vector>
 
 class btCollisionShape;
-class btCompoundShape;
 class btRigidBody;
 class btTransform;
 class btVector3;
+
+namespace engine::bullet {
+class BodyShape;
+}
 
 namespace engine {
 
@@ -195,7 +198,7 @@ private:
     Vector3 angularVelocity;
 
     bool inWorld = false;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<bullet::BodyShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider*> parts;    // colliders that are part of the body, in the order they joined
     std::vector<Collider*> children; // those with a shape, by compound child index
