@@ -2,6 +2,7 @@
 
 #include "engine/physics/ConvexCore.h"
 #include "engine/physics/LargestCoordinate.h"
+#include "engine/physics/TriangleMeshShape.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
@@ -28,9 +29,22 @@ public:
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo& info, btManifoldResult* result) override {
-        const ConvexMeshContact contact(Swapped ? *body1 : *body0, Swapped ? *body0 : *body1, *result);
+        const btCollisionObjectWrapper& convex = Swapped ? *body1 : *body0;
+        const btCollisionObjectWrapper& mesh = Swapped ? *body0 : *body1;
+        btPersistentManifold* manifold = nullptr;
+        if (ConvexMeshContact::KnownClear(convex, mesh, *result) && (manifold = Manifold())) {
+            // What Bullet's test does when the mesh's walk hands over no triangle.
+            result->setPersistentManifold(manifold);
+            manifold->setBodies(convex.getCollisionObject(), mesh.getCollisionObject());
+            result->refreshContactPoints();
+            return;
+        }
+        const ConvexMeshContact contact(convex, mesh, *result);
         btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
     }
+
+    // The manifold Bullet's test puts the contacts in.
+    btPersistentManifold* Manifold();
 
     struct CreateFunc final : btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
@@ -41,6 +55,13 @@ public:
         }
     };
 };
+
+template <bool Swapped> btPersistentManifold* Algorithm<Swapped>::Manifold() {
+    thread_local btManifoldArray manifolds;
+    manifolds.resize(0);
+    getAllContactManifolds(manifolds);
+    return manifolds.size() == 1 ? manifolds[0] : nullptr;
+}
 
 static_assert(sizeof(Algorithm<false>) == sizeof(btConvexConcaveCollisionAlgorithm));
 static_assert(sizeof(Algorithm<true>) == sizeof(btConvexConcaveCollisionAlgorithm));
@@ -82,23 +103,35 @@ ConvexMeshContact::~ConvexMeshContact() {
 // than the manifold's breaking threshold and the result's closest-point distance: it works the plane out from the
 // corners turned into the world, and the shape's farthest point along it, and goes no further with the triangle when
 // either side is clear. The grid makes the same test in the mesh's space with an allowance for the rounding of both.
-std::optional<TriangleGrid::NearConvex> ConvexMeshContact::During(const btTriangleMeshShape& mesh, MeshFrame& frame,
-                                                                  btTriangleCallback& callback, const btVector3& boxMin,
-                                                                  const btVector3& boxMax) {
+const ConvexMeshContact* ConvexMeshContact::During(const btTriangleMeshShape& mesh, btTriangleCallback& callback) {
     const ConvexMeshContact* contact = running;
     if (!contact || contact->mesh.getCollisionShape() != &mesh ||
         typeid(callback) != typeid(btConvexTriangleCallback)) {
-        return std::nullopt;
+        return nullptr;
     }
-    const MeshFrame& meshFrame = frame.At(contact->mesh.getWorldTransform(), mesh);
-    const btTransform& place = contact->convex.getWorldTransform();
-    const ConvexCore core = CoreOf(*static_cast<const btConvexShape*>(contact->convex.getCollisionShape()));
+    return contact;
+}
+
+bool ConvexMeshContact::KnownClear(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
+                                   const btManifoldResult& result) {
+    const btCollisionShape& shape = *mesh.getCollisionShape();
+    return typeid(shape) == typeid(TriangleMeshShape) &&
+           static_cast<const TriangleMeshShape&>(shape).KnownClear(convex, mesh.getWorldTransform(),
+                                                                   result.m_closestPointDistanceThreshold);
+}
+
+TriangleGrid::NearConvex ConvexMeshContact::Near(MeshFrame& frame, btTriangleCallback& callback,
+                                                 const btVector3& boxMin, const btVector3& boxMax) const {
+    const MeshFrame& meshFrame =
+        frame.At(mesh.getWorldTransform(), *static_cast<const btTriangleMeshShape*>(mesh.getCollisionShape()));
+    const btTransform& place = convex.getWorldTransform();
+    const ConvexCore core = CoreOf(*static_cast<const btConvexShape*>(convex.getCollisionShape()));
     TriangleGrid::NearConvex near;
     near.a = meshFrame.toMesh * (place * core.a);
     near.b = meshFrame.toMesh * (place * core.b);
     near.radius = core.radius;
     near.reach = static_cast<const btConvexTriangleCallback&>(callback).m_manifoldPtr->getContactBreakingThreshold() +
-                 contact->result.m_closestPointDistanceThreshold;
+                 result.m_closestPointDistanceThreshold;
     near.size = (boxMax - boxMin).length();
     const btScalar shapeLargest = LargestCoordinate(place.getOrigin()) + (core.b - core.a).length() + core.radius;
     near.SetRounding(std::max(meshFrame.largest, shapeLargest), meshFrame.atOrigin);

@@ -32,11 +32,16 @@ public:
         bool known = false;
     };
 
-    // The convex shape in the space of the mesh whose walk Bullet's contact test of it is making with this callback
-    // over this box, when it is; the frame is the mesh's own.
-    static std::optional<TriangleGrid::NearConvex> During(const btTriangleMeshShape& mesh, MeshFrame& frame,
-                                                          btTriangleCallback& callback, const btVector3& boxMin,
-                                                          const btVector3& boxMax);
+    // The test of a convex shape against this mesh that is making this walk with this callback, when one is.
+    static const ConvexMeshContact* During(const btTriangleMeshShape& mesh, btTriangleCallback& callback);
+    // Whether Bullet's test of the convex shape against the mesh would find no triangle to hand over, as far as the
+    // mesh's grid tells.
+    static bool KnownClear(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
+                           const btManifoldResult& result);
+
+    // The convex shape in the space of the mesh, whose frame this is, for the walk over this box.
+    TriangleGrid::NearConvex Near(MeshFrame& frame, btTriangleCallback& callback, const btVector3& boxMin,
+                                  const btVector3& boxMax) const;
 
     ConvexMeshContact(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
                       const btManifoldResult& result);

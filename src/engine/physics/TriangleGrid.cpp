@@ -15,8 +15,9 @@ namespace {
 constexpr btScalar CellSize = btScalar(2);
 constexpr btScalar Reach = btScalar(6);
 constexpr int MaxCellsPerAxis = 1024;
-// Beyond this many leaves in a cell, Bullet's walk of its tree is the quicker.
-constexpr std::uint32_t MaxCellLeaves = 48;
+// The tops are kept over cells of 1 m, and looked at over boxes of up to 8 m.
+constexpr btScalar TopCellSize = btScalar(1);
+constexpr int MaxTopCellsPerAxis = 8;
 constexpr int QuantizedSteps = 65536;
 // How many entries the cells' lists may hold in all: EntriesPerLeaf for each leaf, or MinEntryBudget for a small mesh.
 constexpr std::uint64_t EntriesPerLeaf = 256;
@@ -66,6 +67,7 @@ TriangleGrid::Plane TriangleGrid::PlaneOf(const std::array<btVector3, 3>& corner
 TriangleGrid::TriangleGrid(btBvhTriangleMeshShape& mesh) {
     if (ReadLeaves(mesh) && ReadTriangles(mesh)) {
         FillCells();
+        FillTops();
     } else {
         tree = nullptr;
         leaves.clear();
@@ -178,49 +180,24 @@ void TriangleGrid::FillCells() {
     const btVector3 step = tree->unQuantize(one.data()) - tree->unQuantize(zero.data());
     std::array<int, 3> order{0, 1, 2};
     std::sort(order.begin(), order.end(), [&](int a, int b) { return step[a] > step[b]; });
+    const auto steps = [&](btScalar metres, int axis) {
+        return int(std::clamp(std::ceil(metres / step[axis]), btScalar(1), btScalar(QuantizedSteps)));
+    };
     for (std::size_t k = 0; k < 2; ++k) {
         axes[k] = order[k];
-        const auto steps = [&](btScalar metres) {
-            return int(std::clamp(std::ceil(metres / step[axes[k]]), btScalar(1), btScalar(QuantizedSteps)));
-        };
-        widths[k] = std::max(steps(CellSize), (QuantizedSteps + MaxCellsPerAxis - 1) / MaxCellsPerAxis);
-        reaches[k] = steps(Reach);
+        widths[k] = std::max(steps(CellSize, axes[k]), (QuantizedSteps + MaxCellsPerAxis - 1) / MaxCellsPerAxis);
+        reaches[k] = steps(Reach, axes[k]);
     }
-    // A leaf reaches the cells whose span or reach beyond it its box meets. Bullet's test takes a box turned inside out
-    // along an axis, as a leaf's is when its triangle lies outside the tree's quantized range, to overlap a box that
-    // spans it there: such a leaf is listed in the cells between its sides.
-    const auto cellsOf = [&](const Leaf& leaf) {
-        std::array<int, 2> first{};
-        std::array<int, 2> last{};
-        for (std::size_t k = 0; k < 2; ++k) {
-            const auto axis = std::size_t(axes[k]);
-            const int low = std::min(leaf.min[axis], leaf.max[axis]);
-            const int high = std::max(leaf.min[axis], leaf.max[axis]);
-            first[k] = std::max(low - reaches[k], 0) / widths[k];
-            last[k] = high / widths[k];
-        }
-        return std::pair(first, last);
-    };
-    // Many large triangles over one another would fill fine cells without end: the cells grow until the lists fit.
-    const std::uint64_t budget = std::max<std::uint64_t>(MinEntryBudget, EntriesPerLeaf * leaves.size());
-    for (;;) {
-        std::uint64_t entries = 0;
-        for (const Leaf& leaf : leaves) {
-            const auto [first, last] = cellsOf(leaf);
-            entries += std::uint64_t(last[0] - first[0] + 1) * std::uint64_t(last[1] - first[1] + 1);
-        }
-        if (entries <= budget || (widths[0] == QuantizedSteps && widths[1] == QuantizedSteps)) {
-            break;
-        }
-        for (int& width : widths) {
-            width = std::min(2 * width, QuantizedSteps);
-        }
+    up = order[2];
+    for (std::size_t k = 0; k < 2; ++k) {
+        topWidths[k] = std::max(steps(TopCellSize, axes[k]), (QuantizedSteps + MaxCellsPerAxis - 1) / MaxCellsPerAxis);
     }
+    WidenToFit(widths, reaches);
     for (std::size_t k = 0; k < 2; ++k) {
         cellCounts[k] = (QuantizedSteps - 1) / widths[k] + 1;
     }
     const auto eachCell = [&](const Leaf& leaf, auto&& visit) {
-        const auto [first, last] = cellsOf(leaf);
+        const auto [first, last] = CellsOf(leaf, widths, reaches);
         for (int b = first[1]; b <= last[1]; ++b) {
             for (int a = first[0]; a <= last[0]; ++a) {
                 visit(std::size_t(b) * std::size_t(cellCounts[0]) + std::size_t(a));
@@ -241,6 +218,61 @@ void TriangleGrid::FillCells() {
     cellLeaves = std::make_unique_for_overwrite<std::uint32_t[]>(cellStarts[cells]);
     for (auto index = static_cast<std::uint32_t>(leaves.size()); index-- > 0;) {
         eachCell(leaves[index], [&](std::size_t cell) { cellLeaves[--cellStarts[cell]] = index; });
+    }
+}
+
+// A leaf reaches the cells whose span or reach beyond it its box meets. Bullet's test takes a box turned inside out
+// along an axis, as a leaf's is when its triangle lies outside the tree's quantized range, to overlap a box that spans
+// it there: such a leaf reaches the cells between its sides.
+std::pair<std::array<int, 2>, std::array<int, 2>>
+TriangleGrid::CellsOf(const Leaf& leaf, const std::array<int, 2>& cellWidths, const std::array<int, 2>& beyond) const {
+    std::array<int, 2> first{};
+    std::array<int, 2> last{};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const auto axis = std::size_t(axes[k]);
+        const int low = std::min(leaf.min[axis], leaf.max[axis]);
+        const int high = std::max(leaf.min[axis], leaf.max[axis]);
+        first[k] = std::max(low - beyond[k], 0) / cellWidths[k];
+        last[k] = high / cellWidths[k];
+    }
+    return {first, last};
+}
+
+// Many large triangles over one another would fill fine cells without end: the cells grow until their entries fit.
+void TriangleGrid::WidenToFit(std::array<int, 2>& cellWidths, const std::array<int, 2>& beyond) const {
+    const std::uint64_t budget = std::max<std::uint64_t>(MinEntryBudget, EntriesPerLeaf * leaves.size());
+    for (;;) {
+        std::uint64_t entries = 0;
+        for (const Leaf& leaf : leaves) {
+            const auto [first, last] = CellsOf(leaf, cellWidths, beyond);
+            entries += std::uint64_t(last[0] - first[0] + 1) * std::uint64_t(last[1] - first[1] + 1);
+        }
+        if (entries <= budget || (cellWidths[0] == QuantizedSteps && cellWidths[1] == QuantizedSteps)) {
+            return;
+        }
+        for (int& width : cellWidths) {
+            width = std::min(2 * width, QuantizedSteps);
+        }
+    }
+}
+
+// Each cell's highest top of the leaves that reach into it; none is below every top.
+void TriangleGrid::FillTops() {
+    const std::array<int, 2> none{};
+    WidenToFit(topWidths, none);
+    for (std::size_t k = 0; k < 2; ++k) {
+        topCounts[k] = (QuantizedSteps - 1) / topWidths[k] + 1;
+    }
+    tops.assign(std::size_t(topCounts[0]) * std::size_t(topCounts[1]), 0);
+    for (const Leaf& leaf : leaves) {
+        const auto [first, last] = CellsOf(leaf, topWidths, none);
+        const std::uint16_t top = std::max(leaf.min[std::size_t(up)], leaf.max[std::size_t(up)]);
+        for (int b = first[1]; b <= last[1]; ++b) {
+            for (int a = first[0]; a <= last[0]; ++a) {
+                std::uint16_t& cell = tops[std::size_t(b) * std::size_t(topCounts[0]) + std::size_t(a)];
+                cell = std::max(cell, top);
+            }
+        }
     }
 }
 
@@ -279,8 +311,8 @@ bool TriangleGrid::RayPasses(std::uint32_t leaf, const CastRay& ray) const {
     return btRayAabb2(ray.from, ray.inverseDirection, ray.signs.data(), widened, entry, btScalar(0), ray.length);
 }
 
-template <typename Passes, typename Found>
-bool TriangleGrid::Visit(const Quantized& min, const Quantized& max, Passes passes, Found found) const {
+template <typename Passes, typename Take>
+bool TriangleGrid::Visit(const Quantized& min, const Quantized& max, Passes passes, Take found) const {
     const QueryLanes query = QueryOf(min, max);
     // The box must lie within the span and reach of the cell it begins in.
     std::size_t cell = 0;
@@ -312,18 +344,59 @@ void TriangleGrid::HandOver(btTriangleCallback& callback, std::uint32_t leaf) co
     callback.processTriangle(corners.data(), leaves[leaf].part, leaves[leaf].triangle);
 }
 
-bool TriangleGrid::ProcessOverlapping(btTriangleCallback& callback, const btVector3& aabbMin, const btVector3& aabbMax,
-                                      const NearConvex* convex) const {
+void TriangleGrid::HandOver(btTriangleCallback& callback, const Found& found, const NearConvex* convex) const {
+    for (const std::uint32_t leaf : found) {
+        if (!convex || MayTouch(leaf, *convex)) {
+            HandOver(callback, leaf);
+        }
+    }
+}
+
+void TriangleGrid::Quantize(const btVector3& aabbMin, const btVector3& aabbMax, Quantized& min, Quantized& max) const {
+    tree->quantizeWithClamp(min.data(), aabbMin, 0);
+    tree->quantizeWithClamp(max.data(), aabbMax, 1);
+}
+
+bool TriangleGrid::Overlapping(const btVector3& aabbMin, const btVector3& aabbMax, Found& found) const {
     if (!tree) {
         return false;
     }
     Quantized min;
     Quantized max;
-    tree->quantizeWithClamp(min.data(), aabbMin, 0);
-    tree->quantizeWithClamp(max.data(), aabbMax, 1);
+    Quantize(aabbMin, aabbMax, min, max);
     return Visit(
-        min, max, [&](std::uint32_t leaf) { return !convex || MayTouch(leaf, *convex); },
-        [&](std::uint32_t leaf) { HandOver(callback, leaf); });
+        min, max, [](std::uint32_t) { return true; }, [&](std::uint32_t leaf) { found.Add(leaf); });
+}
+
+// A leaf whose box overlaps the box along the grid's axes reaches into a cell the box reaches into; along the third
+// axis, the box begins above its top.
+bool TriangleGrid::KnownClear(const btVector3& aabbMin, const btVector3& aabbMax) const {
+    if (!tree) {
+        return false;
+    }
+    Quantized min;
+    Quantized max;
+    Quantize(aabbMin, aabbMax, min, max);
+    std::array<int, 2> first{};
+    std::array<int, 2> last{};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const auto axis = std::size_t(axes[k]);
+        first[k] = min[axis] / topWidths[k];
+        last[k] = max[axis] / topWidths[k];
+        if (last[k] < first[k] || last[k] - first[k] >= MaxTopCellsPerAxis) {
+            return false;
+        }
+    }
+    const std::uint16_t bottom = min[std::size_t(up)];
+    for (int b = first[1]; b <= last[1]; ++b) {
+        const std::uint16_t* row = tops.data() + std::size_t(b) * std::size_t(topCounts[0]);
+        for (int a = first[0]; a <= last[0]; ++a) {
+            if (row[a] >= bottom) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The walks of a static triangle mesh's tree (physics sources only).
@@ -53,12 +54,34 @@ public:
         bool MayTouch(const btVector3* triangle) const;
     };
 
-    // btBvhTriangleMeshShape::processAllTriangles and performConvexcast. Whether the walk was answered: a box larger
-    // than the reach or one beginning in a crowded cell is left to Bullet's own walk. With a convex shape, the
-    // triangles whose planes Bullet's contact test would find it clear of are not handed over.
-    bool ProcessOverlapping(btTriangleCallback& callback, const btVector3& aabbMin, const btVector3& aabbMax,
-                            const NearConvex* convex = nullptr) const;
-    // With a swept shape, the triangles whose planes it stays clear of are not handed over.
+    // Beyond this many leaves in a cell, Bullet's walk of its tree is the quicker.
+    static constexpr std::uint32_t MaxCellLeaves = 48;
+
+    // The leaves a walk found, in the tree's order.
+    class Found {
+    public:
+        void Add(std::uint32_t leaf) { leaves[count++] = leaf; }
+        const std::uint32_t* begin() const { return leaves.data(); }
+        const std::uint32_t* end() const { return leaves.data() + count; }
+        std::uint32_t Size() const { return count; }
+
+    private:
+        std::array<std::uint32_t, MaxCellLeaves> leaves;
+        std::uint32_t count = 0;
+    };
+
+    // The leaves whose boxes overlap the box, as btBvhTriangleMeshShape::processAllTriangles hands them over; false
+    // when the grid does not answer: a box larger than the reach or one beginning in a crowded cell.
+    bool Overlapping(const btVector3& aabbMin, const btVector3& aabbMax, Found& found) const;
+    // Whether the box meets no leaf's box because it lies above the tops of all the leaves beneath it: as a car's body
+    // rides above the road. False when the grid cannot tell.
+    bool KnownClear(const btVector3& aabbMin, const btVector3& aabbMax) const;
+    // Hands over the leaves' triangles; with a convex shape, not those whose planes Bullet's contact test would find it
+    // clear of.
+    void HandOver(btTriangleCallback& callback, const Found& found, const NearConvex* convex = nullptr) const;
+
+    // btBvhTriangleMeshShape::performConvexcast; whether the walk was answered, as with Overlapping. With a swept
+    // shape, the triangles whose planes it stays clear of are not handed over.
     bool ProcessConvexcast(btTriangleCallback& callback, const btVector3& from, const btVector3& to,
                            const btVector3& boxMin, const btVector3& boxMax, const NearSweep* sweep = nullptr) const;
 
@@ -110,10 +133,17 @@ private:
     void FillCells();
     // Calls found(leaf) for each leaf whose quantized box overlaps min-max and which passes(leaf), in the tree's order;
     // false when the box is not one for the grid.
-    template <typename Passes, typename Found>
-    bool Visit(const Quantized& min, const Quantized& max, Passes passes, Found found) const;
+    template <typename Passes, typename Take>
+    bool Visit(const Quantized& min, const Quantized& max, Passes passes, Take found) const;
     void HandOver(btTriangleCallback& callback, std::uint32_t leaf) const;
     bool MayTouch(std::uint32_t leaf, const NearConvex& convex) const;
+    void Quantize(const btVector3& aabbMin, const btVector3& aabbMax, Quantized& min, Quantized& max) const;
+    void FillTops();
+    // The first and last cells of these widths along the grid's axes that the leaf's box reaches into, or a reach
+    // beyond them.
+    std::pair<std::array<int, 2>, std::array<int, 2>> CellsOf(const Leaf& leaf, const std::array<int, 2>& cellWidths,
+                                                              const std::array<int, 2>& beyond) const;
+    void WidenToFit(std::array<int, 2>& cellWidths, const std::array<int, 2>& beyond) const;
 
     const btQuantizedBvh* tree = nullptr;
     std::vector<Leaf> leaves;
@@ -131,6 +161,12 @@ private:
     // The leaves of cell c are cellLeaves[cellStarts[c]] to cellLeaves[cellStarts[c + 1]], in the tree's order.
     std::vector<std::uint32_t> cellStarts;
     std::unique_ptr<std::uint32_t[]> cellLeaves;
+    // The third axis, across the grid; and over finer cells along the grid's axes, the highest top along it of the
+    // leaves whose boxes reach into each cell, in quantized steps: tops[b * topCounts[0] + a].
+    int up = 0;
+    std::array<int, 2> topWidths{};
+    std::array<int, 2> topCounts{};
+    std::vector<std::uint16_t> tops;
 };
 
 } // namespace engine::bullet

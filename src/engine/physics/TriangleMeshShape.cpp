@@ -1,5 +1,9 @@
 #include "engine/physics/TriangleMeshShape.h"
 
+#include "engine/physics/LargestCoordinate.h"
+
+#include <cmath>
+#include <limits>
 #include <typeinfo>
 
 namespace engine::bullet {
@@ -14,11 +18,55 @@ TriangleMeshShape::TriangleMeshShape(std::vector<float> coordinates, std::vector
 
 void TriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                             const btVector3& aabbMax) const {
-    const std::optional<TriangleGrid::NearConvex> convex =
-        ConvexMeshContact::During(*this, frame, *callback, aabbMin, aabbMax);
-    if (!grid.ProcessOverlapping(*callback, aabbMin, aabbMax, convex ? &*convex : nullptr)) {
+    const ConvexMeshContact* contact = ConvexMeshContact::During(*this, *callback);
+    TriangleGrid::Found found;
+    if (!grid.Overlapping(aabbMin, aabbMax, found)) {
         btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
+        return;
     }
+    if (found.Size() == 0) {
+        return;
+    }
+    if (contact) {
+        const TriangleGrid::NearConvex near = contact->Near(frame, *callback, aabbMin, aabbMax);
+        grid.HandOver(*callback, found, &near);
+    } else {
+        grid.HandOver(*callback, found);
+    }
+}
+
+// Bullet's test takes the shape's box in the mesh's space, from the shape's place turned into it, widened by the mesh's
+// margin and the result's closest-point distance. The box here is the shape's box in the world turned into the mesh's
+// space, which holds the shape's box there, the shapes' boxes being a centre and extents turned by the shape's turn;
+// the same box to the bit when the mesh stands at the world's origin unturned, and otherwise within a few dozen
+// roundings of the coordinates, which the widening more than covers.
+bool TriangleMeshShape::KnownClear(const btCollisionObjectWrapper& convex, const btTransform& place,
+                                   btScalar closestDistance) const {
+    const btCollisionShape& shape = *convex.getCollisionShape();
+    const int type = shape.getShapeType();
+    if (type != CAPSULE_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE) {
+        return false;
+    }
+    btVector3 min;
+    btVector3 max;
+    shape.getAabb(convex.getWorldTransform(), min, max);
+    const ConvexMeshContact::MeshFrame& meshFrame = frame.At(place, *this);
+    btScalar widening = getMargin() + closestDistance + btScalar(1) / 1024;
+    if (!meshFrame.atOrigin) {
+        const btVector3 centre = meshFrame.toMesh * ((min + max) * btScalar(0.5));
+        const btMatrix3x3 turn = meshFrame.toMesh.getBasis().absolute();
+        const btVector3 half = (max - min) * btScalar(0.5);
+        const btVector3 extent(turn[0].dot(half), turn[1].dot(half), turn[2].dot(half));
+        widening += 256 * std::numeric_limits<btScalar>::epsilon() *
+                    (meshFrame.largest + LargestCoordinate(min) + LargestCoordinate(max));
+        min = centre - extent;
+        max = centre + extent;
+    }
+    min -= btVector3(widening, widening, widening);
+    max += btVector3(widening, widening, widening);
+    const btScalar sum = min.x() + min.y() + min.z() + max.x() + max.y() + max.z();
+    // A shape not a number or without end is left to Bullet's test.
+    return std::isfinite(sum) && grid.KnownClear(min, max);
 }
 
 void TriangleMeshShape::getAabb(const btTransform& place, btVector3& aabbMin, btVector3& aabbMax) const {

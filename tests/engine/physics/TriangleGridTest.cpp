@@ -36,6 +36,17 @@ public:
     std::vector<Handed> handed;
 };
 
+// The grid's walk over the box, unkeyed, as a mesh shape makes it; whether the grid answered.
+bool Walk(const TriangleGrid& grid, btTriangleCallback& callback, const btVector3& min, const btVector3& max,
+          const TriangleGrid::NearConvex* convex = nullptr) {
+    TriangleGrid::Found found;
+    if (!grid.Overlapping(min, max, found)) {
+        return false;
+    }
+    grid.HandOver(callback, found, convex);
+    return true;
+}
+
 // The vertices and indices of one part of a mesh.
 struct Part {
     std::vector<float> coords;
@@ -182,7 +193,7 @@ TEST(TriangleGridTest, BoxWalksHandOverWhatBulletsWalkHandsOver) {
         std::size_t handed = 0;
         for (const auto& [min, max] : Boxes(*mesh.shape, random)) {
             Recorder actual;
-            if (!grid.ProcessOverlapping(actual, min, max)) {
+            if (!Walk(grid, actual, min, max)) {
                 continue;
             }
             Recorder expected;
@@ -240,6 +251,41 @@ TEST(TriangleGridTest, CastWalksHandOverWhatBulletsWalkHandsOver) {
     }
 }
 
+// Where the grid tells that a box lies clear of the mesh, Bullet's walk hands over nothing: boxes of every size around
+// and in the mesh, and boxes riding a centimetre to a metre above its triangles' corners, many of which it tells clear.
+TEST(TriangleGridTest, BoxesToldClearMeetNoTriangle) {
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (Layout& layout : Layouts()) {
+        Mesh mesh(std::move(layout.parts));
+        const TriangleGrid grid(*mesh.shape);
+        std::vector<std::pair<btVector3, btVector3>> boxes = Boxes(*mesh.shape, random);
+        for (int box = 0; box < 600; ++box) {
+            const Part& part = mesh.parts[std::size_t(box) % mesh.parts.size()];
+            const std::size_t i =
+                3 * (std::size_t(unit(random) * float(part.coords.size() / 3)) % (part.coords.size() / 3));
+            const btVector3 half(0.2f + 2.0f * unit(random), 0.1f + 0.6f * unit(random), 0.2f + 2.0f * unit(random));
+            const float lift = std::pow(10.0f, 2.0f * unit(random) - 2.0f);
+            const btVector3 centre =
+                btVector3(part.coords[i], part.coords[i + 1], part.coords[i + 2]) + btVector3(0, half.y() + lift, 0);
+            boxes.emplace_back(centre - half, centre + half);
+        }
+        std::size_t clear = 0;
+        for (const auto& [min, max] : boxes) {
+            if (!grid.KnownClear(min, max)) {
+                continue;
+            }
+            Recorder expected;
+            mesh.shape->processAllTriangles(&expected, min, max);
+            ASSERT_TRUE(expected.handed.empty())
+                << layout.name << ": " << expected.handed.size() << " triangles for the box (" << min.x() << ", "
+                << min.y() << ", " << min.z() << ") - (" << max.x() << ", " << max.y() << ", " << max.z() << ")";
+            ++clear;
+        }
+        EXPECT_GT(clear, 100u) << layout.name << ": the grid told of boxes clear of the mesh";
+    }
+}
+
 // A walk for Bullet's contact test of a capsule lying flat above a flat field spares the triangles whose planes the
 // capsule is clear of by more than the test's reach, and hands over those of a capsule just clear of it.
 TEST(TriangleGridTest, AContactWalkSparesTheTrianglesWhosePlanesTheShapeIsClearOf) {
@@ -262,8 +308,8 @@ TEST(TriangleGridTest, AContactWalkSparesTheTrianglesWhosePlanesTheShapeIsClearO
         capsule.SetRounding(2.0f, true);
         Recorder all;
         Recorder near;
-        EXPECT_TRUE(grid.ProcessOverlapping(all, min, max));
-        EXPECT_TRUE(grid.ProcessOverlapping(near, min, max, &capsule));
+        EXPECT_TRUE(Walk(grid, all, min, max));
+        EXPECT_TRUE(Walk(grid, near, min, max, &capsule));
         return std::pair(near.handed.size(), all.handed.size());
     };
     const auto [clearNear, clearAll] = handed(0.05f);
