@@ -2,6 +2,7 @@
 
 #include "engine/physics/ConvexCore.h"
 #include "engine/physics/LargestCoordinate.h"
+#include "engine/physics/PooledCreateFunc.h"
 #include "engine/physics/TriangleMeshShape.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -31,12 +32,14 @@ public:
                           const btDispatcherInfo& info, btManifoldResult* result) override {
         const btCollisionObjectWrapper& convex = Swapped ? *body1 : *body0;
         const btCollisionObjectWrapper& mesh = Swapped ? *body0 : *body1;
+        const btCollisionShape& shape = *convex.getCollisionShape();
+        btVector3 min;
+        btVector3 max;
+        shape.getAabb(convex.getWorldTransform(), min, max);
         btPersistentManifold* manifold = nullptr;
-        if (ConvexMeshContact::KnownClear(convex, mesh, *result) && (manifold = Manifold())) {
-            // What Bullet's test does when the mesh's walk hands over no triangle.
-            result->setPersistentManifold(manifold);
-            manifold->setBodies(convex.getCollisionObject(), mesh.getCollisionObject());
-            result->refreshContactPoints();
+        if (ConvexMeshContact::KnownClear(shape, min, max, mesh, *result) && (manifold = Manifold())) {
+            ConvexMeshContact::AnswerClear(*manifold, *convex.getCollisionObject(), *mesh.getCollisionObject(),
+                                           *result);
             return;
         }
         const ConvexMeshContact contact(convex, mesh, *result);
@@ -45,15 +48,6 @@ public:
 
     // The manifold Bullet's test puts the contacts in.
     btPersistentManifold* Manifold();
-
-    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
-                                                       const btCollisionObjectWrapper* body0,
-                                                       const btCollisionObjectWrapper* body1) override {
-            void* room = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(Algorithm));
-            return new (room) Algorithm(info, body0, body1);
-        }
-    };
 };
 
 template <bool Swapped> btPersistentManifold* Algorithm<Swapped>::Manifold() {
@@ -81,8 +75,8 @@ bool IsIdentity(const btTransform& transform) {
 } // namespace
 
 void ConvexMeshContact::Register(btCollisionDispatcher& dispatcher) {
-    static Algorithm<false>::CreateFunc convexFirst;
-    static Algorithm<true>::CreateFunc meshFirst;
+    static PooledCreateFunc<Algorithm<false>> convexFirst;
+    static PooledCreateFunc<Algorithm<true>> meshFirst;
     for (const int convex : {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
         dispatcher.registerCollisionCreateFunc(convex, TRIANGLE_MESH_SHAPE_PROXYTYPE, &convexFirst);
         dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, convex, &meshFirst);
@@ -112,12 +106,33 @@ const ConvexMeshContact* ConvexMeshContact::During(const btTriangleMeshShape& me
     return contact;
 }
 
-bool ConvexMeshContact::KnownClear(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
-                                   const btManifoldResult& result) {
+bool ConvexMeshContact::KnownClear(const btCollisionShape& convex, const btVector3& boxMin, const btVector3& boxMax,
+                                   const btCollisionObjectWrapper& mesh, const btManifoldResult& result) {
     const btCollisionShape& shape = *mesh.getCollisionShape();
     return typeid(shape) == typeid(TriangleMeshShape) &&
-           static_cast<const TriangleMeshShape&>(shape).KnownClear(convex, mesh.getWorldTransform(),
+           static_cast<const TriangleMeshShape&>(shape).KnownClear(convex, boxMin, boxMax, mesh.getWorldTransform(),
                                                                    result.m_closestPointDistanceThreshold);
+}
+
+btPersistentManifold* ConvexMeshContact::ClearManifold(btCollisionAlgorithm& algorithm, const btCollisionShape& convex,
+                                                       const btVector3& boxMin, const btVector3& boxMax,
+                                                       const btCollisionObjectWrapper& mesh,
+                                                       const btManifoldResult& result) {
+    btPersistentManifold* manifold = nullptr;
+    if (typeid(algorithm) == typeid(Algorithm<false>)) {
+        manifold = static_cast<Algorithm<false>&>(algorithm).Manifold();
+    } else if (typeid(algorithm) == typeid(Algorithm<true>)) {
+        manifold = static_cast<Algorithm<true>&>(algorithm).Manifold();
+    }
+    return manifold && manifold->getNumContacts() == 0 && KnownClear(convex, boxMin, boxMax, mesh, result) ? manifold
+                                                                                                           : nullptr;
+}
+
+void ConvexMeshContact::AnswerClear(btPersistentManifold& manifold, const btCollisionObject& convex,
+                                    const btCollisionObject& mesh, btManifoldResult& result) {
+    result.setPersistentManifold(&manifold);
+    manifold.setBodies(&convex, &mesh);
+    result.refreshContactPoints();
 }
 
 TriangleGrid::NearConvex ConvexMeshContact::Near(MeshFrame& frame, btTriangleCallback& callback,

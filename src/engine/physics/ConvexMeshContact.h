@@ -34,10 +34,19 @@ public:
 
     // The test of a convex shape against this mesh that is making this walk with this callback, when one is.
     static const ConvexMeshContact* During(const btTriangleMeshShape& mesh, btTriangleCallback& callback);
-    // Whether Bullet's test of the convex shape against the mesh would find no triangle to hand over, as far as the
-    // mesh's grid tells.
-    static bool KnownClear(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
-                           const btManifoldResult& result);
+    // Whether Bullet's test of the convex shape, whose box in the world this is, against the mesh would find no
+    // triangle to hand over, as far as the mesh's grid tells.
+    static bool KnownClear(const btCollisionShape& convex, const btVector3& boxMin, const btVector3& boxMax,
+                           const btCollisionObjectWrapper& mesh, const btManifoldResult& result);
+    // The manifold of a test of this kind that holds no contact point, when the test is known clear of every triangle
+    // as above; null otherwise.
+    static btPersistentManifold* ClearManifold(btCollisionAlgorithm& algorithm, const btCollisionShape& convex,
+                                               const btVector3& boxMin, const btVector3& boxMax,
+                                               const btCollisionObjectWrapper& mesh, const btManifoldResult& result);
+    // What Bullet's test does when the mesh's walk hands over no triangle: the result is put to the test's manifold,
+    // the manifold to the two bodies, and its points are refreshed.
+    static void AnswerClear(btPersistentManifold& manifold, const btCollisionObject& convex,
+                            const btCollisionObject& mesh, btManifoldResult& result);
 
     // The convex shape in the space of the mesh, whose frame this is, for the walk over this box.
     TriangleGrid::NearConvex Near(MeshFrame& frame, btTriangleCallback& callback, const btVector3& boxMin,

@@ -6,6 +6,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CompoundMeshContact.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/ConvexMeshContact.h"
 #include "engine/physics/LayerCollisionMatrix.h"
@@ -159,6 +160,7 @@ PhysicsWorld::PhysicsWorld() : state(std::make_unique<State>()) {
     state->world.setForceUpdateAllAabbs(false);
     state->world.getPairCache()->setOverlapFilterCallback(&state->filter);
     bullet::ConvexMeshContact::Register(state->dispatcher);
+    bullet::CompoundMeshContact::Register(state->dispatcher);
     gCompoundChildShapePairCallback = ChildShapesCollide;
     gCompoundCompoundChildShapePairCallback = ChildShapesCollide;
 }

@@ -40,16 +40,12 @@ void TriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const 
 // space, which holds the shape's box there, the shapes' boxes being a centre and extents turned by the shape's turn;
 // the same box to the bit when the mesh stands at the world's origin unturned, and otherwise within a few dozen
 // roundings of the coordinates, which the widening more than covers.
-bool TriangleMeshShape::KnownClear(const btCollisionObjectWrapper& convex, const btTransform& place,
-                                   btScalar closestDistance) const {
-    const btCollisionShape& shape = *convex.getCollisionShape();
-    const int type = shape.getShapeType();
+bool TriangleMeshShape::KnownClear(const btCollisionShape& convex, btVector3 min, btVector3 max,
+                                   const btTransform& place, btScalar closestDistance) const {
+    const int type = convex.getShapeType();
     if (type != CAPSULE_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE) {
         return false;
     }
-    btVector3 min;
-    btVector3 max;
-    shape.getAabb(convex.getWorldTransform(), min, max);
     const ConvexMeshContact::MeshFrame& meshFrame = frame.At(place, *this);
     btScalar widening = getMargin() + closestDistance + btScalar(1) / 1024;
     if (!meshFrame.atOrigin) {

@@ -33,9 +33,10 @@ public:
     // A static mesh's box is asked for again and again in the one place.
     void getAabb(const btTransform& place, btVector3& aabbMin, btVector3& aabbMax) const override;
 
-    // Whether Bullet's contact test of the convex shape against the mesh standing in this place would find no
-    // triangle's box to meet the shape's, as far as the grid tells.
-    bool KnownClear(const btCollisionObjectWrapper& convex, const btTransform& place, btScalar closestDistance) const;
+    // Whether Bullet's contact test of the convex shape, whose box in the world this is, against the mesh standing in
+    // this place would find no triangle's box to meet the shape's, as far as the grid tells.
+    bool KnownClear(const btCollisionShape& convex, btVector3 boxMin, btVector3 boxMax, const btTransform& place,
+                    btScalar closestDistance) const;
 
 private:
     friend void PerformConvexcast(btBvhTriangleMeshShape& mesh, btTriangleCallback& callback, const btVector3& from,

@@ -1,4 +1,5 @@
 #include "engine/physics/ConvexMeshContact.h"
+#include "engine/physics/CompoundMeshContact.h"
 #include "engine/physics/TriangleMeshShape.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 namespace physics_test {
 namespace {
 
+using engine::bullet::CompoundMeshContact;
 using engine::bullet::ConvexMeshContact;
 using engine::bullet::TriangleMeshShape;
 
@@ -78,6 +80,7 @@ struct World {
     World(bool ours, btCollisionShape& groundShape, const btTransform& groundPlace, btCollisionShape& bodyShape) {
         if (ours) {
             ConvexMeshContact::Register(dispatcher);
+            CompoundMeshContact::Register(dispatcher);
         }
         ground.setCollisionShape(&groundShape);
         ground.setWorldTransform(groundPlace);
@@ -107,6 +110,8 @@ std::vector<unsigned char> Contacts(btCollisionDispatcher& dispatcher) {
             put(point.m_positionWorldOnB.m_floats, 3 * sizeof(btScalar));
             put(point.m_normalWorldOnB.m_floats, 3 * sizeof(btScalar));
             put(&point.m_distance1, sizeof point.m_distance1);
+            put(&point.m_partId0, sizeof point.m_partId0);
+            put(&point.m_index0, sizeof point.m_index0);
             put(&point.m_partId1, sizeof point.m_partId1);
             put(&point.m_index1, sizeof point.m_index1);
             put(&point.m_lifeTime, sizeof point.m_lifeTime);
