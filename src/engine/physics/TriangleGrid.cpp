@@ -15,9 +15,8 @@ namespace {
 constexpr btScalar CellSize = btScalar(2);
 constexpr btScalar Reach = btScalar(6);
 constexpr int MaxCellsPerAxis = 1024;
-// The tops are kept over cells of 1 m, and looked at over boxes of up to 8 m.
+// The tops are kept over cells of 1 m.
 constexpr btScalar TopCellSize = btScalar(1);
-constexpr int MaxTopCellsPerAxis = 8;
 constexpr int QuantizedSteps = 65536;
 // How many entries the cells' lists may hold in all: EntriesPerLeaf for each leaf, or MinEntryBudget for a small mesh.
 constexpr std::uint64_t EntriesPerLeaf = 256;
@@ -263,14 +262,23 @@ void TriangleGrid::FillTops() {
     for (std::size_t k = 0; k < 2; ++k) {
         topCounts[k] = (QuantizedSteps - 1) / topWidths[k] + 1;
     }
-    tops.assign(std::size_t(topCounts[0]) * std::size_t(topCounts[1]), 0);
+    // A row read from the last cell on reads past the end.
+    tops.assign(std::size_t(topCounts[0]) * std::size_t(topCounts[1]) + RowCells, 0);
     for (const Leaf& leaf : leaves) {
         const auto [first, last] = CellsOf(leaf, topWidths, none);
         const std::uint16_t top = std::max(leaf.min[std::size_t(up)], leaf.max[std::size_t(up)]);
         for (int b = first[1]; b <= last[1]; ++b) {
-            for (int a = first[0]; a <= last[0]; ++a) {
-                std::uint16_t& cell = tops[std::size_t(b) * std::size_t(topCounts[0]) + std::size_t(a)];
-                cell = std::max(cell, top);
+            std::uint16_t* row = tops.data() + std::size_t(b) * std::size_t(topCounts[0]);
+            int a = first[0];
+            // A row at a time where the leaf's cells fill one.
+            for (; a + RowCells - 1 <= last[0]; a += RowCells) {
+                Row cells;
+                std::memcpy(&cells, row + a, sizeof cells);
+                cells = cells > top ? cells : Row{} + top;
+                std::memcpy(row + a, &cells, sizeof cells);
+            }
+            for (; a <= last[0]; ++a) {
+                row[a] = std::max(row[a], top);
             }
         }
     }
@@ -368,8 +376,6 @@ bool TriangleGrid::Overlapping(const btVector3& aabbMin, const btVector3& aabbMa
         min, max, [](std::uint32_t) { return true; }, [&](std::uint32_t leaf) { found.Add(leaf); });
 }
 
-// A leaf whose box overlaps the box along the grid's axes reaches into a cell the box reaches into; along the third
-// axis, the box begins above its top.
 bool TriangleGrid::KnownClear(const btVector3& aabbMin, const btVector3& aabbMax) const {
     if (!tree) {
         return false;
@@ -377,26 +383,34 @@ bool TriangleGrid::KnownClear(const btVector3& aabbMin, const btVector3& aabbMax
     Quantized min;
     Quantized max;
     Quantize(aabbMin, aabbMax, min, max);
+    return ClearAbove(min, max);
+}
+
+// A leaf whose box overlaps the box along the grid's axes reaches into a cell the box reaches into; along the third
+// axis, the box begins above its top. A row of cells is read in one go, its cells beyond the box set aside.
+bool TriangleGrid::ClearAbove(const Quantized& min, const Quantized& max) const {
     std::array<int, 2> first{};
     std::array<int, 2> last{};
     for (std::size_t k = 0; k < 2; ++k) {
         const auto axis = std::size_t(axes[k]);
         first[k] = min[axis] / topWidths[k];
         last[k] = max[axis] / topWidths[k];
-        if (last[k] < first[k] || last[k] - first[k] >= MaxTopCellsPerAxis) {
+        if (last[k] < first[k] || last[k] - first[k] >= RowCells) {
             return false;
         }
     }
-    const std::uint16_t bottom = min[std::size_t(up)];
+    const Row bottom = Row{} + min[std::size_t(up)];
+    const Row cellIndices{0, 1, 2, 3, 4, 5, 6, 7};
+    const Row within = cellIndices <= Row{} + std::uint16_t(last[0] - first[0]);
+    Row met{};
     for (int b = first[1]; b <= last[1]; ++b) {
-        const std::uint16_t* row = tops.data() + std::size_t(b) * std::size_t(topCounts[0]);
-        for (int a = first[0]; a <= last[0]; ++a) {
-            if (row[a] >= bottom) {
-                return false;
-            }
-        }
+        Row row;
+        std::memcpy(&row, tops.data() + std::size_t(b) * std::size_t(topCounts[0]) + std::size_t(first[0]), sizeof row);
+        met |= (row >= bottom) & within;
     }
-    return true;
+    std::array<std::uint64_t, 2> halves{};
+    std::memcpy(halves.data(), &met, sizeof met);
+    return (halves[0] | halves[1]) == 0;
 }
 
 namespace {
@@ -497,6 +511,9 @@ bool TriangleGrid::ProcessConvexcast(btTriangleCallback& callback, const btVecto
     Quantized max;
     tree->quantizeWithClamp(min.data(), reachMin, 0);
     tree->quantizeWithClamp(max.data(), reachMax, 1);
+    if (ClearAbove(min, max)) {
+        return true;
+    }
     return Visit(
         min, max,
         [&](std::uint32_t leaf) {

@@ -139,6 +139,9 @@ private:
     bool MayTouch(std::uint32_t leaf, const NearConvex& convex) const;
     void Quantize(const btVector3& aabbMin, const btVector3& aabbMax, Quantized& min, Quantized& max) const;
     void FillTops();
+    // Whether the box lies above the tops of the leaves beneath it, over up to RowCells cells along each of the grid's
+    // axes.
+    bool ClearAbove(const Quantized& min, const Quantized& max) const;
     // The first and last cells of these widths along the grid's axes that the leaf's box reaches into, or a reach
     // beyond them.
     std::pair<std::array<int, 2>, std::array<int, 2>> CellsOf(const Leaf& leaf, const std::array<int, 2>& cellWidths,
@@ -167,6 +170,9 @@ private:
     std::array<int, 2> topWidths{};
     std::array<int, 2> topCounts{};
     std::vector<std::uint16_t> tops;
+    // The tops of a row of cells, read and written in one go.
+    static constexpr int RowCells = 8;
+    using Row = std::uint16_t __attribute__((vector_size(2 * RowCells)));
 };
 
 } // namespace engine::bullet
