@@ -80,7 +80,7 @@ bool Algorithm<Swapped>::AnswerClear(const btCollisionObjectWrapper& compoundBod
         if (!collides) {
             continue;
         }
-        btPersistentManifold* manifold = ConvexMeshContact::ClearManifold(*test, shape, min, max, mesh, result);
+        btPersistentManifold* manifold = ConvexMeshContact::ClearManifold(*test, shape, place, min, max, mesh, result);
         if (!manifold) {
             return false;
         }

@@ -36,8 +36,9 @@ public:
         btVector3 min;
         btVector3 max;
         shape.getAabb(convex.getWorldTransform(), min, max);
-        btPersistentManifold* manifold = nullptr;
-        if (ConvexMeshContact::KnownClear(shape, min, max, mesh, *result) && (manifold = Manifold())) {
+        btPersistentManifold* manifold = Manifold();
+        if (manifold &&
+            ConvexMeshContact::KnownClear(shape, convex.getWorldTransform(), min, max, mesh, *result, *manifold)) {
             ConvexMeshContact::AnswerClear(*manifold, *convex.getCollisionObject(), *mesh.getCollisionObject(),
                                            *result);
             return;
@@ -106,17 +107,19 @@ const ConvexMeshContact* ConvexMeshContact::During(const btTriangleMeshShape& me
     return contact;
 }
 
-bool ConvexMeshContact::KnownClear(const btCollisionShape& convex, const btVector3& boxMin, const btVector3& boxMax,
-                                   const btCollisionObjectWrapper& mesh, const btManifoldResult& result) {
+bool ConvexMeshContact::KnownClear(const btCollisionShape& convex, const btTransform& place, const btVector3& boxMin,
+                                   const btVector3& boxMax, const btCollisionObjectWrapper& mesh,
+                                   const btManifoldResult& result, const btPersistentManifold& manifold) {
     const btCollisionShape& shape = *mesh.getCollisionShape();
     return typeid(shape) == typeid(TriangleMeshShape) &&
-           static_cast<const TriangleMeshShape&>(shape).KnownClear(convex, boxMin, boxMax, mesh.getWorldTransform(),
-                                                                   result.m_closestPointDistanceThreshold);
+           static_cast<const TriangleMeshShape&>(shape).KnownClear(
+               convex, place, boxMin, boxMax, mesh.getWorldTransform(), result.m_closestPointDistanceThreshold,
+               manifold.getContactBreakingThreshold() + result.m_closestPointDistanceThreshold);
 }
 
 btPersistentManifold* ConvexMeshContact::ClearManifold(btCollisionAlgorithm& algorithm, const btCollisionShape& convex,
-                                                       const btVector3& boxMin, const btVector3& boxMax,
-                                                       const btCollisionObjectWrapper& mesh,
+                                                       const btTransform& place, const btVector3& boxMin,
+                                                       const btVector3& boxMax, const btCollisionObjectWrapper& mesh,
                                                        const btManifoldResult& result) {
     btPersistentManifold* manifold = nullptr;
     if (typeid(algorithm) == typeid(Algorithm<false>)) {
@@ -124,8 +127,10 @@ btPersistentManifold* ConvexMeshContact::ClearManifold(btCollisionAlgorithm& alg
     } else if (typeid(algorithm) == typeid(Algorithm<true>)) {
         manifold = static_cast<Algorithm<true>&>(algorithm).Manifold();
     }
-    return manifold && manifold->getNumContacts() == 0 && KnownClear(convex, boxMin, boxMax, mesh, result) ? manifold
-                                                                                                           : nullptr;
+    return manifold && manifold->getNumContacts() == 0 &&
+                   KnownClear(convex, place, boxMin, boxMax, mesh, result, *manifold)
+               ? manifold
+               : nullptr;
 }
 
 void ConvexMeshContact::AnswerClear(btPersistentManifold& manifold, const btCollisionObject& convex,
@@ -137,16 +142,23 @@ void ConvexMeshContact::AnswerClear(btPersistentManifold& manifold, const btColl
 
 TriangleGrid::NearConvex ConvexMeshContact::Near(MeshFrame& frame, btTriangleCallback& callback,
                                                  const btVector3& boxMin, const btVector3& boxMax) const {
-    const MeshFrame& meshFrame =
-        frame.At(mesh.getWorldTransform(), *static_cast<const btTriangleMeshShape*>(mesh.getCollisionShape()));
-    const btTransform& place = convex.getWorldTransform();
-    const ConvexCore core = CoreOf(*static_cast<const btConvexShape*>(convex.getCollisionShape()));
+    return NearOf(
+        *static_cast<const btConvexShape*>(convex.getCollisionShape()), convex.getWorldTransform(),
+        frame.At(mesh.getWorldTransform(), *static_cast<const btTriangleMeshShape*>(mesh.getCollisionShape())),
+        static_cast<const btConvexTriangleCallback&>(callback).m_manifoldPtr->getContactBreakingThreshold() +
+            result.m_closestPointDistanceThreshold,
+        boxMin, boxMax);
+}
+
+TriangleGrid::NearConvex ConvexMeshContact::NearOf(const btConvexShape& convex, const btTransform& place,
+                                                   const MeshFrame& meshFrame, btScalar reach, const btVector3& boxMin,
+                                                   const btVector3& boxMax) {
+    const ConvexCore core = CoreOf(convex);
     TriangleGrid::NearConvex near;
     near.a = meshFrame.toMesh * (place * core.a);
     near.b = meshFrame.toMesh * (place * core.b);
     near.radius = core.radius;
-    near.reach = static_cast<const btConvexTriangleCallback&>(callback).m_manifoldPtr->getContactBreakingThreshold() +
-                 result.m_closestPointDistanceThreshold;
+    near.reach = reach;
     near.size = (boxMax - boxMin).length();
     const btScalar shapeLargest = LargestCoordinate(place.getOrigin()) + (core.b - core.a).length() + core.radius;
     near.SetRounding(std::max(meshFrame.largest, shapeLargest), meshFrame.atOrigin);

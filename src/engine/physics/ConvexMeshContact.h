@@ -34,15 +34,17 @@ public:
 
     // The test of a convex shape against this mesh that is making this walk with this callback, when one is.
     static const ConvexMeshContact* During(const btTriangleMeshShape& mesh, btTriangleCallback& callback);
-    // Whether Bullet's test of the convex shape, whose box in the world this is, against the mesh would find no
-    // triangle to hand over, as far as the mesh's grid tells.
-    static bool KnownClear(const btCollisionShape& convex, const btVector3& boxMin, const btVector3& boxMax,
-                           const btCollisionObjectWrapper& mesh, const btManifoldResult& result);
+    // Whether Bullet's test of the convex shape, standing in this place in the world with this box there, against the
+    // mesh would find no triangle to hand over, as far as the mesh's grid tells; the manifold is the test's.
+    static bool KnownClear(const btCollisionShape& convex, const btTransform& place, const btVector3& boxMin,
+                           const btVector3& boxMax, const btCollisionObjectWrapper& mesh,
+                           const btManifoldResult& result, const btPersistentManifold& manifold);
     // The manifold of a test of this kind that holds no contact point, when the test is known clear of every triangle
     // as above; null otherwise.
     static btPersistentManifold* ClearManifold(btCollisionAlgorithm& algorithm, const btCollisionShape& convex,
-                                               const btVector3& boxMin, const btVector3& boxMax,
-                                               const btCollisionObjectWrapper& mesh, const btManifoldResult& result);
+                                               const btTransform& place, const btVector3& boxMin,
+                                               const btVector3& boxMax, const btCollisionObjectWrapper& mesh,
+                                               const btManifoldResult& result);
     // What Bullet's test does when the mesh's walk hands over no triangle: the result is put to the test's manifold,
     // the manifold to the two bodies, and its points are refreshed.
     static void AnswerClear(btPersistentManifold& manifold, const btCollisionObject& convex,
@@ -51,6 +53,10 @@ public:
     // The convex shape in the space of the mesh, whose frame this is, for the walk over this box.
     TriangleGrid::NearConvex Near(MeshFrame& frame, btTriangleCallback& callback, const btVector3& boxMin,
                                   const btVector3& boxMax) const;
+    // The same of a convex shape standing in this place, for a test that goes on this far from a triangle's plane.
+    static TriangleGrid::NearConvex NearOf(const btConvexShape& convex, const btTransform& place,
+                                           const MeshFrame& meshFrame, btScalar reach, const btVector3& boxMin,
+                                           const btVector3& boxMax);
 
     ConvexMeshContact(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
                       const btManifoldResult& result);

@@ -360,6 +360,10 @@ void TriangleGrid::HandOver(btTriangleCallback& callback, const Found& found, co
     }
 }
 
+bool TriangleGrid::NoneMayTouch(const Found& found, const NearConvex& convex) const {
+    return std::none_of(found.begin(), found.end(), [&](std::uint32_t leaf) { return MayTouch(leaf, convex); });
+}
+
 void TriangleGrid::Quantize(const btVector3& aabbMin, const btVector3& aabbMax, Quantized& min, Quantized& max) const {
     tree->quantizeWithClamp(min.data(), aabbMin, 0);
     tree->quantizeWithClamp(max.data(), aabbMax, 1);

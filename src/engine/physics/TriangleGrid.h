@@ -76,6 +76,8 @@ public:
     // Whether the box meets no leaf's box because it lies above the tops of all the leaves beneath it: as a car's body
     // rides above the road. False when the grid cannot tell.
     bool KnownClear(const btVector3& aabbMin, const btVector3& aabbMax) const;
+    // Whether Bullet's contact test would find the convex shape clear of the planes of all the leaves' triangles.
+    bool NoneMayTouch(const Found& found, const NearConvex& convex) const;
     // Hands over the leaves' triangles; with a convex shape, not those whose planes Bullet's contact test would find it
     // clear of.
     void HandOver(btTriangleCallback& callback, const Found& found, const NearConvex* convex = nullptr) const;

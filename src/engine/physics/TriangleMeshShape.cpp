@@ -40,8 +40,9 @@ void TriangleMeshShape::processAllTriangles(btTriangleCallback* callback, const 
 // space, which holds the shape's box there, the shapes' boxes being a centre and extents turned by the shape's turn;
 // the same box to the bit when the mesh stands at the world's origin unturned, and otherwise within a few dozen
 // roundings of the coordinates, which the widening more than covers.
-bool TriangleMeshShape::KnownClear(const btCollisionShape& convex, btVector3 min, btVector3 max,
-                                   const btTransform& place, btScalar closestDistance) const {
+bool TriangleMeshShape::KnownClear(const btCollisionShape& convex, const btTransform& convexPlace, btVector3 min,
+                                   btVector3 max, const btTransform& place, btScalar closestDistance,
+                                   btScalar reach) const {
     const int type = convex.getShapeType();
     if (type != CAPSULE_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE) {
         return false;
@@ -62,7 +63,20 @@ bool TriangleMeshShape::KnownClear(const btCollisionShape& convex, btVector3 min
     max += btVector3(widening, widening, widening);
     const btScalar sum = min.x() + min.y() + min.z() + max.x() + max.y() + max.z();
     // A shape not a number or without end is left to Bullet's test.
-    return std::isfinite(sum) && grid.KnownClear(min, max);
+    if (!std::isfinite(sum)) {
+        return false;
+    }
+    if (grid.KnownClear(min, max)) {
+        return true;
+    }
+    // The walk's triangles are those whose boxes meet Bullet's box, which this one holds; and the larger box only
+    // widens the allowance of the plane test.
+    TriangleGrid::Found found;
+    if (!grid.Overlapping(min, max, found)) {
+        return false;
+    }
+    return grid.NoneMayTouch(found, ConvexMeshContact::NearOf(static_cast<const btConvexShape&>(convex), convexPlace,
+                                                              meshFrame, reach, min, max));
 }
 
 void TriangleMeshShape::getAabb(const btTransform& place, btVector3& aabbMin, btVector3& aabbMax) const {

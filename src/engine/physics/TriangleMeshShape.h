@@ -33,10 +33,12 @@ public:
     // A static mesh's box is asked for again and again in the one place.
     void getAabb(const btTransform& place, btVector3& aabbMin, btVector3& aabbMax) const override;
 
-    // Whether Bullet's contact test of the convex shape, whose box in the world this is, against the mesh standing in
-    // this place would find no triangle's box to meet the shape's, as far as the grid tells.
-    bool KnownClear(const btCollisionShape& convex, btVector3 boxMin, btVector3 boxMax, const btTransform& place,
-                    btScalar closestDistance) const;
+    // Whether Bullet's contact test of the convex shape, standing in this place in the world with this box there,
+    // against the mesh standing in this place would hand over no triangle, as far as the grid tells: when the shape's
+    // box meets no triangle's, or the triangles whose boxes it meets all have planes the test, going on this far from
+    // a plane, finds the shape clear of.
+    bool KnownClear(const btCollisionShape& convex, const btTransform& convexPlace, btVector3 boxMin, btVector3 boxMax,
+                    const btTransform& place, btScalar closestDistance, btScalar reach) const;
 
 private:
     friend void PerformConvexcast(btBvhTriangleMeshShape& mesh, btTriangleCallback& callback, const btVector3& from,
