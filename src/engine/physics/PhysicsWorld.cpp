@@ -287,6 +287,11 @@ float PhysicsWorld::QueryLength(const Vector3& origin, float maxDistance) const 
     if (state->world.getNumCollisionObjects() == 0) {
         return 0.0f;
     }
+    // The reach below is never shorter than the world's half size and a metre, and the world holds the static meshes:
+    // a query shorter than their half size and a metre (a wheel's on a track) need not read the world's bounds.
+    if (maxDistance <= state->meshScene.HalfSizeFloor() + 1.0f) {
+        return maxDistance;
+    }
     btVector3 min, max;
     state->broadphase.getBroadphaseAabb(min, max);
     const float halfSize = FromBt(max - min).Magnitude() * 0.5f;

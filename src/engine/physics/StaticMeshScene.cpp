@@ -102,6 +102,9 @@ constexpr btScalar CoordinateMargin = btScalar(1e-5);
 constexpr btScalar PieceLength = btScalar(2);
 constexpr btScalar PieceFill = btScalar(0.35);
 constexpr int MaxPieces = 64;
+// The share of the held triangles' half size that the world's bounds, worked out by Bullet from each mesh's own bounds
+// and rounded otherwise, surely reach.
+constexpr btScalar HalfSizeShare = btScalar(0.999);
 
 // A part of a mesh as Bullet stores it.
 struct MeshData {
@@ -906,6 +909,8 @@ void StaticMeshScene::Rebuild() {
     device->ReleaseTree();
     device->parts.clear();
     std::vector<TrianglePiece> pieces;
+    btVector3 lowest(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 highest(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
     for (const Mesh& mesh : meshes) {
         const auto& shape = *static_cast<const btBvhTriangleMeshShape*>(mesh.object->getCollisionShape());
         const btStridingMeshInterface& data = *shape.getMeshInterface();
@@ -926,6 +931,10 @@ void StaticMeshScene::Rebuild() {
             part->footprints.reserve(part->triangles.size());
             for (std::size_t triangle = 0; triangle < part->triangles.size(); ++triangle) {
                 const std::array<btVector3, 3> corners = WorldCorners(*part, triangle);
+                for (const btVector3& corner : corners) {
+                    lowest.setMin(corner);
+                    highest.setMax(corner);
+                }
                 const btScalar margin = Margin(corners);
                 part->bounds.push_back(TriangleBounds(corners, margin));
                 part->footprints.push_back(FootprintOf(corners, margin));
@@ -939,6 +948,8 @@ void StaticMeshScene::Rebuild() {
         ReadTreeOrder(shape, parts);
     }
     device->grid.Build(std::move(pieces));
+    const btScalar halfSize = (highest - lowest).length() * btScalar(0.5) * HalfSizeShare;
+    halfSizeFloor = lowest.x() <= highest.x() && std::isfinite(halfSize) ? halfSize : 0.0f;
 }
 
 void StaticMeshScene::Cast(const btVector3& from, const btVector3& direction, float length, RayCallback& callback) {

@@ -40,6 +40,9 @@ public:
     void Prepare();
     // Whether the next ray finds the scene built.
     bool Built() const { return !dirty; }
+    // Half the diagonal of the held triangles' bounds, a little less for rounding, while the scene is built as the
+    // meshes stand (0 otherwise): the world's broadphase holds the meshes, so its bounds are at least as large.
+    float HalfSizeFloor() const { return dirty ? 0.0f : halfSizeFloor; }
 
     // The segment from + direction·t, t in [0, length] (direction of unit length), against the held meshes: each
     // mesh's nearest hit from its front goes to the callback, or only the one Bullet would keep when the callback
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<Device> device;
     std::vector<Mesh> meshes;
     bool dirty = false;
+    float halfSizeFloor = 0.0f;
     // What Layers found, valid while no mesh came or went and no object changed its layer.
     std::uint32_t layers = 0;
     bool layersKnown = false;

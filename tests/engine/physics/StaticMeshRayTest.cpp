@@ -197,5 +197,29 @@ TEST_F(StaticMeshRayTest, RaysDownSharedEdgesAndCornersHitWhatBulletsWalkHits) {
     ExpectBulletsHits(rays);
 }
 
+// A short query reads its length off the static meshes' size rather than the world's bounds: every length is still the
+// one the bounds give, from inside and outside them, with the scene built as the meshes stand, after one moved far out
+// (the world grew) and after it came back (the world shrank), before the scene is built again and after.
+TEST_F(StaticMeshRayTest, QueryLengthsAreTheOnesTheWorldsBoundsGive) {
+    engine::PhysicsWorld& world = *engine::PhysicsWorld::Instance();
+    const auto expectBoundsLengths = [&world] {
+        world.PrepareQuery();
+        const engine::PhysicsWorld::QueryBounds bounds = world.Bounds();
+        for (const Vector3& origin : {Vector3(4, 0, 6), Vector3(-3, 2, 9), Vector3(-40, 3, 60)}) {
+            for (float distance = 0.25f; distance < 120.0f; distance *= 1.05f) {
+                EXPECT_EQ(world.QueryLength(origin, distance),
+                          engine::PhysicsWorld::QueryLength(bounds, origin, distance))
+                    << distance << " from " << origin.x << " " << origin.y << " " << origin.z;
+            }
+        }
+    };
+    for (const Vector3& position : {Vector3(-1, -2, 3), Vector3(60, -2, 70), Vector3(-1, -2, 3)}) {
+        SceneObject::Find("low")->GetTransform().SetPosition(position);
+        expectBoundsLengths();
+        world.StaticMeshes().Prepare();
+        expectBoundsLengths();
+    }
+}
+
 } // namespace
 } // namespace physics_test
