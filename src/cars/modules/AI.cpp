@@ -87,6 +87,11 @@ engine::Quaternion Reversed(const engine::Quaternion& turn) {
     return {-turn.x, -turn.y, -turn.z, turn.w};
 }
 
+// The vector's components without their signs.
+Vector3 Magnitudes(const Vector3& v) {
+    return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
+}
+
 // Both ends included.
 float RandomInt(int min, int max) {
     return static_cast<float>(engine::Random::Simulation().Range(min, max + 1));
@@ -466,6 +471,18 @@ std::array<engine::Ray, AI::SensorCount> AI::SensorRays(const Vector3& position,
     }};
 }
 
+engine::Bounds AI::SensorReach(const Vector3& position, const Vector3& up, const Vector3& forward,
+                               const Vector3& right) const {
+    // Each ray starts half a metre up (the car's up or the world's), forward and sideways of the position as far as
+    // the origins lie, and reaches its length in any direction; the box is a little wider than that, for rounding.
+    const float length =
+        std::max({std::abs(midSensorLength), std::abs(0.7f * midSensorLength), std::abs(sidewaySensorLength)});
+    const Vector3 reach = Magnitudes(up) * 0.5f + Vector3::Up() * 0.5f +
+                          Magnitudes(forward) * std::abs(fwdMidOriginDist) + Magnitudes(right) * std::abs(sideMidDist) +
+                          Vector3::One() * length;
+    return {position, (reach * 1.001f + Vector3::One() * 0.01f) * 2.0f};
+}
+
 float AI::SensorLength(int sensor) const {
     switch (sensor) {
     case 0:
@@ -483,18 +500,24 @@ float AI::SensorLength(int sensor) const {
 
 void AI::Sensors() {
     const engine::Transform& transform = car->GetTransform();
-    const auto rays = SensorRays(transform.Position(), transform.Up(), transform.Forward(), transform.Right());
-    // Without layers to detect no ray can hit; the casts are skipped.
-    if (detectLayers != 0) {
+    const Vector3 position = transform.Position();
+    const Vector3 up = transform.Up();
+    const Vector3 forward = transform.Forward();
+    const Vector3 right = transform.Right();
+    // The rays start in or beside the car's own body, which they are not there to see. Without layers to detect, or
+    // with nothing they may hit within their reach, no ray can hit: the rays are not made.
+    const bool mayHit =
+        detectLayers != 0 && sensorFan.Survey(SensorReach(position, up, forward, right), detectLayers,
+                                              engine::QueryTriggerInteraction::UseGlobal, car->Rigid.Get());
+    if (mayHit) {
         std::array<float, SensorCount> lengths{};
         for (int sensor = 0; sensor < SensorCount; ++sensor) {
             lengths[sensor] = SensorLength(sensor);
         }
-        // The rays start in or beside the car's own body, which they are not there to see.
-        sensorFan.Aim(rays, lengths, detectLayers, engine::QueryTriggerInteraction::UseGlobal, car->Rigid.Get());
+        sensorFan.AimSurveyed(SensorRays(position, up, forward, right), lengths);
     }
     for (int sensor = 0; sensor < SensorCount; ++sensor) {
-        ApplySensor(sensor, detectLayers == 0 ? 0 : sensorFan.Raycast(sensor, results.data(), HitCapacity));
+        ApplySensor(sensor, mayHit ? sensorFan.Raycast(sensor, results.data(), HitCapacity) : 0);
     }
 }
 

@@ -122,6 +122,9 @@ public:
     // The origins, directions and lengths of the ten rays for the car's pose.
     std::array<engine::Ray, SensorCount> SensorRays(const engine::Vector3& position, const engine::Vector3& up,
                                                     const engine::Vector3& forward, const engine::Vector3& right) const;
+    // A box around the car that holds every ray whole.
+    engine::Bounds SensorReach(const engine::Vector3& position, const engine::Vector3& up,
+                               const engine::Vector3& forward, const engine::Vector3& right) const;
     float SensorLength(int sensor) const;
     // Applies one ray's table row to its hits; none means the ray found nothing.
     void ApplySensor(int sensor, int hits);

@@ -53,6 +53,8 @@ bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3
 struct RayFan::Aimed {
     struct Object {
         const btCollisionObject* object = nullptr;
+        // The object's box in the broadphase tree, as the walk tested it.
+        const btDbvtVolume* leaf = nullptr;
         // Only objects that a ray meets have their children's poses worked out.
         bool met = false;
         int firstPose = 0;
@@ -72,6 +74,10 @@ struct RayFan::Aimed {
     // Whether the static mesh scene holds meshes on the rays' layers.
     bool meshesMayHit = false;
     QueryFilter filter;
+    // Set by a survey until the next aim: the objects are those within the surveyed box, the walk's box.
+    bool surveyed = false;
+    btVector3 surveyMin;
+    btVector3 surveyMax;
     std::vector<Object> objects;
     btAlignedObjectArray<btTransform> childPoses;
     // The broadphase walk's stack, kept between aims.
@@ -97,13 +103,28 @@ struct RayFan::Aimed {
         return SegmentMeetsBox(casts[ray]->from, segment.to, bounds.m_aabbMin, bounds.m_aabbMax);
     }
 
+    void SetFilter(int layerMask, QueryTriggerInteraction triggers, const RigidBody* ignoreBody) {
+        filter = QueryFilter::For(layerMask, triggers);
+        filter.ignoreBody = ignoreBody;
+        surveyed = false;
+    }
+
     // The segments are only resized: a cast's segment is written before it is read.
-    void Clear() {
+    void ClearCasts() {
         casts.clear();
         firstMet.clear();
-        meshesMayHit = false;
-        objects.clear();
         childPoses.resize(0);
+    }
+
+    // Whether the box lies within the surveyed one, so that every object a walk through it finds is among the
+    // surveyed ones, in the same order.
+    bool SurveyHolds(const btVector3& min, const btVector3& max) const {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(min[axis] >= surveyMin[axis] && max[axis] <= surveyMax[axis])) {
+                return false;
+            }
+        }
+        return true;
     }
 };
 
@@ -119,7 +140,7 @@ public:
         const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!InMeshScene(object) && found.filter.AcceptsObject(object)) {
-            found.objects.push_back({object});
+            found.objects.push_back({object, &leaf->volume});
         }
     }
 
@@ -141,9 +162,35 @@ RayFan::~RayFan() = default;
 
 void RayFan::Aim(std::span<const Ray> rays, std::span<const float> maxDistances, int layerMask,
                  QueryTriggerInteraction triggers, const RigidBody* ignoreBody) {
-    aimed->Clear();
-    aimed->filter = QueryFilter::For(layerMask, triggers);
-    aimed->filter.ignoreBody = ignoreBody;
+    aimed->SetFilter(layerMask, triggers, ignoreBody);
+    AimSurveyed(rays, maxDistances);
+}
+
+bool RayFan::Survey(const Bounds& reach, int layerMask, QueryTriggerInteraction triggers, const RigidBody* ignoreBody) {
+    aimed->ClearCasts();
+    aimed->SetFilter(layerMask, triggers, ignoreBody);
+    aimed->objects.clear();
+    PhysicsWorld* world = PhysicsWorld::Instance();
+    const Vector3 min = reach.Min();
+    const Vector3 max = reach.Max();
+    // What cannot be surveyed is found when the fan is aimed.
+    if (!world || !min.IsFinite() || !max.IsFinite()) {
+        return true;
+    }
+    world->PrepareQuery();
+    aimed->meshesMayHit = world->StaticMeshes().MayHit(layerMask);
+    const btVector3 margin(BoundsMargin, BoundsMargin, BoundsMargin);
+    aimed->surveyMin = bullet::ToBt(min) - margin;
+    aimed->surveyMax = bullet::ToBt(max) + margin;
+    aimed->surveyed = true;
+    Gather(*aimed).Walk(static_cast<const btDbvtBroadphase&>(*world->Bullet().getBroadphase()), aimed->surveyMin,
+                        aimed->surveyMax);
+    return aimed->meshesMayHit || !aimed->objects.empty();
+}
+
+void RayFan::AimSurveyed(std::span<const Ray> rays, std::span<const float> maxDistances) {
+    const bool surveyed = std::exchange(aimed->surveyed, false);
+    aimed->ClearCasts();
     PrepareCasts(rays, maxDistances, aimed->casts);
     btVector3 min(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 max = -min;
@@ -165,12 +212,20 @@ void RayFan::Aim(std::span<const Ray> rays, std::span<const float> maxDistances,
     if (min.x() > max.x()) {
         return;
     }
-    aimed->meshesMayHit = PhysicsWorld::Instance()->StaticMeshes().MayHit(layerMask);
     const btVector3 margin(BoundsMargin, BoundsMargin, BoundsMargin);
-    Gather gather(*aimed);
-    gather.Walk(static_cast<const btDbvtBroadphase&>(*PhysicsWorld::Instance()->Bullet().getBroadphase()), min - margin,
-                max + margin);
+    min -= margin;
+    max += margin;
     std::vector<Aimed::Object>& objects = aimed->objects;
+    if (surveyed && aimed->SurveyHolds(min, max)) {
+        // The walk through the smaller box meets the surveyed objects whose boxes meet it, in the order found.
+        const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+        std::erase_if(objects, [&](const Aimed::Object& near) { return !Intersect(*near.leaf, box); });
+    } else {
+        objects.clear();
+        aimed->meshesMayHit = PhysicsWorld::Instance()->StaticMeshes().MayHit(aimed->filter.layerMask);
+        Gather(*aimed).Walk(static_cast<const btDbvtBroadphase&>(*PhysicsWorld::Instance()->Bullet().getBroadphase()),
+                            min, max);
+    }
     for (std::size_t ray = 0; ray < aimed->casts.size(); ++ray) {
         std::size_t& first = aimed->firstMet[ray];
         first = objects.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -27,6 +28,15 @@ public:
              int layerMask = Physics::DefaultRaycastLayers,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
              const RigidBody* ignoreBody = nullptr);
+    // Finds the colliders that rays lying within reach may hit, with the filter Aim takes. Answers whether there are
+    // any, or meshes of the static mesh scene such rays may hit: without them no ray within reach hits anything, so a
+    // fan there need not be aimed (Raycast then gives no hits).
+    bool Survey(const Bounds& reach, int layerMask = Physics::DefaultRaycastLayers,
+                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                const RigidBody* ignoreBody = nullptr);
+    // Aims with the last survey's filter, taking the colliders it found once when the rays lie within its reach (and
+    // finding them afresh otherwise): the rays hit what Aim gives them.
+    void AimSurveyed(std::span<const Ray> rays, std::span<const float> maxDistances);
     // Up to capacity hits of the aimed ray at the index, one per collider, nearest first; answers how many were
     // written.
     int Raycast(int ray, RaycastHit* results, int capacity) const;

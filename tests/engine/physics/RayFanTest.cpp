@@ -154,6 +154,48 @@ TEST_F(RayFanTest, RaysFromABodyHitWhatTheyHitWithoutItButNeverTheBody) {
     EXPECT_GE(carHits, 3) << "rays that would meet the car";
 }
 
+TEST_F(RayFanTest, FansAimedAfterASurveyHitWhatFansAimedAloneHit) {
+    const std::vector<Ray> rays = Rays();
+    std::vector<float> lengths;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        lengths.push_back(2.0f + 0.5f * static_cast<float>(i % 8));
+    }
+    // About every ray, about a few of them (the others reach out of it), and about none.
+    const std::array<engine::Bounds, 3> reaches = {engine::Bounds({0, 0.3f, -0.2f}, Vector3::One() * 12.0f),
+                                                   engine::Bounds({1.0f, 0.3f, 0}, {3.0f, 1.0f, 3.0f}),
+                                                   engine::Bounds({20, 0, -20}, Vector3::One())};
+    for (int mask : {LayerMask::Bit(Cars), Physics::AllLayers}) {
+        RayFan alone;
+        alone.Aim(rays, lengths, mask, engine::QueryTriggerInteraction::UseGlobal, carBody);
+        for (const engine::Bounds& reach : reaches) {
+            RayFan surveyed;
+            surveyed.Survey(reach, mask, engine::QueryTriggerInteraction::UseGlobal, carBody);
+            surveyed.AimSurveyed(rays, lengths);
+            for (std::size_t i = 0; i < rays.size(); ++i) {
+                std::array<RaycastHit, Capacity> surveyedHits{};
+                std::array<RaycastHit, Capacity> aloneHits{};
+                const int surveyedCount = surveyed.Raycast(static_cast<int>(i), surveyedHits.data(), Capacity);
+                const int aloneCount = alone.Raycast(static_cast<int>(i), aloneHits.data(), Capacity);
+                ExpectSameHits(surveyedHits.data(), surveyedCount, aloneHits.data(), aloneCount, i);
+            }
+        }
+    }
+}
+
+TEST_F(RayFanTest, ASurveyFindsWhetherRaysWithinReachMayHitAnything) {
+    const engine::Bounds empty({20, 0, -20}, Vector3::One() * 2.0f);
+    RayFan fan;
+    fan.Aim(Rays(), std::vector<float>(Rays().size(), 4.0f), Physics::AllLayers);
+    EXPECT_FALSE(fan.Survey(empty, LayerMask::Bit(Cars))) << "no box there";
+    std::array<RaycastHit, Capacity> hits{};
+    EXPECT_EQ(fan.Raycast(0, hits.data(), Capacity), 0) << "an empty survey leaves no ray to cast";
+    EXPECT_TRUE(fan.Survey(empty, LayerMask::Bit(Walls))) << "rays on the mesh's layer may meet the mesh anywhere";
+    EXPECT_TRUE(fan.Survey(engine::Bounds({3, 0, 0}, Vector3::One()), LayerMask::Bit(Cars))) << "the first box";
+    EXPECT_FALSE(fan.Survey(engine::Bounds(carBody->GetTransform().Position(), Vector3::One() * 0.2f),
+                            LayerMask::Bit(Cars), engine::QueryTriggerInteraction::UseGlobal, carBody))
+        << "only the ignored car";
+}
+
 TEST_F(RayFanTest, RaysPreparedTogetherGetTheCastsTheyGetAlone) {
     constexpr float Infinity = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
