@@ -473,14 +473,28 @@ std::array<engine::Ray, AI::SensorCount> AI::SensorRays(const Vector3& position,
 
 engine::Bounds AI::SensorReach(const Vector3& position, const Vector3& up, const Vector3& forward,
                                const Vector3& right) const {
-    // Each ray starts half a metre up (the car's up or the world's), forward and sideways of the position as far as
-    // the origins lie, and reaches its length in any direction; the box is a little wider than that, for rounding.
-    const float length =
-        std::max({std::abs(midSensorLength), std::abs(0.7f * midSensorLength), std::abs(sidewaySensorLength)});
-    const Vector3 reach = Magnitudes(up) * 0.5f + Vector3::Up() * 0.5f +
-                          Magnitudes(forward) * std::abs(fwdMidOriginDist) + Magnitudes(right) * std::abs(sideMidDist) +
-                          Vector3::One() * length;
-    return {position, (reach * 1.001f + Vector3::One() * 0.01f) * 2.0f};
+    // The rays lie in the car's forward-right plane, half a metre up (the car's up for the front and rear rays, the
+    // world's for the side ones), turned from the car's axes about its up. Their ends and origins, ahead of the
+    // position (negative behind it) and to either side of it:
+    const float front = fwdMidOriginDist;
+    const float rear = -0.7f * fwdMidOriginDist;
+    const float frontTurn = frontSensorsAngle * math::Deg2Rad;
+    const float sideTurn = sideSensorsAngle * math::Deg2Rad;
+    const float midLength = std::abs(SensorLength(FrontSensor));
+    const float shortLength = std::abs(SensorLength(RearSensor));
+    const float sideLength = std::abs(sidewaySensorLength);
+    const float sideAhead = sideLength * std::abs(std::sin(sideTurn));
+    const float angledAhead = front + midLength * std::cos(frontTurn);
+    const float behind = std::min({rear - shortLength, -sideAhead, front, angledAhead});
+    const float ahead = std::max({front + midLength, front + shortLength, angledAhead, sideAhead, rear});
+    const float aside = std::max(std::abs(sideMidDist) + midLength * std::abs(std::sin(frontTurn)),
+                                 sideLength * std::abs(std::cos(sideTurn)));
+    const Vector3 center = position + forward * ((behind + ahead) * 0.5f) + (up + Vector3::Up()) * 0.25f;
+    const Vector3 extents = Magnitudes(forward) * ((ahead - behind) * 0.5f) + Magnitudes(right) * aside +
+                            Magnitudes(up - Vector3::Up()) * 0.25f;
+    // A little wider, for rounding and for axes a hair off square.
+    const float slack = 0.01f * std::max({midLength, shortLength, sideLength}) + 0.01f;
+    return {center, (extents * 1.001f + Vector3::One() * slack) * 2.0f};
 }
 
 float AI::SensorLength(int sensor) const {

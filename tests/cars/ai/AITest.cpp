@@ -304,6 +304,38 @@ TEST_F(AITest, TheTenRaysAreTheTablesOriginsAndTurnsToTheBit) {
     }
 }
 
+TEST_F(AITest, EveryRayLiesWithinTheSensorsReach) {
+    using engine::Quaternion;
+    using engine::Vector3;
+    AI ai;
+    struct Geometry {
+        float forward, side, mid, sideway, frontAngle, sideAngle;
+    };
+    for (const Quaternion pose : {Quaternion::Identity(), Quaternion::Euler(3, 117, -8), Quaternion::Euler(178, -40, 5),
+                                  Quaternion::Euler(-12.5f, 263.1f, 91)}) {
+        for (const Geometry& g :
+             {Geometry{1.8f, 0.8f, 5.0f, 3.5f, 16.0f, 40.0f}, Geometry{-2.0f, -1.1f, 9.0f, 0.5f, 170.0f, -5.0f},
+              Geometry{0.3f, 2.5f, 1.0f, 7.0f, -95.0f, 360.0f}, Geometry{0, 0, 0, 0, 0, 0}}) {
+            ai.fwdMidOriginDist = g.forward;
+            ai.sideMidDist = g.side;
+            ai.midSensorLength = g.mid;
+            ai.sidewaySensorLength = g.sideway;
+            ai.frontSensorsAngle = g.frontAngle;
+            ai.sideSensorsAngle = g.sideAngle;
+            const Vector3 p(12.5f, 0.3f, -407.25f);
+            const Vector3 u = pose * Vector3::Up();
+            const Vector3 f = pose * Vector3::Forward();
+            const Vector3 r = pose * Vector3::Right();
+            const engine::Bounds reach = ai.SensorReach(p, u, f, r);
+            const auto rays = ai.SensorRays(p, u, f, r);
+            for (int i = 0; i < AI::SensorCount; ++i) {
+                EXPECT_TRUE(reach.Contains(rays[i].origin)) << "ray " << i;
+                EXPECT_TRUE(reach.Contains(rays[i].GetPoint(ai.SensorLength(i)))) << "ray " << i;
+            }
+        }
+    }
+}
+
 TEST_F(AITest, EqualLeftAndRightSumsSteerToTheRight) {
     AI ai;
     EXPECT_FLOAT_EQ(ai.AvoidAngle(), 0.0f);
