@@ -2,7 +2,9 @@
 
 #include "engine/math/MathFunctions.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -74,10 +76,31 @@ Quaternion Blend(const Quaternion& a, float weightA, const Quaternion& b, float 
                                   a.z * weightA + b.z * weightB, a.w * weightA + b.w * weightB});
 }
 
+// AngleAxis about a unit axis, with no checks of its length. Inlined into Euler, whose basis axes are constants,
+// the multiplications by one fold away and those by zero stay (they give a zero of the sine's sign); the sine and
+// cosine are the same calls.
+[[gnu::always_inline]] inline Quaternion TurnAboutUnit(float degrees, const Vector3& unit) {
+    const float half = degrees * math::Deg2Rad * 0.5f;
+    // A zero angle's sine is that zero, sign and all, and its cosine one: no library call is needed.
+    if (half == 0.0f) {
+        return {unit.x * half, unit.y * half, unit.z * half, 1.0f};
+    }
+    const float s = std::sin(half);
+    return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
+}
+
 } // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    return AngleAxis(y, Vector3::Up()) * AngleAxis(x, Vector3::Right()) * AngleAxis(z, Vector3::Forward());
+    // A turn about Y alone (X and Z positive zeros, as a steered wheel's): the two turns of zero are the identity of
+    // positive zeros, and the products with it leave Y's nonzero sine and cosine and make the zeros positive.
+    if (std::bit_cast<std::uint32_t>(x) == 0 && std::bit_cast<std::uint32_t>(z) == 0) {
+        const Quaternion turn = TurnAboutUnit(y, Vector3::Up());
+        if (turn.y != 0.0f && turn.w != 0.0f && std::isfinite(turn.y) && std::isfinite(turn.w)) {
+            return {0.0f, turn.y, 0.0f, turn.w};
+        }
+    }
+    return TurnAboutUnit(y, Vector3::Up()) * TurnAboutUnit(x, Vector3::Right()) * TurnAboutUnit(z, Vector3::Forward());
 }
 
 Vector3 Quaternion::EulerAngles() const {
@@ -103,13 +126,7 @@ Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
     if (unit == Vector3::Zero()) {
         return Identity();
     }
-    float half = degrees * math::Deg2Rad * 0.5f;
-    // A zero angle's sine is that zero, sign and all, and its cosine one: no library call is needed.
-    if (half == 0.0f) {
-        return {unit.x * half, unit.y * half, unit.z * half, 1.0f};
-    }
-    float s = std::sin(half);
-    return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
+    return TurnAboutUnit(degrees, unit);
 }
 
 void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
@@ -145,14 +162,6 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
     }
     Vector3 axis = Vector3::Cross(a, b);
     return Normalize({axis.x, axis.y, axis.z, 1.0f + cosine});
-}
-
-Quaternion Quaternion::Inverse(const Quaternion& q) {
-    float sqrLength = Dot(q, q);
-    if (sqrLength < 1e-12f) {
-        return Identity();
-    }
-    return {-q.x / sqrLength, -q.y / sqrLength, -q.z / sqrLength, q.w / sqrLength};
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {

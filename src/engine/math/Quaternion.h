@@ -32,7 +32,14 @@ struct Quaternion {
     // The shortest rotation turning the direction of from onto the direction of to.
     static Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 
-    static Quaternion Inverse(const Quaternion& q);
+    // Inline: points are taken into local spaces many times a step.
+    static constexpr Quaternion Inverse(const Quaternion& q) {
+        const float sqrLength = Dot(q, q);
+        if (sqrLength < 1e-12f) {
+            return Identity();
+        }
+        return {-q.x / sqrLength, -q.y / sqrLength, -q.z / sqrLength, q.w / sqrLength};
+    }
     static constexpr float Dot(const Quaternion& a, const Quaternion& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -82,6 +83,24 @@ TEST(Quaternion, AngleAxisShortcutsGiveTheLibrarysBits) {
             const std::vector<float> actual = {q.x, q.y, q.z, q.w};
             EXPECT_EQ(std::memcmp(actual.data(), plain(degrees, axis).data(), sizeof(float) * 4), 0)
                 << degrees << " about " << axis.x << "," << axis.y << "," << axis.z;
+        }
+    }
+}
+
+TEST(Quaternion, EulerGivesTheBitsOfItsThreeTurns) {
+    // Turns about Y alone among them, whose cosine may be negative, tiny or not finite.
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> angles = {0.0f,   -0.0f,   1e-44f, 1e-30f, 0.5f,   -12.25f, 35.0f, 90.0f,        -170.0f,
+                                       180.0f, -180.0f, 359.9f, 540.0f, 720.5f, 1e9f,    -inf,  std::nanf("")};
+    for (const float x : angles) {
+        for (const float y : angles) {
+            for (const float z : {0.0f, -0.0f, 7.5f, -95.0f}) {
+                const Quaternion turns = Quaternion::AngleAxis(y, Vector3::Up()) *
+                                         Quaternion::AngleAxis(x, Vector3::Right()) *
+                                         Quaternion::AngleAxis(z, Vector3::Forward());
+                const Quaternion euler = Quaternion::Euler(x, y, z);
+                EXPECT_EQ(std::memcmp(&euler, &turns, sizeof(Quaternion)), 0) << x << " " << y << " " << z;
+            }
         }
     }
 }
