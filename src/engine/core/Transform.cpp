@@ -81,9 +81,14 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    // local_space::PointToParent's bits, with a scale of one, which multiplies by 1, skipped.
-    const Vector3 inParent = localPosition + localRotation * (unitScale ? local : Vector3::Scale(localScale, local));
-    return parent ? parent->TransformPoint(inParent) : inParent;
+    // Level by level up to the root, in a loop: points are placed many times a step.
+    Vector3 point = local;
+    for (const Transform* level = this; level; level = level->parent) {
+        // local_space::PointToParent's bits, with a scale of one, which multiplies by 1, skipped.
+        point = level->localPosition +
+                level->localRotation * (level->unitScale ? point : Vector3::Scale(level->localScale, point));
+    }
+    return point;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {

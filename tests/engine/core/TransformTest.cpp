@@ -260,6 +260,25 @@ TEST_F(TransformTest, KeptValuesAnswerAsThePlainChain) {
     }
 }
 
+TEST_F(TransformTest, DeepChainsAnswerAsThePlainChain) {
+    // A point placed level by level in a loop and taken back level by level from the root, at every depth.
+    Transform* parent = nullptr;
+    std::vector<const Transform*> levels;
+    for (int level = 0; level < 40; ++level) {
+        Transform& node = SceneObject::Create("level").GetTransform();
+        node.SetParent(parent, false);
+        node.SetLocalPosition({0.5f * level, -1.0f, 0.25f});
+        node.SetLocalRotation(Quaternion::Euler(3.0f * level, 7.0f, -2.0f * level));
+        node.SetLocalScale(level % 3 == 0 ? Vector3(1.1f, 0.9f, 1.0f) : Vector3::One());
+        levels.push_back(parent = &node);
+    }
+    const Vector3 point(3, -2, 5);
+    for (const Transform* t : levels) {
+        EXPECT_TRUE(SameBits(t->TransformPoint(point), PlainTransformPoint(*t, point)));
+        EXPECT_TRUE(SameBits(t->InverseTransformPoint(point), PlainInverseTransformPoint(*t, point)));
+    }
+}
+
 TEST_F(TransformTest, AZeroScaleMapsBackToZeroOnItsAxis) {
     Transform& flat = SceneObject::Create("flat").GetTransform();
     flat.SetLocalScale({2, 0, 1});
