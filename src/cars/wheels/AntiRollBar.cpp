@@ -54,16 +54,19 @@ void AntiRollBar::OnFixedUpdate() {
 void AntiRollBar::Step() {
     Wheel* left = WheelL.Get();
     Wheel* right = WheelR.Get();
-    auto* body = GetSceneObject().GetComponent<engine::RigidBody>();
-    if (!left || !right || !body) {
+    if (!body) {
+        body = GetSceneObject().GetComponent<engine::RigidBody>();
+    }
+    engine::RigidBody* pushed = body.Get();
+    if (!left || !right || !pushed) {
         return;
     }
     const float force = (Travel(*left) - Travel(*right)) * AntiRoll;
     if (left->isGrounded) {
-        body->AddForceAtPosition(left->Self().Up() * -force, left->Self().Position());
+        pushed->AddForceAtPosition(left->Self().Up() * -force, left->Self().Position());
     }
     if (right->isGrounded) {
-        body->AddForceAtPosition(right->Self().Up() * force, right->Self().Position());
+        pushed->AddForceAtPosition(right->Self().Up() * force, right->Self().Position());
     }
 }
 

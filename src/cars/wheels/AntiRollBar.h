@@ -39,6 +39,8 @@ protected:
 
 private:
     engine::Ref<CarController> car;
+    // The body on the bar's object, looked up again only once it is gone.
+    engine::Ref<engine::RigidBody> body;
     std::string wheelLName;
     std::string wheelRName;
 };
