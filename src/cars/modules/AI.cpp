@@ -471,11 +471,14 @@ std::array<engine::Ray, AI::SensorCount> AI::SensorRays(const Vector3& position,
     }};
 }
 
-engine::Bounds AI::SensorReach(const Vector3& position, const Vector3& up, const Vector3& forward,
-                               const Vector3& right) const {
-    // The rays lie in the car's forward-right plane, half a metre up (the car's up for the front and rear rays, the
-    // world's for the side ones), turned from the car's axes about its up. Their ends and origins, ahead of the
-    // position (negative behind it) and to either side of it:
+const AI::SensorShape& AI::ReachShape() {
+    const std::array<float, 6> geometry = {fwdMidOriginDist,    sideMidDist,       midSensorLength,
+                                           sidewaySensorLength, frontSensorsAngle, sideSensorsAngle};
+    if (shape && shape->geometry == geometry) {
+        return *shape;
+    }
+    // The rays lie in the car's forward-right plane, turned from the car's axes about its up. Their ends and origins,
+    // ahead of the position (negative behind it) and to either side of it:
     const float front = fwdMidOriginDist;
     const float rear = -0.7f * fwdMidOriginDist;
     const float frontTurn = frontSensorsAngle * math::Deg2Rad;
@@ -485,16 +488,25 @@ engine::Bounds AI::SensorReach(const Vector3& position, const Vector3& up, const
     const float sideLength = std::abs(sidewaySensorLength);
     const float sideAhead = sideLength * std::abs(std::sin(sideTurn));
     const float angledAhead = front + midLength * std::cos(frontTurn);
-    const float behind = std::min({rear - shortLength, -sideAhead, front, angledAhead});
-    const float ahead = std::max({front + midLength, front + shortLength, angledAhead, sideAhead, rear});
-    const float aside = std::max(std::abs(sideMidDist) + midLength * std::abs(std::sin(frontTurn)),
-                                 sideLength * std::abs(std::cos(sideTurn)));
-    const Vector3 center = position + forward * ((behind + ahead) * 0.5f) + (up + Vector3::Up()) * 0.25f;
-    const Vector3 extents = Magnitudes(forward) * ((ahead - behind) * 0.5f) + Magnitudes(right) * aside +
-                            Magnitudes(up - Vector3::Up()) * 0.25f;
-    // A little wider, for rounding and for axes a hair off square.
-    const float slack = 0.01f * std::max({midLength, shortLength, sideLength}) + 0.01f;
-    return {center, (extents * 1.001f + Vector3::One() * slack) * 2.0f};
+    SensorShape& made = shape.emplace();
+    made.geometry = geometry;
+    made.behind = std::min({rear - shortLength, -sideAhead, front, angledAhead});
+    made.ahead = std::max({front + midLength, front + shortLength, angledAhead, sideAhead, rear});
+    made.aside = std::max(std::abs(sideMidDist) + midLength * std::abs(std::sin(frontTurn)),
+                          sideLength * std::abs(std::cos(sideTurn)));
+    // For rounding and for axes a hair off square.
+    made.slack = 0.01f * std::max({midLength, shortLength, sideLength}) + 0.01f;
+    return made;
+}
+
+engine::Bounds AI::SensorReach(const Vector3& position, const Vector3& up, const Vector3& forward,
+                               const Vector3& right) {
+    // Half a metre up: the car's up for the front and rear rays, the world's for the side ones.
+    const SensorShape& reach = ReachShape();
+    const Vector3 center = position + forward * ((reach.behind + reach.ahead) * 0.5f) + (up + Vector3::Up()) * 0.25f;
+    const Vector3 extents = Magnitudes(forward) * ((reach.ahead - reach.behind) * 0.5f) +
+                            Magnitudes(right) * reach.aside + Magnitudes(up - Vector3::Up()) * 0.25f;
+    return {center, (extents * 1.001f + Vector3::One() * reach.slack) * 2.0f};
 }
 
 float AI::SensorLength(int sensor) const {

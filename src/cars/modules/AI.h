@@ -9,6 +9,7 @@
 #include "engine/tasks/Task.h"
 
 #include <array>
+#include <optional>
 
 namespace engine {
 class Transform;
@@ -124,12 +125,24 @@ public:
                                                     const engine::Vector3& forward, const engine::Vector3& right) const;
     // A box around the car that holds every ray whole.
     engine::Bounds SensorReach(const engine::Vector3& position, const engine::Vector3& up,
-                               const engine::Vector3& forward, const engine::Vector3& right) const;
+                               const engine::Vector3& forward, const engine::Vector3& right);
     float SensorLength(int sensor) const;
     // Applies one ray's table row to its hits; none means the ray found nothing.
     void ApplySensor(int sensor, int hits);
 
 private:
+    // Where the rays reach in the car's frame: ahead of the position (negative behind it) and to either side.
+    struct SensorShape {
+        std::array<float, 6> geometry{};
+        float behind = 0.0f;
+        float ahead = 0.0f;
+        float aside = 0.0f;
+        float slack = 0.0f;
+    };
+    // The shape for the sensor geometry as it is, worked out again only when the geometry changed.
+    const SensorShape& ReachShape();
+    std::optional<SensorShape> shape;
+
     // A car hit's closeness, 0 at the front ray's length and 1 at the origin.
     float Closeness(float distance) const;
     void ApplyCarHit(int sensor, const engine::RaycastHit& hit);
