@@ -138,7 +138,7 @@ GameRace::~GameRace() {
 }
 
 bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
-    chapter = Core::Chapter::Load(setup.track);
+    chapter = Chapters::Chapter::Load(setup.track);
     if (!chapter || chapter->variants.empty()) {
         error = "the track '" + setup.track + "' has no track data with a variant";
         return false;

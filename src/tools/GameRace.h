@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
-namespace Module::Core {
+namespace Module::Chapters {
 class Chapter;
+}
+
+namespace Module::Core {
 class GameModeCarServices;
 class GameType;
 class Racer;
@@ -48,7 +51,7 @@ struct GameRaceSetup {
     // The race type has its explanation overlay.
     bool tutorialOverlay = true;
     // Changes the authored track data before the race reads it.
-    std::function<void(Core::Chapter&)> editTrack;
+    std::function<void(Chapters::Chapter&)> editTrack;
     // Simulated seconds after which an unfinished race stops.
     float timeLimit = 600.0f;
 };
@@ -123,7 +126,7 @@ private:
     // Follows each racer's progress and recoveries from the step its car exists.
     void FollowRacers();
 
-    std::unique_ptr<Core::Chapter> chapter;
+    std::unique_ptr<Chapters::Chapter> chapter;
     // The race type's settings asset, loaded by name.
     engine::Ref<Core::GameType> type;
     std::unique_ptr<StandInGameMode> mode;

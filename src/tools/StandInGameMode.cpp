@@ -16,7 +16,7 @@ namespace Module::Cars {
 
 using Core::Phase;
 
-StandInGameMode::StandInGameMode(Core::GameType& type, const Core::ChapterVariant& variant)
+StandInGameMode::StandInGameMode(Core::GameType& type, const Chapters::ChapterVariant& variant)
     : type(type), variant(variant) {}
 
 StandInGameMode::~StandInGameMode() = default;
@@ -87,7 +87,7 @@ int StandInGameMode::TrackTarget() const {
     const Car* car = player ? player->car : nullptr;
     const int level = car ? car->GetUpgradeLevel() : 0;
     if (dynamic_cast<const Core::Drift*>(&type) != nullptr) {
-        return car ? variant.GetBestDriftPts(*car, level) : Core::ChapterVariant::FallbackBestDriftPts;
+        return car ? variant.GetBestDriftPts(*car, level) : Chapters::ChapterVariant::FallbackBestDriftPts;
     }
     return variant.GetBestTime(Core::RaceTargets::PlayerSpeedProfile(), level);
 }

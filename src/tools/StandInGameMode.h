@@ -8,8 +8,11 @@
 #include <optional>
 #include <vector>
 
-namespace Module::Core {
+namespace Module::Chapters {
 class ChapterVariant;
+}
+
+namespace Module::Core {
 class GameType;
 } // namespace Module::Core
 
@@ -32,7 +35,7 @@ struct RaceOutcome {
 // modes exist; the drive tools and the tests race through it.
 class StandInGameMode : public Core::GameMode {
 public:
-    StandInGameMode(Core::GameType& type, const Core::ChapterVariant& variant);
+    StandInGameMode(Core::GameType& type, const Chapters::ChapterVariant& variant);
     ~StandInGameMode() override;
 
     int targetLaps = 1;
@@ -69,7 +72,7 @@ private:
     int TrackTarget() const;
 
     Core::GameType& type;
-    const Core::ChapterVariant& variant;
+    const Chapters::ChapterVariant& variant;
     // The race clock: it grows while the phase is START or FINISH.
     float lapTimer = 0.0f;
     bool racing = false;

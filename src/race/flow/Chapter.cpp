@@ -1,8 +1,10 @@
 #include "race/flow/Chapter.h"
 
 #include "cars/catalogue/Car.h"
+#include "cars/catalogue/CarDB.h"
 #include "cars/catalogue/CarSpeedGroupSettings.h"
 #include "engine/core/Json.h"
+#include "engine/core/JsonEnum.h"
 #include "engine/core/Log.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/resources/Content.h"
@@ -11,7 +13,7 @@
 
 #include <numeric>
 
-namespace Module::Core {
+namespace Module::Chapters {
 
 namespace math = engine::math;
 using OstrelLib::Utils::TimeUtil;
@@ -28,10 +30,17 @@ float LevelAdjustment(const Cars::CarSpeedGroupSettings& settings, int level) {
     return level < 2 ? steps : steps + 0.2f * static_cast<float>(level - 1);
 }
 
+int DriftTarget(int totalPts, float multiplier) {
+    return math::RoundToInt(static_cast<float>(totalPts) * DriftTargetShare * multiplier);
+}
+
 std::unique_ptr<ChapterVariant> ReadVariant(const engine::Json& json, const Chapter& main) {
     auto variant = std::make_unique<ChapterVariant>();
     variant->id = engine::JsonValue(json, "id", variant->id);
+    variant->atmosphere = engine::ReadEnum(json, "atmosphere", Core::AtmosphereNames, variant->atmosphere);
     variant->scene = engine::JsonValue(json, "scene", variant->scene);
+    // A variant is named after its scene.
+    variant->name = engine::JsonValue(json, "name", variant->scene);
     variant->main = &main;
     return variant;
 }
@@ -80,12 +89,14 @@ std::unique_ptr<Chapter> Chapter::FromJson(const engine::Json& json) {
     auto chapter = std::make_unique<Chapter>();
     chapter->id = engine::JsonValue(json, "id", chapter->id);
     chapter->title = engine::JsonValue(json, "title", chapter->title);
-    chapter->group = engine::JsonValue(json, "group", chapter->group);
+    chapter->group = static_cast<ChapterGroup>(engine::JsonValue(json, "group", static_cast<int>(chapter->group)));
     chapter->closedCircuit = engine::JsonValue(json, "closedCircuit", chapter->closedCircuit);
     chapter->length = engine::JsonValue(json, "length", chapter->length);
     chapter->penaltyTime = engine::JsonValue(json, "penaltyTime", chapter->penaltyTime);
     chapter->driftSegments = engine::JsonValue(json, "driftSegments", chapter->driftSegments);
     chapter->playableModes = engine::JsonValue(json, "playableModes", chapter->playableModes);
+    chapter->coverSpriteName = engine::JsonValue(json, "coverSpriteName", chapter->coverSpriteName);
+    chapter->mapSpriteName = engine::JsonValue(json, "mapSpriteName", chapter->mapSpriteName);
     for (auto [key, table] :
          {std::pair{"mediumTimes", &chapter->mediumTimes}, std::pair{"fastTimes", &chapter->fastTimes},
           std::pair{"veryFastTimes", &chapter->veryFastTimes}}) {
@@ -137,12 +148,24 @@ int Chapter::FillCheckpointTimes(const Cars::CarSpeedGroupSettings& settings, in
 }
 
 int Chapter::GetBestDriftScore(const Cars::Car& car, int carLevel) const {
-    const float points = static_cast<float>(TotalPts()) * DriftTargetShare * car.GetDriftMultiplier(carLevel);
-    return math::RoundToInt(points);
+    return DriftTarget(TotalPts(), car.GetDriftMultiplier(carLevel));
 }
 
-float Chapter::GetPenaltyTime(Cars::CarSpeedProfileType profile) const {
-    return penaltyTime - static_cast<float>(profile);
+int Chapter::GetBestDriftScore(Cars::CarGroup carGroup, int carLevel) const {
+    return DriftTarget(TotalPts(), Cars::CarDB::GetDriftMultiplier(carGroup, carLevel));
+}
+
+int Chapter::GetPenaltyTime(Cars::CarSpeedProfileType profile) const {
+    return penaltyTime - static_cast<int>(profile);
+}
+
+const ChapterVariant* Chapter::GetVariant(Core::Atmosphere atmosphere) const {
+    for (const auto& variant : variants) {
+        if (variant->atmosphere == atmosphere) {
+            return variant.get();
+        }
+    }
+    return variants.empty() ? nullptr : variants.front().get();
 }
 
 const ChapterVariant* Chapter::GetVariantById(int variantId) const {
@@ -154,4 +177,4 @@ const ChapterVariant* Chapter::GetVariantById(int variantId) const {
     return nullptr;
 }
 
-} // namespace Module::Core
+} // namespace Module::Chapters

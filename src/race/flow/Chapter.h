@@ -1,7 +1,10 @@
 #pragma once
 
 #include "cars/catalogue/CarSpeedProfileType.h"
+#include "cars/race/Atmosphere.h"
+#include "data/records/CarGroup.h"
 #include "engine/core/JsonFwd.h"
+#include "race/flow/ChapterGroup.h"
 
 #include <memory>
 #include <optional>
@@ -14,7 +17,7 @@ class Car;
 struct CarSpeedGroupSettings;
 } // namespace Module::Cars
 
-namespace Module::Core {
+namespace Module::Chapters {
 
 class ChapterVariant;
 
@@ -36,23 +39,27 @@ struct ScorePerLevel {
     friend void from_json(const engine::Json& json, ScorePerLevel& scores);
 };
 
-// One track as authored with its scene (content/chapters): whether it is a loop, its joker penalty, its target times
-// per speed profile, its drift segment weights and its weather variants. The race types read their targets here.
+// One track as authored with its scenes (content/chapters): its place and length, whether it is a loop, its penalty,
+// its target times per speed profile, its drift segment weights and its weather variants. The race types read their
+// targets here.
 class Chapter {
 public:
     int id = -1;
     std::string title;
-    int group = 0;
+    ChapterGroup group = ChapterGroup::Sweden;
     bool closedCircuit = false;
     int length = 0;
-    // Seconds of the rallycross joker penalty before the speed profile's share.
-    float penaltyTime = 8.0f;
+    // Seconds of the rallycross and endurance penalties before the speed profile's share.
+    int penaltyTime = 8;
     // Weights of the drift segments, in driving order.
     std::vector<int> driftSegments;
     ScorePerLevel mediumTimes;
     ScorePerLevel fastTimes;
     ScorePerLevel veryFastTimes;
+    // The game type ids the free race offers the track in.
     std::vector<int> playableModes;
+    std::string coverSpriteName;
+    std::string mapSpriteName;
     // The variants point back at this track.
     std::vector<std::unique_ptr<ChapterVariant>> variants;
 
@@ -74,12 +81,15 @@ public:
     // Each checkpoint's target time in seconds, into a new array; returns their sum in whole milliseconds.
     int FillCheckpointTimes(const Cars::CarSpeedGroupSettings& settings, int requiredCarLevel,
                             std::vector<float>& times) const;
-    // The target drift points for a car at an upgrade level.
+    // The target drift points for a car, or for any car of a group, at an upgrade level.
     int GetBestDriftScore(const Cars::Car& car, int carLevel) const;
-    // The joker penalty in seconds for a speed profile.
-    float GetPenaltyTime(Cars::CarSpeedProfileType profile) const;
+    int GetBestDriftScore(Cars::CarGroup carGroup, int carLevel) const;
+    // The penalty in seconds for a speed profile.
+    int GetPenaltyTime(Cars::CarSpeedProfileType profile) const;
+    // The first variant in that weather, else the first variant; null without variants.
+    const ChapterVariant* GetVariant(Core::Atmosphere atmosphere) const;
     // The variant with the id; null when the track has none.
     const ChapterVariant* GetVariantById(int variantId) const;
 };
 
-} // namespace Module::Core
+} // namespace Module::Chapters

@@ -267,7 +267,7 @@ void GameManager::SpawnCar(const Cars::Car& car, ICarPlatform::EnvironmentType e
     Set3DCameraRenderingState(true, true);
 }
 
-void GameManager::SetCurrentChapter(const ChapterVariant* chapter) {
+void GameManager::SetCurrentChapter(const Chapters::ChapterVariant* chapter) {
     if (chapter == nullptr || (_currentChapter != nullptr && _currentChapter->scene == chapter->scene)) {
         return;
     }

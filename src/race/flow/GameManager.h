@@ -28,9 +28,12 @@ namespace Module::Cars {
 class Car;
 }
 
+namespace Module::Chapters {
+class ChapterVariant;
+}
+
 namespace Module::Core {
 
-class ChapterVariant;
 class ICameraRenderingManager;
 class NotificationsManager;
 
@@ -106,9 +109,9 @@ public:
     // The cached turntable: the object tagged "Respawn" that carries one.
     ICarPlatform* CarPlatform();
 
-    const ChapterVariant* CurrentChapter() const { return _currentChapter; }
+    const Chapters::ChapterVariant* CurrentChapter() const { return _currentChapter; }
     // Kept only for a variant of another scene; a change reruns the quality hook.
-    void SetCurrentChapter(const ChapterVariant* chapter);
+    void SetCurrentChapter(const Chapters::ChapterVariant* chapter);
 
     // Time scale 1 with the matching physics step.
     static void FixTime();
@@ -219,7 +222,7 @@ private:
     void PlanEventNotifications();
 
     engine::Ref<ICarPlatform> _platform;
-    const ChapterVariant* _currentChapter = nullptr;
+    const Chapters::ChapterVariant* _currentChapter = nullptr;
     engine::Ref<ICameraRenderingManager> cameraRendering;
     bool ingameUpdate = false;
     float slowUpdateTime = 0.0f;

@@ -59,11 +59,11 @@ bool OwnerActive(const engine::Ref<GameManager>& owner) {
 }
 
 // The scene of the current mode's track variant; throws when there is none to load.
-const ChapterVariant& ChapterToLoad() {
+const Chapters::ChapterVariant& ChapterToLoad() {
     if (GameMode::current == nullptr) {
         throw std::runtime_error("no game mode is current");
     }
-    const ChapterVariant* chapter = GameMode::current->chapter();
+    const Chapters::ChapterVariant* chapter = GameMode::current->chapter();
     if (chapter == nullptr || chapter->scene.empty()) {
         throw std::runtime_error("the current game mode has no track scene");
     }
@@ -97,7 +97,7 @@ engine::Task<void> GameManager::LoadLevelAsync(Phase nextPhase, bool cover) {
         }
         const bool eventMode = dynamic_cast<const IEventGameMode*>(GameMode::current) != nullptr;
         co_await engine::Delay(eventMode ? EventModeLoadWait : OtherModeLoadWait);
-        const ChapterVariant& chapter = ChapterToLoad();
+        const Chapters::ChapterVariant& chapter = ChapterToLoad();
         const engine::AsyncOperation load = engine::SceneManager::LoadSceneAsync(chapter.scene);
         co_await WaitForLoad(load, self);
         if (!OwnerActive(self)) {

@@ -29,7 +29,7 @@ void GameMode::Delete() {
     current = nullptr;
 }
 
-const ChapterVariant* GameMode::chapter() const {
+const Chapters::ChapterVariant* GameMode::chapter() const {
     const GameType* type = CurrentGameType();
     return type ? type->chapter : nullptr;
 }

@@ -6,9 +6,12 @@
 
 #include <vector>
 
+namespace Module::Chapters {
+class ChapterVariant;
+}
+
 namespace Module::Core {
 
-class ChapterVariant;
 class GameType;
 class Racer;
 
@@ -54,7 +57,7 @@ public:
     // The race type in use; null without one.
     virtual GameType* CurrentGameType() const { return nullptr; }
     // The race type's track variant; null without a race type.
-    virtual const ChapterVariant* chapter() const;
+    virtual const Chapters::ChapterVariant* chapter() const;
     // The race clock: seconds since the start, as the cars time their racers.
     virtual float LapTimer() const { return 0.0f; }
     virtual Difficulty difficulty() const { return Difficulty::Easy; }

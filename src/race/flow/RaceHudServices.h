@@ -9,13 +9,15 @@ namespace engine {
 class Prefab;
 }
 
-namespace Module::Core {
-
+namespace Module::Chapters {
 class ChapterVariant;
+}
+
+namespace Module::Core {
 
 // The tutorial race's fixed setup, from the tutorial settings.
 struct TutorialRaceSettings {
-    const ChapterVariant* chapter = nullptr;
+    const Chapters::ChapterVariant* chapter = nullptr;
     std::int32_t playerCar = -1;
     std::int32_t rivalCar = -1;
     // The opening cinematic; none without one.

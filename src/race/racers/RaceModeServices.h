@@ -36,8 +36,6 @@ struct EventLayoutStarts {
     std::vector<EventStart> daily;
 };
 
-class ChapterVariant;
-
 // A generated rival's name and flag.
 struct Opponent {
     std::string name;
@@ -47,10 +45,9 @@ struct Opponent {
 };
 
 // What the race core asks of the game modes: their catalogues of avatars, countries and names for the rivals, the
-// saved reward queue, the versus games of the cars, the versus rotation of tracks, and the events and career seasons
-// to come. The game modes install their implementation; without one a rival gets no avatar, no flag and no generated
-// name, the queue is empty and takes nothing, no car has a versus game, there is no next versus track and there are
-// no events or seasons.
+// saved reward queue, the versus games of the cars, and the events and career seasons to come. The game modes install
+// their implementation; without one a rival gets no avatar, no flag and no generated name, the queue is empty and
+// takes nothing, no car has a versus game and there are no events or seasons.
 class RaceModeServices : public ServiceSlot<RaceModeServices> {
 public:
     virtual ~RaceModeServices() = default;
@@ -64,9 +61,6 @@ public:
     virtual std::string RandomCountryFlag() { return {}; }
     // A generated name for a random rival country, with that country's flag.
     virtual Opponent GenerateOpponent() { return {}; }
-    // ChapterDB.GetNextVsChapter: the next track variant of the versus rotation, advancing the player's saved
-    // rotation index; null without the track catalogue.
-    virtual const ChapterVariant* NextVsChapter() { return nullptr; }
     // The flag of the default country.
     virtual std::string DefaultCountryFlag() { return {}; }
 

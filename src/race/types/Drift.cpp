@@ -65,7 +65,7 @@ void Drift::OnDriftEnd(Cars::DriftLevel level) {
 
 void Drift::SetTargetScore(int value) {
     GameType::SetTargetScore(value);
-    const Chapter* track = chapter ? chapter->main : nullptr;
+    const Chapters::Chapter* track = chapter ? chapter->main : nullptr;
     if (!track || track->driftSegments.empty()) {
         return;
     }

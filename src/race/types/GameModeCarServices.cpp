@@ -58,7 +58,7 @@ bool GameModeCarServices::IsVSMode() {
 }
 
 bool GameModeCarServices::IsLoopChapter() {
-    const ChapterVariant* chapter = GameMode::current ? GameMode::current->chapter() : nullptr;
+    const Chapters::ChapterVariant* chapter = GameMode::current ? GameMode::current->chapter() : nullptr;
     return chapter && chapter->IsLoop();
 }
 

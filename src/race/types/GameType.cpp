@@ -72,6 +72,8 @@ bool GameType::Deserialize(const engine::Json& data) {
     driftModuleIsStandart = engine::JsonValue(data, "driftModuleIsStandart", driftModuleIsStandart);
     hiSpeedModuleEnabled = engine::JsonValue(data, "hiSpeedModuleEnabled", hiSpeedModuleEnabled);
     speedBasedMotionBlur = engine::JsonValue(data, "speedBasedMotionBlur", speedBasedMotionBlur);
+    music = engine::JsonValue(data, "music", music);
+    audioMixer = engine::JsonValue(data, "audioMixer", audioMixer);
     SetTargetLaps(engine::JsonValue(data, "targetLaps", targetLaps));
     return true;
 }

@@ -24,9 +24,12 @@ class Prefab;
 class TweenRef;
 } // namespace engine
 
+namespace Module::Chapters {
+class ChapterVariant;
+}
+
 namespace Module::Core {
 
-class ChapterVariant;
 class ModeSceneObjects;
 class Racer;
 class RacerPlayer;
@@ -69,6 +72,9 @@ public:
     bool driftModuleIsStandart = true;
     bool hiSpeedModuleEnabled = true;
     bool speedBasedMotionBlur = false;
+    // The race's music clip and its mixer group, by name.
+    std::string music;
+    std::string audioMixer;
 
     // The race's runtime state.
     int targetLaps = 1;
@@ -77,7 +83,7 @@ public:
     engine::Ref<ModeSceneObjects> sceneObjects;
     // Null until the first racer is added; the player's racer is among them once the level loads.
     std::unique_ptr<std::vector<Racer*>> racers;
-    const ChapterVariant* chapter = nullptr;
+    const Chapters::ChapterVariant* chapter = nullptr;
     bool isTutorialGame = false;
     int score = 0;
     int xp = 0;

@@ -19,11 +19,12 @@ int RaceTargets::RequiredCarLevel() {
     return GameMode::current ? GameMode::current->requiredCarLevel() : -1;
 }
 
-void RaceTargets::SetPenaltyTimes(const std::vector<Racer*>& racers, const ChapterVariant* chapter) {
+void RaceTargets::SetPenaltyTimes(const std::vector<Racer*>& racers, const Chapters::ChapterVariant* chapter) {
     for (Racer* racer : racers) {
         if (racer && racer->car) {
             const Cars::CarSpeedProfileType profile = racer->car->GetSpeedProfileType();
-            racer->penaltyTime = chapter ? chapter->GetPenaltyTime(profile) : ChapterVariant::FallbackPenaltyTime;
+            racer->penaltyTime =
+                chapter ? chapter->GetPenaltyTime(profile) : Chapters::ChapterVariant::FallbackPenaltyTime;
         }
     }
 }

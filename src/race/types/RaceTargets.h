@@ -6,9 +6,12 @@ namespace Module::Cars {
 struct CarSpeedGroupSettings;
 }
 
+namespace Module::Chapters {
+class ChapterVariant;
+}
+
 namespace Module::Core {
 
-class ChapterVariant;
 class Racer;
 
 // What the race types' targets are computed for: the player car's speed profile and the race's required car level.
@@ -19,7 +22,7 @@ struct RaceTargets {
     static int RequiredCarLevel();
     // Gives every racer with a car the track variant's joker penalty for the car's speed profile; the fallback
     // penalty without a variant.
-    static void SetPenaltyTimes(const std::vector<Racer*>& racers, const ChapterVariant* chapter);
+    static void SetPenaltyTimes(const std::vector<Racer*>& racers, const Chapters::ChapterVariant* chapter);
 };
 
 } // namespace Module::Core

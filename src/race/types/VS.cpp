@@ -15,6 +15,7 @@
 #include "engine/tween/Tweens.h"
 #include "foundation/events/Callbacks.h"
 #include "foundation/utils/DebugUtil.h"
+#include "race/flow/ChapterDB.h"
 #include "race/flow/GameManager.h"
 #include "race/flow/GameMode.h"
 #include "race/flow/RaceHudServices.h"
@@ -295,7 +296,7 @@ void VS::ShowMatch() {
     AddRacer(&Player());
     AddRacer(Rival);
     if (!isTutorialGame && !chapter) {
-        chapter = RaceModeServices::Current().NextVsChapter();
+        chapter = Chapters::ChapterDB::GetNextVsChapter();
     }
     if (!vsCarPathInstance && vsCarPathPrefab) {
         vsCarPathInstance = engine::Instantiate(*vsCarPathPrefab).GetComponent<IVSCarPath>();

@@ -1,24 +1,29 @@
 #include "race/flow/Chapter.h"
 #include "cars/catalogue/CarSpeedGroupSettings.h"
 #include "race/flow/ChapterVariant.h"
-#include "support/EngineTest.h"
+#include "race/racers/RaceFixture.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <tuple>
 #include <vector>
 
+using Module::Cars::CarGroup;
 using Module::Cars::CarSpeedGroupSettings;
 using Module::Cars::CarSpeedProfileType;
-using Module::Core::Chapter;
-using Module::Core::ChapterVariant;
+using Module::Chapters::Chapter;
+using Module::Chapters::ChapterGroup;
+using Module::Chapters::ChapterVariant;
+using Module::Core::Atmosphere;
 
 namespace {
 
-class ChapterTest : public testing_support::EngineTest {
+class ChapterTest : public race_test::RaceFixture {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        RaceFixture::SetUp();
         chapter.veryFastTimes.totalTime = 120.0f;
         chapter.veryFastTimes.checkpoints = {{0.0f, 0.25f}, {0.0f, 0.25f}, {0.0f, 0.5f}};
         profile.levelTimeDiff = 0.5f;
@@ -51,14 +56,73 @@ TEST_F(ChapterTest, SlowAndVeryFastProfilesReadTheVeryFastTable) {
 }
 
 TEST_F(ChapterTest, AVariantWithoutItsTrackAnswersTheFallbacks) {
-    const ChapterVariant variant;
+    ChapterVariant variant;
+    variant.name = "Lost_Rainy";
+    const Module::Cars::Car& car = OwnedCar(ClassicCarId, 100);
     EXPECT_EQ(variant.GetBestTime(profile, 0), 50000);
-    EXPECT_FLOAT_EQ(variant.GetPenaltyTime(CarSpeedProfileType::FAST), 8.0f);
+    EXPECT_EQ(variant.GetBestDriftPts(car, 0), 2000);
+    EXPECT_EQ(variant.GetBestDriftPts(CarGroup::CLASSIC, 0), 2000);
+    EXPECT_EQ(variant.GetBestScore(ScoreType::Time, car, 0), 0);
+    EXPECT_EQ(variant.GetBestScore(ScoreType::Drift, CarGroup::CLASSIC, 0), 0);
+    EXPECT_EQ(variant.GetPenaltyTime(CarSpeedProfileType::FAST), 8);
+    EXPECT_EQ(variant.GetLength(), 0);
+    EXPECT_EQ(variant.GetTitle(), "Lost_Rainy");
     EXPECT_FALSE(variant.IsLoop());
-    chapter.penaltyTime = 8.0f;
+    EXPECT_EQ(variant.GetGroup(), ChapterGroup::Australia);
+    chapter.penaltyTime = 8;
     chapter.driftSegments = {900, 200};
-    EXPECT_FLOAT_EQ(chapter.GetPenaltyTime(CarSpeedProfileType::FAST), 6.0f);
+    EXPECT_EQ(chapter.GetPenaltyTime(CarSpeedProfileType::FAST), 6);
     EXPECT_EQ(chapter.TotalPts(), 1100);
+}
+
+TEST_F(ChapterTest, ARainyVariantsRaceTargetIsASecondSlowerThanItsSunnySiblings) {
+    for (auto* table : {&chapter.mediumTimes, &chapter.fastTimes}) {
+        table->totalTime = 120.0f;
+    }
+    ChapterVariant sunny;
+    sunny.main = &chapter;
+    ChapterVariant rainy = sunny;
+    rainy.atmosphere = Atmosphere::Rainy;
+    ChapterVariant snowy = sunny;
+    snowy.atmosphere = Atmosphere::Snowy;
+    const Module::Cars::Car& car = OwnedCar(ClassicCarId, 100);
+    const CarSpeedGroupSettings& carProfile = *car.GetSpeedProfile();
+    for (const int level : {0, 2}) {
+        const int sunnyTarget = sunny.GetBestScore(ScoreType::Time, car, level);
+        EXPECT_EQ(sunnyTarget, chapter.GetBestTimeScore(carProfile, level)) << level;
+        EXPECT_EQ(rainy.GetBestScore(ScoreType::Time, car, level), sunnyTarget + 1000) << level;
+        EXPECT_EQ(rainy.GetBestScore(ScoreType::Rank, CarGroup::CLASSIC, level), sunnyTarget + 1000) << level;
+        EXPECT_EQ(snowy.GetBestScore(ScoreType::Time, car, level), sunnyTarget) << level;
+        EXPECT_EQ(rainy.GetBestTime(carProfile, level), sunny.GetBestTime(carProfile, level)) << level;
+    }
+}
+
+TEST_F(ChapterTest, TheDriftTargetIsTheSegmentsTenEleventhsTimesTheMultiplierHalvesToEven) {
+    ChapterVariant variant;
+    variant.main = &chapter;
+    const Module::Cars::Car& car = OwnedCar(ClassicCarId, 100);
+    // The classic group drifts at 1.0, times 1.3 at level 1.
+    for (auto [segments, level, target] :
+         {std::tuple{1100, 0, 1000}, std::tuple{1100, 1, 1300}, std::tuple{11, 0, 10}, std::tuple{0, 2, 0}}) {
+        chapter.driftSegments = {segments};
+        EXPECT_EQ(chapter.GetBestDriftScore(car, level), target) << segments << " at " << level;
+        EXPECT_EQ(chapter.GetBestDriftScore(CarGroup::CLASSIC, level), target) << segments << " at " << level;
+        EXPECT_EQ(variant.GetBestScore(ScoreType::Drift, car, level), target) << segments << " at " << level;
+        EXPECT_EQ(variant.GetBestScore(ScoreType::Drift, CarGroup::CLASSIC, level), target);
+    }
+}
+
+TEST_F(ChapterTest, AWeatherTakesItsFirstVariantElseTheTracksFirst) {
+    EXPECT_EQ(chapter.GetVariant(Atmosphere::Sunny), nullptr);
+    for (auto [id, atmosphere] :
+         {std::pair{1, Atmosphere::Snowy}, std::pair{2, Atmosphere::Rainy}, std::pair{3, Atmosphere::Rainy}}) {
+        auto& variant = *chapter.variants.emplace_back(std::make_unique<ChapterVariant>());
+        variant.id = id;
+        variant.atmosphere = atmosphere;
+    }
+    EXPECT_EQ(chapter.GetVariant(Atmosphere::Rainy)->id, 2);
+    EXPECT_EQ(chapter.GetVariant(Atmosphere::Snowy)->id, 1);
+    EXPECT_EQ(chapter.GetVariant(Atmosphere::Sunny)->id, 1);
 }
 
 TEST_F(ChapterTest, TheAuthoredTrackDataLoadsWithItsVariants) {
@@ -69,8 +133,13 @@ TEST_F(ChapterTest, TheAuthoredTrackDataLoadsWithItsVariants) {
     const ChapterVariant& variant = *loaded->variants.front();
     EXPECT_EQ(variant.main, loaded.get());
     EXPECT_EQ(variant.scene, "SablecrestLoop");
+    EXPECT_EQ(variant.atmosphere, Atmosphere::Sunny);
     EXPECT_TRUE(variant.IsLoop());
+    EXPECT_EQ(variant.GetTitle(), "Sablecrest Loop");
+    EXPECT_EQ(variant.GetGroup(), ChapterGroup::Australia);
+    EXPECT_GT(variant.GetLength(), 0);
     EXPECT_EQ(loaded->GetVariantById(variant.id), &variant);
+    EXPECT_EQ(loaded->GetVariant(Atmosphere::Rainy)->scene, "SablecrestLoop_Rainy");
     EXPECT_EQ(loaded->mediumTimes.checkpoints.size(), 3u);
 
     testing_support::LogCapture log;

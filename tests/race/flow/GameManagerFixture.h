@@ -64,7 +64,7 @@ public:
     }
     void SetPaused(bool paused, bool, Callback<>) override { journal.Write("mode-paused", paused ? "true" : "false"); }
     void Reset() override { journal.Write("mode", "reset"); }
-    const Module::Core::ChapterVariant* chapter() const override { return scene.empty() ? nullptr : &variant(); }
+    const Module::Chapters::ChapterVariant* chapter() const override { return scene.empty() ? nullptr : &variant(); }
     bool NetRequired() const override { return online; }
     bool IsTutorial() const override { return tutorial; }
     bool IsVSGameMode() const override { return versus; }
@@ -87,11 +87,11 @@ public:
     std::vector<double> slowUpdateTimes;
 
 private:
-    const Module::Core::ChapterVariant& variant() const {
+    const Module::Chapters::ChapterVariant& variant() const {
         chapterVariant.scene = scene;
         return chapterVariant;
     }
-    mutable Module::Core::ChapterVariant chapterVariant;
+    mutable Module::Chapters::ChapterVariant chapterVariant;
 };
 
 // A career-like mode: its races belong to a season.

@@ -227,11 +227,11 @@ TEST_F(GameManagerFixture, TheMainMenuIsNotOpenedWhileALevelLoads) {
 }
 
 TEST_F(GameManagerFixture, AChapterOfTheSameSceneKeepsTheStoredOne) {
-    Module::Core::ChapterVariant first;
+    Module::Chapters::ChapterVariant first;
     first.scene = "OstenRing";
-    Module::Core::ChapterVariant sameScene;
+    Module::Chapters::ChapterVariant sameScene;
     sameScene.scene = "OstenRing";
-    Module::Core::ChapterVariant other;
+    Module::Chapters::ChapterVariant other;
     other.scene = "TarnwickDocks";
     manager->SetCurrentChapter(&first);
     manager->SetCurrentChapter(&sameScene);

@@ -51,7 +51,7 @@ protected:
 
     // A table of checkpoint shares for every speed profile.
     void SetTimeTable(float totalTime, const std::vector<float>& percents) {
-        for (Module::Core::ScorePerLevel* table : {&track.mediumTimes, &track.fastTimes, &track.veryFastTimes}) {
+        for (Module::Chapters::ScorePerLevel* table : {&track.mediumTimes, &track.fastTimes, &track.veryFastTimes}) {
             table->totalTime = totalTime;
             table->checkpoints.clear();
             for (float percent : percents) {
@@ -69,8 +69,8 @@ protected:
         return object.AddComponent<Module::Core::GameManager>();
     }
 
-    Module::Core::Chapter track;
-    Module::Core::ChapterVariant variant;
+    Module::Chapters::Chapter track;
+    Module::Chapters::ChapterVariant variant;
     TypeMode typeMode;
 };
 

@@ -23,7 +23,7 @@ using Module::Cars::GameRace;
 using Module::Cars::GameRaceSetup;
 using Module::Cars::RaceOutcome;
 using Module::Cars::RaceTypeKind;
-using Module::Core::Chapter;
+using Module::Chapters::Chapter;
 using Module::Core::Phase;
 using Module::Core::RaceResult;
 using Module::Core::RacerPlayer;
