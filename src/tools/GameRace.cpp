@@ -12,7 +12,7 @@
 #include "race/flow/Chapter.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameMode.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/types/Championship.h"
 #include "race/types/Drift.h"
@@ -131,8 +131,8 @@ GameRace::GameRace() = default;
 
 GameRace::~GameRace() {
     entrants.clear();
-    if (mode && Core::GameMode::current == mode.get()) {
-        Core::GameMode::Delete();
+    if (mode && Core::RaceModeSeam::current == mode.get()) {
+        Core::RaceModeSeam::Delete();
     }
     services.reset();
 }
@@ -179,7 +179,7 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     }
     mode->targetLaps = setup.laps;
     mode->target = setup.target;
-    Core::GameMode::current = mode.get();
+    Core::RaceModeSeam::current = mode.get();
     elapsed = 0.0f;
     frames = 0;
     timeLimit = setup.timeLimit;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cars/race/Difficulty.h"
-#include "race/flow/GameMode.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/racers/EventParticipant.h"
 #include "race/types/RaceResult.h"
 
@@ -33,7 +33,7 @@ struct RaceOutcome {
 // race up when the mode is created and calls the race type on each phase in the modes' order, keeps the race clock,
 // lets the player's car race on the autopilot, and at the finish reads the result. It stands in until the game
 // modes exist; the drive tools and the tests race through it.
-class StandInGameMode : public Core::GameMode {
+class StandInGameMode : public Core::RaceModeSeam {
 public:
     StandInGameMode(Core::GameType& type, const Chapters::ChapterVariant& variant);
     ~StandInGameMode() override;

@@ -7,7 +7,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameMode.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/types/Championship.h"
 #include "race/types/Drift.h"
 #include "race/types/TimeTrial.h"
@@ -21,7 +21,7 @@ namespace {
 
 // The one-time flag of the current race type's explanation.
 void MarkTutorialSeen() {
-    const Core::GameType* type = Core::GameMode::current ? Core::GameMode::current->CurrentGameType() : nullptr;
+    const Core::GameType* type = Core::RaceModeSeam::current ? Core::RaceModeSeam::current->CurrentGameType() : nullptr;
     PlayerMiscData& misc = PlayerDB::Misc();
     if (dynamic_cast<const Core::Championship*>(type)) {
         misc.tutorialChampMode = true;

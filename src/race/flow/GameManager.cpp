@@ -14,8 +14,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "race/flow/ChapterVariant.h"
-#include "race/flow/GameMode.h"
 #include "race/flow/NotificationsManager.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/flow/RaceOnlineServices.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/track/ModeSceneObjects.h"
@@ -45,7 +45,7 @@ public:
         }
     }
     engine::Transform* IntroStopLine() override {
-        const GameType* type = GameMode::current ? GameMode::current->CurrentGameType() : nullptr;
+        const GameType* type = RaceModeSeam::current ? RaceModeSeam::current->CurrentGameType() : nullptr;
         return type && type->sceneObjects ? type->sceneObjects->introStopLine.Get() : nullptr;
     }
 };

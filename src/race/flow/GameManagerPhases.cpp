@@ -2,8 +2,8 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameMode.h"
 #include "race/flow/GameModeFactory.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/flow/RaceOnlineServices.h"
 #include "race/flow/RaceProgressionServices.h"
 #include "race/racers/RacerPlayer.h"
@@ -31,8 +31,8 @@ void GameManager::RaisePhase(Phase raised) {
 }
 
 void GameManager::TellMode(Phase told) {
-    if (GameMode::current != nullptr) {
-        GameMode::current->SetGamePhase(told);
+    if (RaceModeSeam::current != nullptr) {
+        RaceModeSeam::current->SetGamePhase(told);
     }
 }
 
@@ -125,8 +125,8 @@ void GameManager::ChangeGamePhase(Phase newPhase) {
         break;
     case Phase::PREPARE_TUTORIAL: {
         phase = newPhase;
-        GameMode::Delete();
-        if (GameMode* versus = GameModeFactory::Current().CreateVSMode()) {
+        RaceModeSeam::Delete();
+        if (RaceModeSeam* versus = GameModeFactory::Current().CreateVSMode()) {
             versus->SetGamePhase(newPhase);
         }
         RaisePhase(newPhase);
@@ -180,7 +180,7 @@ void GameManager::ChangeGamePhase(Phase newPhase) {
         break;
     case Phase::EVENTS_MENU:
         FixTime();
-        GameMode::Delete();
+        RaceModeSeam::Delete();
         CreatePlayer(nullptr);
         RaceProgressionServices::Current().ShowEventsMenu();
         phase = newPhase;

@@ -7,9 +7,9 @@
 #include "foundation/input/InputManager.h"
 #include "foundation/time/UTCTime.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameMode.h"
 #include "race/flow/NotificationsManager.h"
 #include "race/flow/RaceHudServices.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/flow/RaceOnlineServices.h"
 #include "race/flow/RacePresentationServices.h"
 #include "race/racers/Racer.h"
@@ -45,7 +45,7 @@ void SetPlayerDriver(Cars::Driver driver) {
 }
 
 bool BelowLeaveLimit() {
-    return GameMode::GetPathRate() < LeaveProgressLimit;
+    return RaceModeSeam::GetPathRate() < LeaveProgressLimit;
 }
 
 } // namespace
@@ -58,7 +58,7 @@ void GameManager::OnUpdate() {
     if (!ingameUpdate || Paused()) {
         return;
     }
-    GameMode* mode = GameMode::current;
+    RaceModeSeam* mode = RaceModeSeam::current;
     const double now = engine::Time::UnscaledTime();
     if (mode != nullptr && mode->NetRequired() && !mode->IsTutorial() && now - lastNetCheck > NetCheckSeconds &&
         !RaceHudServices::Current().CounterShowing()) {
@@ -67,7 +67,7 @@ void GameManager::OnUpdate() {
     }
     FallBackFromGamepad();
     deltaTime = engine::Time::DeltaTime();
-    if (GameMode::current == nullptr || phase == Phase::LOAD_MENU) {
+    if (RaceModeSeam::current == nullptr || phase == Phase::LOAD_MENU) {
         return;
     }
     UpdateRace();
@@ -75,7 +75,7 @@ void GameManager::OnUpdate() {
 
 void GameManager::UpdateRace() {
     RaceHudServices& hud = RaceHudServices::Current();
-    GameMode::current->OnUpdate(deltaTime);
+    RaceModeSeam::current->OnUpdate(deltaTime);
     if (hud.IngameMenuOpen()) {
         hud.IngameMenuUpdate(deltaTime);
     }
@@ -83,8 +83,8 @@ void GameManager::UpdateRace() {
     slowUpdateUITime += deltaTime;
     if (slowUpdateTime >= ModeSlowUpdateSeconds) {
         slowUpdateTime = 0.0f;
-        if (GameMode::current != nullptr) {
-            GameMode::current->OnSlowUpdate(deltaTime);
+        if (RaceModeSeam::current != nullptr) {
+            RaceModeSeam::current->OnSlowUpdate(deltaTime);
         }
     }
     if (slowUpdateUITime >= HudSlowUpdateSeconds) {
@@ -146,8 +146,8 @@ void GameManager::TweenTimeScale(float to, engine::Ease ease, std::function<void
 }
 
 void GameManager::LeaveMatchClick(bool autoLeave) {
-    if (GameMode::current != nullptr) {
-        const Racer* rival = GameMode::current->VSRival();
+    if (RaceModeSeam::current != nullptr) {
+        const Racer* rival = RaceModeSeam::current->VSRival();
         if (rival != nullptr && rival->GetRaceState() == Cars::RaceState::Finished) {
             return;
         }
@@ -193,8 +193,8 @@ void GameManager::PauseGame() {
     if (RaceHudServices::Current().CounterShowing()) {
         UiHudServices::Current().CloseCounter();
     }
-    if (GameMode::current != nullptr) {
-        GameMode::current->SetPaused(true, false, {});
+    if (RaceModeSeam::current != nullptr) {
+        RaceModeSeam::current->SetPaused(true, false, {});
     }
     OnGamePaused.Invoke(true);
     RaceHudServices::Current().ShowPauseMenu();
@@ -216,8 +216,8 @@ void GameManager::ResumeGame() {
 void GameManager::SetResumed() {
     OnGamePaused.Invoke(false);
     SetPaused(false);
-    if (GameMode::current != nullptr) {
-        GameMode::current->SetPaused(false, false, {});
+    if (RaceModeSeam::current != nullptr) {
+        RaceModeSeam::current->SetPaused(false, false, {});
     }
 }
 
@@ -234,7 +234,7 @@ void GameManager::AbortGame(bool refundFuel) {
 void GameManager::OnApplicationPause(bool paused) {
     quiting = paused;
     if (!paused) {
-        GameMode* mode = GameMode::current;
+        RaceModeSeam* mode = RaceModeSeam::current;
         if (pauseTime != 0 && mode != nullptr && mode->IsOnlineMode() && !mode->IsTutorial() && BelowLeaveLimit() &&
             UTCTime::IsPassTime(pauseTime, BackgroundAbortSeconds)) {
             AbortGame(false);
@@ -243,7 +243,7 @@ void GameManager::OnApplicationPause(bool paused) {
         return;
     }
     if (ingameUpdate && (phase == Phase::COUNT_DOWN || phase == Phase::START)) {
-        GameMode* mode = GameMode::current;
+        RaceModeSeam* mode = RaceModeSeam::current;
         if (mode == nullptr) {
             return;
         }

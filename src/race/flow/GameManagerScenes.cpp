@@ -10,8 +10,8 @@
 #include "engine/tween/Tweens.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameMode.h"
-#include "race/flow/IEventGameMode.h"
+#include "race/flow/RaceEventModeSeam.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/flow/RacePresentationServices.h"
 #include "race/racers/RacerPlayer.h"
 #include "ui/menus/IngameAssets.h"
@@ -60,10 +60,10 @@ bool OwnerActive(const engine::Ref<GameManager>& owner) {
 
 // The scene of the current mode's track variant; throws when there is none to load.
 const Chapters::ChapterVariant& ChapterToLoad() {
-    if (GameMode::current == nullptr) {
+    if (RaceModeSeam::current == nullptr) {
         throw std::runtime_error("no game mode is current");
     }
-    const Chapters::ChapterVariant* chapter = GameMode::current->chapter();
+    const Chapters::ChapterVariant* chapter = RaceModeSeam::current->chapter();
     if (chapter == nullptr || chapter->scene.empty()) {
         throw std::runtime_error("the current game mode has no track scene");
     }
@@ -95,7 +95,7 @@ engine::Task<void> GameManager::LoadLevelAsync(Phase nextPhase, bool cover) {
                 onOpaque();
             }
         }
-        const bool eventMode = dynamic_cast<const IEventGameMode*>(GameMode::current) != nullptr;
+        const bool eventMode = dynamic_cast<const RaceEventModeSeam*>(RaceModeSeam::current) != nullptr;
         co_await engine::Delay(eventMode ? EventModeLoadWait : OtherModeLoadWait);
         const Chapters::ChapterVariant& chapter = ChapterToLoad();
         const engine::AsyncOperation load = engine::SceneManager::LoadSceneAsync(chapter.scene);
@@ -136,7 +136,7 @@ void GameManager::RecoverFromFailedLevelLoad(const std::string& reason) {
     UI::LoadingScreen::Hide();
     UI::LoadingCover::Hide();
     // The tutorial race charges no fuel; any other race gets back what it charged.
-    refundFuelInAbort = GameMode::current != nullptr && !GameMode::current->IsTutorial();
+    refundFuelInAbort = RaceModeSeam::current != nullptr && !RaceModeSeam::current->IsTutorial();
     LoadMenuAsync(true).Forget();
 }
 
@@ -199,7 +199,7 @@ engine::Task<void> GameManager::LoadMenuAsync(bool aborted) {
 }
 
 engine::Task<void> GameManager::RefundRaceFuel() {
-    const int fuel = GameMode::current ? GameMode::current->Fuel() : 0;
+    const int fuel = RaceModeSeam::current ? RaceModeSeam::current->Fuel() : 0;
     if (fuel <= 0) {
         co_return;
     }
@@ -214,9 +214,9 @@ engine::Task<void> GameManager::RefundRaceFuel() {
 }
 
 void GameManager::ReturnToMenusAfterAbort() {
-    if (GameMode::IsVSMode()) {
+    if (RaceModeSeam::IsVSMode()) {
         ChangeGamePhase(Phase::VS_MAIN);
-    } else if (GameMode::IsEventsMode()) {
+    } else if (RaceModeSeam::IsEventsMode()) {
         ChangeGamePhase(Phase::EVENTS_MENU);
     } else {
         ChangeGamePhase(Phase::MAIN_MENU);
@@ -243,7 +243,7 @@ engine::Task<void> GameManager::ReloadGameRoad() {
             manager->phase = Phase::NOT_SET;
         }
         RacerPlayer::Current().Reset();
-        GameMode::Delete();
+        RaceModeSeam::Delete();
         const engine::AsyncOperation load = engine::SceneManager::LoadSceneAsync(BootSceneIndex);
         co_await WaitForLoad(load, Self());
         UI::LoadingCover::Hide();

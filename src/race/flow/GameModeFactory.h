@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/services/ServiceSlot.h"
-#include "race/flow/GameMode.h"
+#include "race/flow/RaceModeSeam.h"
 
 #include <string>
 
@@ -17,14 +17,14 @@ public:
 
     // VSGameMode.Create(null): ends the current mode, makes the versus mode current with its first game type and no
     // bound game, prepares the race and returns the mode.
-    virtual GameMode* CreateVSMode() {
-        GameMode::Delete();
+    virtual RaceModeSeam* CreateVSMode() {
+        RaceModeSeam::Delete();
         return nullptr;
     }
     // VSGameMode.CreateFromPush: makes the versus mode current for the game of a tapped challenge against the
     // named rival and spends the race's fuel. The name is outside text (a notification's, already cut to a name's
     // length): whoever shows it shows it literally.
-    virtual GameMode* CreateVSModeFromPush(const IVSGame& game, const std::string& rivalName) {
+    virtual RaceModeSeam* CreateVSModeFromPush(const IVSGame& game, const std::string& rivalName) {
         (void)game;
         (void)rivalName;
         return nullptr;

@@ -4,7 +4,7 @@
 #include "cars/race/GameManagerServices.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
-#include "race/flow/GameMode.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/track/DriftSegmentTrigger.h"
 #include "ui/overlays/UITransition.h"
@@ -52,8 +52,8 @@ void DriftSegments::OnTriggered(DriftSegmentTrigger& trigger) {
     trigger.SetColor(trigger.action == DriftTriggerAction::Start ? endColor : startColor);
     if (trigger.action == DriftTriggerAction::Finish) {
         engine::Tweens::DelayedCall(FinishDelay, [] { GameManagerServices::Current().ChangeGamePhase(Phase::FINISH); });
-        if (GameMode::current) {
-            GameMode::current->PrepareInterstitial();
+        if (RaceModeSeam::current) {
+            RaceModeSeam::current->PrepareInterstitial();
         }
         return;
     }

@@ -12,7 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameMode.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/track/CheckpointTrigger.h"
 #include "race/track/Podium.h"
 #include "race/track/Spawnpoint.h"
@@ -122,8 +122,8 @@ void ModeSceneObjects::ShowFinishUI() {
             material->SetColor("_Color", finishColor);
         }
     }
-    if (GameMode::current) {
-        GameMode::current->PrepareInterstitial();
+    if (RaceModeSeam::current) {
+        RaceModeSeam::current->PrepareInterstitial();
     }
 }
 

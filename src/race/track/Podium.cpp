@@ -6,9 +6,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
-#include "race/flow/GameMode.h"
-#include "race/flow/IEventGameMode.h"
+#include "race/flow/RaceEventModeSeam.h"
 #include "race/flow/RaceHudServices.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/flow/RacePresentationServices.h"
 #include "race/racers/RacerPlayer.h"
 #include "ui/overlays/UITransition.h"
@@ -18,7 +18,7 @@ namespace Module::Core {
 namespace {
 
 bool ConfettiEarned() {
-    auto* eventMode = dynamic_cast<IEventGameMode*>(GameMode::current);
+    auto* eventMode = dynamic_cast<RaceEventModeSeam*>(RaceModeSeam::current);
     return eventMode != nullptr && eventMode->ConfettiActive();
 }
 
@@ -31,8 +31,8 @@ void LoadMenu() {
 void Podium::Activate() {
     GetSceneObject().SetActive(true);
     FindParts();
-    if (GameMode::current) {
-        GameMode::current->DestroyVSRival();
+    if (RaceModeSeam::current) {
+        RaceModeSeam::current->DestroyVSRival();
     }
     if (RacerPlayer* player = RacerPlayer::Existing(); player && player->controller) {
         player->controller->SetPlayerForPodium(spawnpoint.Get());

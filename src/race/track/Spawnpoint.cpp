@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/tasks/Task.h"
-#include "race/flow/GameMode.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/racers/Racer.h"
 #include "race/racers/RacerPlayer.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 bool PlayerCarExists() {
     const RacerPlayer* player = RacerPlayer::Existing();
-    return GameMode::current != nullptr && player != nullptr && static_cast<bool>(player->controller);
+    return RaceModeSeam::current != nullptr && player != nullptr && static_cast<bool>(player->controller);
 }
 
 // Waits for the mode's player car, then starts every racer's waypoint tracking from the spawn point's waypoint as it
@@ -32,7 +32,7 @@ engine::Task<void> ApplySpawnWaypoint(engine::Ref<Spawnpoint> spawnpoint, engine
         if (!spawnpoint) {
             co_return;
         }
-        for (Racer* racer : GameMode::current->Racers()) {
+        for (Racer* racer : RaceModeSeam::current->Racers()) {
             if (racer) {
                 racer->SetSpawnWaypointInd(spawnpoint->wpInd);
             }

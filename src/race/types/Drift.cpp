@@ -12,8 +12,8 @@
 #include "race/flow/Chapter.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameMode.h"
 #include "race/flow/RaceHudServices.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/flow/RacePresentationServices.h"
 #include "race/racers/RacerPlayer.h"
 #include "ui/overlays/UITransition.h"
@@ -46,7 +46,7 @@ void EnterCountDown() {
 } // namespace
 
 Drift* Drift::Current() {
-    return GameMode::current ? dynamic_cast<Drift*>(GameMode::current->CurrentGameType()) : nullptr;
+    return RaceModeSeam::current ? dynamic_cast<Drift*>(RaceModeSeam::current->CurrentGameType()) : nullptr;
 }
 
 bool Drift::Deserialize(const engine::Json& data) {

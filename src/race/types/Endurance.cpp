@@ -7,8 +7,8 @@
 #include "engine/tween/Tweens.h"
 #include "foundation/utils/TimeUtil.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameMode.h"
 #include "race/flow/RaceHudServices.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/flow/RacePresentationServices.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/racers/RacerRival.h"
@@ -81,11 +81,11 @@ void Endurance::LevelLoaded() {
 
 bool Endurance::TutorialCondition() const {
     const PlayerMiscData& misc = PlayerDB::Misc();
-    if (GameMode::IsEventsMode()) {
+    if (RaceModeSeam::IsEventsMode()) {
         return !misc.tutorial_EventsEndurance;
     }
-    if (GameMode::IsCareerMode()) {
-        switch (GameMode::current->raceIndex()) {
+    if (RaceModeSeam::IsCareerMode()) {
+        switch (RaceModeSeam::current->raceIndex()) {
         case 0:
             return !misc.tutorial_CareerEndurance1;
         case 1:
@@ -226,10 +226,10 @@ void Endurance::SetWinData(RaceResult result, Difficulty difficulty) {
     if (!record) {
         return;
     }
-    if (GameMode::IsEventsMode()) {
+    if (RaceModeSeam::IsEventsMode()) {
         record->lastEventsEnduranceDifficulty = static_cast<std::uint8_t>(difficulty);
         record->enduranceEventsWins = WinStreak::Next(record->enduranceEventsWins, result, -1);
-    } else if (GameMode::IsCareerMode()) {
+    } else if (RaceModeSeam::IsCareerMode()) {
         record->lastCareerEnduranceDifficulty = static_cast<std::uint8_t>(difficulty);
         record->enduranceCareerWins = WinStreak::Next(record->enduranceCareerWins, result, -1);
     }

@@ -2,7 +2,7 @@
 
 #include "cars/catalogue/Car.h"
 #include "race/flow/ChapterVariant.h"
-#include "race/flow/GameMode.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/types/Drift.h"
 #include "race/types/GameType.h"
@@ -10,23 +10,23 @@
 namespace Module::Core {
 
 GameType* GameModeCarServices::Type() {
-    return GameMode::current ? GameMode::current->CurrentGameType() : nullptr;
+    return RaceModeSeam::current ? RaceModeSeam::current->CurrentGameType() : nullptr;
 }
 
 bool GameModeCarServices::Exists() {
-    return GameMode::current != nullptr;
+    return RaceModeSeam::current != nullptr;
 }
 
 float GameModeCarServices::LapTimer() {
-    return GameMode::current ? GameMode::current->LapTimer() : 0.0f;
+    return RaceModeSeam::current ? RaceModeSeam::current->LapTimer() : 0.0f;
 }
 
 bool GameModeCarServices::IsTutorial() {
-    return GameMode::current && GameMode::current->IsTutorial();
+    return RaceModeSeam::current && RaceModeSeam::current->IsTutorial();
 }
 
 bool GameModeCarServices::IsRallycrossGameType() {
-    return GameMode::current && GameMode::current->IsRallycrossGameType();
+    return RaceModeSeam::current && RaceModeSeam::current->IsRallycrossGameType();
 }
 
 bool GameModeCarServices::IsDriftType() {
@@ -54,11 +54,11 @@ bool GameModeCarServices::DriftModuleIsStandart() {
 }
 
 bool GameModeCarServices::IsVSMode() {
-    return GameMode::IsVSMode();
+    return RaceModeSeam::IsVSMode();
 }
 
 bool GameModeCarServices::IsLoopChapter() {
-    const Chapters::ChapterVariant* chapter = GameMode::current ? GameMode::current->chapter() : nullptr;
+    const Chapters::ChapterVariant* chapter = RaceModeSeam::current ? RaceModeSeam::current->chapter() : nullptr;
     return chapter && chapter->IsLoop();
 }
 
@@ -78,11 +78,11 @@ int GameModeCarServices::TargetLaps() {
 }
 
 Difficulty GameModeCarServices::RaceDifficulty() {
-    return GameMode::current ? GameMode::current->difficulty() : GameModeServices::RaceDifficulty();
+    return RaceModeSeam::current ? RaceModeSeam::current->difficulty() : GameModeServices::RaceDifficulty();
 }
 
 int GameModeCarServices::RequiredCarLevel() {
-    return GameMode::current ? GameMode::current->requiredCarLevel() : -1;
+    return RaceModeSeam::current ? RaceModeSeam::current->requiredCarLevel() : -1;
 }
 
 bool GameModeCarServices::IsHardRace() {

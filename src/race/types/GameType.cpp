@@ -12,8 +12,8 @@
 #include "foundation/events/Callbacks.h"
 #include "foundation/utils/SearchUtil.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameMode.h"
 #include "race/flow/RaceHudServices.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/flow/RacePresentationServices.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/track/ModeSceneObjects.h"
@@ -294,7 +294,7 @@ void GameType::FinishWhileRacing() {
 }
 
 int GameType::MinWinRank() {
-    return GameMode::current ? GameMode::current->GetMinWinRank() : 1;
+    return RaceModeSeam::current ? RaceModeSeam::current->GetMinWinRank() : 1;
 }
 
 void GameType::KillPending(const engine::TweenRef& tween) {

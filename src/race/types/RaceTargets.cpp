@@ -3,7 +3,7 @@
 #include "cars/catalogue/Car.h"
 #include "cars/catalogue/CarSpeedGroupSettings.h"
 #include "race/flow/ChapterVariant.h"
-#include "race/flow/GameMode.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/racers/RacerPlayer.h"
 
 namespace Module::Core {
@@ -16,7 +16,7 @@ const Cars::CarSpeedGroupSettings& RaceTargets::PlayerSpeedProfile() {
 }
 
 int RaceTargets::RequiredCarLevel() {
-    return GameMode::current ? GameMode::current->requiredCarLevel() : -1;
+    return RaceModeSeam::current ? RaceModeSeam::current->requiredCarLevel() : -1;
 }
 
 void RaceTargets::SetPenaltyTimes(const std::vector<Racer*>& racers, const Chapters::ChapterVariant* chapter) {

@@ -5,8 +5,8 @@
 #include "engine/tween/Tweens.h"
 #include "foundation/utils/TimeUtil.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameMode.h"
 #include "race/flow/RaceHudServices.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/flow/RacePresentationServices.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/racers/RacerRival.h"
@@ -63,11 +63,11 @@ void Rallycross::LevelLoaded() {
 
 bool Rallycross::TutorialCondition() const {
     const PlayerMiscData& misc = PlayerDB::Misc();
-    if (GameMode::IsEventsMode()) {
+    if (RaceModeSeam::IsEventsMode()) {
         return !misc.tutorial_EventsRX;
     }
-    if (GameMode::IsCareerMode()) {
-        switch (GameMode::current->raceIndex()) {
+    if (RaceModeSeam::IsCareerMode()) {
+        switch (RaceModeSeam::current->raceIndex()) {
         case 0:
             return !misc.tutorial_CareerRX1;
         case 1:
@@ -205,10 +205,10 @@ void Rallycross::SetWinData(RaceResult result, Difficulty difficulty) {
         return;
     }
     const std::int16_t lossAfterWins = WinStreak::LossAfterWinsByRacesPlayed();
-    if (GameMode::IsEventsMode()) {
+    if (RaceModeSeam::IsEventsMode()) {
         record->lastEventsRxDifficulty = static_cast<std::uint8_t>(difficulty);
         record->rxEventsWins = WinStreak::Next(record->rxEventsWins, result, lossAfterWins);
-    } else if (GameMode::IsCareerMode()) {
+    } else if (RaceModeSeam::IsCareerMode()) {
         record->lastCareerRxDifficulty = static_cast<std::uint8_t>(difficulty);
         record->rxCareerWins = WinStreak::Next(record->rxCareerWins, result, lossAfterWins);
     }

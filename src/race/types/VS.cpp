@@ -17,8 +17,8 @@
 #include "foundation/utils/DebugUtil.h"
 #include "race/flow/ChapterDB.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameMode.h"
 #include "race/flow/RaceHudServices.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/flow/RaceOnlineServices.h"
 #include "race/flow/RacePresentationServices.h"
 #include "race/flow/RaceProgressionServices.h"
@@ -95,7 +95,7 @@ void VS::LevelLoaded() {
             racer->PlayIntro(IntroStartMs, IntroCompleteMs);
         }
     }
-    TutorialOrLetterbox(GameMode::current && GameMode::current->ShowTutorialForVS(), LetterBoxDelay);
+    TutorialOrLetterbox(RaceModeSeam::current && RaceModeSeam::current->ShowTutorialForVS(), LetterBoxDelay);
 }
 
 void VS::IntroComplete() {
@@ -244,13 +244,13 @@ void VS::SetWinData(RaceResult result, Difficulty difficulty) {
     }
     const std::int16_t lossAfterWins = WinStreak::LossAfterWinsByRacesPlayed();
     const auto level = static_cast<std::uint8_t>(difficulty);
-    if (GameMode::IsVSMode()) {
+    if (RaceModeSeam::IsVSMode()) {
         record->lastVsModeDifficulty = level;
         record->vsModeWins = WinStreak::Next(record->vsModeWins, result, lossAfterWins);
-    } else if (GameMode::IsEventsMode()) {
+    } else if (RaceModeSeam::IsEventsMode()) {
         record->lastVsEventsDifficulty = level;
         record->vsEventsWins = WinStreak::NextEvents(record->vsEventsWins, result);
-    } else if (GameMode::IsCareerMode()) {
+    } else if (RaceModeSeam::IsCareerMode()) {
         record->lastVsCareerDifficulty = level;
         record->vsCareerWins = WinStreak::Next(record->vsCareerWins, result, lossAfterWins);
     }
@@ -313,8 +313,9 @@ void VS::ShowMatch() {
 engine::Task<void> VS::ShowVSAsync() {
     RacePresentationServices::Current().PlayMenuCamera(CameraAnimPhase::VS, false, true);
     RaceProgressionServices::Current().ShowVSMatchMenu();
-    const float wait = GameMode::IsCareerMode() ? CareerRevealWait
-                                                : engine::Random::Presentation().Range(RevealWaitMin, RevealWaitMax);
+    const float wait = RaceModeSeam::IsCareerMode()
+                           ? CareerRevealWait
+                           : engine::Random::Presentation().Range(RevealWaitMin, RevealWaitMax);
     co_await engine::Delay(wait);
     if (!DriveRivalIn()) {
         co_return;

@@ -2,7 +2,7 @@
 
 #include "cars/catalogue/Car.h"
 #include "data/PlayerDB.h"
-#include "race/flow/GameMode.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/racers/RacerPlayer.h"
 
 namespace Module::Core {
@@ -26,13 +26,13 @@ std::int16_t WinStreak::LossAfterWinsByRacesPlayed() {
 }
 
 WinStreak::Mode WinStreak::CurrentMode() {
-    if (GameMode::IsCareerMode()) {
+    if (RaceModeSeam::IsCareerMode()) {
         return Mode::Career;
     }
-    if (GameMode::IsEventsMode()) {
+    if (RaceModeSeam::IsEventsMode()) {
         return Mode::Events;
     }
-    return GameMode::IsVSMode() ? Mode::Versus : Mode::Other;
+    return RaceModeSeam::IsVSMode() ? Mode::Versus : Mode::Other;
 }
 
 VehicleData* WinStreak::PlayerCarRecord() {

@@ -14,10 +14,10 @@
 #include "foundation/time/UTCTime.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameMode.h"
 #include "race/flow/GameModeFactory.h"
-#include "race/flow/IEventGameMode.h"
+#include "race/flow/RaceEventModeSeam.h"
 #include "race/flow/RaceHudServices.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/flow/RaceOnlineServices.h"
 #include "race/flow/RacePresentationServices.h"
 #include "race/flow/RaceProgressionServices.h"
@@ -52,7 +52,7 @@ public:
 };
 
 // A game mode that writes each call into the journal.
-class RecordingMode : public Module::Core::GameMode {
+class RecordingMode : public Module::Core::RaceModeSeam {
 public:
     explicit RecordingMode(Journal& journal) : journal(journal) {}
 
@@ -95,7 +95,7 @@ private:
 };
 
 // A career-like mode: its races belong to a season.
-class RecordingEventMode : public RecordingMode, public Module::Core::IEventGameMode {
+class RecordingEventMode : public RecordingMode, public Module::Core::RaceEventModeSeam {
 public:
     using RecordingMode::RecordingMode;
     bool ConfettiActive() override { return false; }
@@ -104,12 +104,12 @@ public:
 class RecordingFactory : public Module::Core::GameModeFactory {
 public:
     explicit RecordingFactory(RecordingMode& versus) : versus(versus) {}
-    Module::Core::GameMode* CreateVSMode() override {
-        Module::Core::GameMode::Delete();
+    Module::Core::RaceModeSeam* CreateVSMode() override {
+        Module::Core::RaceModeSeam::Delete();
         versus.journal.Write("factory", "vs");
         return &versus.MakeCurrent();
     }
-    Module::Core::GameMode* CreateVSModeFromPush(const IVSGame&, const std::string& rivalName) override {
+    Module::Core::RaceModeSeam* CreateVSModeFromPush(const IVSGame&, const std::string& rivalName) override {
         versus.journal.Write("factory", "vs-push:" + rivalName);
         return &versus.MakeCurrent();
     }
@@ -305,7 +305,7 @@ protected:
         RunFrames(1);
     }
     void TearDown() override {
-        Module::Core::GameMode::current = nullptr;
+        Module::Core::RaceModeSeam::current = nullptr;
         engine::Engine::Shutdown();
         engine::StaticState::ResetAll();
     }

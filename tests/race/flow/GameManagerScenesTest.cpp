@@ -68,7 +68,7 @@ TEST_P(PreLoadWaitTest, TheSceneLoadStartsAfterTheModesWait) {
     // Two frames, then the 0.455 s fade wait, before the phase.
     EXPECT_NEAR(PhaseTime(Phase::LEVEL_LOADED) - loadTimes[0], 0.455 + 2 * FrameTime(), 2 * FrameTime());
     EXPECT_EQ(manager->CurrentChapter()->scene, "Menu");
-    Module::Core::GameMode::current = nullptr;
+    Module::Core::RaceModeSeam::current = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(CareerAndOthers, PreLoadWaitTest,

@@ -165,7 +165,7 @@ TEST_F(StartupTest, AVersusChallengeHidesTheGarageAndGivesThePlayerTheCarBeforeT
     OwnVersusCar();
     Launch({Category::VSChallenge, 0, "Ansel"});
     EXPECT_EQ(Module::Core::RacerPlayer::Current().car, Module::Cars::CarDB::GetCar(ClassicCarId));
-    EXPECT_EQ(Module::Core::GameMode::current, &mode);
+    EXPECT_EQ(Module::Core::RaceModeSeam::current, &mode);
 }
 
 TEST_F(StartupTest, TheButtonsStayLockedWhileATapIsHandledAndAreFreeWhileTheRewardMenusWait) {

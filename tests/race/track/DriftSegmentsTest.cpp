@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "race/flow/GameMode.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/track/DriftSegmentTrigger.h"
 #include "race/track/PhaseRequests.h"
 #include "race/types/Drift.h"
@@ -16,13 +16,13 @@
 using Module::Core::DriftSegments;
 using Module::Core::DriftSegmentTrigger;
 using Module::Core::DriftTriggerAction;
-using Module::Core::GameMode;
 using Module::Core::Phase;
+using Module::Core::RaceModeSeam;
 
 namespace {
 
 // A mode racing the drift race type, whose segment targets the gates look up.
-class DriftMode : public GameMode {
+class DriftMode : public RaceModeSeam {
 public:
     Module::Core::GameType* CurrentGameType() const override { return &drift; }
     mutable Module::Core::Drift drift;
@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         previousManager = Module::Core::GameManagerServices::Install(&manager);
-        GameMode::current = &mode;
+        RaceModeSeam::current = &mode;
         engine::SceneObject& root = engine::SceneObject::Create("DriftObjects");
         group = &root.AddComponent<DriftSegments>();
         for (auto [action, points] : {std::pair{DriftTriggerAction::Start, 500},
@@ -55,7 +55,7 @@ protected:
         car = &carObject.AddComponent<engine::BoxCollider>();
     }
     void TearDown() override {
-        GameMode::current = nullptr;
+        RaceModeSeam::current = nullptr;
         Module::Core::GameManagerServices::Install(previousManager);
         EngineTest::TearDown();
     }

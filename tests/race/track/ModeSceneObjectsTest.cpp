@@ -11,9 +11,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "race/RaceComponents.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameMode.h"
-#include "race/flow/IEventGameMode.h"
+#include "race/flow/RaceEventModeSeam.h"
 #include "race/flow/RaceHudServices.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/flow/RacePresentationServices.h"
 #include "race/racers/RaceFixture.h"
 #include "race/racers/RacerPlayer.h"
@@ -29,17 +29,17 @@
 #include <set>
 #include <vector>
 
-using Module::Core::GameMode;
 using Module::Core::ModeSceneObjects;
 using Module::Core::Phase;
 using Module::Core::Podium;
+using Module::Core::RaceModeSeam;
 using Module::Core::Racer;
 using Module::Core::RacerPlayer;
 using Module::Core::Spawnpoint;
 
 namespace {
 
-class FakeMode : public GameMode, public Module::Core::IEventGameMode {
+class FakeMode : public RaceModeSeam, public Module::Core::RaceEventModeSeam {
 public:
     std::vector<Racer*> Racers() override { return racers; }
     void PrepareInterstitial() override { ++interstitials; }
@@ -58,10 +58,10 @@ protected:
         RaceFixture::SetUp();
         Module::Core::RegisterRaceComponents();
         previousManager = Module::Core::GameManagerServices::Install(&manager);
-        GameMode::current = &mode;
+        RaceModeSeam::current = &mode;
     }
     void TearDown() override {
-        GameMode::current = nullptr;
+        RaceModeSeam::current = nullptr;
         Module::Core::GameManagerServices::Install(previousManager);
         RaceFixture::TearDown();
     }

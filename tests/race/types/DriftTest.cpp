@@ -93,7 +93,7 @@ TEST_F(DriftTest, TheDriftMetricKeepsTheScoreBetweenTheTargetAndThreeHundredAbov
 
 TEST_F(DriftTest, TheModesDriftTypeIsFoundForTheGates) {
     EXPECT_EQ(Drift::Current(), &type);
-    Module::Core::GameMode::current = nullptr;
+    Module::Core::RaceModeSeam::current = nullptr;
     EXPECT_EQ(Drift::Current(), nullptr);
 }
 

@@ -5,8 +5,8 @@
 #include "race/flow/Chapter.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameMode.h"
 #include "race/flow/RaceHudServices.h"
+#include "race/flow/RaceModeSeam.h"
 #include "race/racers/RaceFixture.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/types/GameType.h"
@@ -21,7 +21,7 @@
 namespace race_test {
 
 // A game mode racing one race type, balanced for car level 0.
-class TypeMode : public Module::Core::GameMode {
+class TypeMode : public Module::Core::RaceModeSeam {
 public:
     Module::Core::GameType* CurrentGameType() const override { return type; }
     int requiredCarLevel() const override { return 0; }
@@ -36,11 +36,11 @@ protected:
         track.id = 900;
         variant.id = 9001;
         variant.main = &track;
-        Module::Core::GameMode::current = &typeMode;
+        Module::Core::RaceModeSeam::current = &typeMode;
         Module::Core::RacerPlayer::Current().car = &OwnedCar(ClassicCarId, 100);
     }
     void TearDown() override {
-        Module::Core::GameMode::current = nullptr;
+        Module::Core::RaceModeSeam::current = nullptr;
         RaceFixture::TearDown();
     }
 

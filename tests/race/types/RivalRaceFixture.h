@@ -65,7 +65,7 @@ class RivalRaceFixture : public RaceTypeFixture {
 protected:
     void SetUp() override {
         RaceTypeFixture::SetUp();
-        Module::Core::GameMode::current = &rivalMode;
+        Module::Core::RaceModeSeam::current = &rivalMode;
         engine::SceneObject& object = engine::SceneObject::Create("GameManager");
         engine::SceneObject& root = engine::SceneObject::Create("UI Root");
         root.GetTransform().SetParent(&object.GetTransform(), false);
@@ -76,7 +76,7 @@ protected:
             this, [this](Module::Core::Phase phase) { phases.push_back(phase); });
     }
     void TearDown() override {
-        Module::Core::GameMode::current = nullptr;
+        Module::Core::RaceModeSeam::current = nullptr;
         RaceTypeFixture::TearDown();
     }
 

@@ -15,15 +15,16 @@ namespace Module::Core {
 class GameType;
 class Racer;
 
-// The base of the game modes (career, events, versus, free race, bonus game): where a race comes from and what it
-// pays. The race core reaches the current mode only through this base; the game modes fill it in. Every operation
-// answers as a mode without a race type does until a mode overrides it.
-class GameMode {
+// What the race core asks of the current game mode (career, events, versus, free race, bonus game): where a race
+// comes from and what it pays. The race core reaches the current mode only through this seam; the game modes' base
+// derives from it and fills it in. Every operation answers as a mode without a race type does until a mode overrides
+// it.
+class RaceModeSeam {
 public:
-    virtual ~GameMode();
+    virtual ~RaceModeSeam();
 
     // The current game mode, or null outside modes. The mode that makes itself current sets it.
-    static GameMode* current;
+    static RaceModeSeam* current;
 
     // When a mode is current: resets it and clears current.
     static void Delete();

@@ -1,4 +1,4 @@
-#include "race/flow/GameMode.h"
+#include "race/flow/RaceModeSeam.h"
 
 #include "cars/controller/CarController.h"
 #include "data/PlayerDB.h"
@@ -8,20 +8,21 @@
 
 namespace Module::Core {
 
-GameMode* GameMode::current = nullptr;
+RaceModeSeam* RaceModeSeam::current = nullptr;
 
 namespace {
 // The game's shutdown forgets the current mode with the modes.
-[[maybe_unused]] const bool currentResetRegistered = engine::StaticState::AddReset([] { GameMode::current = nullptr; });
+[[maybe_unused]] const bool currentResetRegistered =
+    engine::StaticState::AddReset([] { RaceModeSeam::current = nullptr; });
 } // namespace
 
-GameMode::~GameMode() {
+RaceModeSeam::~RaceModeSeam() {
     if (current == this) {
         current = nullptr;
     }
 }
 
-void GameMode::Delete() {
+void RaceModeSeam::Delete() {
     if (current == nullptr) {
         return;
     }
@@ -29,17 +30,17 @@ void GameMode::Delete() {
     current = nullptr;
 }
 
-const Chapters::ChapterVariant* GameMode::chapter() const {
+const Chapters::ChapterVariant* RaceModeSeam::chapter() const {
     const GameType* type = CurrentGameType();
     return type ? type->chapter : nullptr;
 }
 
-std::vector<Racer*> GameMode::Racers() {
+std::vector<Racer*> RaceModeSeam::Racers() {
     GameType* type = CurrentGameType();
     return type ? type->GetRacers() : std::vector<Racer*>{};
 }
 
-bool GameMode::ShowTutorialForVS() const {
+bool RaceModeSeam::ShowTutorialForVS() const {
     const PlayerMiscData& misc = PlayerDB::Misc();
     if (IsCareerGameMode()) {
         return !misc.tutorial_CareerVS;
@@ -53,7 +54,7 @@ bool GameMode::ShowTutorialForVS() const {
     return false;
 }
 
-float GameMode::GetPathRate() {
+float RaceModeSeam::GetPathRate() {
     if (current == nullptr) {
         return 0.0f;
     }
