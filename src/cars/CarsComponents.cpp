@@ -3,7 +3,6 @@
 #include "cars/controller/CarCollision.h"
 #include "cars/controller/CarController.h"
 #include "cars/ghost/Ghost.h"
-#include "cars/presentation/CameraAnimPosition.h"
 #include "cars/track/TrackGenerator.h"
 #include "cars/wheels/AntiRollBar.h"
 #include "cars/wheels/Wheel.h"
@@ -21,7 +20,6 @@ void RegisterCarsComponents() {
     engine::ComponentRegistry::Register<Wheels>(Wheels::TypeName);
     engine::ComponentRegistry::Register<Wheel>(Wheel::TypeName);
     engine::ComponentRegistry::Register<AntiRollBar>(AntiRollBar::TypeName);
-    engine::ComponentRegistry::Register<CameraAnimPosition>(CameraAnimPosition::TypeName);
     // The shadow meshes of the car models.
     using OstrelLib::MeshSnapping::MeshSnap;
     engine::ComponentRegistry::Register<MeshSnap>(MeshSnap::TypeName);

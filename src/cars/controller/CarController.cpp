@@ -11,7 +11,6 @@
 #include "cars/modules/Inputs.h"
 #include "cars/modules/SkidCalculus.h"
 #include "cars/modules/TurboModule.h"
-#include "cars/presentation/CameraAnimPosition.h"
 #include "cars/presentation/CarPresentationServices.h"
 #include "cars/race/CarRacer.h"
 #include "cars/race/GameManagerServices.h"
@@ -241,7 +240,7 @@ void CarController::FindHierarchy() {
     if (!SuspensionPivot) {
         SuspensionPivot = FindNode(root, SuspensionPivotName);
     }
-    FpsCameraTarget = FindPart<CameraAnimPosition>(root, CameraFpsName);
+    FpsCameraTarget = FindNode(root, CameraFpsName);
     DriftCameraTarget = FindNode(root, DriftCameraTargetName);
     if (!RallyCameraTarget || RallyCameraTarget == root) {
         RallyCameraTarget = FindNode(root, RallyCameraTpsName);
@@ -281,7 +280,7 @@ void CarController::DataSettings() {
         RallyCameraTarget->SetLocalPosition(Data->rallyCamPos);
     }
     if (FpsCameraTarget) {
-        FpsCameraTarget->GetTransform().SetLocalPosition(Data->fpsCamPos);
+        FpsCameraTarget->SetLocalPosition(Data->fpsCamPos);
     }
     if (wheels) {
         wheels->SetGarageSuspension(Data->garageSuspension);
@@ -380,7 +379,7 @@ const std::shared_ptr<const RoadSurface>& CarController::CurrentRoadSettings() {
 
 void CarController::ChangeRoadSettings(std::shared_ptr<const RoadSurface> settings) {
     _road = std::move(settings);
-    SkidmarkRenderer* skidmarks = CarPresentationServices::Current().Skidmarks();
+    SkidMarkSeam* skidmarks = CarPresentationServices::Current().Skidmarks();
     if (IsPlayer() && skidmarks && _road) {
         skidmarks->ChangeRoad(*_road);
     }

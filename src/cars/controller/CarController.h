@@ -47,16 +47,15 @@ class AI;
 class AntiRollBar;
 class Arcade;
 class Assists;
-class CameraAnimPosition;
 class Car;
 class DriftModule;
 class Engine;
 class HiSpeedModule;
 class Inputs;
 class SkidCalculus;
-class Sound;
+class CarSoundSeam;
 class TurboModule;
-class Visuals;
+class CarVisualsSeam;
 class WaypointTracker;
 class Wheels;
 
@@ -117,8 +116,8 @@ public:
     std::unique_ptr<SkidCalculus> skidCalculus;
     std::unique_ptr<Inputs> inputs;
     std::unique_ptr<Arcade> arcade;
-    std::unique_ptr<Visuals> visuals;
-    std::unique_ptr<Sound> sound;
+    std::unique_ptr<CarVisualsSeam> visuals;
+    std::unique_ptr<CarSoundSeam> sound;
     std::unique_ptr<TurboModule> turbo;
     std::unique_ptr<DriftModule> drift;
     std::unique_ptr<HiSpeedModule> hiSpeed;
@@ -159,7 +158,8 @@ public:
     engine::Ref<engine::Transform> ExhaustPivot;
     engine::Ref<engine::Transform> Exhaust2Pivot;
     engine::Ref<engine::Transform> DustPivot;
-    engine::Ref<CameraAnimPosition> FpsCameraTarget;
+    // The first-person camera's point on the car model; the race cameras place their marker by it.
+    engine::Ref<engine::Transform> FpsCameraTarget;
     engine::Ref<Wheels> wheels;
 
     Callback<> OnCollided;

@@ -360,7 +360,7 @@ void CarController::OnGameWillResume() {
     SetPaused(false);
     visuals->SetPaused(false);
     sound->SetPaused(false);
-    if (AudioController* audio = CarPresentationServices::Current().Audio()) {
+    if (RaceAudioSeam* audio = CarPresentationServices::Current().Audio()) {
         audio->OnGamePaused(false);
     }
 }

@@ -2,8 +2,8 @@
 
 #include "cars/controller/CarController.h"
 #include "cars/modules/TurboModule.h"
-#include "cars/presentation/Sound.h"
-#include "cars/presentation/Visuals.h"
+#include "cars/presentation/CarSoundSeam.h"
+#include "cars/presentation/CarVisualsSeam.h"
 #include "engine/tween/Tweens.h"
 
 namespace Module::Cars {

@@ -5,7 +5,7 @@
 #include "cars/modules/Assists.h"
 #include "cars/modules/Engine.h"
 #include "cars/modules/TurboModule.h"
-#include "cars/presentation/Visuals.h"
+#include "cars/presentation/CarVisualsSeam.h"
 #include "cars/race/CarRacer.h"
 #include "cars/race/GameModeServices.h"
 #include "cars/race/GamePhase.h"
@@ -394,7 +394,7 @@ void AI::CheckOptimization(float deltatime) {
     if (!gameCamera) {
         return;
     }
-    Visuals& visuals = *car->visuals;
+    CarVisualsSeam& visuals = *car->visuals;
     if (car->GamePhase() == Core::Phase::FINISH) {
         visuals.SetOptimization(false);
         visuals.SetActive(true, true, -1.0f);

@@ -9,7 +9,7 @@
 #include "cars/modules/Inputs.h"
 #include "cars/modules/SkidCalculus.h"
 #include "cars/presentation/CarPresentationServices.h"
-#include "cars/presentation/Visuals.h"
+#include "cars/presentation/CarVisualsSeam.h"
 #include "cars/race/CarRacer.h"
 #include "cars/race/GameModeServices.h"
 #include "cars/wheels/Wheels.h"

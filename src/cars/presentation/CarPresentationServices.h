@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cars/presentation/AudioController.h"
-#include "cars/presentation/SkidmarkRenderer.h"
-#include "cars/presentation/Sound.h"
-#include "cars/presentation/Visuals.h"
+#include "cars/presentation/CarSoundSeam.h"
+#include "cars/presentation/CarVisualsSeam.h"
+#include "cars/presentation/RaceAudioSeam.h"
+#include "cars/presentation/SkidMarkSeam.h"
 #include "data/services/ServiceSlot.h"
 
 #include <memory>
@@ -17,10 +17,10 @@ class CarPresentationServices : public ServiceSlot<CarPresentationServices> {
 public:
     virtual ~CarPresentationServices() = default;
 
-    virtual std::unique_ptr<Visuals> CreateVisuals() { return std::make_unique<Visuals>(); }
-    virtual std::unique_ptr<Sound> CreateSound() { return std::make_unique<Sound>(); }
-    virtual SkidmarkRenderer* Skidmarks() { return nullptr; }
-    virtual AudioController* Audio() { return nullptr; }
+    virtual std::unique_ptr<CarVisualsSeam> CreateVisuals() { return std::make_unique<CarVisualsSeam>(); }
+    virtual std::unique_ptr<CarSoundSeam> CreateSound() { return std::make_unique<CarSoundSeam>(); }
+    virtual SkidMarkSeam* Skidmarks() { return nullptr; }
+    virtual RaceAudioSeam* Audio() { return nullptr; }
     // The race camera shows the first-person angle.
     virtual bool IsFPS() { return false; }
     // The garage turntable destroys the car standing on it, if any.

@@ -22,7 +22,7 @@ class Transform;
 namespace Module::Cars {
 
 class CarController;
-class SkidmarkRenderer;
+class SkidMarkSeam;
 
 // One raycast wheel of a car, on the wheel's object under the car body. It has no ticks of its own: the car's
 // wheel set drives it and writes the steering angle, torques, spring rate and grip into it. Each physics step it
@@ -200,7 +200,7 @@ private:
     // it from here, since forces only gather until the physics step.
     engine::Vector3 groundPointVelocity;
     engine::Ref<CarController> car;
-    SkidmarkRenderer* skidMarkRenderer = nullptr;
+    SkidMarkSeam* skidMarkRenderer = nullptr;
     // Resolved at wake-up, once the car's whole hierarchy exists.
     std::string visualName;
     bool isSkidding = false;

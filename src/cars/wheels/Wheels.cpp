@@ -4,7 +4,7 @@
 #include "cars/modules/Engine.h"
 #include "cars/modules/Inputs.h"
 #include "cars/modules/SkidCalculus.h"
-#include "cars/presentation/Visuals.h"
+#include "cars/presentation/CarVisualsSeam.h"
 #include "cars/race/TrackView.h"
 #include "cars/wheels/Wheel.h"
 #include "engine/core/Log.h"

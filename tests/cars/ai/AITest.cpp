@@ -4,7 +4,7 @@
 #include "cars/modules/Assists.h"
 #include "cars/modules/Engine.h"
 #include "cars/modules/TurboModule.h"
-#include "cars/presentation/Visuals.h"
+#include "cars/presentation/CarVisualsSeam.h"
 #include "cars/race/CarRacer.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "engine/math/Quaternion.h"
@@ -28,7 +28,7 @@ using Module::Core::Phase;
 namespace {
 
 // What the visibility check asks of the car's visuals.
-class SpyVisuals : public Module::Cars::Visuals {
+class SpyVisuals : public Module::Cars::CarVisualsSeam {
 public:
     struct Shown {
         bool active;

@@ -1,7 +1,6 @@
 #include "cars/catalogue/Car.h"
 #include "cars/controller/CarTest.h"
 #include "cars/modules/Engine.h"
-#include "cars/presentation/CameraAnimPosition.h"
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Json.h"
@@ -172,7 +171,7 @@ TEST_F(CarHierarchyTest, ASecondCallDoesNotSearchAgainButAppliesTheCatalogueCarA
     EXPECT_EQ(car.RallyCameraTarget.Get(), chase);
     EXPECT_TRUE(Near(chase->LocalPosition(), Vector3(0, 3, -6)));
     EXPECT_TRUE(Near(car.DriftCameraTarget->LocalPosition(), Vector3(0, 4, -8)));
-    EXPECT_TRUE(Near(car.FpsCameraTarget->GetTransform().LocalPosition(), Vector3(-0.3f, 1.2f, 0.2f)));
+    EXPECT_TRUE(Near(car.FpsCameraTarget->LocalPosition(), Vector3(-0.3f, 1.2f, 0.2f)));
     EXPECT_EQ(car.ExhaustPivot->ChildCount(), 0);
     EXPECT_EQ(car.DustPivot->ChildCount(), 0);
     EXPECT_EQ(car.wheels->rl->Self().ChildCount(), 0) << "had " << wheelChildren;

@@ -10,8 +10,8 @@
 #include "cars/modules/Inputs.h"
 #include "cars/modules/SkidCalculus.h"
 #include "cars/modules/TurboModule.h"
-#include "cars/presentation/Sound.h"
-#include "cars/presentation/Visuals.h"
+#include "cars/presentation/CarSoundSeam.h"
+#include "cars/presentation/CarVisualsSeam.h"
 #include "cars/race/CarRacer.h"
 #include "cars/race/TrackView.h"
 #include "cars/tracker/WaypointTracker.h"
@@ -47,7 +47,7 @@ template <typename... M> bool AllEnabled(const M&... modules) {
 }
 
 // The visuals as the race presentation is told to set them up.
-class SpyVisuals : public Module::Cars::Visuals {
+class SpyVisuals : public Module::Cars::CarVisualsSeam {
 public:
     int ingameSettings = 0;
     bool enabling = false;

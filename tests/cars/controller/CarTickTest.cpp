@@ -1,7 +1,7 @@
 #include "cars/controller/CarTest.h"
 #include "cars/controller/RecordingModules.h"
 #include "cars/modules/Engine.h"
-#include "cars/presentation/Visuals.h"
+#include "cars/presentation/CarVisualsSeam.h"
 #include "cars/race/CarRacer.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheels.h"
@@ -30,7 +30,7 @@ void RaisePhase(Phase phase) {
 }
 
 // Visuals that raise a phase as they update, in the middle of the car's frame tick.
-class PhaseRaisingVisuals : public Module::Cars::Visuals {
+class PhaseRaisingVisuals : public Module::Cars::CarVisualsSeam {
 public:
     explicit PhaseRaisingVisuals(Phase raised) : raised(raised) {}
     void Update(float) override { RaisePhase(raised); }
@@ -147,7 +147,7 @@ private:
     Module::Cars::Wheels& wheels;
 };
 
-class FrameProbe : public cars_test::Recording<Module::Cars::Visuals> {
+class FrameProbe : public cars_test::Recording<Module::Cars::CarVisualsSeam> {
 public:
     FrameProbe(cars_test::Calls& log, Module::Cars::Wheels& wheels) : Recording(log, "Visuals"), wheels(wheels) {}
     void Update(float) override {

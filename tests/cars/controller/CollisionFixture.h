@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cars/controller/CarTest.h"
-#include "cars/presentation/Sound.h"
-#include "cars/presentation/Visuals.h"
+#include "cars/presentation/CarSoundSeam.h"
+#include "cars/presentation/CarVisualsSeam.h"
 #include "cars/race/CarRacer.h"
 #include "cars/services/CarUiServices.h"
 #include "cars/tracker/WaypointTracker.h"
@@ -40,7 +40,7 @@ public:
     }
 };
 
-class SpySound : public Module::Cars::Sound {
+class SpySound : public Module::Cars::CarSoundSeam {
 public:
     std::vector<float> collisionVolumes;
     bool paused = false;
@@ -50,7 +50,7 @@ public:
     void Destroy() override { ++destroyed; }
 };
 
-class SpyVisuals : public Module::Cars::Visuals {
+class SpyVisuals : public Module::Cars::CarVisualsSeam {
 public:
     int collisionEnters = 0;
     void CollisionEnter(std::span<const engine::ContactPoint>) override { ++collisionEnters; }

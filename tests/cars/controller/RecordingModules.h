@@ -9,8 +9,8 @@
 #include "cars/modules/HiSpeedModule.h"
 #include "cars/modules/Inputs.h"
 #include "cars/modules/SkidCalculus.h"
-#include "cars/presentation/Sound.h"
-#include "cars/presentation/Visuals.h"
+#include "cars/presentation/CarSoundSeam.h"
+#include "cars/presentation/CarVisualsSeam.h"
 #include "cars/tracker/WaypointTracker.h"
 
 #include <memory>
@@ -33,7 +33,7 @@ protected:
     std::string name;
 };
 
-class RecordingSound : public Recording<Module::Cars::Sound> {
+class RecordingSound : public Recording<Module::Cars::CarSoundSeam> {
 public:
     using Recording::Recording;
     void IntroUpdate(float) override { log.push_back(name + ".IntroUpdate"); }
@@ -76,7 +76,7 @@ inline void RecordTicks(Module::Cars::CarController& car, Calls& log) {
     car.skidCalculus = std::make_unique<Recording<SkidCalculus>>(log, "SkidCalculus");
     car.inputs = std::make_unique<Recording<Inputs>>(log, "Inputs");
     car.arcade = std::make_unique<Recording<Arcade>>(log, "Arcade");
-    car.visuals = std::make_unique<Recording<Visuals>>(log, "Visuals");
+    car.visuals = std::make_unique<Recording<CarVisualsSeam>>(log, "Visuals");
     car.sound = std::make_unique<RecordingSound>(log, "Sound");
     car.drift = std::make_unique<RecordingDrift>(log);
     car.hiSpeed = std::make_unique<RecordingHiSpeed>(log);

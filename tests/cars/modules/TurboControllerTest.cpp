@@ -5,8 +5,8 @@
 #include "cars/modules/Inputs.h"
 #include "cars/modules/TurboModule.h"
 #include "cars/modules/TurboTest.h"
-#include "cars/presentation/Sound.h"
-#include "cars/presentation/Visuals.h"
+#include "cars/presentation/CarSoundSeam.h"
+#include "cars/presentation/CarVisualsSeam.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +17,7 @@ using Module::Cars::CarController;
 namespace {
 
 // The turbo's relays to the car's visuals and sound.
-class TurboVisuals : public Module::Cars::Visuals {
+class TurboVisuals : public Module::Cars::CarVisualsSeam {
 public:
     explicit TurboVisuals(std::vector<std::string>& log) : log(log) {}
     void ChangeTurboState(bool state) override { log.push_back(state ? "particles on" : "particles off"); }
@@ -26,7 +26,7 @@ private:
     std::vector<std::string>& log;
 };
 
-class TurboSound : public Module::Cars::Sound {
+class TurboSound : public Module::Cars::CarSoundSeam {
 public:
     explicit TurboSound(std::vector<std::string>& log) : log(log) {}
     void OnTurboPressed(int level) override { log.push_back("pressed " + std::to_string(level)); }

@@ -13,7 +13,7 @@ using Module::Cars::Wheel;
 namespace {
 
 // A skid-mark renderer that keeps every mark it is given and answers running indices.
-class RecordingSkidmarks : public Module::Cars::SkidmarkRenderer {
+class RecordingSkidmarks : public Module::Cars::SkidMarkSeam {
 public:
     struct Mark {
         float skidRatio;
@@ -33,7 +33,7 @@ public:
 class MarkingPresentation : public Module::Cars::CarPresentationServices {
 public:
     RecordingSkidmarks skidmarks;
-    Module::Cars::SkidmarkRenderer* Skidmarks() override { return &skidmarks; }
+    Module::Cars::SkidMarkSeam* Skidmarks() override { return &skidmarks; }
 };
 
 class SkidMarksTest : public cars_test::TestRoadTest {

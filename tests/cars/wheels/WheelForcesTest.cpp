@@ -1,6 +1,6 @@
 #include "cars/wheels/Wheel.h"
 
-#include "cars/presentation/Visuals.h"
+#include "cars/presentation/CarVisualsSeam.h"
 #include "cars/race/TrackView.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/SceneObject.h"
@@ -114,7 +114,7 @@ TEST_F(WheelForcesTest, InTheAirTheRollingFrictionFadesToNothing) {
 }
 
 // The visuals as the wheel set tells them to raise the shadows.
-class ShadowVisuals : public Module::Cars::Visuals {
+class ShadowVisuals : public Module::Cars::CarVisualsSeam {
 public:
     bool high = false;
     void SetShadowsOffset(bool value) override { high = value; }

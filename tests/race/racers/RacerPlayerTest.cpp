@@ -3,8 +3,8 @@
 #include "cars/controller/CarController.h"
 #include "cars/modules/Assists.h"
 #include "cars/presentation/CarPresentationServices.h"
-#include "cars/presentation/Sound.h"
-#include "cars/presentation/Visuals.h"
+#include "cars/presentation/CarSoundSeam.h"
+#include "cars/presentation/CarVisualsSeam.h"
 #include "cars/race/SpawnPlace.h"
 #include "race/racers/RaceFixture.h"
 #include "race/racers/RacerCarService.h"
@@ -41,7 +41,7 @@ protected:
 // Car visuals and sounds that note what the racer tells them.
 class RecordingPresentation : public Module::Cars::CarPresentationServices {
 public:
-    class RecordingVisuals : public Module::Cars::Visuals {
+    class RecordingVisuals : public Module::Cars::CarVisualsSeam {
     public:
         explicit RecordingVisuals(std::vector<std::string>& heard) : heard(heard) {}
         void ChangeQuality() override { heard.push_back("visuals quality"); }
@@ -50,7 +50,7 @@ public:
         }
         std::vector<std::string>& heard;
     };
-    class RecordingSound : public Module::Cars::Sound {
+    class RecordingSound : public Module::Cars::CarSoundSeam {
     public:
         explicit RecordingSound(std::vector<std::string>& heard) : heard(heard) {}
         void SetActive(bool active) override { heard.push_back(active ? "sound on" : "sound off"); }
@@ -59,10 +59,12 @@ public:
         }
         std::vector<std::string>& heard;
     };
-    std::unique_ptr<Module::Cars::Visuals> CreateVisuals() override {
+    std::unique_ptr<Module::Cars::CarVisualsSeam> CreateVisuals() override {
         return std::make_unique<RecordingVisuals>(heard);
     }
-    std::unique_ptr<Module::Cars::Sound> CreateSound() override { return std::make_unique<RecordingSound>(heard); }
+    std::unique_ptr<Module::Cars::CarSoundSeam> CreateSound() override {
+        return std::make_unique<RecordingSound>(heard);
+    }
 
     std::vector<std::string> heard;
 };

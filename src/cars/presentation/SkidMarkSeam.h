@@ -6,10 +6,10 @@ namespace Module::Cars {
 
 struct RoadSurface;
 
-// The scene's skid-mark renderer (race presentation).
-class SkidmarkRenderer {
+// What a wheel asks of the scene's skid marks: the race presentation's skid-mark renderer implements it.
+class SkidMarkSeam {
 public:
-    virtual ~SkidmarkRenderer() = default;
+    virtual ~SkidMarkSeam() = default;
 
     // Takes the road's skid-mark colour and run-on-skid flag when the road has skid marks.
     virtual void ChangeRoad(const RoadSurface& surface) = 0;

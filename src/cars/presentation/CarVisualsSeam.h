@@ -12,9 +12,10 @@ class Cubemap;
 
 namespace Module::Cars {
 
-// The car's visual module (race presentation): livery, dirt, lights, shadows and the car's particle effects. The
-// race presentation installs its own through CarPresentationServices; this one shows nothing.
-class Visuals : public SubModule {
+// What a car asks of its visual module (livery, dirt, lights, shadows and the car's particle effects): the race
+// presentation's car visuals implement it and install them through CarPresentationServices; without them the car
+// shows nothing of these.
+class CarVisualsSeam : public SubModule {
 public:
     // The manual-rev start screen drives the car before the count-down.
     bool manualRevRunning = false;

@@ -5,9 +5,9 @@
 
 namespace Module::Cars {
 
-// The car's sound module (race presentation): engine, tyres, collisions and turbo. The race presentation installs
-// its own through CarPresentationServices; this one is silent.
-class Sound : public SubModule {
+// What a car asks of its sound module (engine, tyres, collisions and turbo): the race presentation's car sound
+// implements it and installs it through CarPresentationServices; without one the car is silent.
+class CarSoundSeam : public SubModule {
 public:
     bool gasPedalPressing = false;
 

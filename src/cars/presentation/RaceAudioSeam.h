@@ -2,10 +2,10 @@
 
 namespace Module::Cars {
 
-// The race's audio controller (race presentation).
-class AudioController {
+// What a car asks of the race's audio: the race presentation's audio controller implements it.
+class RaceAudioSeam {
 public:
-    virtual ~AudioController() = default;
+    virtual ~RaceAudioSeam() = default;
 
     // The mixer's paused or default snapshot.
     virtual void OnGamePaused(bool pause) = 0;
