@@ -1,5 +1,7 @@
 #include "server/BackendCommands.h"
 
+#include "engine/core/Json.h"
+
 #include "server/BackendServer.h"
 #include "server/LocalCertificates.h"
 #include "server/OpenDatabase.h"
@@ -9,10 +11,12 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <pthread.h>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -46,6 +50,16 @@ BackendStore OpenStore(const CommandLine& line) {
     return BackendStore(OpenDatabase(line.Option("db"), StateFolder(line)), ProgramFolder(line, "migrations"));
 }
 
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        throw std::runtime_error("cannot read " + file.string());
+    }
+    return text.str();
+}
+
 void Report(bool done, const std::string& what) {
     if (!done) {
         throw std::runtime_error(what);
@@ -66,6 +80,22 @@ int SetPassphrase(const CommandLine& line) {
     Report(!passphrase.empty(), "set-passphrase reads the passphrase from standard input; it was empty");
     std::filesystem::create_directories(StateFolder(line));
     BackendConfig::Write(ConfigFile(line), passphrase);
+    return 0;
+}
+
+// Makes what a first start needs and keeps what exists: the TLS files, and the settings with the passphrase the
+// game ships in its own settings ("secret").
+int Prepare(const CommandLine& line) {
+    if (!LocalCertificates::Exist(TlsFolder(line))) {
+        LocalCertificates::Create(TlsFolder(line));
+    }
+    if (!std::filesystem::exists(ConfigFile(line))) {
+        const auto settings = engine::ParseJson(ReadText(line.Required("game-settings")));
+        const std::string passphrase = settings ? engine::JsonValue(*settings, "secret", std::string()) : std::string();
+        Report(!passphrase.empty(), "the game's settings hold no \"secret\"");
+        BackendConfig::Write(ConfigFile(line), passphrase);
+    }
+    BackendConfig::Load(ConfigFile(line));
     return 0;
 }
 
@@ -164,6 +194,7 @@ constexpr const char* Usage =
     "usage: trelune-backend <command> --state DIR [--db postgres://...] [options]\n"
     "  init-tls                     make a local CA and a certificate for 127.0.0.1 and localhost\n"
     "  set-passphrase               store the payload cipher's passphrase read from standard input\n"
+    "  prepare --game-settings F    make the TLS files and settings when missing (passphrase from the game's)\n"
     "  serve [--host H] [--port P] [--port-file F]\n"
     "  migrate                      bring the database to the newest schema\n"
     "  post-message [--sid S | --uid N] --type T --data-id D --summary S [--msg M] [--ignore-read]\n"
@@ -177,9 +208,9 @@ constexpr const char* Usage =
 
 int BackendCommands::Run(const CommandLine& line) {
     static const std::map<std::string, std::function<int(const CommandLine&)>> commands = {
-        {"init-tls", InitTls},         {"set-passphrase", SetPassphrase}, {"serve", Serve},     {"migrate", Migrate},
-        {"post-message", PostMessage}, {"answer-case", AnswerCase},       {"block", Block},     {"unblock", Unblock},
-        {"set-sync", SetSync},         {"queue-op", QueueOperation},      {"set-meta", SetMeta}};
+        {"init-tls", InitTls}, {"prepare", Prepare},          {"set-passphrase", SetPassphrase}, {"serve", Serve},
+        {"migrate", Migrate},  {"post-message", PostMessage}, {"answer-case", AnswerCase},       {"block", Block},
+        {"unblock", Unblock},  {"set-sync", SetSync},         {"queue-op", QueueOperation},      {"set-meta", SetMeta}};
     const auto found = commands.find(line.Command());
     if (found == commands.end()) {
         std::cerr << Usage;

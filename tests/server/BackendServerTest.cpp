@@ -25,8 +25,7 @@ void BackendServerTest::StartServer() {
     }
     backend::BackendConfig config;
     config.passphrase = Passphrase;
-    config.limits = Limits();
-    store = std::make_unique<backend::BackendStore>(NewDatabase(), ServerFolder() + "/migrations");
+    store = std::make_unique<backend::BackendStore>(TestDatabase::Open(state.Path()), ServerFolder() + "/migrations");
     service = std::make_unique<backend::BackendService>(*store, config, [this] { return now.load(); });
     server = std::make_unique<backend::BackendServer>(*service, state.Path() / "tls", ServerFolder() + "/content");
     backend::AddAuthRoutes(*server);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TestDatabase.h"
 #include "server/BackendServer.h"
 #include "server/LocalCertificates.h"
-#include "server/SqliteDatabase.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +31,13 @@ protected:
     static constexpr const char* Passphrase = "test passphrase";
     static constexpr std::int64_t Start = 1'800'000'000;
 
-    void SetUp() override { StartServer(); }
-    void TearDown() override { StopServer(); }
-
-    virtual std::unique_ptr<backend::SqlDatabase> NewDatabase() {
-        return std::make_unique<backend::SqliteDatabase>(state.Path() / "backend.db");
+    void SetUp() override {
+        if (const auto why = TestDatabase::Unavailable()) {
+            GTEST_SKIP() << *why;
+        }
+        StartServer();
     }
-    virtual backend::BackendLimits Limits() { return {}; }
+    void TearDown() override { StopServer(); }
 
     void StartServer();
     void StopServer();
