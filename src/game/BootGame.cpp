@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "foundation/FoundationComponents.h"
 #include "game/BootScene.h"
+#include "online/OnlineServices.h"
 #include "race/RaceComponents.h"
 #include "race/racers/RacerCarService.h"
 #include "ui/UIComponents.h"
@@ -30,6 +31,7 @@ void BootGame(const BootOptions& options) {
     EngineDeviceServices::Install();
     Module::Localization::LocalizationService::Install();
     PlayerInputSettings::Install();
+    Module::Online::InstallOnlineServices();
 }
 
 void ShutdownGame() {

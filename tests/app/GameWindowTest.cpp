@@ -1,5 +1,7 @@
 #include "GameWindow.h"
 #include "Backends.h"
+#include "foundation/net/NetSettings.h"
+#include "support/LocalBackend.h"
 
 #include "engine/backends/support/MouseClick.h"
 #include "engine/backends/support/WaveOutput.h"
@@ -10,8 +12,10 @@
 #include "engine/resources/Image.h"
 #include "engine/time/GameFrame.h"
 #include "engine/ui/UICamera.h"
+#include "foundation/net/NetSettings.h"
 #include "game/BootGame.h"
 #include "race/flow/GameManager.h"
+#include "support/LocalBackend.h"
 #include "support/TempDataFolderEnvironment.h"
 #include "support/TempFolder.h"
 #include "ui/overlays/NoActonDialog.h"
@@ -49,6 +53,13 @@ protected:
         REQUIRE_XVFB();
         backend_test::WaveOutput::Folder();
         BootGame();
+        // The game's backend, on this machine: the tests' stand-in answers the connection check.
+        backendStandIn.On("GET", "/connection_check.html", [](const auto&) {
+            return testing_support::BackendAnswer{200, "ok"};
+        });
+        auto& net = OstrelLib::Utils::NetSettings::Instance();
+        net.backendUrl = backendStandIn.BaseUrl();
+        net.allowLoopbackHttp = true;
         InstallNullBackends();
         std::string error;
         window = GameWindow::Open({}, error);
@@ -102,6 +113,7 @@ protected:
     }
 
     testing_support::TempFolder folder;
+    testing_support::LocalBackend backendStandIn;
     std::unique_ptr<GameWindow> window;
     std::chrono::steady_clock::time_point opened;
 };

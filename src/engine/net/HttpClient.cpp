@@ -3,6 +3,9 @@
 #include "engine/net/UrlEncoding.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
 
 #include <exception>
 #include <mutex>
@@ -28,6 +31,24 @@ struct BodySink {
     std::size_t limit = 0;
     bool overflowed = false;
 };
+
+// Adds the certificates of a PEM file to the store libcurl filled with the system's authorities.
+CURLcode TrustExtraAuthorities(CURL*, void* sslContext, void* pemFile) noexcept {
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    BIO* file = BIO_new_file(static_cast<const char*>(pemFile), "r");
+    if (file == nullptr) {
+        ERR_clear_error();
+        return CURLE_SSL_CACERT_BADFILE;
+    }
+    int added = 0;
+    while (X509* certificate = PEM_read_bio_X509(file, nullptr, nullptr, nullptr)) {
+        added += X509_STORE_add_cert(store, certificate) == 1 ? 1 : 0;
+        X509_free(certificate);
+    }
+    ERR_clear_error(); // the read past the last certificate
+    BIO_free(file);
+    return added > 0 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+}
 
 // A short count makes libcurl end the transfer with a write error; nothing may throw through its C frames.
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* sink) noexcept {
@@ -165,6 +186,10 @@ private:
         Set(CURLOPT_MAXREDIRS, HttpClient::MaxRedirects);
         Set(CURLOPT_SSL_VERIFYPEER, 1L);
         Set(CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!request.extraCaFile.empty()) {
+            Set(CURLOPT_SSL_CTX_FUNCTION, &TrustExtraAuthorities);
+            Set(CURLOPT_SSL_CTX_DATA, static_cast<void*>(const_cast<char*>(request.extraCaFile.c_str())));
+        }
         Set(CURLOPT_TIMEOUT_MS, Milliseconds(request.timeoutSeconds));
         Set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(request.connectTimeoutSeconds));
         sink = {easy, &body, request.maxBodyBytes};

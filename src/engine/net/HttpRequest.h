@@ -30,6 +30,9 @@ struct HttpRequest {
     // A larger answer ends the transfer as `TooLarge` and keeps nothing, so memory stays bounded; 0 = no limit.
     std::size_t maxBodyBytes = DefaultMaxBodyBytes;
     bool httpsOnly = false; // refuse plain http, for the address and for every redirect
+    // A PEM file of authorities trusted besides the system's (a backend with an authority of its own); its
+    // certificates are checked all the same. A file without a certificate fails the transfer.
+    std::string extraCaFile;
 
     static constexpr std::size_t DefaultMaxBodyBytes = std::size_t{64} << 20;
 };

@@ -90,6 +90,7 @@ engine::HttpRequest NewRequest(std::string method, std::string url) {
     request.url = std::move(url);
     request.timeoutSeconds = RequestUtil::RequestTimeoutSeconds;
     request.maxBodyBytes = NetSettings::Instance().maxAnswerBytes;
+    NetSettings::Instance().Secure(request);
     return request;
 }
 

@@ -24,6 +24,7 @@ protected:
         EngineTest::SetUp();
         previousId = engine::Device::OverrideUniqueIdentifier(DeviceId);
         OstrelLib::Utils::NetSettings::Instance().backendUrl = backend.BaseUrl();
+        OstrelLib::Utils::NetSettings::Instance().allowLoopbackHttp = true;
     }
     void TearDown() override {
         engine::Device::OverrideUniqueIdentifier(previousId);

@@ -1,0 +1,20 @@
+#include "online/OnlineServices.h"
+
+#include "foundation/net/ConnectivityCheck.h"
+#include "online/net/NetworkCheck.h"
+#include "online/services/OnlineRaceServices.h"
+#include "online/services/OnlineUiServices.h"
+
+namespace Module::Online {
+
+void InstallOnlineServices() {
+    static OnlineUiServices ui;
+    static OnlineRaceServices race;
+    UiOnlineServices::Install(&ui);
+    Module::Core::RaceOnlineServices::Install(&race);
+    OstrelLib::Utils::ConnectivityCheck::Install([](bool required, bool showLoadingUI, bool useManualPortal) {
+        return NetworkCheck::GetStatusWithDialog(required, showLoadingUI, useManualPortal);
+    });
+}
+
+} // namespace Module::Online

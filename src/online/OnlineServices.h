@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Module::Online {
+
+// Installs every service the start-up and online subsystem provides to the subsystems below it: the connection
+// checks of the foundation, the UI and the race core.
+void InstallOnlineServices();
+
+} // namespace Module::Online
