@@ -78,6 +78,10 @@ void BackendServer::Run() {
     server->listen_after_bind();
 }
 
+bool BackendServer::IsRunning() const {
+    return server->is_running();
+}
+
 void BackendServer::Stop() {
     if (server) {
         server->stop();

@@ -39,6 +39,8 @@ public:
     int Bind(const std::string& host, int port);
     // Serves until Stop.
     void Run();
+    // Run has begun serving, so a Stop from now on ends it (a Stop before would be missed).
+    bool IsRunning() const;
     void Stop();
 
     BackendService& Service() { return service; }

@@ -34,6 +34,9 @@ void BackendServerTest::StartServer() {
     backend::AddInfoRoutes(*server);
     port = server->Bind("127.0.0.1", 0);
     serving = std::thread([this] { server->Run(); });
+    while (!server->IsRunning()) {
+        std::this_thread::yield();
+    }
 }
 
 void BackendServerTest::StopServer() {

@@ -1,3 +1,4 @@
+#include "OwnBackend.h"
 #include "ProbeTest.h"
 
 #include "engine/resources/Resources.h"
@@ -35,8 +36,6 @@ protected:
         assets->Deserialize(
             {{"InternetLostDialogPrefab", "ui_InternetLostDialog"}, {"LoadingCoverPrefab", "ui_LoadingCover"}});
         engine::Resources::Adopt<Module::UI::MenuAssets>(Module::UI::MenuAssets::assetName, std::move(assets));
-        pages = std::make_unique<ProbePages>();
-        ProbePages::Use(2);
         Module::Online::InstallOnlineServices();
     }
     void TearDown() override {
@@ -46,6 +45,7 @@ protected:
         UiOnlineServices::Install(nullptr);
         Module::Core::RaceOnlineServices::Install(nullptr);
         pages.reset();
+        own.reset();
         OverlayTest::TearDown();
         ProbePages::ForgetShared();
     }
@@ -54,10 +54,33 @@ protected:
     static UIOstrelButton& Retry() { return *InternetLostDialog::current()->retryButton; }
     static std::string RetryText() { return Retry().label->Text(); }
 
+    // Presses retry and follows its countdown to the check.
+    void RetryAndCountDown() {
+        Retry().OnClickListener.Invoke();
+        std::vector<std::string> shown;
+        for (int second = 0; second < 3; ++second) {
+            StepSeconds(second == 0 ? 0.5f : 1.0f);
+            shown.push_back(RetryText());
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
+        StepSeconds(1.0f);
+        EXPECT_EQ(RetryText(), "CHECKING...");
+    }
+    // Waits for a failed retry to offer itself again.
+    void RetryFails() {
+        RetryAndCountDown();
+        ASSERT_TRUE(RunUntil([&] { return Retry().IsInteractable(); })) << "offline still: retry again";
+        EXPECT_EQ(RetryText(), "RETRY");
+        StepSeconds(1.5f); // past the run's flag
+    }
+
     std::unique_ptr<ProbePages> pages;
+    std::unique_ptr<OwnBackend> own;
 };
 
 TEST_F(NetworkDialogTest, ARequiredCheckHoldsItsCallerUntilTheRetryFindsTheNetwork) {
+    pages = std::make_unique<ProbePages>();
+    ProbePages::Use(2);
     pages->Failing(0);
     bool coverDuringProbe = false;
     bool lockedDuringProbe = false;
@@ -76,25 +99,32 @@ TEST_F(NetworkDialogTest, ARequiredCheckHoldsItsCallerUntilTheRetryFindsTheNetwo
     ASSERT_TRUE(RunUntil([&] { return second.IsCompleted(); }));
     EXPECT_FALSE(second.Result()) << "no second dialog";
 
-    Retry().OnClickListener.Invoke();
-    std::vector<std::string> shown;
-    for (int second = 0; second < 3; ++second) {
-        StepSeconds(second == 0 ? 0.5f : 1.0f);
-        shown.push_back(RetryText());
-    }
-    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
-    StepSeconds(1.0f);
-    EXPECT_EQ(RetryText(), "CHECKING...");
-    ASSERT_TRUE(RunUntil([&] { return Retry().IsInteractable(); })) << "offline still: retry again";
-    EXPECT_EQ(RetryText(), "RETRY");
+    RetryFails();
     EXPECT_FALSE(check.IsCompleted());
 
     pages->Passing(0);
-    StepSeconds(1.5f); // past the last run's flag
     Retry().OnClickListener.Invoke();
     ASSERT_TRUE(RunUntil([&] { return check.IsCompleted(); }));
     EXPECT_EQ(InternetLostDialog::current(), nullptr);
     EXPECT_FALSE(check.Result()) << "the probe's own result; no second probe follows the dialog";
+}
+
+TEST_F(NetworkDialogTest, TheBackendStoppedAndStartedAgain) {
+    own = std::make_unique<OwnBackend>();
+    own->UseFromGame();
+    own->Stop();
+    auto check = NetworkCheck::GetStatusWithDialog(true);
+    ASSERT_TRUE(RunUntil([&] { return InternetLostDialog::current() != nullptr; }));
+    RetryFails();
+    EXPECT_FALSE(check.IsCompleted());
+
+    own->Start();
+    RetryAndCountDown();
+    ASSERT_TRUE(RunUntil([&] { return check.IsCompleted(); }));
+    EXPECT_EQ(InternetLostDialog::current(), nullptr);
+    auto after = NetworkCheck::CheckStatusSilent();
+    ASSERT_TRUE(after.IsCompleted()) << "the retry's answer is fresh";
+    EXPECT_TRUE(after.Result());
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "server/BackendServer.h"
+#include "server/BackendStore.h"
+#include "support/TempFolder.h"
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace online_tests {
+
+// The game's own backend on 127.0.0.1 with its state in a temporary folder, serving its public pages; it can be
+// stopped and started again on the same port, as a network that goes and comes back.
+class OwnBackend {
+public:
+    OwnBackend();
+    ~OwnBackend();
+    OwnBackend(const OwnBackend&) = delete;
+    OwnBackend& operator=(const OwnBackend&) = delete;
+
+    void Start();
+    void Stop();
+
+    std::string BaseUrl() const { return "https://127.0.0.1:" + std::to_string(port); }
+    std::string CaFile() const;
+    // Points the game's settings at it, trusting its authority.
+    void UseFromGame() const;
+
+private:
+    testing_support::TempFolder state;
+    std::unique_ptr<backend::BackendStore> store;
+    std::unique_ptr<backend::BackendService> service;
+    std::unique_ptr<backend::BackendServer> server;
+    std::thread serving;
+    int port = 0;
+};
+
+} // namespace online_tests
