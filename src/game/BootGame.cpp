@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "foundation/FoundationComponents.h"
 #include "game/BootScene.h"
+#include "modes/ModesServices.h"
 #include "online/OnlineServices.h"
 #include "race/RaceComponents.h"
 #include "race/racers/RacerCarService.h"
@@ -28,6 +29,7 @@ void BootGame(const BootOptions& options) {
     engine::ComponentRegistry::Register<BootScene>(BootScene::TypeName);
     Module::Cars::CarCatalogueService::Install();
     Module::Core::RacerCarService::Install();
+    Module::Core::ModesServices::Install();
     EngineDeviceServices::Install();
     Module::Localization::LocalizationService::Install();
     PlayerInputSettings::Install();

@@ -3,24 +3,20 @@
 #include "cars/catalogue/Car.h"
 #include "cars/catalogue/CarDB.h"
 #include "cars/controller/CarController.h"
+#include "cars/controller/Driver.h"
 #include "data/PlayerDB.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/resources/Resources.h"
 #include "engine/time/GameFrame.h"
 #include "race/flow/Chapter.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/GameManager.h"
 #include "race/flow/RaceModeSeam.h"
 #include "race/racers/RacerPlayer.h"
-#include "race/types/Championship.h"
-#include "race/types/Drift.h"
-#include "race/types/Endurance.h"
 #include "race/types/GameModeCarServices.h"
-#include "race/types/Rallycross.h"
-#include "race/types/TimeTrial.h"
-#include "race/types/VS.h"
+#include "race/types/GameType.h"
+#include "race/types/GameTypeAssets.h"
 #include "tools/CatalogueCar.h"
 #include "tools/StandInRaceHud.h"
 #include "tools/StandInRenderManager.h"
@@ -41,17 +37,17 @@ constexpr float StallDistance = 1.0f;
 Core::GameType* LoadType(RaceTypeKind kind) {
     switch (kind) {
     case RaceTypeKind::Championship:
-        return engine::Resources::Load<Core::Championship>("GameType_Championship");
+        return Core::GameTypeAssets::Load("GameType_Championship");
     case RaceTypeKind::Drift:
-        return engine::Resources::Load<Core::Drift>("GameType_Drift");
+        return Core::GameTypeAssets::Load("GameType_Drift");
     case RaceTypeKind::TimeTrial:
-        return engine::Resources::Load<Core::TimeTrial>("GameType_TimeTrial");
+        return Core::GameTypeAssets::Load("GameType_TimeTrial");
     case RaceTypeKind::Rallycross:
-        return engine::Resources::Load<Core::Rallycross>("GameType_Rallycross");
+        return Core::GameTypeAssets::Load("GameType_Rallycross");
     case RaceTypeKind::Endurance:
-        return engine::Resources::Load<Core::Endurance>("GameType_Endurance");
+        return Core::GameTypeAssets::Load("GameType_Endurance");
     case RaceTypeKind::VS:
-        return engine::Resources::Load<Core::VS>("GameType_VS");
+        return Core::GameTypeAssets::Load("GameType_VS");
     }
     return nullptr;
 }
@@ -182,6 +178,7 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     Core::RaceModeSeam::current = mode.get();
     elapsed = 0.0f;
     frames = 0;
+    autopilotDriving = false;
     timeLimit = setup.timeLimit;
     manager->ChangeGamePhase(Phase::MODE_CREATED);
     manager->ChangeGamePhase(Phase::LEVEL_LOADING);
@@ -192,7 +189,21 @@ void GameRace::Step() {
     engine::GameFrame::Run(1);
     elapsed += engine::GameFrame::Seconds();
     ++frames;
+    TakeThePlayersWheel();
     FollowRacers();
+}
+
+void GameRace::TakeThePlayersWheel() {
+    // The start hands the player's car to the player; nobody holds the controls, so the autopilot drives it, from
+    // the end of the frame the race started in.
+    if (autopilotDriving || GamePhase() != Phase::START) {
+        return;
+    }
+    const Core::RacerPlayer* player = Core::RacerPlayer::Existing();
+    if (CarController* car = player ? player->controller.Get() : nullptr) {
+        car->ChangeDriver(Driver::AutoPilot);
+        autopilotDriving = true;
+    }
 }
 
 void GameRace::FollowRacers() {

@@ -81,7 +81,8 @@ struct RaceCarState {
 
 // One race run headless through the real race core: the game manager's phases from MODE_CREATED, the scene load, a
 // race type with its scene objects, the player's racer on the autopilot, the track's triggers and the finish, with
-// a stand-in game mode, HUD and render manager. The game must be booted; the race takes its stand-ins down with it.
+// a stand-in game mode over the modes' base, HUD and render manager. The game must be booted; the race takes its
+// stand-ins down with it.
 class GameRace {
 public:
     GameRace();
@@ -125,6 +126,8 @@ private:
 
     // Follows each racer's progress and recoveries from the step its car exists.
     void FollowRacers();
+    // Puts the player's car on the autopilot once the race has started.
+    void TakeThePlayersWheel();
 
     std::unique_ptr<Chapters::Chapter> chapter;
     // The race type's settings asset, loaded by name.
@@ -136,6 +139,7 @@ private:
     float elapsed = 0.0f;
     int frames = 0;
     float timeLimit = 0.0f;
+    bool autopilotDriving = false;
 };
 
 } // namespace Module::Cars

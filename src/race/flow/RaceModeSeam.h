@@ -61,11 +61,21 @@ public:
     virtual const Chapters::ChapterVariant* chapter() const;
     // The race clock: seconds since the start, as the cars time their racers.
     virtual float LapTimer() const { return 0.0f; }
-    virtual Difficulty difficulty() const { return Difficulty::Easy; }
+    virtual Difficulty RaceDifficulty() const { return Difficulty::Easy; }
     // The car level the race is balanced for; -1 when none.
-    virtual int requiredCarLevel() const { return -1; }
+    virtual int RequiredCarLevel() const { return -1; }
     // The index of the race within the current event.
-    virtual int raceIndex() const { return 0; }
+    virtual int RaceIndex() const { return 0; }
+    // The player's car is below the required level.
+    virtual bool IsHardRace() const { return false; }
+    // A versus mode's rank race.
+    virtual bool IsRankMatch() const { return false; }
+    virtual bool IsBonusMode() const { return false; }
+    // The mode sends the car to the repair, given the car's repair-required games count.
+    virtual bool ForceRepair(int repairGamesNum) {
+        (void)repairGamesNum;
+        return false;
+    }
     // The lowest rank that still wins the race.
     virtual int GetMinWinRank() const { return 1; }
     // A versus race shows its explanation overlay: in the career, events and versus modes until the player has
@@ -83,7 +93,7 @@ public:
     // The versus race type's rival; null when the race type is not a versus race.
     virtual const Racer* VSRival() const { return nullptr; }
     // Destroys the versus race type's rival car; nothing when the race type is not a versus race.
-    virtual void DestroyVSRival() {}
+    virtual void DestroyRival() {}
     // The race type's racers, the player's among them; empty without a race type.
     virtual std::vector<Racer*> Racers();
     // Readies the interstitial advert shown after the race.

@@ -32,7 +32,7 @@ void Podium::Activate() {
     GetSceneObject().SetActive(true);
     FindParts();
     if (RaceModeSeam::current) {
-        RaceModeSeam::current->DestroyVSRival();
+        RaceModeSeam::current->DestroyRival();
     }
     if (RacerPlayer* player = RacerPlayer::Existing(); player && player->controller) {
         player->controller->SetPlayerForPodium(spawnpoint.Get());

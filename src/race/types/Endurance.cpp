@@ -85,7 +85,7 @@ bool Endurance::TutorialCondition() const {
         return !misc.tutorial_EventsEndurance;
     }
     if (RaceModeSeam::IsCareerMode()) {
-        switch (RaceModeSeam::current->raceIndex()) {
+        switch (RaceModeSeam::current->RaceIndex()) {
         case 0:
             return !misc.tutorial_CareerEndurance1;
         case 1:

@@ -1,9 +1,7 @@
 #include "race/types/GameModeCarServices.h"
 
-#include "cars/catalogue/Car.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/RaceModeSeam.h"
-#include "race/racers/RacerPlayer.h"
 #include "race/types/Drift.h"
 #include "race/types/GameType.h"
 
@@ -78,17 +76,27 @@ int GameModeCarServices::TargetLaps() {
 }
 
 Difficulty GameModeCarServices::RaceDifficulty() {
-    return RaceModeSeam::current ? RaceModeSeam::current->difficulty() : GameModeServices::RaceDifficulty();
+    return RaceModeSeam::current ? RaceModeSeam::current->RaceDifficulty() : GameModeServices::RaceDifficulty();
 }
 
 int GameModeCarServices::RequiredCarLevel() {
-    return RaceModeSeam::current ? RaceModeSeam::current->requiredCarLevel() : -1;
+    return RaceModeSeam::current ? RaceModeSeam::current->RequiredCarLevel() : -1;
 }
 
 bool GameModeCarServices::IsHardRace() {
-    const RacerPlayer* player = RacerPlayer::Existing();
-    const Cars::Car* car = player ? player->car : nullptr;
-    return car && car->GetUpgradeLevel() < RequiredCarLevel();
+    return RaceModeSeam::current && RaceModeSeam::current->IsHardRace();
+}
+
+bool GameModeCarServices::IsRankMatch() {
+    return RaceModeSeam::current && RaceModeSeam::current->IsRankMatch();
+}
+
+bool GameModeCarServices::IsBonusMode() {
+    return RaceModeSeam::current && RaceModeSeam::current->IsBonusMode();
+}
+
+bool GameModeCarServices::ForceRepair(int repairGamesNum) {
+    return RaceModeSeam::current && RaceModeSeam::current->ForceRepair(repairGamesNum);
 }
 
 bool GameModeCarServices::GhostRivals() {

@@ -27,6 +27,9 @@ public:
     Difficulty RaceDifficulty() override;
     int RequiredCarLevel() override;
     bool IsHardRace() override;
+    bool IsRankMatch() override;
+    bool IsBonusMode() override;
+    bool ForceRepair(int repairGamesNum) override;
     bool GhostRivals() override;
 
 private:

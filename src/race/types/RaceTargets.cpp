@@ -16,7 +16,7 @@ const Cars::CarSpeedGroupSettings& RaceTargets::PlayerSpeedProfile() {
 }
 
 int RaceTargets::RequiredCarLevel() {
-    return RaceModeSeam::current ? RaceModeSeam::current->requiredCarLevel() : -1;
+    return RaceModeSeam::current ? RaceModeSeam::current->RequiredCarLevel() : -1;
 }
 
 void RaceTargets::SetPenaltyTimes(const std::vector<Racer*>& racers, const Chapters::ChapterVariant* chapter) {

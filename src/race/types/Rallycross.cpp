@@ -67,7 +67,7 @@ bool Rallycross::TutorialCondition() const {
         return !misc.tutorial_EventsRX;
     }
     if (RaceModeSeam::IsCareerMode()) {
-        switch (RaceModeSeam::current->raceIndex()) {
+        switch (RaceModeSeam::current->RaceIndex()) {
         case 0:
             return !misc.tutorial_CareerRX1;
         case 1:

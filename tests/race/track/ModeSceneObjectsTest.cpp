@@ -43,7 +43,7 @@ class FakeMode : public RaceModeSeam, public Module::Core::RaceEventModeSeam {
 public:
     std::vector<Racer*> Racers() override { return racers; }
     void PrepareInterstitial() override { ++interstitials; }
-    void DestroyVSRival() override { ++rivalsDestroyed; }
+    void DestroyRival() override { ++rivalsDestroyed; }
     bool ConfettiActive() override { return confetti; }
 
     std::vector<Racer*> racers;

@@ -24,7 +24,7 @@ namespace race_test {
 class TypeMode : public Module::Core::RaceModeSeam {
 public:
     Module::Core::GameType* CurrentGameType() const override { return type; }
-    int requiredCarLevel() const override { return 0; }
+    int RequiredCarLevel() const override { return 0; }
     Module::Core::GameType* type = nullptr;
 };
 

@@ -50,7 +50,7 @@ public:
     bool IsCareerGameMode() const override { return career; }
     bool IsEventsGameMode() const override { return events; }
     bool IsVSGameMode() const override { return versus; }
-    int raceIndex() const override { return index; }
+    int RaceIndex() const override { return index; }
     int GetMinWinRank() const override { return minWinRank; }
 
     bool career = false;
