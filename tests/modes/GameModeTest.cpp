@@ -1,4 +1,5 @@
 #include "modes/GameMode.h"
+#include "cars/catalogue/Car.h"
 #include "data/PlayerDB.h"
 #include "engine/time/Time.h"
 #include "modes/ModesFixture.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -199,14 +201,15 @@ TEST_F(GameModeTest, ClassTestsHoldForTheRaceTypesClasses) {
 }
 
 TEST_F(GameModeTest, TheRaceClockRunsOnlyWhileRacing) {
-    mode.OnUpdate(1.0f);
+    const float frame = FrameTime();
+    mode.OnUpdate(frame);
     EXPECT_FLOAT_EQ(mode.lapTimer, 0.0f) << "without a game manager";
     Module::Core::GameManager& manager = CreateManager();
     float expected = 0.0f;
     for (const Phase phase : {Phase::LEVEL_LOADED, Phase::COUNT_DOWN, Phase::START, Phase::FINISH, Phase::LOAD_MENU}) {
         manager.phase = phase;
-        mode.OnUpdate(0.5f);
-        expected += phase == Phase::START || phase == Phase::FINISH ? 0.5f : 0.0f;
+        mode.OnUpdate(frame);
+        expected += phase == Phase::START || phase == Phase::FINISH ? frame : 0.0f;
         EXPECT_FLOAT_EQ(mode.lapTimer, expected) << static_cast<int>(phase);
     }
 }
@@ -220,6 +223,54 @@ TEST_F(GameModeTest, WithoutDirtColoursARivalIsCleanAndWithThemItTakesOne) {
     }
     GameMode::current = nullptr;
     EXPECT_EQ(GameMode::GetRandomBodyDirtColor(), engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(GameModeTest, TheDifficultyIsEasyWithoutALevelACarOrAMode) {
+    mode.Run(&Type("GameType_Championship"));
+    Module::Core::RacerPlayer::Current().car = &OwnedCar(ClassicCarId, 100);
+    const int upgrade = Module::Core::RacerPlayer::Current().car->GetUpgradeLevel();
+    struct Row {
+        const char* what;
+        std::int8_t level;
+        bool withCar;
+        bool current;
+        Module::Core::Difficulty expected;
+    };
+    using enum Module::Core::Difficulty;
+    const std::vector<Row> rows{
+        {"no required level", -1, true, true, Easy},
+        {"no car", static_cast<std::int8_t>(upgrade + 3), false, true, Easy},
+        {"no current mode", static_cast<std::int8_t>(upgrade + 3), true, false, Easy},
+        {"three levels below", static_cast<std::int8_t>(upgrade + 3), true, true, Imposible},
+        {"one level below", static_cast<std::int8_t>(upgrade + 1), true, true, Hard},
+        {"at the level", static_cast<std::int8_t>(upgrade), true, true, Medium},
+    };
+    const Module::Cars::Car* car = Module::Core::RacerPlayer::Current().car;
+    for (const Row& row : rows) {
+        Module::Core::RacerPlayer::Current().car = row.withCar ? car : nullptr;
+        GameMode::current = row.current ? &mode : nullptr;
+        mode.difficulty = Module::Core::Difficulty::Hard;
+        mode.SetDifficulty(row.level);
+        EXPECT_EQ(mode.requiredCarLevel, row.level) << row.what;
+        EXPECT_EQ(mode.difficulty, row.expected) << row.what;
+        EXPECT_EQ(mode.IsHardRace(), row.withCar && upgrade < row.level) << row.what;
+    }
+    GameMode::current = &mode;
+    Module::Core::RacerPlayer::Current().car = car;
+    mode.requiredCarLevel = static_cast<std::int8_t>(upgrade + 1);
+    GameMode::OnCarSelected();
+    EXPECT_EQ(mode.difficulty, Hard) << "a picked car decides again";
+}
+
+TEST_F(GameModeTest, ACareerRaceAgainstRivalsAtTheStartOfTheCareerIsEasy) {
+    mode.Run(&Type("GameType_Rallycross"));
+    mode.career = true;
+    Module::Core::RacerPlayer::Current().car = &OwnedCar(ClassicCarId, 100);
+    const auto level = static_cast<std::int8_t>(Module::Core::RacerPlayer::Current().car->GetUpgradeLevel());
+    ASSERT_LE(level, 1);
+    PlayerDB::Games().completedSeasons = 0;
+    mode.SetDifficulty(level);
+    EXPECT_EQ(mode.difficulty, Module::Core::Difficulty::Easy);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "modes/ModeDB.h"
+#include "data/services/ProgressionServices.h"
 #include "engine/core/Json.h"
 #include "engine/resources/Resources.h"
 #include "modes/GameModeClasses.h"
 #include "modes/ModesFixture.h"
+#include "modes/ModesServices.h"
 #include "modes/TestGameMode.h"
 #include "support/LogCapture.h"
 
@@ -128,6 +130,16 @@ TEST_F(ModeDBTest, AModeAssetWhoseClassIsNotBuiltIsLeftOutAndSaidSo) {
     EXPECT_TRUE(log.Contains("NoSuchMode"));
     ASSERT_EQ(db.gameTypes.size(), 1u);
     EXPECT_TRUE(log.Contains("GameType_Nothing"));
+}
+
+TEST_F(ModeDBTest, ThePlayerDataReloadResetsTheModesThroughTheInstalledService) {
+    ModeDB& db = MadeDB();
+    ProbeMode& listed = Asset<ProbeMode>("Listed");
+    listed.raceIndex = 4;
+    db.gameModes = {&listed};
+    Module::Core::ModesServices::Install();
+    ProgressionServices::Current().ResetModeCache();
+    EXPECT_EQ(listed.raceIndex, 0);
 }
 
 } // namespace
