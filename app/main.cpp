@@ -7,14 +7,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Application.h"
+#include "engine/net/Http.h"
 #include "engine/time/GameFrame.h"
 #include "engine/time/Time.h"
 #include "game/BootGame.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -26,7 +29,14 @@ int RunHeadless(int frames) {
         engine::Log::Error("The boot scene could not be loaded; is content/ complete?");
         return 1;
     }
-    engine::GameFrame::Run(frames);
+    // Frames run back to back, but while a transfer is in flight real time catches up with each frame, so the game's
+    // time-outs give the network the time they say.
+    for (int frame = 0; frame < frames; ++frame) {
+        engine::GameFrame::Run();
+        if (engine::Http::InFlight() > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(engine::GameFrame::Seconds()));
+        }
+    }
     const engine::Scene* scene = engine::SceneManager::GetActiveScene();
     std::printf("Ran %lld frames (%.2f s of game time) in scene '%s' with %d objects.\n",
                 static_cast<long long>(engine::Time::FrameCount()), engine::Time::GameTime(),

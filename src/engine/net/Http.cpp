@@ -18,9 +18,12 @@ Http::Transport CurrentTransport() {
 
 Http::CancelLink::CancelLink(std::shared_ptr<std::atomic<bool>> flag, CancellationToken token)
     : token(std::move(token)), flag(std::move(flag)),
-      registration(this->token.Register([target = this->flag] { target->store(true); })) {}
+      registration(this->token.Register([target = this->flag] { target->store(true); })) {
+    ++inFlight;
+}
 
 Http::CancelLink::~CancelLink() {
+    --inFlight;
     token.Unregister(registration);
     flag->store(true);
 }

@@ -30,6 +30,9 @@ public:
     // Replaces the transport (an empty one restores libcurl); returns the previous one so a scope can restore it.
     static Transport SetTransport(Transport transport);
 
+    // Transfers awaited now. Main thread only.
+    static int InFlight() { return inFlight; }
+
 private:
     // The transfer of `request` through the current transport, watching `cancelFlag`.
     static std::function<HttpResponse()> Transfer(HttpRequest request, std::shared_ptr<std::atomic<bool>> cancelFlag);
@@ -48,6 +51,8 @@ private:
         std::shared_ptr<std::atomic<bool>> flag;
         std::uint64_t registration;
     };
+
+    static inline int inFlight = 0;
 
     template <typename T>
     static Task<T> AwaitTransfer(std::function<T()> work, std::shared_ptr<std::atomic<bool>> flag,

@@ -58,9 +58,11 @@ TEST_F(HttpTest, ACancelledTokenEndsTheTransferAsCancelled) {
     engine::CancellationTokenSource source;
     auto task = engine::Http::Send(Get(backend.BaseUrl() + "/slow"), source.Token());
     RunFrames(3);
+    EXPECT_EQ(engine::Http::InFlight(), 1);
     source.Cancel();
 
     EXPECT_EQ(Finish(task).error, HttpTransportError::Cancelled);
+    EXPECT_EQ(engine::Http::InFlight(), 0);
 }
 
 TEST_F(HttpTest, AReplacedTransportCarriesTheRequestUntilRestored) {
