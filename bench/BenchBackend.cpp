@@ -57,15 +57,9 @@ private:
         service = std::make_unique<backend::BackendService>(
             *store, config, [] { return static_cast<std::int64_t>(std::time(nullptr)); });
         server = std::make_unique<backend::BackendServer>(*service, folder / "tls", ServerFolder / "content");
-        backend::AddAuthRoutes(*server);
-        backend::AddAccountRoutes(*server);
-        backend::AddReportRoutes(*server);
-        backend::AddInfoRoutes(*server);
+        server->AddAllRoutes();
         port = server->Bind("127.0.0.1", 0);
-        serving = std::thread([this] { server->Run(); });
-        while (!server->IsRunning()) {
-            std::this_thread::yield();
-        }
+        serving = server->RunInThread();
     }
     ~BenchServer() {
         server->Stop();

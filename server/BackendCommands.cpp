@@ -113,10 +113,7 @@ int Serve(const CommandLine& line) {
     BackendStore store = OpenStore(line);
     BackendService service(store, config, Now);
     BackendServer server(service, TlsFolder(line), ProgramFolder(line, "content"));
-    AddAuthRoutes(server);
-    AddAccountRoutes(server);
-    AddReportRoutes(server);
-    AddInfoRoutes(server);
+    server.AddAllRoutes();
     const std::string host = line.Option("host", "127.0.0.1");
     const int port = server.Bind(host, static_cast<int>(line.Number("port", 0)));
     if (const auto portFile = line.Option("port-file")) {

@@ -74,6 +74,21 @@ int BackendServer::Bind(const std::string& host, int port) {
     return bound;
 }
 
+void BackendServer::AddAllRoutes() {
+    AddAuthRoutes(*this);
+    AddAccountRoutes(*this);
+    AddReportRoutes(*this);
+    AddInfoRoutes(*this);
+}
+
+std::thread BackendServer::RunInThread() {
+    std::thread serving([this] { Run(); });
+    while (!IsRunning()) {
+        std::this_thread::yield();
+    }
+    return serving;
+}
+
 void BackendServer::Run() {
     server->listen_after_bind();
 }

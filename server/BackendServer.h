@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace httplib {
 class SSLServer;
@@ -37,8 +38,12 @@ public:
 
     // Binds `host` and `port` (0: a free one); the port bound. Throws when it cannot.
     int Bind(const std::string& host, int port);
+    // Adds every route group.
+    void AddAllRoutes();
     // Serves until Stop.
     void Run();
+    // Serves on a thread of its own, returned once it runs (Stop then ends it; join the thread after).
+    std::thread RunInThread();
     // Run has begun serving, so a Stop from now on ends it (a Stop before would be missed).
     bool IsRunning() const;
     void Stop();

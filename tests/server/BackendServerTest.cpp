@@ -28,15 +28,9 @@ void BackendServerTest::StartServer() {
     store = std::make_unique<backend::BackendStore>(TestDatabase::Open(state.Path()), ServerFolder() + "/migrations");
     service = std::make_unique<backend::BackendService>(*store, config, [this] { return now.load(); });
     server = std::make_unique<backend::BackendServer>(*service, state.Path() / "tls", ServerFolder() + "/content");
-    backend::AddAuthRoutes(*server);
-    backend::AddAccountRoutes(*server);
-    backend::AddReportRoutes(*server);
-    backend::AddInfoRoutes(*server);
+    server->AddAllRoutes();
     port = server->Bind("127.0.0.1", 0);
-    serving = std::thread([this] { server->Run(); });
-    while (!server->IsRunning()) {
-        std::this_thread::yield();
-    }
+    serving = server->RunInThread();
 }
 
 void BackendServerTest::StopServer() {

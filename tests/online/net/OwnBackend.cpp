@@ -28,10 +28,7 @@ void OwnBackend::Start() {
     server = std::make_unique<backend::BackendServer>(*service, state.Path() / "tls", ServerFolder + "/content");
     backend::AddInfoRoutes(*server);
     port = server->Bind("127.0.0.1", port);
-    serving = std::thread([this] { server->Run(); });
-    while (!server->IsRunning()) {
-        std::this_thread::yield();
-    }
+    serving = server->RunInThread();
 }
 
 void OwnBackend::Stop() {
