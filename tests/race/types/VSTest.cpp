@@ -2,16 +2,20 @@
 #include "RivalRaceFixture.h"
 #include "data/PlayerDB.h"
 #include "engine/math/Random.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "foundation/events/Callbacks.h"
+#include "race/flow/ChapterDB.h"
 #include "race/flow/RaceHudServices.h"
 #include "race/types/IVSCarPath.h"
+#include "support/LogCapture.h"
 #include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using Module::Core::Phase;
@@ -234,6 +238,23 @@ TEST_F(VSTest, ARivalFromANotificationIsKeptAndASecondShowMatchAddsNothing) {
     EXPECT_EQ(type.Rival->username, "Notified");
     EXPECT_EQ(type.GetRacers(), (std::vector<Racer*>{&RacerPlayer::Current(), notified}));
     EXPECT_EQ(type.vsCarPathInstance.Get(), &path);
+}
+
+TEST_F(VSTest, TheMatchTakesTheNextTrackOfTheRotationAndNoneFromAnEmptyOne) {
+    PlayerDB::Games().lastVsChapterIndex = -1;
+    type.chapter = nullptr;
+    type.ShowMatch();
+    ASSERT_NE(type.chapter, nullptr);
+    EXPECT_EQ(type.chapter, Module::Chapters::ChapterDB::Instance().vsChapters.front());
+    EXPECT_EQ(PlayerDB::Games().lastVsChapterIndex, 0);
+
+    engine::Resources::Adopt<Module::Chapters::ChapterDB>(Module::Chapters::ChapterDB::AssetName(),
+                                                          std::make_unique<Module::Chapters::ChapterDB>());
+    type.chapter = nullptr;
+    testing_support::LogCapture log;
+    type.ShowMatch();
+    EXPECT_EQ(type.chapter, nullptr) << "the level load then fails and the game goes back to the menus";
+    EXPECT_TRUE(log.Contains("versus rotation is empty"));
 }
 
 TEST_F(VSTest, TheRivalDrivesInTwoSecondsAfterTheMatchScreenInTheCareerAndFourToSevenSecondsElsewhere) {
