@@ -14,18 +14,23 @@
 #include "engine/ui/UICamera.h"
 #include "foundation/net/NetSettings.h"
 #include "game/BootGame.h"
+#include "online/net/NetChecker.h"
+#include "online/net/NetworkCheck.h"
 #include "race/flow/GameManager.h"
 #include "support/LocalBackend.h"
 #include "support/TempDataFolderEnvironment.h"
 #include "support/TempFolder.h"
+#include "ui/overlays/InternetLostDialog.h"
 #include "ui/overlays/NoActonDialog.h"
 #include "ui/overlays/PopupMenu.h"
 #include "ui/widgets/UIOstrelButton.h"
+#include "ui/widgets/UIOstrelLabel.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,6 +40,7 @@ namespace {
 [[maybe_unused]] testing::Environment* const dataFolder =
     testing::AddGlobalTestEnvironment(new testing_support::TempDataFolderEnvironment);
 
+using Module::UI::InternetLostDialog;
 using Module::UI::PopupMenu;
 
 struct Rgb {
@@ -97,11 +103,14 @@ protected:
     }
     // The sound output keeps the wall clock, as the window's own loop does: a game frame per frame length of real
     // time, or a short sound ends in game time before the output has played it.
-    void RunFramesInRealTime(double seconds) {
+    void RunFramesInRealTime(double seconds, const std::function<void()>& eachFrame = {}) {
         const double frame = engine::GameFrame::Seconds();
         const double end = SecondsSinceOpen() + seconds;
         for (double next = SecondsSinceOpen(); next < end; next += frame) {
             RunFrames(1);
+            if (eachFrame) {
+                eachFrame();
+            }
             const double wait = next + frame - SecondsSinceOpen();
             if (wait > 0.0) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -151,6 +160,50 @@ TEST_F(GameWindowTest, ADialogIsDrawnOverTheMenuSceneAndItsButtonClicksWithASoun
     const double onset = heard.Onset(0.02f, clickedAt);
     EXPECT_GE(onset, clickedAt);
     EXPECT_GT(heard.Rms(onset, onset + 0.05), 0.02f) << "the click is heard";
+}
+
+// The network goes while the game asks for it: the no-connection dialog holds the caller, its retry counts down,
+// checks and fails with the error sound; with the network back, the retry closes it and the caller goes on.
+TEST_F(GameWindowTest, TheNoConnectionDialogHoldsARequiredCheckUntilTheNetworkIsBack) {
+    const auto answer = [this](const std::string& body) {
+        backendStandIn.On("GET", "/connection_check.html", [body](const auto&) {
+            return testing_support::BackendAnswer{200, body};
+        });
+    };
+    answer(""); // an empty check page is no answer
+    Module::Online::NetChecker::SetOnline(false);
+    auto check = Module::Online::NetworkCheck::GetStatusWithDialog(true);
+    RunFramesInRealTime(1.0);
+    InternetLostDialog* dialog = InternetLostDialog::current();
+    ASSERT_NE(dialog, nullptr);
+    Module::UI::UIOstrelButton& retry = *dialog->retryButton;
+    const engine::Vector2 button = OnScreen(retry, Screenshot()->Height());
+
+    backend_test::PushMouseClick(static_cast<int>(button.x), static_cast<int>(button.y));
+    std::vector<std::string> shown{retry.label->Text()};
+    double checkedAt = 0;
+    RunFramesInRealTime(5.0, [&] {
+        if (retry.label->Text() != shown.back()) {
+            shown.push_back(retry.label->Text());
+            checkedAt = shown.back() == "CHECKING..." ? SecondsSinceOpen() : checkedAt;
+        }
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"RETRY", "3", "2", "1", "CHECKING...", "RETRY"}));
+    EXPECT_TRUE(retry.IsInteractable()) << "offline still: retry again";
+    EXPECT_FALSE(check.IsCompleted());
+
+    answer("ok");
+    backend_test::PushMouseClick(static_cast<int>(button.x), static_cast<int>(button.y));
+    RunFramesInRealTime(4.5);
+    EXPECT_EQ(InternetLostDialog::current(), nullptr);
+    ASSERT_TRUE(check.IsCompleted()) << "the caller goes on";
+
+    window.reset(); // the sound output finishes its file
+    std::string error;
+    const backend_test::Recording heard = backend_test::WaveOutput::Read(error);
+    ASSERT_TRUE(error.empty()) << error;
+    const double onset = heard.Onset(0.02f, checkedAt);
+    EXPECT_LT(onset, checkedAt + 1.5) << "the error sound after the failed check";
 }
 
 } // namespace
