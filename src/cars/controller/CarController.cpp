@@ -118,6 +118,7 @@ void CarController::OnCreate() {
     gamePhase = Core::GameManagerServices::Current().GamePhase();
     Core::GameManagerServices::OnGamePhaseChanged.Add(this, &CarController::OnGamePhaseChanged);
     InputManager::OnDrivingOptionsChanged.Add(this, &CarController::RefreshTuning);
+    PlayerDB::OnAssistStateChanged.Add(this, &CarController::RefreshTuning);
     RefreshTuning();
 }
 
@@ -129,6 +130,7 @@ void CarController::RefreshTuning() {
     tuning.tilt = InputManager::TiltActive();
     tuning.autoThrottle = InputManager::AutoThrottle();
     tuning.autoHandbrake = InputManager::AutoHandbrake();
+    tuning.assists = PlayerDB::Settings().assists;
     const TrackView* track = TrackView::Current();
     tuning.onTrack = track != nullptr;
     tuning.offroadCheckEnabled = track && track->offroadCheckEnabled;
@@ -141,6 +143,7 @@ void CarController::OnDestroy() {
     Core::GameManagerServices::OnGameWillResume.Remove(this, &CarController::OnGameWillResume);
     Core::GameManagerServices::OnGamePhaseChanged.Remove(this, &CarController::OnGamePhaseChanged);
     InputManager::OnDrivingOptionsChanged.Remove(this, &CarController::RefreshTuning);
+    PlayerDB::OnAssistStateChanged.Remove(this, &CarController::RefreshTuning);
     visuals->Release();
     if (IsPlayer()) {
         InputManager::RunOnTurboClick.Clear();

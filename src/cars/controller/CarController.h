@@ -6,6 +6,7 @@
 #include "cars/controller/FinishStyle.h"
 #include "cars/controller/ICar.h"
 #include "cars/controller/RaceState.h"
+#include "cars/presentation/CarReading.h"
 #include "cars/race/Difficulty.h"
 #include "cars/race/DriftGate.h"
 #include "cars/race/GamePhase.h"
@@ -124,6 +125,8 @@ public:
 
     // The start ramp owns ParticleFactor while this is set.
     bool visualsManipulating = false;
+    // Set and cleared by the race start's manual-rev control: the engine revs and the wheels spin on the spot.
+    bool manualRevRunning = false;
     // The physics step's sweep ahead hit something that is not road.
     bool willCollide = false;
     bool isCollidingBarrier = false;
@@ -239,6 +242,8 @@ public:
     void OnFixedUpdate() override;
     // The player's driving options and the track's rules as the modules read them.
     const CarTuning& Tuning() const { return tuning; }
+    // What presentation reads of the car this frame.
+    const CarReading& Reading() const { return reading; }
     // The game manager's phase as its phase event last gave it, taken from the game manager at wake-up; empty without
     // a game manager. A frame tick takes it once at its start, so a phase raised during a tick counts from the next.
     std::optional<Core::Phase> GamePhase() const { return gamePhase; }
@@ -369,6 +374,9 @@ private:
     void StepWheels(bool value);
     // Takes the tuning again from the input layer and the track settings.
     void RefreshTuning();
+    // Fill the reading before the visuals tick, and again with the engine sound's speed before the sound ticks.
+    void ReadCar();
+    void ReadCarForSound();
     void OnGamePhaseChanged(Core::Phase phase);
 
     Core::CarRacer* _racerData = nullptr;
@@ -391,6 +399,7 @@ private:
     CrashSlowMotion crashSlowMotion;
     bool stepsWheels = false;
     CarTuning tuning;
+    CarReading reading;
     std::optional<Core::Phase> gamePhase;
 
     // mass x gravity x 0.25, from wake-up; a collision pushes down with 0.3 of it.

@@ -241,7 +241,6 @@ engine::Task<void> CarController::PlayerIntro(int delayStartMs, int delayComplet
         introMotorTorque = 0.0f;
         introBrakeTorque = IntroStopBrakeTorque;
         ApplyIntroTorques();
-        sound->gasPedalPressing = false;
         introMotorTorque = introBrakeTorque = 0.0f;
         if (delayCompleteMs >= 1) {
             co_await engine::DelayMs(delayCompleteMs, engine::DelayType::Scaled, token);

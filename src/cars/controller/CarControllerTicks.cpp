@@ -106,7 +106,9 @@ void CarController::OnUpdate() {
             const float top = engine->TopSpeed();
             ParticleFactor = top == 0.0f ? 0.0f : math::Clamp01(std::abs(localForwardVelocity) / top);
         }
+        ReadCar();
         visuals->Update(deltaTime);
+        ReadCarForSound();
         sound->IntroUpdate(deltaTime);
         if (IsPlayer()) {
             WP_Tracker->Update(deltaTime);
@@ -124,6 +126,7 @@ void CarController::OnUpdate() {
     if (!IsPlayer() && State() != RaceState::Tutorial) {
         ai->Update(deltaTime);
     }
+    ReadCar();
     visuals->Update(deltaTime);
     WP_Tracker->Update(deltaTime);
     assists->Update(deltaTime);
@@ -131,6 +134,7 @@ void CarController::OnUpdate() {
     skidCalculus->Update(deltaTime);
     arcade->Update(deltaTime);
     engine->Update(deltaTime);
+    ReadCarForSound();
     sound->Update(deltaTime);
     if (State() == RaceState::Started) {
         if (_racerData) {

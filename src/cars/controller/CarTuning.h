@@ -9,6 +9,8 @@ struct CarTuning {
     bool tilt = false;
     bool autoThrottle = false;
     bool autoHandbrake = false;
+    // The player's assists setting: without the assists the brakes bite harder.
+    bool assists = false;
     // The track's recovery rules; none without track settings.
     bool onTrack = false;
     bool offroadCheckEnabled = false;

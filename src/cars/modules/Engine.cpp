@@ -13,7 +13,6 @@
 #include "cars/race/CarRacer.h"
 #include "cars/race/GameModeServices.h"
 #include "cars/wheels/Wheels.h"
-#include "data/PlayerDB.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -259,7 +258,7 @@ void Engine::WeightTransfer(float deltaTime) {
 }
 
 bool Engine::ManualRevRunning() const {
-    return car && car->visuals && car->visuals->manualRevRunning;
+    return car && car->manualRevRunning;
 }
 
 void Engine::Gearbox(float deltaTime) {
@@ -358,7 +357,7 @@ float Engine::GetBrakeTorque() {
     if (inputs.isReversing) {
         return 0.0f;
     }
-    return b * inputs.brakeInput * (PlayerDB::Settings().assists ? 1.0f : 1.25f);
+    return b * inputs.brakeInput * (owner.Tuning().assists ? 1.0f : 1.25f);
 }
 
 void Engine::ApplyTorques() {

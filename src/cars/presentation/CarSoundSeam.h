@@ -9,8 +9,6 @@ namespace Module::Cars {
 // implements it and installs it through CarPresentationServices; without one the car is silent.
 class CarSoundSeam : public SubModule {
 public:
-    bool gasPedalPressing = false;
-
     // Feeds the engine sound during the intro.
     virtual void IntroUpdate(float deltaTime) { (void)deltaTime; }
     // The player's Doppler effect on at the intro's start, off at its end.

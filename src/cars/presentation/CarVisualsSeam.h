@@ -17,9 +17,6 @@ namespace Module::Cars {
 // shows nothing of these.
 class CarVisualsSeam : public SubModule {
 public:
-    // The manual-rev start screen drives the car before the count-down.
-    bool manualRevRunning = false;
-
     // Race visuals.
     virtual void DOIngameSettings(CarController& owner) { (void)owner; }
     // Livery, dirt, cube map and lights for menus or races.

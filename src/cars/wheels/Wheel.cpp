@@ -347,7 +347,7 @@ void Wheel::Friction(const Axes& axes) {
 bool Wheel::ManualRevRunning() const {
     const Core::CarRacer* player = Core::CarRacer::player;
     const CarController* playerCar = player ? player->controller.Get() : nullptr;
-    return playerCar && playerCar->visuals && playerCar->visuals->manualRevRunning;
+    return playerCar && playerCar->manualRevRunning;
 }
 
 void Wheel::UpdateRPM() {

@@ -89,6 +89,7 @@ TEST_F(EngineTest, TheBrakeTorqueFollowsThePedalsAndTheDirection) {
         inputs.brakeInput = c.brake ? 0.6f : 0.0f;
         inputs.isReversing = c.reversing;
         PlayerDB::Settings().assists = c.assists;
+        PlayerDB::OnAssistStateChanged.Invoke();
         EXPECT_FLOAT_EQ(engine.GetBrakeTorque(), c.expected) << c.name;
     }
 }
