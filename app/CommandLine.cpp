@@ -1,23 +1,46 @@
 #include "CommandLine.h"
 
+#include "tools/ArgumentText.h"
+
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <sstream>
 
 namespace {
 
-// Reads the value after an option into number; false (with the error set) when it is missing or malformed.
+// The longest drive, and the longest time between its report lines: a day of game time.
+constexpr float MaxDriveSeconds = 24 * 60 * 60;
+// The shortest drive and report interval: a frame at 50 frames per second.
+constexpr float MinDriveSeconds = 0.02f;
+
+template <typename T> std::string NumberText(T number) {
+    std::ostringstream text;
+    text << number;
+    return text.str();
+}
+
+// Reads the value after an option into number; false (with the error set) when it is missing, malformed or outside
+// low..high (which a NaN always is).
 template <typename T>
-bool ReadNumber(const std::vector<std::string>& arguments, std::size_t& i, T low, T& number, CommandLine& line) {
+bool ReadNumber(const std::vector<std::string>& arguments, std::size_t& i, T low, T high, T& number,
+                CommandLine& line) {
     const std::string& option = arguments[i];
     const std::string value = i + 1 < arguments.size() ? arguments[++i] : "";
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end != value.data() + value.size() || !(number >= low)) {
-        std::ostringstream least;
-        least << low;
-        line.error = option + " needs a number of at least " + least.str() + ", got '" + value + "'";
+    if (error != std::errc() || end != value.data() + value.size() || !(number >= low && number <= high)) {
+        const std::string range = high == std::numeric_limits<T>::max()
+                                      ? "of at least " + NumberText(low)
+                                      : "from " + NumberText(low) + " to " + NumberText(high);
+        line.error = option + " needs a number " + range + ", got " + QuotedArgument(value);
         return false;
     }
     return true;
+}
+
+template <typename T>
+bool ReadNumber(const std::vector<std::string>& arguments, std::size_t& i, T low, T& number, CommandLine& line) {
+    return ReadNumber(arguments, i, low, std::numeric_limits<T>::max(), number, line);
 }
 
 bool ReadText(const std::vector<std::string>& arguments, std::size_t& i, std::string& text, CommandLine& line) {
@@ -26,6 +49,25 @@ bool ReadText(const std::vector<std::string>& arguments, std::size_t& i, std::st
         return false;
     }
     text = arguments[++i];
+    return true;
+}
+
+// A scene is named as its file under content/scenes is, without folders or extension.
+bool IsPlainSceneName(const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+bool ReadScene(const std::vector<std::string>& arguments, std::size_t& i, CommandLine& line) {
+    if (!ReadText(arguments, i, line.drive->scene, line)) {
+        return false;
+    }
+    if (!IsPlainSceneName(line.drive->scene)) {
+        line.error = "--drive needs a scene's plain name (as under content/scenes, e.g. TestRoad), got " +
+                     QuotedArgument(line.drive->scene);
+        return false;
+    }
     return true;
 }
 
@@ -43,10 +85,10 @@ bool ReadDriveOption(const std::vector<std::string>& arguments, std::size_t& i, 
         return ReadNumber(arguments, i, 1, drive.cars, line);
     }
     if (argument == "--seconds") {
-        return ReadNumber(arguments, i, 0.0f, drive.seconds, line);
+        return ReadNumber(arguments, i, MinDriveSeconds, MaxDriveSeconds, drive.seconds, line);
     }
     if (argument == "--every") {
-        return ReadNumber(arguments, i, 0.02f, drive.every, line);
+        return ReadNumber(arguments, i, MinDriveSeconds, MaxDriveSeconds, drive.every, line);
     }
     if (argument == "--spawn") {
         return ReadText(arguments, i, drive.spawn, line);
@@ -54,7 +96,7 @@ bool ReadDriveOption(const std::vector<std::string>& arguments, std::size_t& i, 
     if (argument == "--script") {
         return ReadText(arguments, i, drive.script, line);
     }
-    line.error = "unknown argument '" + argument + "'";
+    line.error = "unknown argument " + QuotedArgument(argument);
     return false;
 }
 
@@ -95,7 +137,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             }
             line.tapNotification = id;
         } else if (argument == "--drive") {
-            if (!ReadText(arguments, i, line.drive->scene, line)) {
+            if (!ReadScene(arguments, i, line)) {
                 return line;
             }
             driving = true;

@@ -11,27 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 bool ReadScript(const std::string& path, Module::Cars::DriveScript& script, std::string& error) {
-    if (path.empty()) {
-        return true;
-    }
-    std::ifstream file(path);
-    if (!file) {
-        error = "the script '" + path + "' could not be read";
-        return false;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!Module::Cars::DriveScript::Parse(text.str(), script, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
+    return path.empty() || Module::Cars::DriveScript::ReadFile(path, script, error);
 }
 
 void PrintState(const Module::Cars::DriveCarState& state) {

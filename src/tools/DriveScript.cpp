@@ -1,5 +1,8 @@
 #include "tools/DriveScript.h"
 
+#include "engine/storage/AtomicFile.h"
+#include "tools/ArgumentText.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -65,6 +68,31 @@ bool DriveScript::Parse(std::string_view text, DriveScript& script, std::string&
             return false;
         }
         script.commands.push_back(command);
+    }
+    return true;
+}
+
+bool DriveScript::ReadFile(const std::filesystem::path& file, DriveScript& script, std::string& error) {
+    const std::string name = QuotedArgument(file.string());
+    std::error_code status;
+    if (!std::filesystem::is_regular_file(file, status)) {
+        error = "the script " + name + (status ? " could not be read: " + status.message() : " is not a regular file");
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, status);
+    if (!status && size > MaxFileBytes) {
+        error = "the script " + name + " is larger than " + std::to_string(MaxFileBytes >> 20) + " MiB";
+        return false;
+    }
+    // Read without blocking and only as a regular file, whatever took the file's place since.
+    const std::optional<engine::Bytes> bytes = engine::AtomicFile::Read(file);
+    if (!bytes || bytes->size() > MaxFileBytes) {
+        error = "the script " + name + " could not be read";
+        return false;
+    }
+    if (!Parse(engine::ToString(*bytes), script, error)) {
+        error = name + ": " + error;
+        return false;
     }
     return true;
 }

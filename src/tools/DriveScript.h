@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +24,14 @@ class DriveScript {
 public:
     std::vector<DriveCommand> commands;
 
+    // The largest script file read; a longer one is no script.
+    static constexpr std::uintmax_t MaxFileBytes = 1024 * 1024;
+
     // False with a message naming the line when the text is not a script.
     static bool Parse(std::string_view text, DriveScript& script, std::string& error);
+    // The script in a regular file of at most MaxFileBytes; false with the reason otherwise (a device or a pipe is
+    // never read, so it can neither block nor grow the memory without end).
+    static bool ReadFile(const std::filesystem::path& file, DriveScript& script, std::string& error);
     // The command in force at the time.
     DriveCommand At(float time) const;
 };

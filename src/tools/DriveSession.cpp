@@ -15,6 +15,7 @@
 #include "engine/time/GameFrame.h"
 #include "engine/time/Time.h"
 #include "foundation/input/InputManager.h"
+#include "tools/ArgumentText.h"
 #include "tools/CatalogueCar.h"
 #include "tools/ScriptControls.h"
 
@@ -33,18 +34,36 @@ constexpr const char* DefaultSpawn = "Spawn";
 // A start grid's points lie on the road; a race puts its cars this far above them.
 const engine::Vector3 GridLift(0.0f, 0.6f, 0.0f);
 
-bool UsesStartGrid(const std::string& first) {
-    return first == DefaultSpawn && !engine::SceneObject::Find(DefaultSpawn) &&
-           engine::SceneObject::Find("Spawnpoint_0");
+// The start grid's first point: the first "Spawnpoint_0" in the scene. A race type's group waits switched off for
+// its race, so the points are looked for among inactive objects too.
+const engine::Transform* FirstGridPoint() {
+    const engine::Transform* first = nullptr;
+    engine::SceneObject::ForEachLoadedObject(true, [&first](const engine::SceneObject& object) {
+        if (!first && object.Name() == "Spawnpoint_0") {
+            first = &object.GetTransform();
+        }
+    });
+    return first;
 }
 
-// The spawn point of the car at the index: the named one and "Spawn2", "Spawn3", ... beside it, or the start grid's
-// "Spawnpoint_0", "Spawnpoint_1", ...
-std::string SpawnName(const std::string& first, int index, bool startGrid) {
-    if (startGrid) {
+// The spawn point's name of the car at the index: the named one and "Spawn2", "Spawn3", ... beside it, or the start
+// grid's "Spawnpoint_0", "Spawnpoint_1", ...
+std::string SpawnName(const std::string& first, int index, const engine::Transform* grid) {
+    if (grid) {
         return "Spawnpoint_" + std::to_string(index);
     }
     return index == 0 ? first : "Spawn" + std::to_string(index + 1);
+}
+
+// The grid's points are the first point's siblings.
+const engine::Transform* SpawnPoint(const std::string& first, int index, const engine::Transform* grid) {
+    const std::string name = SpawnName(first, index, grid);
+    if (grid) {
+        const engine::Transform* group = grid->Parent();
+        return index == 0 ? grid : group ? group->Find(name) : nullptr;
+    }
+    const engine::SceneObject* point = engine::SceneObject::Find(name);
+    return point ? &point->GetTransform() : nullptr;
 }
 
 } // namespace
@@ -52,7 +71,7 @@ std::string SpawnName(const std::string& first, int index, bool startGrid) {
 bool DriveSession::Start(const DriveSetup& setup, std::string& error) {
     cars.clear();
     if (!engine::SceneManager::LoadScene(setup.scene)) {
-        error = "the scene '" + setup.scene + "' could not be loaded";
+        error = "the scene " + QuotedArgument(setup.scene) + " could not be loaded";
         return false;
     }
     const Module::Cars::Car* data = nullptr;
@@ -66,27 +85,32 @@ bool DriveSession::Start(const DriveSetup& setup, std::string& error) {
     }
     startTime = engine::Time::GameTime();
     engine::Random::SeedSimulation(DriveSeed);
-    const bool startGrid = UsesStartGrid(setup.spawn);
+    const engine::Transform* grid =
+        setup.spawn == DefaultSpawn && !engine::SceneObject::Find(DefaultSpawn) ? FirstGridPoint() : nullptr;
     for (int i = 0; i < std::max(setup.cars, 1); ++i) {
-        const std::string name = SpawnName(setup.spawn, i, startGrid);
-        const engine::SceneObject* point = engine::SceneObject::Find(name);
+        const engine::Transform* point = SpawnPoint(setup.spawn, i, grid);
         if (!point) {
-            error = "the scene has no spawn point '" + name + "'";
+            error = "the scene has no spawn point " + QuotedArgument(SpawnName(setup.spawn, i, grid));
             return false;
         }
         Core::SpawnPlace spawn;
-        spawn.position = point->GetTransform().Position() + (startGrid ? GridLift : engine::Vector3::Zero());
-        spawn.rotation = point->GetTransform().Rotation();
+        spawn.position = point->Position() + (grid ? GridLift : engine::Vector3::Zero());
+        spawn.rotation = point->Rotation();
         engine::SceneObject& object = engine::Instantiate(*prefab, spawn.position, spawn.rotation);
-        CarController& car = *object.GetComponent<CarController>();
-        car.Data = data;
-        if (!setup.playerInput || i > 0) {
-            car.inputs->SetControlsSource(std::make_unique<ScriptControls>(setup.script, startTime));
+        CarController* car = object.GetComponent<CarController>();
+        if (!car) {
+            error = std::string("the car template '") + CarTemplate + "' has no car controller";
+            engine::Destroy(&object);
+            return false;
         }
-        car.SetIsPlayer(true);
-        car.SetPlayerForGame(FinishStyle::Drive, spawn, false);
-        car.SetActive(true, Driver::Player);
-        cars.emplace_back(&car);
+        car->Data = data;
+        if (!setup.playerInput || i > 0) {
+            car->inputs->SetControlsSource(std::make_unique<ScriptControls>(setup.script, startTime));
+        }
+        car->SetIsPlayer(true);
+        car->SetPlayerForGame(FinishStyle::Drive, spawn, false);
+        car->SetActive(true, Driver::Player);
+        cars.emplace_back(car);
     }
     if (setup.playerInput) {
         FollowGamepads();

@@ -56,7 +56,8 @@ public:
     DriveSession& operator=(const DriveSession&) = delete;
     ~DriveSession();
 
-    // Loads the scene and puts the cars on it; false with the reason when the scene, car or spawn point is missing.
+    // Loads the scene and puts the cars on it; false with the reason when the scene, car, level, spawn point or the car
+    // template's controller is missing.
     bool Start(const DriveSetup& setup, std::string& error);
     void RunFrames(int frames);
     int CarCount() const { return static_cast<int>(cars.size()); }
