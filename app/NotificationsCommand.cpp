@@ -15,10 +15,13 @@ void Print(const char* state, const engine::LocalNotification& notification) {
 
 } // namespace
 
+void ShowDueNotifications() {
+    engine::LocalNotifications::Shared().ShowDue(std::time(nullptr));
+}
+
 bool TapNotification(int id) {
-    engine::LocalNotifications& notifications = engine::LocalNotifications::Shared();
-    notifications.ShowDue(std::time(nullptr));
-    if (!notifications.Tap(id)) {
+    ShowDueNotifications();
+    if (!engine::LocalNotifications::Shared().Tap(id)) {
         std::fprintf(stderr, "trelune: there is no notification #%d (see --notifications)\n", id);
         return false;
     }
@@ -26,8 +29,8 @@ bool TapNotification(int id) {
 }
 
 int ListNotifications() {
-    engine::LocalNotifications& notifications = engine::LocalNotifications::Shared();
-    notifications.ShowDue(std::time(nullptr));
+    ShowDueNotifications();
+    const engine::LocalNotifications& notifications = engine::LocalNotifications::Shared();
     for (const engine::LocalNotification& notification : notifications.Displayed()) {
         Print("shown", notification);
     }

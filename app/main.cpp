@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/device/Application.h"
 #include "engine/net/Http.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/time/GameFrame.h"
 #include "engine/time/Time.h"
 #include "game/BootGame.h"
@@ -59,6 +60,8 @@ std::unique_ptr<GameWindow> OpenWindow(const CommandLine& line, bool& failed) {
     }
     GameWindow::Options options;
     options.fullscreen = line.fullscreen;
+    // A screenshot run draws its frames unseen and silent.
+    options.hidden = !line.screenshot.empty();
     std::string error;
     std::unique_ptr<GameWindow> window = GameWindow::Open(options, error);
     if (!window) {
@@ -93,6 +96,16 @@ int Run(const CommandLine& line) {
     return window ? RunInWindow(*window, line) : RunHeadless(line.frames.value_or(DefaultHeadlessFrames));
 }
 
+// The game's hold on its data folder; null (the reason printed) when another game has it.
+std::unique_ptr<engine::DataFolderLock> LockDataFolder() {
+    std::string error;
+    std::unique_ptr<engine::DataFolderLock> lock = engine::DataFolderLock::Take(engine::DataFolder::Shared(), error);
+    if (!lock) {
+        std::fprintf(stderr, "trelune: %s\n", error.c_str());
+    }
+    return lock;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +120,15 @@ int main(int argc, char** argv) {
     }
     if (line.listNotifications) {
         return ListNotifications();
+    }
+    // The drive tool never saves, so it may run beside a game on the same data folder.
+    std::unique_ptr<engine::DataFolderLock> folderLock;
+    if (!line.drive) {
+        if (!(folderLock = LockDataFolder())) {
+            return 1;
+        }
+        // What fell due while the game was closed shows as it starts.
+        ShowDueNotifications();
     }
     if (line.tapNotification && !TapNotification(*line.tapNotification)) {
         return 1;

@@ -4,6 +4,7 @@
 #include "support/LocalBackend.h"
 
 #include "engine/backends/support/MouseClick.h"
+#include "engine/backends/support/Rgb.h"
 #include "engine/backends/support/WaveOutput.h"
 #include "engine/backends/support/XvfbDisplay.h"
 #include "engine/core/SceneManager.h"
@@ -37,20 +38,14 @@
 
 namespace {
 
+using backend_test::Rgb;
+using backend_test::ToRgb;
+
 [[maybe_unused]] testing::Environment* const dataFolder =
     testing::AddGlobalTestEnvironment(new testing_support::TempDataFolderEnvironment);
 
 using Module::UI::InternetLostDialog;
 using Module::UI::PopupMenu;
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb ToRgb(std::uint32_t rgba) {
-    return {static_cast<int>(rgba >> 24), static_cast<int>((rgba >> 16) & 0xffu),
-            static_cast<int>((rgba >> 8) & 0xffu)};
-}
 
 // The game as the executable runs it in a window, heard through OpenAL Soft's file output.
 class GameWindowTest : public testing::Test {

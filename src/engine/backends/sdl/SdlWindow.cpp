@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace engine::sdl {
 
 namespace {
@@ -21,6 +23,12 @@ void RequestCoreContext() {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 }
 
+// SDL falls back to drivers that draw into memory when no display answers (DISPLAY naming no server, or none set):
+// a window there is never seen and never closed by the player.
+bool ShowsWindows(const char* driver) {
+    return driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 } // namespace
 
 SdlWindow::SdlWindow() : video(SDL_INIT_VIDEO) {}
@@ -31,12 +39,26 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string
         error = "no display for a window: " + result->video.Error();
         return nullptr;
     }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !ShowsWindows(driver)) {
+        error = std::string("no display for a window: no X11 or Wayland display answers (SDL has only its ") +
+                (driver ? driver : "no") + " video driver)";
+        return nullptr;
+    }
     RequestCoreContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    result->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      settings.width, settings.height, flags);
+    int width = settings.width;
+    int height = settings.height;
+    // Made at the desktop's size: without a window manager to enlarge it, a fullscreen window keeps the size it was
+    // made with.
+    SDL_DisplayMode desktop{};
+    if (settings.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        width = desktop.w;
+        height = desktop.h;
+    }
+    result->window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!result->window) {
         error = std::string("the window could not be opened: ") + SDL_GetError();
         return nullptr;

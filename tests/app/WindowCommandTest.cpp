@@ -1,0 +1,90 @@
+#include "engine/backends/support/Rgb.h"
+#include "engine/backends/support/XvfbDisplay.h"
+#include "engine/resources/Image.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using backend_test::Rgb;
+using backend_test::ToRgb;
+
+using testing_support::ChildResult;
+using testing_support::RunChild;
+
+// A drawn run on Mesa's software rasteriser takes seconds; one that reaches this hangs.
+constexpr double Patience = 120.0;
+
+// The executable in a window on the virtual display (1920x1080, no window manager), on a data folder of its own.
+class WindowCommandTest : public testing::Test {
+protected:
+    void SetUp() override { REQUIRE_XVFB(); }
+
+    ChildResult Run(std::vector<std::string> arguments) const {
+        return RunChild(TRELUNE_EXECUTABLE, arguments, {{"TRELUNE_DATA_DIR", data.Path().string()}}, Patience);
+    }
+    // The last of a few frames of the run, as the window drew it; null when the run failed.
+    std::unique_ptr<engine::Image> Screenshot(std::vector<std::string> arguments) const {
+        const std::string file = (data.Path() / "frame.png").string();
+        arguments.insert(arguments.end(), {"--frames", "20", "--screenshot", file});
+        const ChildResult result = Run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::string error;
+        std::unique_ptr<engine::Image> image = engine::Image::Load(file, error);
+        EXPECT_NE(image, nullptr) << error;
+        return image;
+    }
+
+    testing_support::TempFolder data;
+};
+
+TEST_F(WindowCommandTest, EveryRaceTrackDrivesInAWindowFromItsGridWithoutASpawnName) {
+    for (const char* track :
+         {"VellmarRidge", "FrostvanePass", "MirrowdaleWoods", "OstenRing", "QuillbeckRallycross", "DuskholmRallycross",
+          "TarnwickDocks", "GlimmerfellIce", "SablecrestLoop", "TutorialTrack"}) {
+        const ChildResult result = Run({"--drive", track, "--window", "--frames", "5"});
+        EXPECT_EQ(result.exitCode, 0) << track << ": " << result.err;
+    }
+}
+
+TEST_F(WindowCommandTest, TheTestScenesShowTheirRoad) {
+    for (const char* scene : {"TestRoad", "TestGround"}) {
+        const std::unique_ptr<engine::Image> frame = Screenshot({"--drive", scene, "--window"});
+        ASSERT_NE(frame, nullptr) << scene;
+        // Below the car, between it and the bottom edge: the road's grey, not the sky's clear colour.
+        const Rgb below = ToRgb(frame->PixelAt(frame->Width() / 8, frame->Height() - frame->Height() / 20));
+        const Rgb above = ToRgb(frame->PixelAt(frame->Width() / 8, frame->Height() / 20));
+        EXPECT_GT(std::abs(below.r - above.r) + std::abs(below.g - above.g) + std::abs(below.b - above.b), 30)
+            << scene << ": the ground is drawn";
+        EXPECT_LT(std::abs(below.r - below.b), 40) << scene << ": the road is grey";
+    }
+}
+
+TEST_F(WindowCommandTest, FullscreenFillsTheScreenWithoutAWindowManager) {
+    const std::unique_ptr<engine::Image> frame = Screenshot({"--drive", "TestGround", "--fullscreen"});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Width(), 1920);
+    EXPECT_EQ(frame->Height(), 1080);
+    // The far corners hold the picture too: the sky above, the ground below.
+    const Rgb topLeft = ToRgb(frame->PixelAt(4, 4));
+    const Rgb topRight = ToRgb(frame->PixelAt(1915, 4));
+    const Rgb bottomRight = ToRgb(frame->PixelAt(1915, 1075));
+    const Rgb bottomLeft = ToRgb(frame->PixelAt(4, 1075));
+    EXPECT_EQ(topRight.r, topLeft.r);
+    EXPECT_EQ(topRight.g, topLeft.g);
+    EXPECT_EQ(topRight.b, topLeft.b);
+    EXPECT_EQ(bottomRight.r, bottomLeft.r);
+    EXPECT_EQ(bottomRight.g, bottomLeft.g);
+    EXPECT_EQ(bottomRight.b, bottomLeft.b);
+    EXPECT_GT(topLeft.r + topLeft.g + topLeft.b, 60) << "a drawn sky, not an empty screen";
+}
+
+} // namespace
