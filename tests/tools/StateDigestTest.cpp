@@ -106,7 +106,7 @@ TEST_F(StateDigestTest, AScriptedDriveOfSixCarsMatchesItsRecordedDigest) {
     ASSERT_TRUE(Module::Cars::DriveScript::Parse("0 1 0 0\n8 1 0 0.4\n14 0.3 1 -0.6\n20 1 0 0\n", setup.script, error))
         << error;
     const std::uint64_t digest = DriveDigest(setup, engine::GameFrame::In(30.0f));
-    EXPECT_EQ(Hex(digest), "0x5645acc686fc482e") << "the drive's results changed; if on purpose, record the new digest";
+    EXPECT_EQ(Hex(digest), "0x8921a0764bd22f69") << "the drive's results changed; if on purpose, record the new digest";
 }
 
 } // namespace

@@ -31,6 +31,9 @@ constexpr float EndTangentStep = 0.1f;
 // upper surface first, too little for a car to feel as a step.
 constexpr float SectionLift = 0.01f;
 constexpr float VergeDrop = 0.05f;
+// The joker road is drawn this far above its collider: where it branches off and rejoins it lies on the circuit,
+// and two faces in one plane flicker as the depth test picks either. The cars drive on the colliders as they are.
+constexpr float JokerDrawLift = 0.02f;
 
 // The look of a surface: "mat_Surface_<tag>", else the untagged surface's.
 engine::Material* SurfaceMaterial(const std::string& surface) {
@@ -77,7 +80,7 @@ bool TrackGenerator::Generate(const TrackData& data) {
         WaypointJokerRoute& joker = BuildRoute<WaypointJokerRoute>("JokerWaypointRoute", *data.joker);
         joker.Initialize();
         jokerRoute = &joker;
-        jokerRoad = BuildRoad("JokerRoad", joker, *data.joker, data.spacing);
+        jokerRoad = BuildRoad("JokerRoad", joker, *data.joker, data.spacing, JokerDrawLift);
     }
     BuildGroups(data);
     for (const TrackData::Placement& placement : data.placements) {
@@ -100,9 +103,9 @@ template <typename Route> Route& TrackGenerator::BuildRoute(const char* name, co
 }
 
 RoadGeometry TrackGenerator::BuildRoad(const std::string& name, WaypointRouteBase& line, const TrackData::Line& data,
-                                       float spacing) {
+                                       float spacing, float drawLift) {
     RoadGeometry geometry =
-        LayRoad(name, data.surface, RoadGeometry::Sample(line, spacing), data.width, line.IsClosed());
+        LayRoad(name, data.surface, RoadGeometry::Sample(line, spacing), data.width, line.IsClosed(), drawLift);
     for (std::size_t i = 0; i < data.sections.size(); ++i) {
         const TrackData::Section& section = data.sections[i];
         std::vector<Vector3> centre = RoadGeometry::Sample(line, spacing, section.from, section.to);
@@ -123,7 +126,7 @@ RoadGeometry TrackGenerator::BuildRoad(const std::string& name, WaypointRouteBas
 }
 
 RoadGeometry TrackGenerator::LayRoad(const std::string& name, const std::string& surface, std::vector<Vector3> centre,
-                                     float width, bool closed) {
+                                     float width, bool closed, float drawLift) {
     // The road object sits at this object's origin, so its mesh is in this object's space.
     for (Vector3& point : centre) {
         point = GetTransform().InverseTransformPoint(point);
@@ -135,7 +138,11 @@ RoadGeometry TrackGenerator::LayRoad(const std::string& name, const std::string&
     if (!geometry.vertices.empty()) {
         engine::Mesh& mesh = *object.AddComponent<engine::MeshFilter>().GetMesh();
         mesh.SetName(name);
-        mesh.SetVertices(geometry.vertices);
+        std::vector<Vector3> drawn = geometry.vertices;
+        for (Vector3& vertex : drawn) {
+            vertex.y += drawLift;
+        }
+        mesh.SetVertices(drawn);
         mesh.SetNormals(geometry.normals);
         mesh.SetTriangles(geometry.triangles);
         object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(SurfaceMaterial(surface));

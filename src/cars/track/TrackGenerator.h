@@ -49,10 +49,11 @@ protected:
 
 private:
     template <typename Route> Route& BuildRoute(const char* name, const TrackData::Line& line);
-    RoadGeometry BuildRoad(const std::string& name, WaypointRouteBase& line, const TrackData::Line& data,
-                           float spacing);
+    // The road's mesh is drawn `drawLift` above its collider.
+    RoadGeometry BuildRoad(const std::string& name, WaypointRouteBase& line, const TrackData::Line& data, float spacing,
+                           float drawLift = 0.0f);
     RoadGeometry LayRoad(const std::string& name, const std::string& surface, std::vector<engine::Vector3> centre,
-                         float width, bool closed);
+                         float width, bool closed, float drawLift = 0.0f);
     void BuildGroups(const TrackData& data);
     void Place(const TrackData::Placement& placement);
     engine::SceneObject& Child(const std::string& name);

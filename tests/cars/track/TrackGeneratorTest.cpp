@@ -147,6 +147,24 @@ TEST_F(TrackGeneratorTest, TheRoadIsDrawnAndSolidFromAbove) {
     }
 }
 
+TEST_F(TrackGeneratorTest, TheJokerRoadIsDrawnClearOfTheCircuitItOverlapsAndDrivenWhereItLies) {
+    TrackGenerator& generator = Generate(Ring);
+    SceneObject* road = SearchUtil::FindGORecursive(&generator.GetTransform(), "Road", true);
+    SceneObject* jokerRoad = SearchUtil::FindGORecursive(&generator.GetTransform(), "JokerRoad", true);
+    ASSERT_TRUE(road && jokerRoad);
+    const std::vector<Vector3>& drawn = jokerRoad->GetComponent<engine::MeshFilter>()->SharedMesh()->Vertices();
+    const std::vector<Vector3>& solid = generator.JokerRoad().vertices;
+    ASSERT_EQ(drawn.size(), solid.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        // Two faces in one plane flicker; two centimetres apart the nearer always wins the depth test.
+        EXPECT_NEAR(drawn[i].y - solid[i].y, 0.02f, 1e-5f) << i;
+        EXPECT_EQ(drawn[i].x, solid[i].x);
+        EXPECT_EQ(drawn[i].z, solid[i].z);
+    }
+    EXPECT_EQ(road->GetComponent<engine::MeshFilter>()->SharedMesh()->Vertices(), generator.Road().vertices);
+    EXPECT_EQ(jokerRoad->GetComponent<engine::MeshCollider>()->Vertices(), solid) << "the cars feel no step";
+}
+
 TEST_F(TrackGeneratorTest, PlacesObjectsAlongTheirLineFacingAlongIt) {
     TrackGenerator& generator = Generate(Ring);
     WaypointRoute& route = *generator.Route();
