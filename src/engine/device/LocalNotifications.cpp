@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace engine {
@@ -37,6 +39,18 @@ void from_json(const Json& json, LocalNotification& notification) {
 namespace {
 
 constexpr int PermissionCount = 4;
+
+// The first repeat of a notification due at `now` that falls after it; none when that lies beyond the clock's range
+// (the repeat then ends). Worked out in 128 bits: fire times from a file may lie anywhere in the range.
+std::optional<std::int64_t> NextRepeat(const LocalNotification& notification, std::int64_t now) {
+    const __int128 late = static_cast<__int128>(now) - notification.fireTime;
+    const __int128 next =
+        notification.fireTime + (late / notification.repeatInterval + 1) * notification.repeatInterval;
+    if (next > std::numeric_limits<std::int64_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(next);
+}
 
 const LocalNotification* FindById(const std::vector<LocalNotification>& list, int id) {
     const auto found = std::find_if(list.begin(), list.end(), [id](const auto& entry) { return entry.id == id; });
@@ -75,6 +89,10 @@ int LocalNotifications::Schedule(LocalNotification notification) {
     if (permission != NotificationPermission::Allowed) {
         return 0;
     }
+    if (nextId == std::numeric_limits<int>::max()) {
+        Log::Error("Notifications: \"{}\" is not scheduled: every notification id has been used", notification.title);
+        return 0;
+    }
     notification.id = nextId++;
     Log::Info("Notifications: #{} \"{}\" scheduled for {}", notification.id, notification.title, notification.fireTime);
     scheduled.push_back(std::move(notification));
@@ -102,10 +120,15 @@ void LocalNotifications::ShowDue(std::int64_t now) {
         }
         Log::Info("Notification shown: {} | {}", notification.title, notification.text);
         displayed.push_back(notification);
-        if (notification.repeatInterval > 0) {
-            const std::int64_t missed = (now - notification.fireTime) / notification.repeatInterval + 1;
-            notification.fireTime += missed * notification.repeatInterval;
+        if (notification.repeatInterval <= 0) {
+            continue;
+        }
+        if (const std::optional<std::int64_t> next = NextRepeat(notification, now)) {
+            notification.fireTime = *next;
             waiting.push_back(std::move(notification));
+        } else {
+            Log::Warning("Notifications: #{} \"{}\" repeats no more: its next time lies beyond the clock",
+                         notification.id, notification.title);
         }
     }
     scheduled = std::move(waiting);
@@ -165,6 +188,9 @@ void LocalNotifications::Load() {
             throw JsonReadError(".permission: out of range");
         }
         ReadJson(json.at("nextId"), nextId);
+        if (nextId < 1) {
+            throw JsonReadError(".nextId: out of range");
+        }
         ReadJson(json.at("scheduled"), scheduled);
         ReadJson(json.at("displayed"), displayed);
         ReadJson(json.at("launchIntent"), launchIntent);

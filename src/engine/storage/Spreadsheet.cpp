@@ -26,6 +26,10 @@ public:
         }
         return std::move(rows);
     }
+    // Why the text is no whole table; empty when it is.
+    std::string Error() const {
+        return inQuotes ? "the quote opened in row " + std::to_string(quoteRow) + " is never closed" : std::string();
+    }
 
 private:
     void ReadCell() {
@@ -43,6 +47,7 @@ private:
         }
         if (c == '"' && cell.empty() && !cellStarted) {
             inQuotes = cellStarted = true;
+            quoteRow = rows.size() + 1;
         } else if (c == ',') {
             EndCell();
         } else if (c == '\n') {
@@ -76,13 +81,16 @@ private:
     std::string cell;
     bool inQuotes = false;
     bool cellStarted = false;
+    std::size_t quoteRow = 0;
 };
 
 } // namespace
 
 Spreadsheet Spreadsheet::Parse(std::string_view text) {
     Spreadsheet sheet;
-    sheet.rows = CsvParser(text).Rows();
+    CsvParser parser(text);
+    sheet.rows = parser.Rows();
+    sheet.error = parser.Error();
     return sheet;
 }
 

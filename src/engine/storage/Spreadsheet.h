@@ -25,9 +25,13 @@ public:
     std::size_t ColumnCount() const { return rows.empty() ? 0 : rows.front().size(); }
     // The cell's text, or none when the row is shorter or missing.
     std::optional<std::string> Cell(std::size_t row, std::size_t column) const;
+    // Why the text is no whole table (a quote never closed, which swallowed the rest of the text into a cell);
+    // empty when it is.
+    const std::string& Error() const { return error; }
 
 private:
     std::vector<std::vector<std::string>> rows;
+    std::string error;
 };
 
 } // namespace engine

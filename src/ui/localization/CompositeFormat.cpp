@@ -19,6 +19,10 @@ struct Item {
     std::string_view specifier;
 };
 
+// The widest padding a placeholder may ask for: far beyond any text on screen, and small enough that a damaged
+// format cannot grow its text without bound.
+constexpr int MaxAlignment = 1000;
+
 using Segment = std::variant<std::string, Item>;
 
 struct Parsed {
@@ -92,6 +96,10 @@ private:
             const std::optional<int> width = ReadNumber();
             if (!width) {
                 return Fail("a placeholder with a malformed width at " + std::to_string(opening));
+            }
+            if (*width > MaxAlignment) {
+                return Fail("a placeholder wider than " + std::to_string(MaxAlignment) + " at " +
+                            std::to_string(opening));
             }
             item.alignment = left ? -*width : *width;
             SkipBlanks();

@@ -42,6 +42,55 @@ bool WriteText(const std::filesystem::path& file, const std::string& text) {
     return written.Succeeded();
 }
 
+// A table's new text waits beside its file under this suffix until every table is written.
+constexpr const char* StagedSuffix = ".import";
+
+using StagedFiles = std::vector<std::pair<std::filesystem::path, std::filesystem::path>>;
+
+void RemoveStaged(const StagedFiles& staged) {
+    for (const auto& [beside, target] : staged) {
+        std::error_code ignored;
+        std::filesystem::remove(beside, ignored);
+    }
+}
+
+// Writes each table's new text beside its file; false (logged) at the first that cannot be written.
+bool Stage(const std::vector<LanguageData*>& tables, StagedFiles& staged) {
+    for (const LanguageData* table : tables) {
+        if (table == nullptr) {
+            continue;
+        }
+        const auto file = engine::Content::FindAsset(table->Language());
+        if (!file) {
+            engine::Log::Error("Localization: the file of the {} table is not found under content/", table->Language());
+            return false;
+        }
+        std::filesystem::path beside = *file;
+        beside += StagedSuffix;
+        if (!WriteText(beside, table->Serialize().dump(2, ' ', false, engine::Json::error_handler_t::replace) + "\n")) {
+            return false;
+        }
+        staged.emplace_back(std::move(beside), *file);
+    }
+    return true;
+}
+
+// Renames every staged file over its table; false (logged) when one cannot be (a rename within a folder, so only a
+// file system gone wrong refuses it), the files not yet replaced then keeping their tables.
+bool PutInPlace(const StagedFiles& staged) {
+    for (const auto& [beside, target] : staged) {
+        std::error_code error;
+        std::filesystem::rename(beside, target, error);
+        if (error) {
+            engine::Log::Error("Localization: {} could not replace {}: {}", beside.string(), target.string(),
+                               error.message());
+            RemoveStaged(staged);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::filesystem::path LocalizationUpdate::path() {
@@ -84,18 +133,13 @@ engine::Task<LocalizationUpdate::Outcome> LocalizationUpdate::Download() {
     co_return Outcome::Saved;
 }
 
-void LocalizationUpdate::SaveTables(const std::vector<LanguageData*>& tables) {
-    for (const LanguageData* table : tables) {
-        if (table == nullptr) {
-            continue;
-        }
-        const auto file = engine::Content::FindAsset(table->Language());
-        if (!file) {
-            engine::Log::Error("Localization: the file of the {} table is not found under content/", table->Language());
-            continue;
-        }
-        WriteText(*file, table->Serialize().dump(2, ' ', false, engine::Json::error_handler_t::replace) + "\n");
+bool LocalizationUpdate::SaveTables(const std::vector<LanguageData*>& tables) {
+    StagedFiles staged;
+    if (!Stage(tables, staged)) {
+        RemoveStaged(staged);
+        return false;
     }
+    return PutInPlace(staged);
 }
 
 bool LocalizationUpdate::Deserialize(const engine::Json& json) {

@@ -34,8 +34,9 @@ public:
     // Downloads the sheet into `path`. A failed or empty download is logged and leaves the file as it was; a
     // download that takes longer than TimeoutSeconds is cancelled.
     static engine::Task<Outcome> Download();
-    // Writes rebuilt tables back to their files in content/, the asset editor's save step.
-    static void SaveTables(const std::vector<LanguageData*>& tables);
+    // Writes rebuilt tables back to their files in content/, the asset editor's save step. All or none: every table
+    // is written beside its file first and only then put in its place, so a failed write (logged) changes no file.
+    static bool SaveTables(const std::vector<LanguageData*>& tables);
 
     bool Deserialize(const engine::Json& json) override;
 };

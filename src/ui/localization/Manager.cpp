@@ -27,6 +27,79 @@ const std::array<std::pair<const char*, const char*>, 8> Manager::code2Lang = []
 
 Callback<> Manager::OnLocalize;
 
+namespace {
+
+// A language column's header: a code such as "EN" or "pt-BR".
+bool IsLanguageCode(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
+// Why the sheet is not the table of texts the import expects, so that nothing of it is imported; empty when it is.
+// Damaged line ends show as a header cell that runs into the next row or as rows longer than the header.
+std::string SheetDamage(const engine::Spreadsheet& sheet) {
+    if (!sheet.Error().empty()) {
+        return sheet.Error();
+    }
+    if (sheet.RowCount() < 2) {
+        return "it holds no rows of texts below its header";
+    }
+    for (std::size_t column = 1; column < sheet.ColumnCount(); ++column) {
+        if (!IsLanguageCode(TrimWhiteSpace(sheet.Cell(0, column).value_or("")))) {
+            return "the header's column " + std::to_string(column + 1) + " is no language code";
+        }
+    }
+    for (std::size_t row = 1; row < sheet.RowCount(); ++row) {
+        if (sheet.Cell(row, sheet.ColumnCount())) {
+            return "row " + std::to_string(row + 1) + " has more cells than the header";
+        }
+    }
+    return {};
+}
+
+void FillTables(const engine::Spreadsheet& sheet, const std::vector<LanguageData*>& tables) {
+    for (LanguageData* table : tables) {
+        if (table != nullptr) {
+            table->Clear();
+        }
+    }
+    for (std::size_t row = 1; row < sheet.RowCount(); ++row) {
+        const std::string key = sheet.Cell(row, 0).value_or("");
+        if (key.empty()) {
+            engine::Log::Warning("{} is null", key);
+            continue;
+        }
+        for (std::size_t i = 0; i < tables.size(); ++i) {
+            // A row shorter than the header has no text for the language: the key stays out of its table, so
+            // the game shows the key rather than an empty text.
+            const auto text = sheet.Cell(row, i + 1);
+            if (tables[i] != nullptr && text) {
+                tables[i]->Set(key, *text);
+            }
+        }
+    }
+}
+
+// The tables' rows, to put back when an import cannot be written.
+std::vector<std::vector<LocalizeData>> RowsOf(const std::vector<LanguageData*>& tables) {
+    std::vector<std::vector<LocalizeData>> rows;
+    for (const LanguageData* table : tables) {
+        rows.push_back(table != nullptr ? table->data : std::vector<LocalizeData>());
+    }
+    return rows;
+}
+
+void PutBack(const std::vector<LanguageData*>& tables, std::vector<std::vector<LocalizeData>> rows) {
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        if (tables[i] != nullptr) {
+            tables[i]->data = std::move(rows[i]);
+        }
+    }
+}
+
+} // namespace
+
 std::string Manager::Language() {
     Manager& manager = Instance();
     manager.EnsureLanguages();
@@ -157,32 +230,30 @@ bool Manager::ReadCSV() {
         engine::Log::Error("Localization: File empty.");
         return false;
     }
+    if (const std::string damage = SheetDamage(*sheet); !damage.empty()) {
+        engine::Log::Error("Localization: the sheet is not imported, every table stays as it was: {}", damage);
+        return false;
+    }
+    const std::vector<std::string> languagesBefore = languages;
     languages.clear();
     std::vector<LanguageData*> tables;
     for (std::size_t column = 1; column < sheet->ColumnCount(); ++column) {
         languages.push_back(TrimWhiteSpace(sheet->Cell(0, column).value_or("")));
-        LanguageData* table = GetData(languages.back());
-        if (table != nullptr) {
-            table->Clear();
-        }
-        tables.push_back(table);
+        tables.push_back(GetData(languages.back()));
     }
-    for (std::size_t row = 1; row < sheet->RowCount(); ++row) {
-        const std::string key = sheet->Cell(row, 0).value_or("");
-        if (key.empty()) {
-            engine::Log::Warning("{} is null", key);
-            continue;
-        }
-        for (std::size_t i = 0; i < tables.size(); ++i) {
-            // A row shorter than the header has no text for the language: the key stays out of its table, so
-            // the game shows the key rather than an empty text.
-            const auto text = sheet->Cell(row, i + 1);
-            if (tables[i] != nullptr && text) {
-                tables[i]->Set(key, *text);
-            }
-        }
+    if (std::none_of(tables.begin(), tables.end(), [](const LanguageData* table) { return table != nullptr; })) {
+        engine::Log::Error("Localization: the sheet is not imported: no column names a language table");
+        languages = languagesBefore;
+        return false;
     }
-    LocalizationUpdate::SaveTables(tables);
+    std::vector<std::vector<LocalizeData>> rowsBefore = RowsOf(tables);
+    FillTables(*sheet, tables);
+    if (!LocalizationUpdate::SaveTables(tables)) {
+        engine::Log::Error("Localization: the tables could not be written; every table stays as it was");
+        PutBack(tables, std::move(rowsBefore));
+        languages = languagesBefore;
+        return false;
+    }
     dict = {};
     Set(Language());
     return true;

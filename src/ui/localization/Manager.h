@@ -70,8 +70,9 @@ public:
     void Set(const std::string& lang);
     // The language's table asset, or null.
     LanguageData* GetData(const std::string& lang);
-    // Rebuilds the table assets from the sheet "Localization.csv" in the data folder and reloads the current
-    // language; true when the sheet was read.
+    // Rebuilds the table assets from the sheet "Localization.csv" in the data folder, writes them back and reloads
+    // the current language; true when every table was rebuilt and written. All or nothing: a sheet that is not the
+    // expected table, or a table that cannot be written, leaves every table as it was (the reason logged).
     bool ReadCSV();
     // The developer import: downloads the sheet, then reads it. A failed download leaves an earlier file to read.
     static engine::Task<bool> ImportFromSheet();

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -86,6 +89,59 @@ TEST_F(LocalNotificationsTest, DueNotificationsAreShownAndRepeatingOnesStay) {
     notifications.CancelAllScheduled();
     EXPECT_TRUE(notifications.Displayed().empty());
     EXPECT_TRUE(notifications.Scheduled().empty());
+}
+
+TEST_F(LocalNotificationsTest, ExtremeTimesRepeatOnlyWithinTheClocksRange) {
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        std::int64_t fireTime;
+        std::int64_t interval;
+        std::int64_t now;
+        std::optional<std::int64_t> next; // none: the repeat ends
+    };
+    for (const Case& c :
+         {Case{lowest, 1, highest, std::nullopt}, Case{lowest, highest, 0, highest - 1}, Case{lowest, 1, 0, 1},
+          Case{lowest, highest, highest, std::nullopt}, Case{highest - 10, 100, highest - 5, std::nullopt},
+          Case{-10, highest, highest, std::nullopt}, Case{lowest + 1, 2, lowest + 2, lowest + 3}}) {
+        TempFolder folder;
+        LocalNotifications notifications{engine::DataFolder(folder.Path())};
+        notifications.RequestPermission();
+        LocalNotification repeating = At(c.fireTime, "Daily");
+        repeating.repeatInterval = c.interval;
+        notifications.Schedule(repeating);
+
+        notifications.ShowDue(c.now);
+
+        EXPECT_EQ(notifications.Displayed().size(), 1u) << c.fireTime << " at " << c.now;
+        if (c.next) {
+            ASSERT_EQ(notifications.Scheduled().size(), 1u) << c.fireTime << " at " << c.now;
+            EXPECT_EQ(notifications.Scheduled()[0].fireTime, *c.next) << c.fireTime << " at " << c.now;
+            EXPECT_GT(notifications.Scheduled()[0].fireTime, c.now);
+        } else {
+            EXPECT_TRUE(notifications.Scheduled().empty()) << c.fireTime << " at " << c.now;
+        }
+    }
+}
+
+TEST_F(LocalNotificationsTest, TheLastIdIsNeverPassedAndABadStoredIdIsDamage) {
+    const auto file = temp.Path() / LocalNotifications::FileName;
+    const std::string stored = R"({"permission":2,"nextId":)" + std::to_string(std::numeric_limits<int>::max() - 1) +
+                               R"(,"scheduled":[],"displayed":[],"launchIntent":""})";
+    ASSERT_TRUE(engine::AtomicFile::Write(file, engine::ToBytes(stored)).Succeeded());
+    LocalNotifications notifications = Open();
+    EXPECT_EQ(notifications.Schedule(At(100, "Fuel")), std::numeric_limits<int>::max() - 1);
+    testing_support::LogCapture log;
+    EXPECT_EQ(notifications.Schedule(At(200, "Repair")), 0);
+    EXPECT_TRUE(log.Contains("every notification id has been used"));
+    EXPECT_EQ(notifications.Scheduled().size(), 1u);
+
+    for (const char* nextId : {"0", "-2147483648"}) {
+        const std::string damaged = std::string(R"({"permission":2,"nextId":)") + nextId +
+                                    R"(,"scheduled":[],"displayed":[],"launchIntent":""})";
+        ASSERT_TRUE(engine::AtomicFile::Write(file, engine::ToBytes(damaged)).Succeeded());
+        EXPECT_NE(Open().LoadError().find("nextId"), std::string::npos) << nextId;
+    }
 }
 
 TEST_F(LocalNotificationsTest, ADamagedFileIsKeptAsideAndStartsEmpty) {

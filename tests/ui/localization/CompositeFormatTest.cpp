@@ -51,6 +51,21 @@ TEST(CompositeFormat, AFailureSaysWhy) {
     EXPECT_NE(result.error.find("{1}"), std::string::npos) << result.error;
 }
 
+TEST(CompositeFormat, APlaceholderWidthIsBoundedSoAFormatCannotGrowWithoutEnd) {
+    EXPECT_EQ(CompositeFormat::Format("{0,1000}", {7}).text->size(), 1000u);
+    EXPECT_EQ(CompositeFormat::Format("{0,-1000}", {7}).text->size(), 1000u);
+    // Each of these would pad to a million characters; a thousand of them made gigabytes of text.
+    std::string repeated;
+    for (int i = 0; i < 1000; ++i) {
+        repeated += "{0,999999}";
+    }
+    for (const std::string& format : {std::string("{0,1001}"), std::string("{0,-999999}"), repeated}) {
+        const auto result = CompositeFormat::Format(format, {7});
+        EXPECT_FALSE(result.text) << format.substr(0, 20);
+        EXPECT_NE(result.error.find("wider than 1000"), std::string::npos) << result.error.substr(0, 200);
+    }
+}
+
 TEST(CompositeFormat, ListsThePlaceholdersAFormatUses) {
     EXPECT_EQ(CompositeFormat::Placeholders("{1:D3} of {0} and {1}"), (std::vector<int>{1, 0}));
     EXPECT_EQ(CompositeFormat::Placeholders("{{none}}"), std::vector<int>{});

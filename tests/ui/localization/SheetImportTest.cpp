@@ -1,6 +1,7 @@
 #include "ui/localization/LocalizationUpdate.h"
 
 #include "engine/net/Http.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/time/Time.h"
 #include "support/LogCapture.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -108,6 +110,58 @@ TEST_F(SheetImportTest, AMissingOrEmptySheetChangesNothing) {
     EXPECT_FALSE(Manager::Instance().ReadCSV());
     EXPECT_TRUE(log.Contains("Localization: File empty."));
     EXPECT_EQ(Manager::Get("Old.Key"), "old");
+}
+
+struct DamagedSheet {
+    const char* name;
+    std::string text;
+    const char* reason;
+};
+
+TEST_F(SheetImportTest, ADamagedSheetLeavesEveryTableAsItWas) {
+    const std::map<std::string, std::string> english{{"Old.Key", "old"}};
+    const std::map<std::string, std::string> german{{"Old.Key", "alt"}};
+    for (const DamagedSheet& sheet : {
+             DamagedSheet{"CrOnlyLineEnds", "Key,EN,DE\rButton.OK,OK,Okay\rA,a,b\r", "no rows of texts"},
+             DamagedSheet{"CrAmongLfLineEnds", "Key,EN,DE\nButton.OK,OK,Okay\rA,a,b\n", "more cells than the header"},
+             DamagedSheet{"CrInTheHeader", "Key,EN,DE\rX\nButton.OK,OK,Okay\n", "column 3 is no language code"},
+             DamagedSheet{"UnclosedQuote", "Key,EN,DE\nButton.OK,\"OK,Okay\nA,a,b\n", "row 2 is never closed"},
+             DamagedSheet{"HeaderOnly", "Key,EN,DE\n", "no rows of texts"},
+             DamagedSheet{"NoLanguageTable", "Key,XX\nA,a\n", "no column names a language table"},
+         }) {
+        WriteSheet(sheet.text);
+        testing_support::LogCapture log;
+
+        EXPECT_FALSE(Manager::Instance().ReadCSV()) << sheet.name;
+
+        EXPECT_TRUE(log.Contains(sheet.reason)) << sheet.name;
+        EXPECT_EQ(SavedRows("EN"), english) << sheet.name;
+        EXPECT_EQ(SavedRows("DE"), german) << sheet.name;
+        EXPECT_EQ(Manager::Get("Old.Key"), "old") << sheet.name;
+        EXPECT_EQ(Manager::Languages(), std::vector<std::string>{"EN"}) << sheet.name;
+    }
+}
+
+TEST_F(SheetImportTest, ATableThatCannotBeWrittenLeavesEveryTableAsItWas) {
+    WriteSheet("Key,EN,DE\nButton.OK,OK,Okay\n");
+    // The second table's file cannot be written, as in a folder made read-only after the first.
+    int writes = 0;
+    const auto previous = engine::AtomicFile::SetFaultHook(
+        [&writes](engine::WriteStep step) { return step == engine::WriteStep::Open && ++writes == 2 ? EACCES : 0; });
+    testing_support::LogCapture log;
+
+    const bool imported = Manager::Instance().ReadCSV();
+    engine::AtomicFile::SetFaultHook(previous);
+
+    EXPECT_FALSE(imported);
+    EXPECT_TRUE(log.Contains("every table stays as it was"));
+    EXPECT_EQ(SavedRows("EN"), (std::map<std::string, std::string>{{"Old.Key", "old"}}));
+    EXPECT_EQ(SavedRows("DE"), (std::map<std::string, std::string>{{"Old.Key", "alt"}}));
+    EXPECT_EQ(Manager::Get("Old.Key"), "old");
+    EXPECT_EQ(Manager::Get("Button.OK"), "Button.OK");
+    for (const auto& entry : std::filesystem::directory_iterator(content.Path())) {
+        EXPECT_NE(entry.path().extension(), ".import") << entry.path() << " was left behind";
+    }
 }
 
 class SheetDownloadTest : public SheetImportTest {
