@@ -20,8 +20,8 @@
 
 namespace {
 
-// The tag the database loads under when it creates itself or reloads.
-constexpr const char* LoadLocation = "user@example.com";
+// The tag the database loads under when it creates itself or reloads: the file it loads.
+constexpr const char* LoadLocation = PlayerDB::DATA_FILE;
 
 // The stored form a downloaded file is checked in before it replaces the save.
 std::string IncomingFileName() {
@@ -208,6 +208,7 @@ PlayerDB::Error PlayerDB::Settle() {
     const engine::SaveFileResult result = ended.save.Wait();
     if (result.Succeeded()) {
         lastWriteError = Error::None;
+        loggedSaveFailure.clear();
         return Error::None;
     }
     lastFileSave = ended.previousFileSave;
@@ -225,7 +226,13 @@ PlayerDB::Error PlayerDB::WaitForWrite() {
 }
 
 PlayerDB::Error PlayerDB::ReportFailure(const engine::SaveFileResult& result, const std::string& location) {
-    engine::Log::Error("The player data could not be saved ({}): {}", location, result.message);
+    // A lasting fault (a read-only folder) fails every save the same way: said once, until a save gets through.
+    if (result.message != loggedSaveFailure) {
+        engine::Log::Error(
+            "The player data could not be saved ({}): {}; the game plays on and tries again at each save", location,
+            result.message);
+        loggedSaveFailure = result.message;
+    }
     if (result.message.find("Disk full") != std::string::npos) {
         OnlineServices::Current().SendDiskFullWarning();
         return Error::DiskFull;

@@ -213,6 +213,8 @@ private:
     std::optional<RunningWrite> writing;
     // How the last write that ended went.
     Error lastWriteError = Error::None;
+    // The reason of the last save failure logged, empty once a save succeeds.
+    std::string loggedSaveFailure;
     engine::SaveFileStore store{SETTINGS()};
     engine::SaveFileStore schemeStore{SCHEME_SETTINGS()};
     struct SchemeWrite {

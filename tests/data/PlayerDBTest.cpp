@@ -5,6 +5,7 @@
 #include "data/settings/SaveFileDefaults.h"
 #include "engine/core/Json.h"
 #include "engine/device/Application.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/ScopedWriteFault.h"
 #include "engine/time/Time.h"
 #include "support/LogCapture.h"
@@ -467,6 +468,33 @@ TEST_F(PlayerDataTest, AnyOtherWriteFailureIsReportedWithTheDeviceAndTag) {
     ASSERT_EQ(online.logs.size(), 1u);
     EXPECT_EQ(online.logs[0].first, PlayerDB::GetDeviceModel() + " => Save@Test");
     EXPECT_EQ(online.diskFullWarnings, 0);
+}
+
+TEST_F(PlayerDataTest, AReadOnlyDataFolderIsReportedOnceAndThePlayGoesOn) {
+    testing_support::LogCapture log;
+    {
+        storage_test::ScopedWriteFault fault(engine::WriteStep::Open, EROFS);
+        for (int xp = 1; xp <= 3; ++xp) {
+            PlayerDB::User().xp = xp;
+            PlayerDB::Save(false, "Save@Test");
+            EXPECT_EQ(PlayerDB::Flush("Save@Test"), Error::Unknown);
+        }
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("is read-only")) << "the reason is named";
+    EXPECT_EQ(PlayerDB::User().xp, 3) << "the progress is kept in memory";
+
+    EXPECT_EQ(PlayerDB::Flush("Save@Test"), Error::None) << "the folder writable again";
+    EXPECT_EQ(StoredXp(), 3);
+}
+
+TEST_F(PlayerDataTest, ALoadErrorIsTaggedWithTheSaveFile) {
+    ASSERT_TRUE(engine::AtomicFile::Write(engine::DataFolder::Shared().Path() / PlayerDB::DATA_FILE,
+                                          engine::ToBytes("not a save"))
+                    .Succeeded());
+    testing_support::LogCapture log;
+    PlayerDB::ReloadData();
+    EXPECT_TRUE(log.Contains(std::string("could not be loaded (") + PlayerDB::DATA_FILE + ")"));
 }
 
 struct CameraCase {

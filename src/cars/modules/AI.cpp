@@ -488,7 +488,7 @@ const AI::SensorShape& AI::ReachShape() {
     const float sideLength = std::abs(sidewaySensorLength);
     const float sideAhead = sideLength * std::abs(std::sin(sideTurn));
     const float angledAhead = front + midLength * std::cos(frontTurn);
-    SensorShape& made = shape.emplace();
+    SensorShape& made = shape.emplace(SensorShape{});
     made.geometry = geometry;
     made.behind = std::min({rear - shortLength, -sideAhead, front, angledAhead});
     made.ahead = std::max({front + midLength, front + shortLength, angledAhead, sideAhead, rear});

@@ -79,17 +79,21 @@ const char* StepName(WriteStep step) {
     return "write";
 }
 
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
 WriteResult Failure(WriteStep step, const std::filesystem::path& file, int error) {
     if (error == ENOSPC || error == EDQUOT) {
         return {WriteStatus::DiskFull, "Disk full"};
     }
+    if (step == WriteStep::Open && (error == EROFS || error == EACCES || error == EPERM)) {
+        return {WriteStatus::Failed, fmt::format("The folder {} is read-only ({}): {} cannot be written",
+                                                 FolderOf(file).string(), std::strerror(error), file.string())};
+    }
     return {WriteStatus::Failed,
             fmt::format("Could not {} {}: {}", StepName(step), file.string(), std::strerror(error))};
-}
-
-std::filesystem::path FolderOf(const std::filesystem::path& file) {
-    std::filesystem::path folder = file.parent_path();
-    return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {

@@ -8,7 +8,9 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace engine::al {
 
@@ -56,6 +58,7 @@ AlAudioDevice::~AlAudioDevice() {
     if (pauseHandler) {
         Application::RemovePauseHandler(pauseHandler);
     }
+    WaitForShortSounds();
     for (auto& [id, voice] : playing) {
         Stop(voice);
     }
@@ -71,6 +74,22 @@ AlAudioDevice::~AlAudioDevice() {
     }
     if (device) {
         alcCloseDevice(device);
+    }
+}
+
+void AlAudioDevice::WaitForShortSounds() const {
+    const auto until = std::chrono::steady_clock::now() + DrainLimit;
+    while (std::chrono::steady_clock::now() < until &&
+           std::any_of(playing.begin(), playing.end(), [](const auto& entry) {
+               const Playing& voice = entry.second;
+               ALint state = AL_STOPPED;
+               ALint looping = AL_FALSE;
+               alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+               alGetSourcei(voice.source, AL_LOOPING, &looping);
+               // A stream is no longer fed, so it is cut where it is.
+               return !voice.stream && state == AL_PLAYING && looping == AL_FALSE;
+           })) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ public:
     static constexpr float MaxGain = 4.0f;
     // How far into its clip a voice heard at the first update may be and still start from the beginning.
     static constexpr double FirstUpdateWindow = 0.1;
+    // The longest the output waits for its sounds to end as it closes.
+    static constexpr std::chrono::milliseconds DrainLimit{1500};
 
     // The system's default output, or null with the reason when there is none or it cannot start.
     static std::unique_ptr<AlAudioDevice> Open(std::string& error);
@@ -57,6 +60,9 @@ private:
     };
 
     AlAudioDevice() = default;
+    // Waits, as the output closes, for the sounds still playing to end, so a short one played in a run's last frames
+    // is heard whole; a loop, a stream or anything still playing after DrainLimit is cut.
+    void WaitForShortSounds() const;
     bool Start(const AudioVoice& voice, double startedWithin, Playing& into);
     void Apply(const AudioVoice& voice, const Playing& target) const;
     void Stop(Playing& voice);

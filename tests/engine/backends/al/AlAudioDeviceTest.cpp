@@ -50,6 +50,20 @@ TEST_F(AlTest, OneShotToneIsHeardAtItsTimeAndLevel) {
     EXPECT_LT(heard.Rms(onset + 0.35, heard.Seconds()), Silence) << "and nothing after it";
 }
 
+TEST_F(AlTest, ASoundPlayedJustBeforeTheOutputClosesIsHeardWhole) {
+    const auto tone = ToneClip(0.3f, ToneAmplitude);
+    OpenDevice();
+    engine::AudioSource& source = Source();
+    RunRealTime(0.1);
+    source.PlayOneShot(tone.get());
+    // One frame, as the last of a run's frames, and the output closes at once.
+    RunRealTime(FramePeriod);
+    const Recording heard = CloseDevice();
+
+    const double onset = heard.Onset(0.05f);
+    EXPECT_NEAR(heard.Rms(onset + 0.05, onset + 0.25), CentredRms, CentredRms * 0.05f) << "the tone is not cut";
+}
+
 TEST_F(AlTest, VolumeScalesTheLevel) {
     const auto tone = ToneClip(1.0f, ToneAmplitude);
     OpenDevice();
