@@ -2,6 +2,7 @@
 #include "engine/net/Udp.h"
 
 #include "support/EngineTest.h"
+#include "support/HeldTransport.h"
 #include "support/LocalBackend.h"
 #include "support/LocalUdpResponder.h"
 
@@ -36,17 +37,23 @@ protected:
 
 TEST_F(HttpTest, SendRunsOffTheMainThreadAndResumesOnIt) {
     const auto mainThread = std::this_thread::get_id();
-    backend.On("GET", "/hello", [](const auto&) { return BackendAnswer{200, "hi"}; });
+    testing_support::HeldTransport transport;
     std::thread::id resumedOn;
     auto send = [&]() -> engine::Task<HttpResponse> {
-        HttpRequest request = Get(backend.BaseUrl() + "/hello");
-        HttpResponse response = co_await engine::Http::Send(std::move(request));
+        HttpResponse response = co_await engine::Http::Send(Get("held://hello"));
         resumedOn = std::this_thread::get_id();
         co_return response;
     };
     auto task = send();
-    EXPECT_FALSE(task.IsCompleted());
+    ASSERT_TRUE(transport.WaitForRequests(1));
+    EXPECT_NE(transport.LastThread(), mainThread);
+    RunFrames(3);
+    EXPECT_FALSE(task.IsCompleted()) << "the game runs on while the transfer is under way";
 
+    HttpResponse answer;
+    answer.statusCode = 200;
+    answer.body = engine::ToBytes("hi");
+    transport.Answer(answer);
     HttpResponse response = Finish(task);
     EXPECT_EQ(response.statusCode, 200);
     EXPECT_EQ(response.Text(), "hi");

@@ -6,6 +6,7 @@
 #include "engine/net/Http.h"
 #include "engine/time/Time.h"
 #include "foundation/utils/ParseUtil.h"
+#include "support/HeldTransport.h"
 #include "support/LocalTlsServer.h"
 #include "support/LogCapture.h"
 
@@ -28,8 +29,6 @@ using RequestError = RequestUtil::RequestError;
 using WebResponse = RequestUtil::WebResponse;
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // Nothing listens on port 1 of the loopback address, so a connect is refused at once.
 constexpr const char* RefusedUrl = "http://127.0.0.1:1/Prod/logs.php";
@@ -197,7 +196,7 @@ TEST_F(RequestUtilTest, TransportFailuresMapToKindsAndOnlyTransientOnesAreRetrie
     for (const Case& c : cases) {
         auto attempts = std::make_shared<std::atomic<int>>(0);
         engine::Http::SetTransport([c, attempts](const engine::HttpRequest& request, const std::atomic<bool>*) {
-            EXPECT_EQ(request.timeoutSeconds, RequestUtil::RequestTimeoutSeconds);
+            EXPECT_EQ(request.timeoutSeconds, 22.0);
             ++*attempts;
             HttpResponse response;
             response.error = c.error;
@@ -227,8 +226,9 @@ TEST_F(RequestUtilTest, ARequestNeverThrowsToItsCaller) {
 }
 
 TEST_F(RequestUtilTest, TheCallersTimeoutCountsScaledGameTimeAndIsNotRetried) {
-    Answer("GET", "/slow", {200, "late", "text/plain", 60s});
+    testing_support::HeldTransport transport;
     auto task = RequestUtil::GetData(Url("/slow"), std::nullopt, 3);
+    ASSERT_TRUE(transport.WaitForRequests(1));
 
     engine::Time::SetTimeScale(0);
     RunFrames(500);
@@ -238,19 +238,20 @@ TEST_F(RequestUtilTest, TheCallersTimeoutCountsScaledGameTimeAndIsNotRetried) {
     EXPECT_FALSE(task.IsCompleted());
 
     EXPECT_EQ(Finish(task).error, RequestError::Timeout);
-    EXPECT_EQ(RequestsTo("/slow"), 1);
+    EXPECT_EQ(transport.Requests(), 1);
 }
 
 TEST_F(RequestUtilTest, ABinaryAnswerIsAwaitedAtMostFifteenSeconds) {
-    Answer("POST", "/Prod/user_download_v1.42.php", {200, "late", "application/octet-stream", 60s});
+    testing_support::HeldTransport transport;
     auto task = RequestUtil::PostDataWithBinaryResponse(Url("/Prod/user_download_v1.42.php"), HttpForm{});
+    ASSERT_TRUE(transport.WaitForRequests(1));
     RunSeconds(14.9f);
     EXPECT_FALSE(task.IsCompleted());
 
     const WebResponse response = Finish(task);
     EXPECT_EQ(response.error, RequestError::Timeout);
     EXPECT_EQ(response.responseCode, 0);
-    EXPECT_EQ(RequestsTo("/Prod/user_download_v1.42.php"), 1);
+    EXPECT_EQ(transport.Requests(), 1);
 }
 
 TEST_F(RequestUtilTest, BinaryAnswersKeepTheirBytesUntrimmedAndAnEmptyBodyLeavesDataNull) {

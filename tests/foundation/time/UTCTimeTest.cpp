@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/Application.h"
 #include "engine/tasks/Awaiters.h"
+#include "engine/tasks/Worker.h"
 #include "engine/time/Time.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/net/ConnectivityCheck.h"
@@ -15,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 using engine::Bytes;
 using OstrelLib::Utils::ConnectivityCheck;
@@ -98,10 +101,29 @@ protected:
     static UTCTime& CreateClock() { return engine::SceneObject::Create("Clock").AddComponent<UTCTime>(); }
     static void Sync() {
         auto task = UTCTime::SyncAsync();
-        Finish(task);
+        FinishSync();
+        EXPECT_TRUE(task.IsCompleted());
     }
+    // A frame at a time, each once the exchange under way has ended: the synchronisation takes the same frames
+    // (and so the same game time) however fast the exchanges run.
     static void FinishSync() {
-        ASSERT_TRUE(RunUntilDone([] { return !UTCTime::IsSyncing(); }));
+        for (int frame = 0; UTCTime::IsSyncing(); ++frame) {
+            ASSERT_LT(frame, MaxSyncFrames) << "the synchronisation does not end";
+            ASSERT_TRUE(WaitForWorkers());
+            RunFrames(1);
+        }
+    }
+    static constexpr int MaxSyncFrames = 600;
+    // Waits, running no frame, until no work runs on a worker thread; false when the limit passed first.
+    static bool WaitForWorkers(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (engine::Worker::RunningCount() > 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
 
     std::mutex ntpMutex;
@@ -299,7 +321,7 @@ TEST_F(UTCTimeTest, OfflineTheClockRunsOnDeviceTimeAndRetriesOnceMoreThan30Secon
     EXPECT_TRUE(UTCTime::IsLocalTime());
 
     online = true;
-    RunSeconds(31.0f); // 62.5 s
+    ASSERT_TRUE(engine::GameFrame::RunUntil([] { return UTCTime::IsSyncing(); }, engine::GameFrame::In(31.0f)));
     FinishSync();
     EXPECT_EQ(checks, 3);
     EXPECT_FALSE(UTCTime::IsLocalTime());

@@ -3,19 +3,16 @@
 #include "engine/net/Http.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
-#include "engine/time/Time.h"
+#include "support/HeldTransport.h"
 #include "support/LogCapture.h"
 #include "ui/localization/LocalizationTest.h"
 #include "ui/localization/Manager.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -231,21 +228,18 @@ TEST_F(SheetDownloadTest, APlainHttpAddressIsNeverAsked) {
 
 TEST_F(SheetDownloadTest, ASlowDownloadIsCancelledAfterFourSecondsAndNothingIsImported) {
     WriteSheet("Key,EN\nButton.OK,Earlier\n");
-    engine::Http::SetTransport([](const engine::HttpRequest&, const std::atomic<bool>* cancel) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!cancel->load() && std::chrono::steady_clock::now() < limit) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        engine::HttpResponse response;
-        response.error = engine::HttpTransportError::Cancelled;
-        return response;
-    });
+    testing_support::HeldTransport transport;
 
     engine::Task<bool> import = Manager::ImportFromSheet();
+    RunFrames(1); // the download starts on the next frame
+    ASSERT_TRUE(transport.WaitForRequests(1));
+    RunSeconds(3.9f);
+    EXPECT_FALSE(transport.Cancelled());
+    RunSeconds(0.2f);
+    EXPECT_TRUE(transport.Cancelled());
     ASSERT_TRUE(RunUntilDone([&] { return import.IsCompleted(); }));
 
     EXPECT_FALSE(import.Result());
-    EXPECT_GE(engine::Time::GameTime(), LocalizationUpdate::TimeoutSeconds);
     EXPECT_EQ(Manager::Get("Button.OK"), "Button.OK");
 }
 
