@@ -22,6 +22,7 @@
 #include "ui/widgets/UIOstrelSprite.h"
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 namespace Module::UI {
@@ -291,6 +292,7 @@ void Notify::ShowEarnFunds(FundType fundType, int amount, float hideDelay, bool 
 }
 
 void Notify::KillPendingHide() {
+    killingOwnTimers = true;
     if (engine::Tween* pending = delayedTween.Get()) {
         pending->Kill();
     }
@@ -298,6 +300,7 @@ void Notify::KillPendingHide() {
         removal->Kill();
         destroying = false;
     }
+    killingOwnTimers = false;
 }
 
 void Notify::HideAll() {
@@ -320,8 +323,23 @@ void Notify::PlayShowAnimation() {
     engine::Tweens::Restart(tweenId);
 }
 
+engine::Tween& Notify::Timer(float seconds, void (Notify::*whenDue)()) {
+    auto due = std::make_shared<bool>(false);
+    return engine::Tweens::DelayedCall(seconds,
+                                       [this, due, whenDue] {
+                                           *due = true;
+                                           (this->*whenDue)();
+                                       })
+        .OnKill([this, due] {
+            if (!*due && !killingOwnTimers) {
+                RemoveNow();
+            }
+        })
+        .SetTarget(*this);
+}
+
 void Notify::ScheduleHide(float seconds) {
-    delayedTween = engine::Tweens::DelayedCall(seconds, [this] { StartHide(); }).SetTarget(*this);
+    delayedTween = Timer(seconds, &Notify::StartHide);
 }
 
 void Notify::StartHide() {
@@ -330,11 +348,14 @@ void Notify::StartHide() {
     }
     destroying = true;
     engine::Tweens::PlayBackwards(tweenId);
-    destroyCall = engine::Tweens::DelayedCall(HideAnimSeconds, [this] {
-                      if (current()) {
-                          engine::Destroy(&GetSceneObject());
-                      }
-                  }).SetTarget(*this);
+    destroyCall = Timer(HideAnimSeconds, &Notify::RemoveNow);
+}
+
+void Notify::RemoveNow() {
+    if (current() == this) {
+        destroying = true;
+        engine::Destroy(&GetSceneObject());
+    }
 }
 
 void Notify::PlaySound(bool error) {

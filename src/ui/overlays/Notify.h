@@ -100,8 +100,13 @@ private:
     void HideAll();
     void AnchorIconsTo(UIOstrelLabel& label);
     void PlayShowAnimation();
+    // A delayed call on real time bound to the notice. Killed from outside before it is due (a level load kills
+    // every tween), it removes the notice at once: a notice left up would keep the overlay flag that stops the back
+    // key and the tutorial pointer for good.
+    engine::Tween& Timer(float seconds, void (Notify::*whenDue)());
     void ScheduleHide(float seconds);
     void StartHide();
+    void RemoveNow();
     void PlaySound(bool error);
     void BuildShowAnimation();
     void FindParts();
@@ -109,6 +114,8 @@ private:
     engine::TweenRef delayedTween;
     engine::TweenRef destroyCall;
     bool destroying = false;
+    // The notice is replacing or ending its own timers, so their kills are no reason to go.
+    bool killingOwnTimers = false;
     float showDuration = 0.25f;
     // Child paths of the parts the template renames.
     std::map<std::string, std::string> partPaths;

@@ -165,7 +165,9 @@ void PopupMenu::OnEnable() {
 
 void PopupMenu::OnDestroy() {
     Menu::OnDestroy();
-    engine::Tweens::DelayedCall(DisplayingClearDelay, [] {
+    // Checked when the call ends, by its time or by a kill (a level load kills every tween), so the flag never
+    // outlives the dialog.
+    engine::Tweens::DelayedCall(DisplayingClearDelay, [] {}).OnKill([] {
         DialogState& state = State();
         if (state.displaying && Instance() == nullptr && !state.roadRunning && !state.pending) {
             state.displaying = false;

@@ -266,8 +266,14 @@ void UIOstrelButton::OnClick() {
     if (style.colorize || style.scale) {
         // The release animation shows first; every other click is refused until the delivery has run. Bound to
         // the button, so a button destroyed meanwhile delivers nothing (and, as a Ref, no longer holds `current`).
+        // A delivery killed before it is due (a level load kills every tween) drops the click and frees the others.
         engine::Tweens::DelayedCall(
             style.animDuration, [this] { Deliver(); }, true)
+            .OnKill([this] {
+                if (current.Get() == this) {
+                    current = nullptr;
+                }
+            })
             .SetTarget(*this);
     } else {
         Deliver();
