@@ -69,6 +69,7 @@ public:
     bool IsTutorial() const override { return tutorial; }
     bool IsVSGameMode() const override { return versus; }
     bool IsEventsGameMode() const override { return events; }
+    const Module::Core::Racer* VSRival() const override { return vsRival; }
 
     // Makes this mode current.
     RecordingMode& MakeCurrent() {
@@ -82,6 +83,7 @@ public:
     bool tutorial = false;
     bool versus = false;
     bool events = false;
+    const Module::Core::Racer* vsRival = nullptr;
     std::vector<float> updates;
     std::vector<float> slowUpdates;
     std::vector<double> slowUpdateTimes;

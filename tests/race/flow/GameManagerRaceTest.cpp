@@ -5,6 +5,8 @@
 #include "engine/core/Prefab.h"
 #include "engine/device/Application.h"
 #include "race/racers/RacerPlayer.h"
+#include "race/racers/RacerRival.h"
+#include "race/types/ProgressCar.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,24 @@ TEST_F(RaceUpdateTest, TheLeavePromptSlowsTimeToATenthOverHalfASecondOfRealTime)
     RunFrames(1);
     ASSERT_EQ(mode.updates.size(), 1u);
     EXPECT_NEAR(mode.updates[0], 0.1f * FrameTime(), 1e-6);
+}
+
+TEST_F(RaceUpdateTest, AVersusRaceCanBeLeftOnlyWhileItsRivalStillRaces) {
+    Module::Core::RacerRival rival;
+    race_test::ProgressCar rivalCar(rival);
+    rival.SetIcar(&rivalCar, nullptr);
+    mode.vsRival = &rival;
+    StartRace();
+    rivalCar.state = Module::Cars::RaceState::Finished;
+    manager->LeaveMatchClick(false);
+    EXPECT_FALSE(manager->GamePaused);
+    EXPECT_FALSE(Logged("menu:leave@START"));
+
+    rivalCar.state = Module::Cars::RaceState::Started;
+    manager->LeaveMatchClick(false);
+    EXPECT_TRUE(manager->GamePaused);
+    EXPECT_TRUE(Logged("menu:leave@START"));
+    mode.vsRival = nullptr;
 }
 
 TEST_F(RaceUpdateTest, CancellingTheLeavePromptBringsTimeBackAndTheCountdownIsReopenedInsteadOfTweened) {
@@ -140,6 +160,23 @@ TEST_P(BackgroundRuleTest, AnOnlineRaceLeftInTheBackgroundTenSecondsOrMoreIsAban
 INSTANTIATE_TEST_SUITE_P(AwayFor, BackgroundRuleTest,
                          ::testing::Values(BackgroundCase{12, true}, BackgroundCase{10, true},
                                            BackgroundCase{5, false}));
+
+TEST_F(RaceUpdateTest, BackgroundingAgainWhileTheLeavePromptIsOpenKeepsTheFirstTime) {
+    mode.online = true;
+    StartRace();
+    engine::Application::RaisePause(true);
+    const std::int64_t pausedAt = manager->pauseTime;
+    UTCTime::SetTime(pausedAt + 5);
+    engine::Application::RaisePause(false);
+    journal.entries.clear();
+
+    engine::Application::RaisePause(true);
+    EXPECT_EQ(manager->pauseTime, pausedAt);
+    EXPECT_FALSE(Logged("menu:leave@START")) << "the prompt is open already";
+    UTCTime::SetTime(pausedAt + 10);
+    engine::Application::RaisePause(false);
+    EXPECT_EQ(manager->phase, Phase::GAME_ABORTED) << "10 s after the first time away";
+}
 
 // The leave rules spare a race the player has nearly finished: from 90 % of the route it is finished offline.
 struct RouteShareCase {

@@ -18,6 +18,9 @@ using Module::Core::RacerPlayer;
 
 namespace {
 
+// The player's place is estimated once more than this has gathered.
+constexpr float PlaceSeconds = 0.3f;
+
 class EnduranceTest : public race_test::RivalRaceFixture {
 protected:
     void SetUp() override {
@@ -45,7 +48,7 @@ TEST_F(EnduranceTest, ThePlayersPlaceCountsEveryRivalNotBehindAsAhead) {
         StartRace(c.progress);
         const int unranked = RivalAt(0).rank;
         RacerPlayer::Current().rank = unranked;
-        type.OnUpdate(Endurance::PlaceInterval);
+        type.OnUpdate(PlaceSeconds);
         EXPECT_EQ(RacerPlayer::Current().rank, unranked) << "exactly the interval is not more than it";
         type.OnUpdate(engine::GameFrame::Seconds());
         EXPECT_EQ(RacerPlayer::Current().rank, c.rank) << c.progress[1];
@@ -59,7 +62,7 @@ TEST_F(EnduranceTest, TheEstimateGoesOnAfterThePlayersFinish) {
     CarOf(RacerPlayer::Current()).state = Module::Cars::RaceState::Finished;
     SetPhase(Phase::FINISH);
     CarOf(RivalAt(0)).progress = 600.0f;
-    type.OnUpdate(2.0f * Endurance::PlaceInterval);
+    type.OnUpdate(2.0f * PlaceSeconds);
     EXPECT_EQ(RacerPlayer::Current().rank, 2);
 }
 

@@ -1,10 +1,15 @@
 #include "race/types/Rallycross.h"
 #include "RivalRaceFixture.h"
 #include "data/PlayerDB.h"
+#include "engine/core/SceneObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/UIPanel.h"
+#include "ui/overlays/UITransition.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 using Module::Core::Phase;
@@ -14,6 +19,9 @@ using Module::Core::RacerPlayer;
 using Module::Core::Rallycross;
 
 namespace {
+
+// The field is re-ranked once more than this has gathered.
+constexpr float RankingSeconds = 0.4f;
 
 class RallycrossTest : public race_test::RivalRaceFixture {
 protected:
@@ -35,7 +43,7 @@ TEST_F(RallycrossTest, TheRacersAreReRankedByProgressOnlyOnceMoreThanTheInterval
     StartRace({10.0f, 30.0f, 20.0f});
     Racer& player = RacerPlayer::Current();
     const std::vector<Racer*> start = Order();
-    type.OnUpdate(Rallycross::RankingInterval);
+    type.OnUpdate(RankingSeconds);
     EXPECT_EQ(Order(), start) << "exactly the interval is not more than it";
     type.OnUpdate(engine::GameFrame::Seconds());
     EXPECT_EQ(Order(), (std::vector<Racer*>{&RivalAt(0), &RivalAt(1), &player}));
@@ -58,7 +66,7 @@ TEST_F(RallycrossTest, OnlyStrictlyMoreProgressSwapsTwoRacers) {
         cars.clear();
         StartRace(c.progress);
         const std::vector<Racer*> start = Order();
-        type.OnUpdate(2.0f * Rallycross::RankingInterval);
+        type.OnUpdate(2.0f * RankingSeconds);
         std::vector<Racer*> expected;
         for (int index : c.order) {
             expected.push_back(start[static_cast<std::size_t>(index)]);
@@ -71,11 +79,11 @@ TEST_F(RallycrossTest, TheReRankingStopsWithThePlayersFinishAndInTheFinishPhase)
     StartRace({10.0f, 30.0f});
     const std::vector<Racer*> start = Order();
     SetPhase(Phase::FINISH);
-    type.OnUpdate(2.0f * Rallycross::RankingInterval);
+    type.OnUpdate(2.0f * RankingSeconds);
     EXPECT_EQ(Order(), start);
     SetPhase(Phase::START);
     CarOf(RacerPlayer::Current()).state = Module::Cars::RaceState::Finished;
-    type.OnUpdate(2.0f * Rallycross::RankingInterval);
+    type.OnUpdate(2.0f * RankingSeconds);
     EXPECT_EQ(Order(), start);
 }
 
@@ -107,6 +115,23 @@ TEST_F(RallycrossTest, APlayerAheadOfTwoRivalsWinsThreeTenthsAfterTheLineAndTheR
     EXPECT_EQ(allFinished, 1);
     RunSeconds(12.0f);
     EXPECT_EQ(allFinished, 1);
+}
+
+TEST_F(RallycrossTest, EqualRaceTimesAreRankedByProgressTheFurthestFirst) {
+    StartRace({3000.0f, 2900.0f, 3100.0f});
+    RacerPlayer& player = RacerPlayer::Current();
+    for (Racer* racer : type.GetRacers()) {
+        racer->penaltyTime = 0.0f;
+    }
+    Finish(RivalAt(0), 50.0f);
+    Finish(RivalAt(1), 50.0f);
+    Finish(player, 50.0f);
+    RunSeconds(0.35f);
+    ASSERT_EQ(manager->phase, Phase::FINISH);
+    EXPECT_EQ(Order(), (std::vector<Racer*>{&RivalAt(1), &player, &RivalAt(0)}));
+    EXPECT_EQ(RivalAt(1).rank, 1);
+    EXPECT_EQ(player.rank, 2);
+    EXPECT_EQ(RivalAt(0).rank, 3);
 }
 
 TEST_F(RallycrossTest, APlayerLastOfFourBelowTheMinimumWinningRankLosesWithoutATimeout) {
@@ -244,6 +269,32 @@ TEST_F(RallycrossTest, TheParticipantsBecomeThePlayerAndNewRivalsInTheirOrder) {
     EXPECT_FALSE(list[0]->IsPlayer());
     EXPECT_EQ(list[1], &RacerPlayer::Current());
     EXPECT_NE(list[0], list[2]);
+}
+
+// After the intro the cover clears over 0.4 s after 0.4 s; with the head start explained, the countdown waits 0.3 s
+// under the cover for the camera, otherwise it begins at once.
+TEST_F(RallycrossTest, AfterTheIntroTheCoverClearsAndTheCountdownBeginsUnderItOrAtOnce) {
+    engine::SceneObject& overlay = engine::SceneObject::Create("Transition");
+    engine::UIPanel& cover = overlay.AddComponent<engine::UIPanel>();
+    overlay.AddComponent<UITransition>();
+    StartRace({0.0f, 0.0f});
+    for (const auto& [headStart, countdownAfter] : {std::pair{true, 0.3f}, std::pair{false, 0.0f}}) {
+        PlayerDB::Misc().tutorialHeadStart = headStart;
+        SetPhase(Phase::LEVEL_LOADED);
+        const double startedAt = engine::Time::UnscaledTime();
+        type.IntroComplete();
+        EXPECT_FLOAT_EQ(cover.Alpha(), 1.0f) << headStart;
+        if (countdownAfter > 0.0f) {
+            RunSeconds(countdownAfter - 0.05f);
+            EXPECT_EQ(manager->phase, Phase::LEVEL_LOADED) << headStart;
+            RunSeconds(0.1f);
+        }
+        EXPECT_EQ(manager->phase, Phase::COUNT_DOWN) << headStart;
+        RunSeconds(static_cast<float>(startedAt + 0.75 - engine::Time::UnscaledTime()));
+        EXPECT_GT(cover.Alpha(), 0.0f) << headStart;
+        RunSeconds(0.1f);
+        EXPECT_FLOAT_EQ(cover.Alpha(), 0.0f) << headStart;
+    }
 }
 
 } // namespace

@@ -26,6 +26,9 @@ using Module::Core::VS;
 
 namespace {
 
+// The player's place is worked out once more than this has gathered.
+constexpr float PlaceSeconds = 0.3f;
+
 // The HUD as the versus race uses it: what was shown, and the counter's end to run.
 class RecordingHud : public Module::Core::RaceHudServices {
 public:
@@ -188,7 +191,7 @@ TEST_F(VSTest, EqualProgressKeepsThePlayersRank) {
          {Case{100.0f, 200.0f, 2}, Case{300.0f, 300.0f, 2}, Case{400.0f, 300.0f, 1}, Case{500.0f, 500.0f, 1}}) {
         CarOf(RacerPlayer::Current()).progress = c.player;
         CarOf(*type.Rival).progress = c.rival;
-        type.OnUpdate(VS::PlaceInterval);
+        type.OnUpdate(PlaceSeconds);
         type.OnUpdate(engine::GameFrame::Seconds());
         EXPECT_EQ(RacerPlayer::Current().rank, c.rank) << c.player << " against " << c.rival;
     }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,36 @@ TEST_F(PopupMenuTest, AnActionThatOpensTheNextDialogKeepsDisplayingSet) {
     EXPECT_TRUE(PopupMenu::Displaying()) << "the earlier dialog's check finds a dialog up";
 }
 
+TEST_F(PopupMenuTest, TheNegativeAndCloseRoadsShowTheMenuBeneathAgainThePositiveOnlyFreesIt) {
+    struct Case {
+        const char* road;
+        engine::Ref<UIOstrelButton> PopupMenu::*button;
+        bool shownAgain;
+    };
+    const Case cases[] = {{"positive", &PopupMenu::buttonPositive, false},
+                          {"negative", &PopupMenu::buttonNegative, true},
+                          {"close", &PopupMenu::buttonClose, true}};
+    engine::Time::SetTimeScale(1.0f);
+    StepSeconds(0.5f);
+    ASSERT_FLOAT_EQ(menu_testing::MenuA::Instance()->Panel->Alpha(), 1.0f) << "the menu beneath is fully shown";
+    for (const Case& c : cases) {
+        ConfirmationDialog::Create("A", "a")
+            .SetPositiveButton("", {})
+            .SetNegativeButton("", {})
+            .SetCloseButton()
+            .Display();
+        Step(30);
+        TakeEvents();
+        Press(Dialog().*c.button);
+        Settle();
+        ASSERT_EQ(PopupMenu::Instance(), nullptr) << c.road;
+        const std::vector<std::string> events = TakeEvents();
+        const bool shownAgain = std::find(events.begin(), events.end(), "MenuA complete") != events.end();
+        EXPECT_EQ(shownAgain, c.shownAgain) << c.road;
+        EXPECT_TRUE(menu_testing::MenuA::Instance()->IsInteractable()) << c.road;
+    }
+}
+
 TEST_F(PopupMenuTest, CloseByCodeClearsDisplayingHalfASecondLater) {
     ConfirmationDialog::Create("A", "a").SetPositiveButton("", Action("ok")).Display();
     Step(30);
@@ -251,7 +282,7 @@ TEST_F(PopupMenuTest, TheNegativeButtonTakesThePositivePlaceOrSitsLeftOfIt) {
     // World units per UI unit, whatever scale the show animation is at.
     const float unit = width / static_cast<float>(Dialog().buttonPositive->sprite->Width());
     EXPECT_NEAR(negative[2].x - negative[0].x, width, 0.01f);
-    EXPECT_NEAR((positive[0].x - negative[2].x) / unit, PopupMenu::ButtonGap, 0.01f);
+    EXPECT_NEAR((positive[0].x - negative[2].x) / unit, 20.0f, 0.01f);
     EXPECT_NEAR(negative[0].y, positive[0].y, 0.01f);
 }
 

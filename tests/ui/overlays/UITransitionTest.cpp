@@ -72,7 +72,7 @@ TEST_F(UITransitionTest, AFlashYieldsToGrowingLetterBoxes) {
     EXPECT_FLOAT_EQ(panel->Alpha(), 0.4f);
     EXPECT_EQ(top->GetColor(), engine::Color::White());
     EXPECT_FALSE(bottom->IsEnabled()) << "the top bar alone covers the screen";
-    EXPECT_FLOAT_EQ(transition->BarHeight(), UITransition::FullCoverHeight);
+    EXPECT_FLOAT_EQ(transition->BarHeight(), 15.0f);
     Advance(0.1f);
     EXPECT_LT(panel->Alpha(), 0.4f);
     transition->IngameFlash();
@@ -92,7 +92,7 @@ TEST_F(UITransitionTest, TheJokerFlashEndsWithWhiteBars) {
 TEST_F(UITransitionTest, OpeningLetterBoxesEndsWithoutBarsOrWithLetterBoxBars) {
     for (const bool completely : {true, false}) {
         transition->OpenLetterBoxes(completely);
-        EXPECT_FLOAT_EQ(transition->BarHeight(), UITransition::CoveredHeight);
+        EXPECT_FLOAT_EQ(transition->BarHeight(), 7.5f);
         EXPECT_TRUE(bottom->IsEnabled());
         Advance(1.05f);
         EXPECT_FLOAT_EQ(transition->BarHeight(), completely ? 0.0f : 1.0f);
@@ -101,7 +101,7 @@ TEST_F(UITransitionTest, OpeningLetterBoxesEndsWithoutBarsOrWithLetterBoxBars) {
     transition->CoverLetterBoxes([&covered] { covered = true; });
     Advance(1.05f);
     EXPECT_TRUE(covered);
-    EXPECT_FLOAT_EQ(transition->BarHeight(), UITransition::CoveredHeight);
+    EXPECT_FLOAT_EQ(transition->BarHeight(), 7.5f);
 }
 
 TEST_F(UITransitionTest, AFadeFromBlackWaitsItsDelayThenClears) {

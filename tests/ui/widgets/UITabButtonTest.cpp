@@ -61,4 +61,18 @@ TEST_F(UITabButtonTest, TheClickedTabBecomesTheGroupsActiveOneAndTheOthersAreFre
     EXPECT_TRUE(second.selected->IsEnabled());
 }
 
+TEST_F(UITabButtonTest, ATabThatLeftItsGroupIsNeitherFreedNorToldOfTheNextClick) {
+    UITabButton& first = Tab("First");
+    UITabButton& second = Tab("Second");
+    Step();
+    first.OnClick();
+    first.UnSubscribe();
+    Step();
+    second.OnClick();
+    EXPECT_FALSE(first.IsInteractable()) << "the group has no current tab to free";
+    EXPECT_TRUE(first.selected->IsEnabled()) << "a tab outside the group hears of no click";
+    EXPECT_FALSE(second.IsInteractable()) << "the clicked tab is the group's current one";
+    EXPECT_TRUE(second.selected->IsEnabled());
+}
+
 } // namespace
