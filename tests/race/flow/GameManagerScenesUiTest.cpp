@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace game_manager_test {
@@ -91,6 +92,10 @@ struct StrandedState {
     // What the state is once it has ended cleanly.
     std::function<void(LevelLoadUiTest&)> expectEnded;
 };
+
+void PrintTo(const StrandedState& state, std::ostream* out) {
+    *out << state.name;
+}
 
 void Nothing(LevelLoadUiTest&) {}
 
