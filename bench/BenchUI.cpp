@@ -1,5 +1,6 @@
 #include "MenuTree.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/time/GameFrame.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,23 @@ void MenuLayoutAndDrawList(benchmark::State& state) {
     Engine::Shutdown();
 }
 BENCHMARK(MenuLayoutAndDrawList)->Unit(benchmark::kMicrosecond);
+
+// The menu's first frame of layout and draw list, just after it was built: every anchor, grid and batch from scratch.
+void MenuFirstLayout(benchmark::State& state) {
+    Engine::Boot();
+    for (auto _ : state) {
+        state.PauseTiming();
+        UIRoot& root = BuildMenu();
+        state.ResumeTiming();
+        root.Layout(engine::GameFrame::Seconds());
+        benchmark::DoNotOptimize(root.BuildDrawList().VertexCount());
+        state.PauseTiming();
+        DestroyNow(&root.GetSceneObject());
+        state.ResumeTiming();
+    }
+    Engine::Shutdown();
+}
+BENCHMARK(MenuFirstLayout)->Unit(benchmark::kMicrosecond);
 
 // The same with every label given a new text each frame, as a countdown or a ticking price would.
 void MenuWithChangingLabels(benchmark::State& state) {

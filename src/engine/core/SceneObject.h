@@ -40,6 +40,8 @@ public:
     }
     // Grows with every layer change of any object, so that what is cached by layer knows when to look again.
     static std::uint64_t LayerChanges() { return layerChanges; }
+    // Grows with every switch of an object and every change of parent anywhere, for caches of a hierarchy's shape.
+    static std::uint64_t HierarchyChanges() { return hierarchyChanges; }
 
     bool ActiveSelf() const { return activeSelf; }
     // Active itself and every object above it; kept until any object is switched or moved in a hierarchy.

@@ -28,7 +28,7 @@ void UIGrid::Reposition() {
         Vector3 position = children[i]->LocalPosition();
         position.x = blockLeft + column * cellWidth;
         position.y = blockTop - row * cellHeight;
-        children[i]->SetLocalPosition(position);
+        Place(*children[i], position);
     }
     if (onReposition) {
         onReposition();

@@ -1,6 +1,7 @@
 #include "engine/ui/UILayoutGroup.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UIRoot.h"
 
 #include <algorithm>
 
@@ -24,12 +25,26 @@ std::vector<Transform*> UILayoutGroup::GetChildList() const {
     return children;
 }
 
+void UILayoutGroup::Place(Transform& child, const Vector3& position) {
+    if (!(child.LocalPosition() == position)) {
+        child.SetLocalPosition(position);
+    }
+}
+
 void UILayoutGroup::UIUpdate(float unscaledDeltaTime) {
     (void)unscaledDeltaTime;
     if (repositionNow) {
         repositionNow = false;
         Reposition();
     }
+}
+
+void UILayoutGroup::OnEnable() {
+    UIRoot::MarkLayoutChangedAbove(*this);
+}
+
+void UILayoutGroup::OnDisable() {
+    UIRoot::MarkLayoutChangedAbove(*this);
 }
 
 } // namespace engine

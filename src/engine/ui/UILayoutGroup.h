@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/math/Vector3.h"
 #include "engine/ui/UIFrameUpdate.h"
 
 #include <functional>
@@ -27,6 +28,13 @@ public:
     std::vector<Transform*> GetChildList() const;
 
     void UIUpdate(float unscaledDeltaTime) override;
+
+protected:
+    // Moves a child to its place; one already there is left untouched, so nothing that follows it sees a move.
+    static void Place(Transform& child, const Vector3& position);
+    // The root steps only the components it knows of.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace engine

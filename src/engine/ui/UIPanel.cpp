@@ -8,6 +8,7 @@
 #include "engine/ui/UIWidget.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -30,6 +31,13 @@ Rect BoundsOf(const std::array<Vector3, 4>& corners) {
         top = std::max(top, corner.y);
     }
     return Rect::MinMaxRect(left, bottom, right, top);
+}
+
+Rect BoundsOf(std::array<Vector3, 4> corners, const Matrix4x4& toWorld) {
+    for (Vector3& corner : corners) {
+        corner = toWorld.MultiplyPoint3x4(corner);
+    }
+    return BoundsOf(corners);
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -165,25 +173,57 @@ void UIPanel::CollectWidgets() {
     cacheValid = false;
 }
 
-bool UIPanel::AnyWidgetChanged() const {
-    return std::any_of(widgets.begin(), widgets.end(),
-                       [](const Ref<UIWidget>& widget) { return !widget || widget->IsChanged(); });
+UIPanel::PanelState UIPanel::CurrentState() const {
+    return {depth, FinalAlpha(), WorldClipRect(), clipSoftness};
 }
 
-void UIPanel::Draw(UIDrawList& into) {
+UIPanel::WidgetState UIPanel::StateOf(const UIWidget& widget) const {
+    // A static panel's widgets are taken not to move.
+    return {widgetsAreStatic ? 0 : widget.GetTransform().WorldChanges(), widget.GeometryChanges(),
+            widget.IsActiveAndEnabled()};
+}
+
+bool UIPanel::AnyWidgetChanged() const {
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        const UIWidget* widget = widgets[i].Get();
+        if (!widget || !(StateOf(*widget) == widgetsBuiltFrom[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void UIPanel::RememberWidgets() {
+    widgetsBuiltFrom.clear();
+    for (const Ref<UIWidget>& widget : widgets) {
+        widgetsBuiltFrom.push_back(widget ? StateOf(*widget) : WidgetState{});
+    }
+}
+
+bool UIPanel::Refresh() {
     if (orderChanged) {
         CollectWidgets();
     }
-    if (!widgetsAreStatic) {
-        Build(into);
-        return;
+    const PanelState state = CurrentState();
+    if (cacheValid && state == builtFor && !AnyWidgetChanged()) {
+        return false;
     }
-    if (!cacheValid || AnyWidgetChanged()) {
-        cachedBatches.Clear();
-        Build(cachedBatches);
-        cacheValid = true;
+    cachedBatches.Clear();
+    Build(cachedBatches);
+    builtFor = state;
+    RememberWidgets();
+    cacheValid = true;
+    return true;
+}
+
+std::uint64_t UIPanel::ShapeRevision() const {
+    const UIRoot* root = clipping == Clipping::None ? Root() : nullptr;
+    const ClipShape now{clipping, baseClipRegion, clipOffset, root ? root->ScreenRevision() : 0};
+    if (!(now == clipShape)) {
+        clipShape = now;
+        ++clipShapeChanges;
     }
-    into.Append(cachedBatches);
+    return clipShapeChanges;
 }
 
 void UIPanel::Build(UIDrawList& into) {
@@ -192,8 +232,13 @@ void UIPanel::Build(UIDrawList& into) {
         return;
     }
     const std::optional<Rect> clip = WorldClipRect();
-    // Batches of earlier panels are never joined: their clip or order differ.
-    const size_t firstBatch = into.batches.size();
+    // Every shown widget is filled before any is batched: a label's fill may add glyphs to its font's atlas, whose
+    // texture is then brought up to date once rather than once a label.
+    struct Shown {
+        UIWidget* widget;
+        const Matrix4x4* toWorld;
+    };
+    std::vector<Shown> shown;
     WorldMatrices matrices;
     for (const Ref<UIWidget>& ref : widgets) {
         UIWidget* widget = ref.Get();
@@ -201,41 +246,52 @@ void UIPanel::Build(UIDrawList& into) {
             continue;
         }
         const Matrix4x4& toWorld = matrices.Of(widget->GetTransform());
-        if (clip) {
-            auto corners = widget->LocalCorners();
-            for (Vector3& corner : corners) {
-                corner = toWorld.MultiplyPoint3x4(corner);
-            }
-            if (!Touches(*clip, BoundsOf(corners))) {
-                continue;
-            }
-        }
-        const UIGeometry& geometry = widget->Geometry();
-        if (!geometry.HasVertices()) {
+        if (clip && !Touches(*clip, BoundsOf(widget->LocalCorners(), toWorld))) {
             continue;
         }
-        const Texture* texture = widget->MainTexture();
-        if (into.batches.size() == firstBatch || into.batches.back().texture != texture) {
-            UiBatch& batch = into.batches.emplace_back();
-            into.panelDepths.push_back(depth);
-            batch.texture = texture;
-            batch.clipped = clip.has_value();
-            if (clip) {
-                batch.clipRect = *clip;
-                batch.clipSoftness = clipSoftness;
-            }
+        if (widget->Geometry().HasVertices()) {
+            shown.push_back({widget, &toWorld});
         }
-        UiBatch& batch = into.batches.back();
-        auto vertex = [&](size_t i) {
-            Color colour = i < geometry.cols.size() ? geometry.cols[i] : widget->GetColor();
-            colour.a *= panelAlpha;
-            const Vector2 uv = i < geometry.uvs.size() ? geometry.uvs[i] : Vector2{};
-            return UiVertex{toWorld.MultiplyPoint3x4(geometry.verts[i]), uv, Color32(colour)};
-        };
-        const size_t quads = geometry.verts.size() / 4;
-        for (size_t q = 0; q < quads; ++q) {
-            batch.AddQuad(vertex(q * 4), vertex(q * 4 + 1), vertex(q * 4 + 2), vertex(q * 4 + 3));
+    }
+    for (const Shown& each : shown) {
+        AppendWidget(*each.widget, *each.toWorld, panelAlpha, clip, into);
+    }
+}
+
+void UIPanel::AppendWidget(UIWidget& widget, const Matrix4x4& toWorld, float panelAlpha,
+                           const std::optional<Rect>& clip, UIDrawList& into) const {
+    const Texture* texture = widget.MainTexture();
+    // Batches of earlier panels are never joined: their clip or order differ.
+    if (into.batches.empty() || into.batches.back().texture != texture) {
+        UiBatch& batch = into.batches.emplace_back();
+        into.panelDepths.push_back(depth);
+        batch.texture = texture;
+        batch.clipped = clip.has_value();
+        if (clip) {
+            batch.clipRect = *clip;
+            batch.clipSoftness = clipSoftness;
         }
+    }
+    UiBatch& batch = into.batches.back();
+    const UIGeometry& geometry = widget.Geometry();
+    auto vertex = [&](size_t i) {
+        Color colour = i < geometry.cols.size() ? geometry.cols[i] : widget.GetColor();
+        colour.a *= panelAlpha;
+        const Vector2 uv = i < geometry.uvs.size() ? geometry.uvs[i] : Vector2{};
+        return UiVertex{toWorld.MultiplyPoint3x4(geometry.verts[i]), uv, Color32(colour)};
+    };
+    const size_t quads = geometry.verts.size() / 4;
+    for (size_t q = 0; q < quads; ++q) {
+        const std::array<UiVertex, 4> corners = {vertex(q * 4), vertex(q * 4 + 1), vertex(q * 4 + 2),
+                                                 vertex(q * 4 + 3)};
+        // A quad that is clear at every corner, or clipped away whole, draws nothing.
+        const bool clear =
+            std::all_of(corners.begin(), corners.end(), [](const UiVertex& v) { return v.color.a == 0; });
+        if (clear || (clip && !Touches(*clip, BoundsOf({corners[0].position, corners[1].position, corners[2].position,
+                                                        corners[3].position})))) {
+            continue;
+        }
+        batch.AddQuad(corners[0], corners[1], corners[2], corners[3]);
     }
 }
 
@@ -254,6 +310,7 @@ void UIPanel::OnEnable() {
 }
 
 void UIPanel::OnDisable() {
+    UIRect::OnDisable();
     if (UIRoot* root = Root()) {
         root->MarkPanelOrderChanged();
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIRect.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -62,8 +64,12 @@ public:
     // The widgets' order or membership changed: collect and sort them again.
     void MarkOrderChanged() { orderChanged = true; }
 
-    // Appends this panel's batches, back to front.
-    void Draw(UIDrawList& into);
+    // Builds the panel's batches afresh when anything they show changed since they were built; true when it did.
+    bool Refresh();
+    // Appends the batches as last built, back to front.
+    void AppendBatches(UIDrawList& into) const { into.Append(cachedBatches); }
+
+    std::uint64_t ShapeRevision() const override;
 
 protected:
     void OnEnable() override;
@@ -72,9 +78,37 @@ protected:
     std::array<float, 4> LocalEdges() const override;
 
 private:
+    // What the batches were built from: the panel's own part and each widget's.
+    struct PanelState {
+        int depth = 0;
+        float alpha = 0.0f;
+        std::optional<Rect> clip;
+        Vector2 softness;
+        bool operator==(const PanelState&) const = default;
+    };
+    struct WidgetState {
+        std::uint64_t world = 0;
+        std::uint64_t geometry = 0;
+        bool shown = false;
+        bool operator==(const WidgetState&) const = default;
+    };
+    // The clip area's inputs as last read, and how often they changed.
+    struct ClipShape {
+        Clipping clipping = Clipping::None;
+        Vector4 region;
+        Vector2 offset;
+        std::uint64_t screen = 0;
+        bool operator==(const ClipShape&) const = default;
+    };
+
     void CollectWidgets();
     void Build(UIDrawList& into);
+    void AppendWidget(UIWidget& widget, const Matrix4x4& toWorld, float panelAlpha, const std::optional<Rect>& clip,
+                      UIDrawList& into) const;
+    PanelState CurrentState() const;
+    WidgetState StateOf(const UIWidget& widget) const;
     bool AnyWidgetChanged() const;
+    void RememberWidgets();
 
     int depth = 0;
     float alpha = 1.0f;
@@ -82,6 +116,10 @@ private:
     std::vector<Ref<UIWidget>> widgets;
     UIDrawList cachedBatches;
     bool cacheValid = false;
+    PanelState builtFor;
+    std::vector<WidgetState> widgetsBuiltFrom;
+    mutable ClipShape clipShape;
+    mutable std::uint64_t clipShapeChanges = 0;
 };
 
 } // namespace engine

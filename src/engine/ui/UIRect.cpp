@@ -10,6 +10,9 @@
 namespace engine {
 
 void UIRect::AnchorPoint::Set(UIRect* rect, float relativeFraction, float offset) {
+    if (target.Get() != rect || toScreen != (rect == nullptr)) {
+        ++anchorTargetChanges;
+    }
     target = rect;
     toScreen = rect == nullptr;
     relative = relativeFraction;
@@ -18,6 +21,13 @@ void UIRect::AnchorPoint::Set(UIRect* rect, float relativeFraction, float offset
 
 void UIRect::AnchorPoint::SetToScreen(float relativeFraction, float offset) {
     Set(nullptr, relativeFraction, offset);
+}
+
+void UIRect::AnchorPoint::Clear() {
+    if (IsSet()) {
+        ++anchorTargetChanges;
+    }
+    *this = AnchorPoint{};
 }
 
 void UIRect::SetAnchorUpdate(AnchorUpdate mode) {
@@ -47,7 +57,7 @@ float UIRect::EdgeValue(const AnchorPoint& anchor, bool horizontal) const {
     }
     Vector3 low;
     Vector3 high;
-    if (anchor.toScreen) {
+    if (anchor.ToScreen()) {
         const UIRoot* root = Root();
         if (!root) {
             return unset;
@@ -56,10 +66,10 @@ float UIRect::EdgeValue(const AnchorPoint& anchor, bool horizontal) const {
         low = corners[0];
         high = corners[2];
     } else {
-        if (anchor.target.Get() == this) {
+        if (anchor.Target() == this) {
             return unset;
         }
-        auto corners = anchor.target->WorldCorners();
+        auto corners = anchor.Target()->WorldCorners();
         low = corners[0];
         high = corners[2];
     }
@@ -83,9 +93,42 @@ void UIRect::UpdateAnchors() {
                  EdgeValue(topAnchor, false));
 }
 
-void UIRect::RunLayout() {
-    if (anchorsPending || updateMode == AnchorUpdate::OnUpdate) {
-        UpdateAnchors();
+UIRect::LayoutInputs::Edge UIRect::EdgeInputs(const AnchorPoint& anchor) const {
+    LayoutInputs::Edge edge{anchor.Target(), anchor.ToScreen(), anchor.relative, anchor.absolute, {}};
+    if (edge.toScreen) {
+        if (const UIRoot* root = Root()) {
+            edge.stamp = {root->GetTransform().WorldChanges(), root->ScreenRevision()};
+        }
+    } else if (edge.target) {
+        edge.stamp = {edge.target->GetTransform().WorldChanges(), edge.target->ShapeRevision()};
+    }
+    return edge;
+}
+
+UIRect::LayoutInputs UIRect::CurrentLayoutInputs() const {
+    return {{EdgeInputs(leftAnchor), EdgeInputs(bottomAnchor), EdgeInputs(rightAnchor), EdgeInputs(topAnchor)},
+            {GetTransform().WorldChanges(), ShapeRevision()}};
+}
+
+bool UIRect::RunLayout() {
+    if (!IsAnchored()) {
+        anchorsPending = false;
+        return false;
+    }
+    const bool due =
+        anchorsPending || (updateMode == AnchorUpdate::OnUpdate && !(CurrentLayoutInputs() == appliedInputs));
+    if (!due) {
+        return false;
+    }
+    UpdateAnchors();
+    // Read after the move, which is this rectangle's own doing.
+    appliedInputs = CurrentLayoutInputs();
+    return true;
+}
+
+void UIRect::TellRootLayoutChanged() const {
+    if (UIRoot* root = Root()) {
+        root->MarkLayoutChanged();
     }
 }
 
@@ -94,6 +137,11 @@ void UIRect::OnEnable() {
     if (updateMode == AnchorUpdate::OnEnable) {
         anchorsPending = true;
     }
+    TellRootLayoutChanged();
+}
+
+void UIRect::OnDisable() {
+    TellRootLayoutChanged();
 }
 
 void UIRect::OnStart() {

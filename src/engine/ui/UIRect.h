@@ -20,16 +20,22 @@ public:
     enum class AnchorUpdate { OnEnable = 0, OnUpdate = 1, OnStart = 2 };
 
     struct AnchorPoint {
-        Ref<UIRect> target;
-        bool toScreen = false;
         float relative = 0.0f; // 0 the target's left (bottom) edge, 1 its right (top) edge
         float absolute = 0.0f; // offset in UI units
 
+        UIRect* Target() const { return target.Get(); }
+        bool ToScreen() const { return toScreen; }
         bool IsSet() const { return toScreen || static_cast<bool>(target); }
         void Set(UIRect* rect, float relativeFraction, float offset);
         void SetToScreen(float relativeFraction, float offset);
-        void Clear() { *this = AnchorPoint{}; }
+        void Clear();
+
+    private:
+        Ref<UIRect> target;
+        bool toScreen = false;
     };
+    // Grows whenever any anchor anywhere is given another target, so the order anchors apply in is worked out again.
+    static std::uint64_t AnchorTargetChanges() { return anchorTargetChanges; }
 
     AnchorPoint leftAnchor;
     AnchorPoint rightAnchor;
@@ -44,6 +50,8 @@ public:
     void SetAnchorToScreen(float left, float bottom, float right, float top);
     // Applies the anchors now.
     void UpdateAnchors();
+    // Grows whenever the rectangle's own edges may change in its space: its size, pivot or clip area.
+    virtual std::uint64_t ShapeRevision() const { return shapeRevision; }
 
     // The alpha of this rectangle alone; on a panel it fades the whole subtree.
     virtual float Alpha() const = 0;
@@ -60,12 +68,15 @@ public:
     // Drops cached parents after a change of hierarchy.
     virtual void ResetParents();
 
-    // The root's layout pass: applies anchors as the update mode says.
-    void RunLayout();
+    // The root's layout pass: applies anchors as the update mode says, and with anchors updated every frame, only
+    // when something they read moved since they were last applied. True when they were applied.
+    bool RunLayout();
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void OnStart() override;
+    void MarkShapeChanged() { ++shapeRevision; }
 
     // Moves and sizes this rectangle to the given edges, in the parent's space; unset edges are NaN.
     virtual void ApplyAnchors(float left, float bottom, float right, float top) = 0;
@@ -73,10 +84,37 @@ protected:
     virtual std::array<float, 4> LocalEdges() const = 0;
 
 private:
-    float EdgeValue(const AnchorPoint& anchor, bool horizontal) const;
+    // Where a rectangle stood when last read: two equal stamps mean it has not moved or changed in between.
+    struct Stamp {
+        std::uint64_t world = 0;
+        std::uint64_t shape = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    // Everything the anchors read, as of the last time they were applied.
+    struct LayoutInputs {
+        struct Edge {
+            const UIRect* target = nullptr;
+            bool toScreen = false;
+            float relative = 0.0f;
+            float absolute = 0.0f;
+            Stamp stamp;
+            bool operator==(const Edge&) const = default;
+        };
+        std::array<Edge, 4> edges;
+        Stamp own;
+        bool operator==(const LayoutInputs&) const = default;
+    };
 
+    float EdgeValue(const AnchorPoint& anchor, bool horizontal) const;
+    LayoutInputs CurrentLayoutInputs() const;
+    LayoutInputs::Edge EdgeInputs(const AnchorPoint& anchor) const;
+    void TellRootLayoutChanged() const;
+
+    static inline std::uint64_t anchorTargetChanges = 0;
     AnchorUpdate updateMode = AnchorUpdate::OnUpdate;
     bool anchorsPending = true;
+    std::uint64_t shapeRevision = 0;
+    LayoutInputs appliedInputs;
     mutable Ref<UIPanel> cachedPanel;
     mutable Ref<UIRoot> cachedRoot;
     mutable bool parentsKnown = false;

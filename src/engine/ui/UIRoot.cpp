@@ -8,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIFrameUpdate.h"
+#include "engine/ui/UILayoutOrder.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIWidget.h"
@@ -17,6 +18,12 @@
 namespace engine {
 
 namespace {
+
+// Revisions of every root's draw list come from one count, so no two lists ever share one.
+std::uint64_t NextDrawListRevision() {
+    static std::uint64_t revisions = 0;
+    return ++revisions;
+}
 
 std::vector<UIRoot*>& Roots() {
     static std::vector<UIRoot*> roots;
@@ -51,7 +58,41 @@ std::array<Vector3, 4> UIRoot::ScreenCorners() const {
             centre + Vector3{halfWidth, halfHeight}, centre + Vector3{halfWidth, -halfHeight}};
 }
 
+std::uint64_t UIRoot::ScreenRevision() const {
+    const auto part = [](int value) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(value) & 0xFFFFFu);
+    };
+    return part(Screen::Width()) << 40 | part(Screen::Height()) << 20 | part(manualHeight);
+}
+
+void UIRoot::MarkLayoutChangedAbove(const Component& component) {
+    if (UIRoot* root = component.GetSceneObject().FindInParents<UIRoot>(true)) {
+        root->MarkLayoutChanged();
+    }
+}
+
+void UIRoot::RefreshLayoutLists() {
+    if (!layoutChanged && listsOfHierarchy == SceneObject::HierarchyChanges() &&
+        listsOfAnchorTargets == UIRect::AnchorTargetChanges()) {
+        return;
+    }
+    layoutChanged = false;
+    listsOfHierarchy = SceneObject::HierarchyChanges();
+    listsOfAnchorTargets = UIRect::AnchorTargetChanges();
+    frameUpdates.clear();
+    for (UIFrameUpdate* updatable : GetSceneObject().FindAllInChildren<UIFrameUpdate>()) {
+        if (auto* component = dynamic_cast<Component*>(updatable)) {
+            frameUpdates.push_back({component, updatable});
+        }
+    }
+    layoutOrder.clear();
+    for (UIRect* rect : UILayoutOrder::Sort(GetSceneObject().FindAllInChildren<UIRect>())) {
+        layoutOrder.emplace_back(rect);
+    }
+}
+
 void UIRoot::Layout(float unscaledDeltaTime) {
+    work = {};
     if (Screen::Height() != filledForScreenHeight) {
         // Labels draw their glyphs at the screen's pixels per unit.
         filledForScreenHeight = Screen::Height();
@@ -59,20 +100,23 @@ void UIRoot::Layout(float unscaledDeltaTime) {
             widget->MarkAsChanged();
         }
     }
-    for (UIFrameUpdate* updatable : GetSceneObject().FindAllInChildren<UIFrameUpdate>()) {
-        if (auto* component = dynamic_cast<Component*>(updatable); component && component->IsEnabled()) {
-            updatable->UIUpdate(unscaledDeltaTime);
+    RefreshLayoutLists();
+    for (const FrameUpdateEntry& entry : frameUpdates) {
+        if (const Component* component = entry.component.Get(); component && component->IsEnabled()) {
+            entry.update->UIUpdate(unscaledDeltaTime);
         }
     }
-    // Hierarchy order: a parent's anchors are applied before its children read its corners.
-    for (UIRect* rect : GetSceneObject().FindAllInChildren<UIRect>()) {
-        if (rect->IsEnabled()) {
-            rect->RunLayout();
+    // The steps may have added, moved or switched what is laid out.
+    RefreshLayoutLists();
+    for (const Ref<UIRect>& ref : layoutOrder) {
+        if (UIRect* rect = ref.Get(); rect && rect->IsEnabled() && rect->RunLayout()) {
+            ++work.rectsLaidOut;
         }
     }
 }
 
 const UIDrawList& UIRoot::BuildDrawList() {
+    bool listChanged = panelOrderChanged;
     if (panelOrderChanged) {
         panels.clear();
         for (UIPanel* panel : GetSceneObject().FindAllInChildren<UIPanel>()) {
@@ -84,11 +128,21 @@ const UIDrawList& UIRoot::BuildDrawList() {
                          [](const Ref<UIPanel>& a, const Ref<UIPanel>& b) { return a->Depth() < b->Depth(); });
         panelOrderChanged = false;
     }
-    drawList.Clear();
+    work.panelsBuilt = 0;
     for (const Ref<UIPanel>& panel : panels) {
-        if (panel && panel->IsActiveAndEnabled()) {
-            panel->Draw(drawList);
+        if (panel && panel->IsActiveAndEnabled() && panel->Refresh()) {
+            ++work.panelsBuilt;
+            listChanged = true;
         }
+    }
+    if (listChanged) {
+        drawList.Clear();
+        for (const Ref<UIPanel>& panel : panels) {
+            if (panel && panel->IsActiveAndEnabled()) {
+                panel->AppendBatches(drawList);
+            }
+        }
+        drawListRevision = NextDrawListRevision();
     }
     return drawList;
 }

@@ -236,4 +236,12 @@ void UIScrollView::Deserialize(const Json& data) {
     disableDragIfFits = JsonValue(data, "disableDragIfFits", disableDragIfFits);
 }
 
+void UIScrollView::OnEnable() {
+    UIRoot::MarkLayoutChangedAbove(*this);
+}
+
+void UIScrollView::OnDisable() {
+    UIRoot::MarkLayoutChangedAbove(*this);
+}
+
 } // namespace engine

@@ -66,6 +66,11 @@ public:
     // Template data: {"movement": "Horizontal" | "Vertical" | "Unrestricted", "disableDragIfFits"}.
     void Deserialize(const Json& data) override;
 
+protected:
+    // The root steps only the components it knows of.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     Vector3 Masked(Vector3 offset) const;
 

@@ -66,7 +66,7 @@ void UITable::Reposition() {
             // Each child's top-left corner (bottom-left going up) at its cell's padded corner.
             position.x = x + padding.x - extent.low.x;
             position.y = direction == Direction::Down ? y - padding.y - extent.high.y : y + padding.y - extent.low.y;
-            children[i]->SetLocalPosition(position);
+            Place(*children[i], position);
             x += columnWidth[column] + padding.x * 2.0f;
         }
         const float step = rowHeight[row] + padding.y * 2.0f;

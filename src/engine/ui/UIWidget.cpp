@@ -27,6 +27,7 @@ void UIWidget::SetPivot(UIPivot value) {
     Transform& transform = GetTransform();
     transform.SetPosition(transform.Position() + (before - after));
     MarkAsChanged();
+    MarkShapeChanged();
 }
 
 void UIWidget::SetWidth(int value) {
@@ -51,6 +52,7 @@ void UIWidget::SetDimensions(int newWidth, int newHeight) {
     width = newWidth;
     height = newHeight;
     MarkAsChanged();
+    MarkShapeChanged();
 }
 
 void UIWidget::SetDepth(int value) {
@@ -200,6 +202,7 @@ void UIWidget::OnEnable() {
 }
 
 void UIWidget::OnDisable() {
+    UIRect::OnDisable();
     if (UIPanel* owner = Panel()) {
         owner->MarkOrderChanged();
     }
@@ -209,6 +212,7 @@ void UIWidget::Deserialize(const Json& data) {
     static constexpr std::array<const char*, 9> PivotNames = {
         "TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight"};
     pivot = ReadEnum(data, "pivot", PivotNames, pivot);
+    MarkShapeChanged();
     SetDimensions(JsonValue(data, "width", width), JsonValue(data, "height", height));
     // Read before the component is on its object: there is no panel or root to tell yet.
     depth = JsonValue(data, "depth", depth);

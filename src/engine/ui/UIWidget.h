@@ -70,8 +70,13 @@ public:
     virtual const Texture* MainTexture() const { return nullptr; }
 
     // Marks the geometry for a fresh fill before the next draw.
-    void MarkAsChanged() { geometryDirty = true; }
+    void MarkAsChanged() {
+        geometryDirty = true;
+        ++geometryChanges;
+    }
     bool IsChanged() const { return geometryDirty; }
+    // Grows with every mark, filled or not since: a panel compares it with the count its batches were built from.
+    std::uint64_t GeometryChanges() const { return geometryChanges; }
     // Fills the cached geometry when it is out of date; answers it.
     const UIGeometry& Geometry();
     FillHook onPostFill;
@@ -108,6 +113,7 @@ private:
     int depth = 0;
     Color color = Color::White();
     bool geometryDirty = true;
+    std::uint64_t geometryChanges = 0;
     UIGeometry geometry;
     mutable Ref<UIPanel> panel;
     mutable bool panelKnown = false;

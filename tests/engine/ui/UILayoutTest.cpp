@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UIGrid.h"
 
 using namespace engine;
 
@@ -63,6 +64,75 @@ TEST_F(UILayoutTest, AnchorModesDecideWhenAnchorsApply) {
     target.GetTransform().SetLocalPosition({0.0f, 0.0f});
     RunFrames(1);
     EXPECT_FLOAT_EQ(follower.WorldCorners()[0].x, 55.0f);
+}
+
+TEST_F(UILayoutTest, AFollowerBeforeItsTargetIsPlacedInTheFirstFrame) {
+    // Each anchored to the next sibling down the list; the last one to the screen.
+    UITexture& first = AddQuad(panel->GetSceneObject(), "First", {}, 10, 10);
+    UITexture& second = AddQuad(panel->GetSceneObject(), "Second", {}, 10, 10);
+    UIPanel& nested = AddChild(panel->GetSceneObject(), "Nested").AddComponent<UIPanel>();
+    UITexture& inner = AddQuad(nested.GetSceneObject(), "Inner", {}, 10, 10);
+    UITexture& last = AddQuad(panel->GetSceneObject(), "Last", {}, 10, 10);
+    first.leftAnchor.Set(&second, 1.0f, 5.0f);
+    second.leftAnchor.Set(&inner, 1.0f, 5.0f);
+    inner.leftAnchor.Set(&last, 1.0f, 5.0f);
+    last.leftAnchor.SetToScreen(0.0f, 20.0f);
+    RunFrames(1);
+
+    EXPECT_FLOAT_EQ(last.WorldCorners()[0].x, -620.0f);
+    EXPECT_FLOAT_EQ(inner.WorldCorners()[0].x, -605.0f);
+    EXPECT_FLOAT_EQ(second.WorldCorners()[0].x, -590.0f);
+    EXPECT_FLOAT_EQ(first.WorldCorners()[0].x, -575.0f);
+
+    // Moved later, the whole chain follows within the frame.
+    last.leftAnchor.SetToScreen(0.0f, 120.0f);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(first.WorldCorners()[0].x, -475.0f);
+}
+
+TEST_F(UILayoutTest, AnchorsInACircleStillSettle) {
+    UITexture& a = AddQuad(panel->GetSceneObject(), "A", {}, 10, 10);
+    UITexture& b = AddQuad(panel->GetSceneObject(), "B", {}, 10, 10);
+    a.leftAnchor.Set(&b, 0.0f, 0.0f);
+    b.leftAnchor.Set(&a, 0.0f, 0.0f);
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(a.WorldCorners()[0].x, b.WorldCorners()[0].x);
+}
+
+TEST_F(UILayoutTest, TheSecondFrameOfAStaticMenuDoesNoLayoutOrBatchWork) {
+    UITexture& bar = AddQuad(panel->GetSceneObject(), "Bar", {}, 10, 10);
+    bar.SetAnchorToScreen(20.0f, -60.0f, -20.0f, 0.0f);
+    bar.bottomAnchor.relative = 1.0f;
+    UITexture& badge = AddQuad(panel->GetSceneObject(), "Badge", {}, 40, 30);
+    badge.rightAnchor.Set(&bar, 1.0f, -10.0f);
+    UIPanel& list = AddChild(root->GetSceneObject(), "List").AddComponent<UIPanel>();
+    list.SetDepth(1);
+    UIGrid& grid = AddChild(list.GetSceneObject(), "Grid").AddComponent<UIGrid>();
+    grid.cellWidth = 50.0f;
+    for (int i = 0; i < 3; ++i) {
+        AddQuad(grid.GetSceneObject(), "Item", {}, 40, 40);
+    }
+    RunFrames(1);
+    EXPECT_GT(root->LastFrameWork().rectsLaidOut, 0);
+    EXPECT_EQ(root->LastFrameWork().panelsBuilt, 2);
+    const std::uint64_t revision = root->DrawListRevision();
+    const int vertices = root->DrawList().VertexCount();
+
+    RunFrames(1);
+    EXPECT_EQ(root->LastFrameWork().rectsLaidOut, 0);
+    EXPECT_EQ(root->LastFrameWork().panelsBuilt, 0);
+    EXPECT_EQ(root->DrawListRevision(), revision) << "the draw list is kept as it was";
+    EXPECT_EQ(root->DrawList().VertexCount(), vertices);
+
+    // A change lays out what reads it and rebuilds only its panel.
+    bar.SetHeight(80);
+    RunFrames(1);
+    EXPECT_EQ(root->LastFrameWork().rectsLaidOut, 2) << "the bar and the badge anchored to it";
+    EXPECT_EQ(root->LastFrameWork().panelsBuilt, 1);
+    EXPECT_NE(root->DrawListRevision(), revision);
+    grid.repositionNow = true;
+    RunFrames(1);
+    EXPECT_EQ(root->LastFrameWork().panelsBuilt, 0) << "the grid put every item where it was";
 }
 
 TEST_F(UILayoutTest, DrawListIsInPanelThenWidgetDepthOrder) {

@@ -102,8 +102,9 @@ TEST_F(UIScreenTest, DrawsPanelsInDepthOrderAndTheListClipped) {
     const UiBatch& rows = list.batches.back();
     EXPECT_EQ(list.panelDepths.back(), 1);
     EXPECT_TRUE(rows.clipped);
-    // Rows 0 to 4 reach into the 300-unit view; rows 5 to 7 lie below it.
-    EXPECT_EQ(Quads(rows), 5 * 9);
+    // Rows 0 to 3 lie in the 300-unit view whole; of row 4 only the top three quads of its nine reach into it, and
+    // rows 5 to 7 lie below it.
+    EXPECT_EQ(Quads(rows), 4 * 9 + 3);
     EXPECT_GT(title->PrintedSize().x, 150.0f);
 }
 
