@@ -19,7 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,16 +38,58 @@ bool EnsureDisplay(std::string& error) {
            backend_test::XvfbDisplay::Ensure(error) == backend_test::XvfbDisplay::Status::Ready;
 }
 
+constexpr int ScreenWidth = 1280;
+constexpr int ScreenHeight = 720;
+
+// The software rasteriser's threads running now: those it names after itself.
+int RasteriserThreads() {
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        threads += name.starts_with("llvmpipe") ? 1 : 0;
+    }
+    return threads;
+}
+
 // A hidden 1280x720 window and the GL back end drawing into it; null, with the reason, when either cannot be had.
-std::shared_ptr<engine::gl::GlRenderer> OpenDrawing(std::unique_ptr<engine::sdl::SdlWindow>& window,
-                                                    std::string& error) {
+// The software rasteriser draws with the benchmark's argument as its thread count, so that figures compare across
+// machines.
+std::shared_ptr<engine::gl::GlRenderer>
+OpenDrawing(const benchmark::State& state, std::unique_ptr<engine::sdl::SdlWindow>& window, std::string& error) {
+    setenv("LP_NUM_THREADS", std::to_string(state.range(0)).c_str(), 1);
     engine::sdl::SdlWindow::Settings settings;
-    settings.width = 1280;
-    settings.height = 720;
+    settings.width = ScreenWidth;
+    settings.height = ScreenHeight;
     settings.hidden = true;
     settings.vsync = false;
     window = engine::sdl::SdlWindow::Open(settings, error);
     return window ? std::shared_ptr<engine::gl::GlRenderer>(engine::gl::GlRenderer::Create(error)) : nullptr;
+}
+
+// What a frame costs the device besides its time: the steady frame's uploads, then one frame drawn again with its
+// pixels counted: those written in all (and per screen pixel, the overdraw), by the scene and by the UI, with the draw
+// calls and state changes.
+void CountFrame(benchmark::State& state, engine::gl::GlRenderer& renderer, const std::function<void()>& frame) {
+    using Kind = engine::gl::GlStatistics::DrawKind;
+    state.counters["uploads"] = renderer.Statistics().uploads;
+    state.counters["uploadedBytes"] = static_cast<double>(renderer.Statistics().uploadedBytes);
+    renderer.SetPixelCounting(true);
+    frame();
+    renderer.SetPixelCounting(false);
+    const engine::gl::GlStatistics& counted = renderer.Statistics();
+    std::int64_t ui = 0;
+    for (const auto& pass : counted.passes) {
+        ui += pass.PixelsWritten(Kind::Ui);
+    }
+    state.counters["pixels"] = static_cast<double>(counted.PixelsWritten());
+    state.counters["overdraw"] = static_cast<double>(counted.PixelsWritten()) / (ScreenWidth * ScreenHeight);
+    state.counters["uiPixels"] = static_cast<double>(ui);
+    state.counters["scenePixels"] = static_cast<double>(counted.PixelsWritten() - ui);
+    state.counters["drawCalls"] = counted.drawCalls;
+    state.counters["stateChanges"] = counted.stateChanges;
+    state.counters["threads"] = RasteriserThreads();
 }
 
 // The race from its creation to a second after the start.
@@ -74,7 +120,7 @@ void BM_DrawRaceFrame(benchmark::State& state) {
     BootGame();
     {
         std::unique_ptr<engine::sdl::SdlWindow> window;
-        std::shared_ptr<engine::gl::GlRenderer> renderer = OpenDrawing(window, error);
+        std::shared_ptr<engine::gl::GlRenderer> renderer = OpenDrawing(state, window, error);
         Module::Cars::GameRace race;
         if (!renderer || !RunToASecondAfterTheStart(race, error)) {
             state.SkipWithError(error.c_str());
@@ -87,17 +133,26 @@ void BM_DrawRaceFrame(benchmark::State& state) {
             viewer.GetTransform().SetPosition(car.Position() - car.Forward() * 7.0f + engine::Vector3::Up() * 2.6f);
             viewer.GetTransform().LookAt(car.Position() + engine::Vector3::Up());
             state.SetLabel(renderer->DeviceName());
-            for (auto _ : state) {
+            const auto frame = [&renderer] {
                 engine::RenderSystem::RenderFrame();
                 renderer->Finish();
+            };
+            for (auto _ : state) {
+                frame();
             }
+            CountFrame(state, *renderer, frame);
             engine::RenderSystem::SetBackend(nullptr);
         }
     }
     ShutdownGame();
 }
 
-BENCHMARK(BM_DrawRaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// Each at 1, 2 and 4 threads of the software rasteriser.
+void RasteriserThreadCounts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("threads")->Arg(1)->Arg(2)->Arg(4);
+}
+
+BENCHMARK(BM_DrawRaceFrame)->Apply(RasteriserThreadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The store-like menu of the UI benchmark drawn at 1280x720 by its UI camera, waiting until the GPU has finished.
 // With layout, the whole frame of a menu: the widgets' layout and draw list, then the drawing; without, the drawing
@@ -111,7 +166,7 @@ void DrawMenu(benchmark::State& state, bool withLayout) {
     engine::Engine::Boot();
     {
         std::unique_ptr<engine::sdl::SdlWindow> window;
-        std::shared_ptr<engine::gl::GlRenderer> renderer = OpenDrawing(window, error);
+        std::shared_ptr<engine::gl::GlRenderer> renderer = OpenDrawing(state, window, error);
         if (!renderer) {
             state.SkipWithError(error.c_str());
         } else {
@@ -124,17 +179,20 @@ void DrawMenu(benchmark::State& state, bool withLayout) {
             root.GetSceneObject().AddComponent<engine::UICamera>();
             engine::GameFrame::Run();
             state.SetLabel(renderer->DeviceName());
-            for (auto _ : state) {
+            const auto frame = [&renderer, withLayout] {
                 if (withLayout) {
                     engine::GameFrame::Run();
                 } else {
                     engine::RenderSystem::RenderFrame();
                 }
                 renderer->Finish();
+            };
+            for (auto _ : state) {
+                frame();
             }
             state.counters["batches"] = static_cast<double>(root.DrawList().batches.size());
-            state.counters["drawCalls"] = renderer->UiDrawCalls();
             state.counters["vertices"] = root.DrawList().VertexCount();
+            CountFrame(state, *renderer, frame);
             engine::RenderSystem::SetBackend(nullptr);
             engine::Platform::SetBackend(nullptr);
         }
@@ -145,11 +203,11 @@ void DrawMenu(benchmark::State& state, bool withLayout) {
 void BM_DrawMenu(benchmark::State& state) {
     DrawMenu(state, false);
 }
-BENCHMARK(BM_DrawMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DrawMenu)->Apply(RasteriserThreadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_MenuFrame(benchmark::State& state) {
     DrawMenu(state, true);
 }
-BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_MenuFrame)->Apply(RasteriserThreadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace

@@ -75,6 +75,9 @@ struct CameraPass {
     std::vector<LineDrawItem> lines;
     std::vector<ParticleDrawItem> particles;
     std::vector<UiBatch> uiBatches;
+    // The same in two passes of a camera only when their UI batches are the same, so a back end can keep what it
+    // uploaded of them; 0 when not known.
+    std::uint64_t uiBatchesRevision = 0;
 };
 
 // Everything drawn by one submission: a frame's cameras by depth, or one camera rendered on demand.

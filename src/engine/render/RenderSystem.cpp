@@ -82,6 +82,24 @@ template <typename Item> void SortByKey(std::vector<Item>& items) {
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.sortKey < b.sortKey; });
 }
 
+// The sources' batches for the camera, with a revision that changes whenever any of them does.
+void CollectUiBatches(const Camera& camera, CameraPass& pass) {
+    std::uint64_t revision = 0;
+    bool known = true;
+    for (IUiBatchSource* source : state.uiSources) {
+        const std::size_t before = pass.uiBatches.size();
+        source->CollectUiBatches(camera, pass.uiBatches);
+        if (pass.uiBatches.size() != before) {
+            const std::uint64_t own = source->UiBatchesRevision();
+            known = known && own != 0;
+            // Each source's numbers are its own, so mixing them in order keeps a change of any one a change.
+            revision = (revision ^ own) * 0x9E3779B97F4A7C15ull;
+            revision ^= revision >> 31;
+        }
+    }
+    pass.uiBatchesRevision = known ? revision : 0;
+}
+
 } // namespace
 
 // The enabled renderers of a frame and where those placed so far are drawn. Only renderers on a layer some camera of
@@ -169,9 +187,7 @@ CameraPass RenderSystem::PassFor(Camera& camera, Placed& placed) {
     SortByKey(pass.meshes);
     SortByKey(pass.lines);
     SortByKey(pass.particles);
-    for (IUiBatchSource* source : state.uiSources) {
-        source->CollectUiBatches(camera, pass.uiBatches);
-    }
+    CollectUiBatches(camera, pass);
     return pass;
 }
 

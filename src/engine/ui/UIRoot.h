@@ -57,6 +57,7 @@ public:
 
     // The render system's question: this root's batches, for its own UI camera only.
     void CollectUiBatches(const Camera& camera, std::vector<UiBatch>& batches) override;
+    std::uint64_t UiBatchesRevision() const override { return drawListRevision; }
 
     // The enabled roots, in the order they were enabled.
     static const std::vector<UIRoot*>& List();

@@ -358,6 +358,8 @@ public:
         batch.clipped = camera.Orthographic();
         batches.push_back(std::move(batch));
     }
+    std::uint64_t UiBatchesRevision() const override { return revision; }
+    std::uint64_t revision = 7;
 };
 
 TEST_F(DrawListTest, UiBatchesFollowTheScene) {
@@ -368,6 +370,17 @@ TEST_F(DrawListTest, UiBatchesFollowTheScene) {
     ASSERT_EQ(OnlyPass().uiBatches.size(), 1u);
     EXPECT_EQ(OnlyPass().uiBatches.front().indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
     EXPECT_TRUE(OnlyPass().uiBatches.front().clipped);
+    // The pass's revision stands while the source's does, so a back end keeps what it uploaded.
+    const std::uint64_t revision = OnlyPass().uiBatchesRevision;
+    EXPECT_NE(revision, 0u);
+    RunFrames(1);
+    EXPECT_EQ(OnlyPass().uiBatchesRevision, revision);
+    overlay.revision = 8;
+    RunFrames(1);
+    EXPECT_NE(OnlyPass().uiBatchesRevision, revision);
+    overlay.revision = 0;
+    RunFrames(1);
+    EXPECT_EQ(OnlyPass().uiBatchesRevision, 0u) << "a source that does not know makes the pass unknown";
     RenderSystem::RemoveUiBatchSource(overlay);
     RunFrames(1);
     EXPECT_TRUE(OnlyPass().uiBatches.empty());

@@ -107,21 +107,29 @@ bool GlRenderer::Build(std::string& error) {
         return false;
     }
     resources = std::make_unique<GlResources>();
+    resources->CountInto(statistics);
     stream = std::make_unique<GlGeometry>();
     return true;
 }
 
 void GlRenderer::Submit(const DrawList& list) {
-    uiDrawCalls = 0;
+    statistics = GlStatistics{};
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Meshes are clockwise seen from the front, which the screen keeps whatever the view's handedness.
     glCullFace(GL_BACK);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Every pass's UI is ready before any pass is drawn, so what a later pass covers is known.
     for (const CameraPass& pass : list.passes) {
-        DrawPass(pass);
+        if (!pass.uiBatches.empty()) {
+            ui.Prepare(pass, *resources, statistics);
+        }
+    }
+    for (std::size_t i = 0; i < list.passes.size(); ++i) {
+        DrawPass(list.passes[i], IsCovered(list, i));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    pixels.Collect(statistics);
     if (list.endOfFrame) {
         resources->EndFrame();
         if (presenter) {
@@ -130,7 +138,36 @@ void GlRenderer::Submit(const DrawList& list) {
     }
 }
 
-void GlRenderer::DrawPass(const CameraPass& pass) {
+int GlRenderer::UiDrawCalls() const {
+    int calls = 0;
+    for (const GlStatistics::Pass& pass : statistics.passes) {
+        calls +=
+            static_cast<int>(std::count_if(pass.draws.begin(), pass.draws.end(), [](const GlStatistics::Draw& draw) {
+                return draw.kind == GlStatistics::DrawKind::Ui;
+            }));
+    }
+    return calls;
+}
+
+bool GlRenderer::IsCovered(const DrawList& list, std::size_t passIndex) const {
+    const CameraPass& pass = list.passes[passIndex];
+    for (std::size_t later = passIndex + 1; later < list.passes.size(); ++later) {
+        const CameraPass& over = list.passes[later];
+        const Rect& a = pass.pixelRect;
+        const Rect& b = over.pixelRect;
+        const bool inside =
+            b.x <= a.x && b.y <= a.y && b.x + b.width >= a.x + a.width && b.y + b.height >= a.y + a.height;
+        if (over.target == pass.target && inside && ui.Covers(over)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GlRenderer::DrawPass(const CameraPass& pass, bool covered) {
+    GlStatistics::Pass& counted = statistics.passes.emplace_back();
+    counted.cameraId = pass.cameraId;
+    counted.covered = covered;
     if (pass.target) {
         GlRenderTarget* target = resources->Target(*pass.target);
         if (!target) {
@@ -151,7 +188,26 @@ void GlRenderer::DrawPass(const CameraPass& pass) {
     glScissor(x, y, width, height);
     glEnable(GL_SCISSOR_TEST);
     Clear(pass);
+    if (pass.clearFlags == CameraClearFlags::Skybox || pass.clearFlags == CameraClearFlags::SolidColor) {
+        counted.clearedPixels = static_cast<std::int64_t>(width) * height;
+    }
+    // Beneath opaque UI that covers the whole pass, nothing drawn would show.
+    if (!covered && !ui.Covers(pass)) {
+        DrawScene(pass);
+    }
+    if (!covered && !pass.uiBatches.empty()) {
+        ui.Draw(pass, *resources, pixels, statistics);
+        materialState.reset();
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::DrawScene(const CameraPass& pass) {
+    if (pass.meshes.empty() && pass.particles.empty() && pass.lines.empty()) {
+        return;
+    }
     program.Use();
+    materialState.reset();
     glUniform1i(uniforms.mainTex, 0);
     SetCamera(pass);
     for (const DrawStep& step : DrawOrder(pass)) {
@@ -162,19 +218,14 @@ void GlRenderer::DrawPass(const CameraPass& pass) {
             break;
         case DrawStep::ParticleItem:
             AppendParticleQuads(pass.particles[step.index], cameraRight, cameraUp, scratch);
-            DrawBillboards(pass.particles[step.index].material, true);
+            DrawBillboards(pass.particles[step.index].material, true, GlStatistics::DrawKind::Particles);
             break;
         case DrawStep::LineItem:
             AppendLineBand(pass.lines[step.index], cameraPosition, scratch);
-            DrawBillboards(pass.lines[step.index].material, false);
+            DrawBillboards(pass.lines[step.index].material, false, GlStatistics::DrawKind::Line);
             break;
         }
     }
-    if (!pass.uiBatches.empty()) {
-        ui.Draw(pass.uiBatches, pass.projection * pass.worldToCamera, *resources);
-        uiDrawCalls += ui.DrawCalls();
-    }
-    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::Clear(const CameraPass& pass) {
@@ -219,6 +270,12 @@ void GlRenderer::SetCamera(const CameraPass& pass) {
 
 void GlRenderer::UseMaterial(const Material* material, bool lit, bool transparentWithoutMaterial) {
     const bool transparent = material ? material->IsTransparent() : transparentWithoutMaterial;
+    const MaterialState wanted{material, material ? material->GetRevision() : 0, lit, transparent};
+    if (materialState == wanted) {
+        return;
+    }
+    statistics.stateChanges += materialState ? 1 : 0;
+    materialState = wanted;
     if (transparent) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -247,10 +304,14 @@ void GlRenderer::DrawMesh(const MeshDrawItem& item) {
     float normalMatrix[9];
     NormalMatrix(item.localToWorld, normalMatrix);
     glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_FALSE, normalMatrix);
-    resources->Mesh(*item.mesh).Draw();
+    const GlGeometry& geometry = resources->Mesh(*item.mesh);
+    pixels.Begin(statistics, GlStatistics::DrawKind::Mesh);
+    geometry.Draw();
+    pixels.End();
 }
 
-void GlRenderer::DrawBillboards(const Material* material, bool transparentWithoutMaterial) {
+void GlRenderer::DrawBillboards(const Material* material, bool transparentWithoutMaterial,
+                                GlStatistics::DrawKind kind) {
     if (scratch.indices.empty()) {
         return;
     }
@@ -260,7 +321,12 @@ void GlRenderer::DrawBillboards(const Material* material, bool transparentWithou
     const Matrix4x4 identity = Matrix4x4::Identity();
     glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, identity.m);
     stream->Upload(scratch.View(), true);
+    statistics.CountUpload(
+        static_cast<std::int64_t>(scratch.positions.size() * sizeof(Vector3) + scratch.uv.size() * sizeof(Vector2) +
+                                  scratch.colors.size() * sizeof(Color) + scratch.indices.size() * sizeof(int)));
+    pixels.Begin(statistics, kind);
     stream->Draw();
+    pixels.End();
 }
 
 void GlRenderer::CreateTarget(const RenderTexture& target) {

@@ -3,23 +3,27 @@
 #include "engine/backends/gl/GeometryArrays.h"
 #include "engine/backends/gl/GlGeometry.h"
 #include "engine/backends/gl/GlLighting.h"
+#include "engine/backends/gl/GlPixelCounter.h"
 #include "engine/backends/gl/GlProgram.h"
 #include "engine/backends/gl/GlResources.h"
+#include "engine/backends/gl/GlStatistics.h"
 #include "engine/backends/gl/GlUiBatches.h"
 #include "engine/math/Color32.h"
 #include "engine/render/IRenderBackend.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine::gl {
 
 // The OpenGL 3.3 core drawing back end. Each camera pass clears its target as the camera says, then draws the
-// pass's meshes, particles and lines in sort-key order with the lit shader: opaque queues with depth writes,
-// transparent ones alpha-blended over them without; then the pass's UI batches over all of it. Needs a current GL 3.3
-// context (the window's) for its whole life.
+// pass's meshes, particles and lines in sort-key order with the lit shader: opaque queues near to far with depth
+// writes, so hidden fragments fail the depth test early, transparent ones alpha-blended over them without; then the
+// pass's UI batches over all of it. What opaque UI covers whole (in its own pass or a later one) is not drawn.
+// Needs a current GL 3.3 context (the window's) for its whole life.
 class GlRenderer : public IRenderBackend {
 public:
     // Null, with the reason, when the context is not GL 3.3 core capable or the shader does not build.
@@ -33,7 +37,11 @@ public:
     void Finish();
     std::string DeviceName() const override;
     // Draw calls the UI batches of the last submission took.
-    int UiDrawCalls() const { return uiDrawCalls; }
+    int UiDrawCalls() const;
+    // What the last submission cost: draws, uploads, state changes and, while counting is on, the pixels each draw
+    // wrote (overdraw). Counting pixels waits for the device at the end of each submission.
+    const GlStatistics& Statistics() const { return statistics; }
+    void SetPixelCounting(bool on) { pixels.SetCounting(on); }
 
     void SetLighting(const GlLighting& value) { lighting = value; }
     const GlLighting& Lighting() const { return lighting; }
@@ -48,18 +56,31 @@ public:
 private:
     GlRenderer() = default;
     bool Build(std::string& error);
-    void DrawPass(const CameraPass& pass);
+    // True when a later pass of the list covers this one's rectangle of the same target with opaque UI.
+    bool IsCovered(const DrawList& list, std::size_t passIndex) const;
+    void DrawPass(const CameraPass& pass, bool covered);
+    void DrawScene(const CameraPass& pass);
     void Clear(const CameraPass& pass);
     void SetCamera(const CameraPass& pass);
     void DrawMesh(const MeshDrawItem& item);
-    void DrawBillboards(const Material* material, bool transparentFallback);
+    void DrawBillboards(const Material* material, bool transparentFallback, GlStatistics::DrawKind kind);
     void UseMaterial(const Material* material, bool lit, bool forceTransparent);
 
     GlProgram program;
     std::unique_ptr<GlResources> resources;
     std::unique_ptr<GlGeometry> stream;
     GlUiBatches ui;
-    int uiDrawCalls = 0;
+    GlStatistics statistics;
+    GlPixelCounter pixels;
+    // The material state last set, so that a draw with the same one changes nothing.
+    struct MaterialState {
+        const Material* material = nullptr;
+        std::uint64_t revision = 0;
+        bool lit = false;
+        bool transparent = false;
+        bool operator==(const MaterialState&) const = default;
+    };
+    std::optional<MaterialState> materialState;
     GeometryBuffer scratch;
     GlLighting lighting;
     std::function<void()> presenter;

@@ -55,6 +55,10 @@ const GlGeometry& GlResources::Mesh(const engine::Mesh& mesh) {
         entry.gpu->Upload({mesh.Vertices(), mesh.Normals(), mesh.Uv(), mesh.Colors(), mesh.Triangles()},
                           mesh.IsDynamic());
         entry.revision = mesh.GetRevision();
+        CountUpload(
+            static_cast<std::int64_t>(mesh.Vertices().size() * sizeof(Vector3) +
+                                      mesh.Normals().size() * sizeof(Vector3) + mesh.Uv().size() * sizeof(Vector2) +
+                                      mesh.Colors().size() * sizeof(Color) + mesh.Triangles().size() * sizeof(int)));
     }
     return *entry.gpu;
 }
@@ -67,6 +71,31 @@ const GlTexture& GlResources::UiTexture(const engine::Texture* texture) {
     return CachedTexture(texture, uiTextures, true);
 }
 
+bool GlResources::UiTextureOpaque(const engine::Texture* texture, Vector2 uvMin, Vector2 uvMax) {
+    if (!texture) {
+        return true;
+    }
+    if (dynamic_cast<const RenderTexture*>(texture)) {
+        return false;
+    }
+    const Entry<GlTexture>* entry = CachedEntry(*texture, uiTextures, true);
+    return entry->opacity && entry->opacity->Opaque(uvMin, uvMax, texture->WrapMode() == TextureWrapMode::Clamp);
+}
+
+GlResources::Entry<GlTexture>* GlResources::CachedEntry(const engine::Texture& texture, Cache<GlTexture>& cache,
+                                                        bool premultiply) {
+    Entry<GlTexture>& entry = cache[texture.GetInstanceID()];
+    entry.lastUsed = frame;
+    if (!entry.gpu || entry.revision != texture.GetRevision()) {
+        if (!entry.gpu) {
+            entry.gpu = std::make_unique<GlTexture>();
+        }
+        UploadImage(texture, entry, premultiply);
+        entry.revision = texture.GetRevision();
+    }
+    return &entry;
+}
+
 const GlTexture& GlResources::CachedTexture(const engine::Texture* texture, Cache<GlTexture>& cache, bool premultiply) {
     if (!texture) {
         return white;
@@ -75,26 +104,20 @@ const GlTexture& GlResources::CachedTexture(const engine::Texture* texture, Cach
         const GlRenderTarget* gpu = Target(*target);
         return gpu ? gpu->Colour() : white;
     }
-    Entry<GlTexture>& entry = cache[texture->GetInstanceID()];
-    entry.lastUsed = frame;
-    if (!entry.gpu || entry.revision != texture->GetRevision()) {
-        if (!entry.gpu) {
-            entry.gpu = std::make_unique<GlTexture>();
-        }
-        UploadImage(*texture, *entry.gpu, premultiply);
-        entry.revision = texture->GetRevision();
-    }
-    return *entry.gpu;
+    return *CachedEntry(*texture, cache, premultiply)->gpu;
 }
 
-void GlResources::UploadImage(const engine::Texture& texture, GlTexture& gpu, bool premultiply) {
+void GlResources::UploadImage(const engine::Texture& texture, Entry<GlTexture>& entry, bool premultiply) {
+    GlTexture& gpu = *entry.gpu;
     const auto* image = dynamic_cast<const Texture2D*>(&texture);
     const Color32 pixel(255, 255, 255, 255);
     std::string error;
+    entry.opacity.reset();
     if (image && !image->Pixels32().empty()) {
         const std::vector<Color32>& pixels = image->Pixels32();
         if (premultiply) {
             gpu.Upload(image->Width(), image->Height(), Premultiplied(pixels.data(), pixels.size()).data());
+            entry.opacity = std::make_unique<TexelOpacity>(image->Width(), image->Height(), pixels.data());
         } else {
             gpu.Upload(image->Width(), image->Height(), pixels.data());
         }
@@ -107,6 +130,13 @@ void GlResources::UploadImage(const engine::Texture& texture, GlTexture& gpu, bo
         gpu.Upload(1, 1, &pixel);
     }
     ApplySampling(texture);
+    CountUpload(static_cast<std::int64_t>(gpu.Width()) * gpu.Height() * static_cast<std::int64_t>(sizeof(Color32)));
+}
+
+void GlResources::CountUpload(std::int64_t bytes) const {
+    if (statistics) {
+        statistics->CountUpload(bytes);
+    }
 }
 
 GlRenderTarget* GlResources::Target(const RenderTexture& target) {

@@ -2,7 +2,10 @@
 
 #include "engine/backends/gl/GlGeometry.h"
 #include "engine/backends/gl/GlRenderTarget.h"
+#include "engine/backends/gl/GlStatistics.h"
 #include "engine/backends/gl/GlTexture.h"
+#include "engine/backends/gl/TexelOpacity.h"
+#include "engine/math/Vector2.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,12 +31,17 @@ public:
     const GlTexture& Texture(const engine::Texture* texture);
     // The same for UI batches, images premultiplied by alpha (a separate copy).
     const GlTexture& UiTexture(const engine::Texture* texture);
+    // True when the UI copy samples only opaque texels between the two texture coordinates; plain white (no texture)
+    // is opaque, an image without pixels in memory or a render target never is.
+    bool UiTextureOpaque(const engine::Texture* texture, Vector2 uvMin, Vector2 uvMax);
     // Null (logged once) when the driver cannot make a target of that size and format.
     GlRenderTarget* Target(const RenderTexture& target);
     void ReleaseTarget(const RenderTexture& target);
 
     // Ends a frame: frees the copies unused for the last FramesKept frames.
     void EndFrame();
+    // Where uploads are counted from now on.
+    void CountInto(GlStatistics& value) { statistics = &value; }
 
     static constexpr std::uint64_t FramesKept = 300;
 
@@ -42,11 +50,15 @@ private:
         std::unique_ptr<Gpu> gpu;
         std::uint64_t revision = 0;
         std::uint64_t lastUsed = 0;
+        // For UI textures with their pixels in memory.
+        std::unique_ptr<TexelOpacity> opacity;
     };
     template <typename Gpu> using Cache = std::unordered_map<int, Entry<Gpu>>;
 
+    Entry<GlTexture>* CachedEntry(const engine::Texture& texture, Cache<GlTexture>& cache, bool premultiply);
     const GlTexture& CachedTexture(const engine::Texture* texture, Cache<GlTexture>& cache, bool premultiply);
-    void UploadImage(const engine::Texture& texture, GlTexture& gpu, bool premultiply);
+    void UploadImage(const engine::Texture& texture, Entry<GlTexture>& entry, bool premultiply);
+    void CountUpload(std::int64_t bytes) const;
 
     Cache<GlGeometry> meshes;
     Cache<GlTexture> textures;
@@ -54,6 +66,7 @@ private:
     Cache<GlRenderTarget> targets;
     GlTexture white;
     std::uint64_t frame = 1;
+    GlStatistics* statistics = nullptr;
 };
 
 } // namespace engine::gl

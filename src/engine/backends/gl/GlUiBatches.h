@@ -1,22 +1,31 @@
 #pragma once
 
+#include "engine/backends/gl/GlPixelCounter.h"
 #include "engine/backends/gl/GlProgram.h"
+#include "engine/backends/gl/GlStatistics.h"
 #include "engine/math/Matrix4x4.h"
-#include "engine/render/UiBatch.h"
+#include "engine/math/Rect.h"
+#include "engine/render/DrawList.h"
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::gl {
 
 class GlResources;
 
-// Draws a camera pass's UI batches over what the pass drew before, in list order, without depth: every vertex of the
-// pass goes up in one buffer, and neighbouring batches that share texture, material, transform and clip are drawn
-// in one call. Colours blend premultiplied by alpha.
+// Draws a camera pass's UI batches over what the pass drew before, in list order, without depth. Each camera's batches
+// go up in one buffer, kept while the pass's batches keep their revision, so a static menu is uploaded once.
+// Triangles that are fully transparent or lie outside their clip are left out; clipping is by scissor, the shader
+// fading only what reaches into a soft edge; runs of opaque triangles are drawn without blending, and everything
+// beneath a last opaque quad that covers the whole pass is not drawn at all. Neighbouring batches that share texture,
+// material, transform and clip are drawn in one call. Colours blend premultiplied by alpha.
 class GlUiBatches {
 public:
     GlUiBatches() = default;
@@ -26,26 +35,62 @@ public:
 
     // False, with the reason, when the shader does not build.
     bool Build(std::string& error);
-    void Draw(const std::vector<UiBatch>& batches, const Matrix4x4& viewProjection, GlResources& resources);
-    // Draw calls the last Draw made.
-    int DrawCalls() const { return drawCalls; }
+    // Uploads the pass's batches unless they are up already; before any pass of the submission is drawn.
+    void Prepare(const CameraPass& pass, GlResources& resources, GlStatistics& statistics);
+    // True when the pass's UI hides all that was drawn in its rectangle before it (Prepare first).
+    bool Covers(const CameraPass& pass) const;
+    void Draw(const CameraPass& pass, GlResources& resources, GlPixelCounter& counter, GlStatistics& statistics);
 
 private:
-    void Upload(const std::vector<UiBatch>& batches);
-    void DrawRun(const UiBatch& batch, std::size_t firstIndex, std::size_t indexCount, GlResources& resources);
+    // Consecutive triangles drawn in one call.
+    struct Run {
+        std::size_t batch = 0;
+        std::size_t firstIndex = 0;
+        std::size_t indexCount = 0;
+        bool opaque = false;
+        // Reaches into the soft band of its clip, where the shader fades it.
+        bool fades = false;
+    };
+    // One form of the shader and its uniforms.
+    struct Variant {
+        GlProgram program;
+        struct Uniforms {
+            GLint model, viewProjection, texture, tint, clipRect, clipSoftness;
+        } uniforms{};
+    };
+    // One camera's uploaded batches.
+    struct Uploaded {
+        GLuint vertexArray = 0;
+        GLuint vertexBuffer = 0;
+        GLuint indexBuffer = 0;
+        std::uint64_t revision = 0;
+        Matrix4x4 viewProjection;
+        Rect pixelRect;
+        std::vector<Run> runs;
+        // The first index drawn: where the last quad covering the whole pass begins.
+        std::size_t firstDrawn = 0;
+        bool covers = false;
+    };
+    struct Triangle;
 
-    GlProgram program;
-    GLuint vertexArray = 0;
-    GLuint vertexBuffer = 0;
-    GLuint indexBuffer = 0;
+    Uploaded& BuffersOf(int cameraId);
+    void Upload(const CameraPass& pass, Uploaded& into, GlResources& resources, GlStatistics& statistics);
+    void AddTriangle(const Triangle& triangle, std::size_t batch, const std::vector<UiBatch>& batches, Uploaded& into);
+    void DrawRun(const CameraPass& pass, const Run& run, GlResources& resources, GlPixelCounter& counter,
+                 GlStatistics& statistics);
+
+    bool BuildVariant(Variant& variant, std::string_view fragmentSource, std::string& error);
+    const Variant& Use(bool fading, const Matrix4x4& viewProjection, GlStatistics& statistics);
+
+    Variant plain;
+    Variant fading;
+    const Variant* current = nullptr;
+    std::unordered_map<int, Uploaded> uploads;
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
-    // Where each batch's indices end in indices.
-    std::vector<std::size_t> batchEnds;
-    int drawCalls = 0;
-    struct Uniforms {
-        GLint model, viewProjection, texture, tint, clipped, clipRect, clipSoftness;
-    } uniforms{};
+    // State of the last run drawn, to count and skip repeated switches.
+    std::optional<bool> blending;
+    GLuint boundTexture = 0;
 };
 
 } // namespace engine::gl

@@ -31,32 +31,41 @@ in vec2 vLocal;
 uniform sampler2D uTexture;
 // The material's colour, straight alpha.
 uniform vec4 uTint;
-uniform bool uClipped;
+#ifdef FADED_EDGES
 // Left, bottom, right, top in the batch's local space.
 uniform vec4 uClipRect;
 uniform vec2 uClipSoftness;
+#endif
 
 out vec4 fragColor;
 
+#ifdef FADED_EDGES
 // 0 outside the edge, rising to 1 across the soft band inside it (a hard edge without one).
 float EdgeFade(float inside, float softness) {
     return softness > 0.0 ? clamp(inside / softness, 0.0, 1.0) : step(0.0, inside);
 }
+#endif
 
 void main() {
     float fade = 1.0;
-    if (uClipped) {
-        vec2 fromLow = vLocal - uClipRect.xy;
-        vec2 toHigh = uClipRect.zw - vLocal;
-        fade = min(min(EdgeFade(fromLow.x, uClipSoftness.x), EdgeFade(toHigh.x, uClipSoftness.x)),
-                   min(EdgeFade(fromLow.y, uClipSoftness.y), EdgeFade(toHigh.y, uClipSoftness.y)));
-        if (fade <= 0.0) {
-            discard;
-        }
+#ifdef FADED_EDGES
+    vec2 fromLow = vLocal - uClipRect.xy;
+    vec2 toHigh = uClipRect.zw - vLocal;
+    fade = min(min(EdgeFade(fromLow.x, uClipSoftness.x), EdgeFade(toHigh.x, uClipSoftness.x)),
+               min(EdgeFade(fromLow.y, uClipSoftness.y), EdgeFade(toHigh.y, uClipSoftness.y)));
+    if (fade <= 0.0) {
+        discard;
     }
+#endif
     vec4 tint = vec4(uTint.rgb * uTint.a, uTint.a);
     fragColor = texture(uTexture, vUv) * vColor * tint * fade;
 }
 )";
+
+std::string UiShader::FadingFragmentSource() {
+    std::string source = FragmentSource;
+    const std::size_t afterVersion = source.find('\n') + 1;
+    return source.insert(afterVersion, "#define FADED_EDGES\n");
+}
 
 } // namespace engine::gl

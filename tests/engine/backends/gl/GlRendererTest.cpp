@@ -1,5 +1,10 @@
 #include "engine/backends/gl/GlTest.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,6 +55,35 @@ TEST_F(GlTest, NearerBoxHidesTheFartherWhicheverIsDrawnFirst) {
         Draw(pass);
         ExpectNear(ScreenPixel(Width / 2, Height / 2), Green);
     }
+}
+
+TEST_F(GlTest, OpaqueBoxesNearToFarGiveThePictureOfFarToNearWithLessOverdraw) {
+    auto cube = Cube(1.0f);
+    auto red = Colored(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    auto green = Colored(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    auto blue = Colored(Color(0.0f, 0.0f, 1.0f, 1.0f));
+    auto glass = Colored(Color(1.0f, 1.0f, 1.0f, 0.5f), engine::Material::TransparentQueue);
+    const std::vector<std::pair<const engine::Material*, Vector3>> boxes = {
+        {green.get(), {0.0f, 0.0f, 3.0f}}, {red.get(), {0.3f, 0.2f, 5.0f}}, {blue.get(), {-0.4f, -0.1f, 7.0f}}};
+    renderer->SetPixelCounting(true);
+    std::vector<std::vector<Color32>> pictures;
+    std::vector<std::int64_t> written;
+    for (const bool nearFirst : {true, false}) {
+        engine::CameraPass pass = Pass();
+        for (const auto& [material, at] : boxes) {
+            // The render system's key: near first within the opaque queue; painted far first for the reference.
+            const float depth = nearFirst ? at.z : 100.0f - at.z;
+            pass.meshes.push_back(Item(*cube, *material, at, engine::RenderSystem::SortKey(2000, false, depth)));
+        }
+        pass.meshes.push_back(Item(*cube, *glass, {0.2f, 0.0f, 2.0f}, engine::RenderSystem::SortKey(3000, true, 2.0f)));
+        std::sort(pass.meshes.begin(), pass.meshes.end(),
+                  [](const auto& a, const auto& b) { return a.sortKey < b.sortKey; });
+        Draw(pass);
+        pictures.push_back(renderer->ReadScreen(Width, Height));
+        written.push_back(renderer->Statistics().passes.at(0).PixelsWritten());
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the same picture, pixel for pixel";
+    EXPECT_LT(written[0], written[1]) << "the farther boxes fail the depth test where the nearer hide them";
 }
 
 TEST_F(GlTest, TransparentQueueBlendsOverWhatIsBehind) {

@@ -83,6 +83,21 @@ protected:
         return engine::UIAtlas::FromImage(std::move(image), {frame});
     }
 
+    // A scene camera before the UI's, clearing to black, and a red box in the middle of its view.
+    void AddSceneBehind() {
+        cube = Cube(1.0f);
+        red = Colored(Color(1.0f, 0.0f, 0.0f, 1.0f));
+        auto& sceneCamera = engine::SceneObject::Create("Scene Camera").AddComponent<engine::Camera>();
+        sceneCamera.SetClearFlags(engine::CameraClearFlags::SolidColor);
+        sceneCamera.SetBackgroundColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
+        engine::SceneObject& box = engine::SceneObject::Create("Box");
+        box.GetTransform().SetPosition({0.0f, 0.0f, 3.0f});
+        box.AddComponent<engine::MeshFilter>().SetSharedMesh(cube.get());
+        box.AddComponent<engine::MeshRenderer>().SetSharedMaterial(red.get());
+    }
+
+    std::unique_ptr<engine::Mesh> cube;
+    std::unique_ptr<engine::Material> red;
     engine::UIRoot* root = nullptr;
     engine::Camera* uiCamera = nullptr;
     engine::UIPanel* panel = nullptr;
@@ -191,6 +206,64 @@ TEST_F(GlUiTest, ClippedPanelHidesWhatIsOutsideAndFadesItsSoftEdge) {
     ExpectNear(PixelAt({0.0f, 0.0f}), Color32(255, 255, 255));
 }
 
+TEST_F(GlUiTest, AClippedPanelWritesNoPixelOutsideItsClip) {
+    panel->clipping = engine::UIPanel::Clipping::SoftClip;
+    panel->baseClipRegion = {0.0f, 0.0f, 60.0f, 40.0f};
+    panel->clipSoftness = {0.0f, 0.0f};
+    Quad(panel->GetSceneObject(), {0.0f, 0.0f}, 140, 100, Color(1.0f, 1.0f, 1.0f, 0.5f));
+    // Wholly outside the clip: not drawn at all.
+    Quad(panel->GetSceneObject(), {60.0f, 45.0f}, 20, 20, Color::White());
+    shared->SetPixelCounting(true);
+    RunFrames(1);
+    const std::vector<Color32> screen = shared->ReadScreen(Width, Height);
+    int changedOutside = 0;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const bool inside =
+                x >= Width / 2 - 30 && x < Width / 2 + 30 && y >= Height / 2 - 20 && y < Height / 2 + 20;
+            changedOutside += !inside && !(screen[static_cast<std::size_t>(y * Width + x)] == BackgroundPixel) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_EQ(shared->Statistics().passes.at(0).PixelsWritten(), 60 * 40) << "each pixel of the clip once, none else";
+}
+
+TEST_F(GlUiTest, AMenuCoveredByAnOpaqueScreenIsNotDrawn) {
+    AddSceneBehind();
+    uiCamera->SetDepth(10.0f);
+    uiCamera->SetClearFlags(engine::CameraClearFlags::Depth);
+    Quad(panel->GetSceneObject(), {0.0f, 0.0f}, 40, 40, Color(0.0f, 0.0f, 1.0f, 0.5f));
+    engine::SceneObject& coverObject = Child(root->GetSceneObject(), "Cover");
+    coverObject.AddComponent<engine::UIPanel>().SetDepth(1);
+    Quad(coverObject, {0.0f, 0.0f}, Width, Height, Color(0.0f, 1.0f, 0.0f, 1.0f));
+    Quad(coverObject, {20.0f, 0.0f}, 10, 10, Color(1.0f, 1.0f, 1.0f, 1.0f));
+    shared->SetPixelCounting(true);
+    RunFrames(1);
+    ExpectNear(PixelAt({0.0f, 0.0f}), Color32(0, 255, 0));
+    ExpectNear(PixelAt({-60.0f, 50.0f}), Color32(0, 255, 0));
+    ExpectNear(PixelAt({20.0f, 0.0f}), Color32(255, 255, 255));
+    const engine::gl::GlStatistics& statistics = shared->Statistics();
+    ASSERT_EQ(statistics.passes.size(), 2u);
+    EXPECT_TRUE(statistics.passes[0].covered);
+    EXPECT_EQ(statistics.passes[0].PixelsWritten(), 0) << "the scene beneath the cover";
+    EXPECT_EQ(statistics.passes[1].PixelsWritten(), Width * Height + 10 * 10) << "the cover and what lies on it";
+}
+
+TEST_F(GlUiTest, AStaticMenusSecondFrameUploadsNothing) {
+    const auto atlas = FramedAtlas();
+    auto& sprite = Child(panel->GetSceneObject(), "Frame").AddComponent<engine::UISprite>();
+    sprite.SetAtlas(atlas.get());
+    sprite.SetSpriteName("Frame");
+    sprite.SetType(engine::UISprite::Type::Sliced);
+    Quad(panel->GetSceneObject(), {30.0f, 0.0f}, 10, 10, Color::White());
+    RunFrames(1);
+    EXPECT_GT(shared->Statistics().uploads, 0);
+    RunFrames(1);
+    EXPECT_EQ(shared->Statistics().uploads, 0);
+    EXPECT_GT(shared->UiDrawCalls(), 0) << "drawn all the same";
+    ExpectNear(PixelAt({0.0f, 0.0f}), Color32(0, 255, 0));
+}
+
 TEST_F(GlUiTest, FadedPanelBlendsOverWhatIsBehind) {
     Quad(panel->GetSceneObject(), {0.0f, 0.0f}, 60, 60, Color(1.0f, 0.0f, 0.0f, 1.0f));
     engine::SceneObject& overObject = Child(root->GetSceneObject(), "Faded");
@@ -222,16 +295,7 @@ TEST_F(GlUiTest, SeeThroughTexelsBleedNoColourWhenFiltered) {
 }
 
 TEST_F(GlUiTest, UiCameraDrawsOverTheSceneCamera) {
-    auto cube = Cube(1.0f);
-    auto red = Colored(Color(1.0f, 0.0f, 0.0f, 1.0f));
-    engine::SceneObject& sceneCameraObject = engine::SceneObject::Create("Scene Camera");
-    auto& sceneCamera = sceneCameraObject.AddComponent<engine::Camera>();
-    sceneCamera.SetClearFlags(engine::CameraClearFlags::SolidColor);
-    sceneCamera.SetBackgroundColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
-    engine::SceneObject& box = engine::SceneObject::Create("Box");
-    box.GetTransform().SetPosition({0.0f, 0.0f, 3.0f});
-    box.AddComponent<engine::MeshFilter>().SetSharedMesh(cube.get());
-    box.AddComponent<engine::MeshRenderer>().SetSharedMaterial(red.get());
+    AddSceneBehind();
     // The UI camera after the scene's, keeping its colour and clearing only depth.
     uiCamera->SetDepth(10.0f);
     uiCamera->SetClearFlags(engine::CameraClearFlags::Depth);
