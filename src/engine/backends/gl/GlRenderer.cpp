@@ -85,24 +85,28 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 }
 
 bool GlRenderer::Build(std::string& error) {
-    if (!program.Build(LitShader::VertexSource, LitShader::FragmentSource, error)) {
-        return false;
+    for (const bool textured : {false, true}) {
+        LitVariant& variant = variants[textured];
+        GlProgram& program = variant.program;
+        if (!program.Build(LitShader::VertexSource, LitShader::FragmentSource(textured), error)) {
+            return false;
+        }
+        variant.uniforms = {program.Uniform("uModel"),
+                            program.Uniform("uViewProjection"),
+                            program.Uniform("uNormalMatrix"),
+                            program.Uniform("uMainTex"),
+                            program.Uniform("uMainTexScaleOffset"),
+                            program.Uniform("uColor"),
+                            program.Uniform("uLit"),
+                            program.Uniform("uLightDirection"),
+                            program.Uniform("uLightColor"),
+                            program.Uniform("uAmbient"),
+                            program.Uniform("uFog"),
+                            program.Uniform("uFogColor"),
+                            program.Uniform("uFogStart"),
+                            program.Uniform("uFogEnd"),
+                            program.Uniform("uCameraPosition")};
     }
-    uniforms = {program.Uniform("uModel"),
-                program.Uniform("uViewProjection"),
-                program.Uniform("uNormalMatrix"),
-                program.Uniform("uMainTex"),
-                program.Uniform("uMainTexScaleOffset"),
-                program.Uniform("uColor"),
-                program.Uniform("uLit"),
-                program.Uniform("uLightDirection"),
-                program.Uniform("uLightColor"),
-                program.Uniform("uAmbient"),
-                program.Uniform("uFog"),
-                program.Uniform("uFogColor"),
-                program.Uniform("uFogStart"),
-                program.Uniform("uFogEnd"),
-                program.Uniform("uCameraPosition")};
     if (!ui.Build(error)) {
         return false;
     }
@@ -206,10 +210,13 @@ void GlRenderer::DrawScene(const CameraPass& pass) {
     if (pass.meshes.empty() && pass.particles.empty() && pass.lines.empty()) {
         return;
     }
-    program.Use();
-    materialState.reset();
-    glUniform1i(uniforms.mainTex, 0);
     SetCamera(pass);
+    for (const LitVariant& variant : variants) {
+        variant.program.Use();
+        SetCameraUniforms(variant);
+    }
+    active = &variants[1];
+    materialState.reset();
     for (const DrawStep& step : DrawOrder(pass)) {
         scratch.Clear();
         switch (step.kind) {
@@ -251,12 +258,17 @@ void GlRenderer::Clear(const CameraPass& pass) {
 }
 
 void GlRenderer::SetCamera(const CameraPass& pass) {
-    const Matrix4x4 viewProjection = pass.projection * pass.worldToCamera;
-    glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, viewProjection.m);
+    viewProjection = pass.projection * pass.worldToCamera;
     const Matrix4x4 cameraToWorld = pass.worldToCamera.Inverse();
     cameraPosition = Vector3(cameraToWorld.m[12], cameraToWorld.m[13], cameraToWorld.m[14]);
     cameraRight = cameraToWorld.MultiplyVector(Vector3::Right()).Normalized();
     cameraUp = cameraToWorld.MultiplyVector(Vector3::Up()).Normalized();
+}
+
+void GlRenderer::SetCameraUniforms(const LitVariant& variant) const {
+    const Uniforms& uniforms = variant.uniforms;
+    glUniform1i(uniforms.mainTex, 0);
+    glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, viewProjection.m);
     glUniform3f(uniforms.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
     const Vector3 towardLight = (Vector3::Zero() - lighting.lightDirection).Normalized();
     glUniform3f(uniforms.lightDirection, towardLight.x, towardLight.y, towardLight.z);
@@ -276,6 +288,13 @@ void GlRenderer::UseMaterial(const Material* material, bool lit, bool transparen
     }
     statistics.stateChanges += materialState ? 1 : 0;
     materialState = wanted;
+    const engine::Texture* texture = material ? material->GetTexture(MainTexId()) : nullptr;
+    const LitVariant& variant = variants[texture != nullptr];
+    if (active != &variant) {
+        active = &variant;
+        variant.program.Use();
+    }
+    const Uniforms& uniforms = variant.uniforms;
     if (transparent) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -289,7 +308,9 @@ void GlRenderer::UseMaterial(const Material* material, bool lit, bool transparen
     const Vector2 scale = material ? material->GetTextureScale(MainTexId()) : Vector2(1.0f, 1.0f);
     const Vector2 offset = material ? material->GetTextureOffset(MainTexId()) : Vector2(0.0f, 0.0f);
     glUniform4f(uniforms.mainTexScaleOffset, scale.x, scale.y, offset.x, offset.y);
-    resources->Texture(material ? material->GetTexture(MainTexId()) : nullptr).Bind(0);
+    if (texture) {
+        resources->Texture(texture).Bind(0);
+    }
 }
 
 void GlRenderer::DrawMesh(const MeshDrawItem& item) {
@@ -300,6 +321,7 @@ void GlRenderer::DrawMesh(const MeshDrawItem& item) {
     // A mirroring transform turns the winding round.
     glEnable(GL_CULL_FACE);
     glFrontFace(Determinant3x3(item.localToWorld) < 0.0f ? GL_CCW : GL_CW);
+    const Uniforms& uniforms = active->uniforms;
     glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, item.localToWorld.m);
     float normalMatrix[9];
     NormalMatrix(item.localToWorld, normalMatrix);
@@ -319,7 +341,7 @@ void GlRenderer::DrawBillboards(const Material* material, bool transparentWithou
     // Billboards face the camera whichever way their points run.
     glDisable(GL_CULL_FACE);
     const Matrix4x4 identity = Matrix4x4::Identity();
-    glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, identity.m);
+    glUniformMatrix4fv(active->uniforms.model, 1, GL_FALSE, identity.m);
     stream->Upload(scratch.View(), true);
     statistics.CountUpload(
         static_cast<std::int64_t>(scratch.positions.size() * sizeof(Vector3) + scratch.uv.size() * sizeof(Vector2) +

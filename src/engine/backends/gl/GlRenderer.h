@@ -62,11 +62,12 @@ private:
     void DrawScene(const CameraPass& pass);
     void Clear(const CameraPass& pass);
     void SetCamera(const CameraPass& pass);
+    struct LitVariant;
+    void SetCameraUniforms(const LitVariant& variant) const;
     void DrawMesh(const MeshDrawItem& item);
     void DrawBillboards(const Material* material, bool transparentFallback, GlStatistics::DrawKind kind);
     void UseMaterial(const Material* material, bool lit, bool forceTransparent);
 
-    GlProgram program;
     std::unique_ptr<GlResources> resources;
     std::unique_ptr<GlGeometry> stream;
     GlUiBatches ui;
@@ -90,7 +91,16 @@ private:
     struct Uniforms {
         GLint model, viewProjection, normalMatrix, mainTex, mainTexScaleOffset, color, lit, lightDirection, lightColor,
             ambient, fog, fogColor, fogStart, fogEnd, cameraPosition;
-    } uniforms{};
+    };
+    // One form of the lit shader and its uniforms.
+    struct LitVariant {
+        GlProgram program;
+        Uniforms uniforms{};
+    };
+    // Without and with the texture.
+    LitVariant variants[2];
+    const LitVariant* active = nullptr;
+    Matrix4x4 viewProjection;
 };
 
 } // namespace engine::gl

@@ -82,6 +82,17 @@ bool GlResources::UiTextureOpaque(const engine::Texture* texture, Vector2 uvMin,
     return entry->opacity && entry->opacity->Opaque(uvMin, uvMax, texture->WrapMode() == TextureWrapMode::Clamp);
 }
 
+std::optional<Color32> GlResources::UiTextureFlatColour(const engine::Texture* texture, Vector2 uvMin, Vector2 uvMax) {
+    if (!texture) {
+        return Color32(255, 255, 255, 255);
+    }
+    const auto* image = dynamic_cast<const Texture2D*>(texture);
+    if (!image || image->Pixels32().empty()) {
+        return std::nullopt;
+    }
+    return TexelOpacity::FlatColour(image->Width(), image->Height(), image->Pixels32().data(), uvMin, uvMax);
+}
+
 GlResources::Entry<GlTexture>* GlResources::CachedEntry(const engine::Texture& texture, Cache<GlTexture>& cache,
                                                         bool premultiply) {
     Entry<GlTexture>& entry = cache[texture.GetInstanceID()];

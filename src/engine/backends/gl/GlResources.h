@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace engine {
@@ -34,6 +35,9 @@ public:
     // True when the UI copy samples only opaque texels between the two texture coordinates; plain white (no texture)
     // is opaque, an image without pixels in memory or a render target never is.
     bool UiTextureOpaque(const engine::Texture* texture, Vector2 uvMin, Vector2 uvMax);
+    // The one colour (straight alpha) a UI quad between the two texture coordinates samples: white without a texture;
+    // none where its texels differ or are not in memory.
+    static std::optional<Color32> UiTextureFlatColour(const engine::Texture* texture, Vector2 uvMin, Vector2 uvMax);
     // Null (logged once) when the driver cannot make a target of that size and format.
     GlRenderTarget* Target(const RenderTexture& target);
     void ReleaseTarget(const RenderTexture& target);

@@ -173,6 +173,7 @@ struct GlUiBatches::Triangle {
     std::array<std::uint32_t, 3> corners;
     bool opaque = false;
     bool fades = false;
+    bool textured = true;
 };
 
 GlUiBatches::~GlUiBatches() {
@@ -184,11 +185,17 @@ GlUiBatches::~GlUiBatches() {
 }
 
 bool GlUiBatches::Build(std::string& error) {
-    return BuildVariant(plain, UiShader::FragmentSource, error) &&
-           BuildVariant(fading, UiShader::FadingFragmentSource(), error);
+    for (const bool fading : {false, true}) {
+        for (const bool textured : {false, true}) {
+            if (!BuildVariant(variants[fading][textured], UiShader::FragmentSource(fading, textured), error)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
-bool GlUiBatches::BuildVariant(Variant& variant, std::string_view fragmentSource, std::string& error) {
+bool GlUiBatches::BuildVariant(Variant& variant, const std::string& fragmentSource, std::string& error) {
     if (!variant.program.Build(UiShader::VertexSource, fragmentSource, error)) {
         return false;
     }
@@ -199,8 +206,9 @@ bool GlUiBatches::BuildVariant(Variant& variant, std::string_view fragmentSource
     return true;
 }
 
-const GlUiBatches::Variant& GlUiBatches::Use(bool fades, const Matrix4x4& viewProjection, GlStatistics& statistics) {
-    const Variant& wanted = fades ? fading : plain;
+const GlUiBatches::Variant& GlUiBatches::Use(bool fades, bool textured, const Matrix4x4& viewProjection,
+                                             GlStatistics& statistics) {
+    const Variant& wanted = variants[fades][textured];
     if (current != &wanted) {
         statistics.stateChanges += current ? 1 : 0;
         current = &wanted;
@@ -209,6 +217,19 @@ const GlUiBatches::Variant& GlUiBatches::Use(bool fades, const Matrix4x4& viewPr
         glUniform1i(wanted.uniforms.texture, 0);
     }
     return wanted;
+}
+
+void GlUiBatches::DrawnFlat(Triangle& triangle, Color32 texel) {
+    const auto times = [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a * b + 127) / 255); };
+    // Copies of the corners, which the quad's other triangle may share, carry the texel's colour.
+    for (std::uint32_t& corner : triangle.corners) {
+        UiVertex copy = vertices[corner];
+        copy.color = Color32(times(copy.color.r, texel.r), times(copy.color.g, texel.g), times(copy.color.b, texel.b),
+                             times(copy.color.a, texel.a));
+        corner = static_cast<std::uint32_t>(vertices.size());
+        vertices.push_back(copy);
+    }
+    triangle.textured = false;
 }
 
 GlUiBatches::Uploaded& GlUiBatches::BuffersOf(int cameraId) {
@@ -255,9 +276,10 @@ bool GlUiBatches::Covers(const CameraPass& pass) const {
 
 void GlUiBatches::AddTriangle(const Triangle& triangle, std::size_t batch, const std::vector<UiBatch>& batches,
                               Uploaded& into) {
-    if (into.runs.empty() || into.runs.back().opaque != triangle.opaque || into.runs.back().fades != triangle.fades ||
-        !SameState(batches[into.runs.back().batch], batches[batch])) {
-        into.runs.push_back({batch, indices.size(), 0, triangle.opaque, triangle.fades});
+    const Run* last = into.runs.empty() ? nullptr : &into.runs.back();
+    if (!last || last->opaque != triangle.opaque || last->fades != triangle.fades ||
+        last->textured != triangle.textured || !SameState(batches[last->batch], batches[batch])) {
+        into.runs.push_back({batch, indices.size(), 0, triangle.opaque, triangle.fades, triangle.textured});
     }
     indices.insert(indices.end(), triangle.corners.begin(), triangle.corners.end());
     into.runs.back().indexCount += 3;
@@ -296,10 +318,13 @@ void GlUiBatches::Upload(const CameraPass& pass, Uploaded& into, GlResources& re
             if (!extent.anyAlpha || (batch.clipped && !Touches(clip, extent.bounds))) {
                 continue;
             }
-            Triangle triangle{{base + corners[0], base + corners[1], base + corners[2]}, false, false};
+            Triangle triangle{{base + corners[0], base + corners[1], base + corners[2]}};
             triangle.fades = soft && !Contains(unfaded, extent.bounds);
             triangle.opaque = tintOpaque && extent.allSolid && !triangle.fades &&
                               resources.UiTextureOpaque(batch.texture, extent.uvMin, extent.uvMax);
+            if (const auto texel = GlResources::UiTextureFlatColour(batch.texture, extent.uvMin, extent.uvMax)) {
+                DrawnFlat(triangle, *texel);
+            }
             if (triangle.opaque && previous &&
                 QuadCoversPass(vertices, previous->corners, triangle.corners, toWindow, passRect)) {
                 into.covers = true;
@@ -341,7 +366,8 @@ void GlUiBatches::Draw(const CameraPass& pass, GlResources& resources, GlPixelCo
         const std::size_t end = run.firstIndex + run.indexCount;
         if (end > uploaded.firstDrawn) {
             const std::size_t first = std::max(run.firstIndex, uploaded.firstDrawn);
-            DrawRun(pass, {run.batch, first, end - first, run.opaque, run.fades}, resources, counter, statistics);
+            DrawRun(pass, {run.batch, first, end - first, run.opaque, run.fades, run.textured}, resources, counter,
+                    statistics);
         }
     }
     PixelBox::Of(pass.pixelRect).Scissor();
@@ -375,7 +401,8 @@ void GlUiBatches::DrawRun(const CameraPass& pass, const Run& run, GlResources& r
         statistics.stateChanges += blending ? 1 : 0;
         blending = !run.opaque;
     }
-    const Variant::Uniforms& uniforms = Use(shaderClips, pass.projection * pass.worldToCamera, statistics).uniforms;
+    const Variant::Uniforms& uniforms =
+        Use(shaderClips, run.textured, pass.projection * pass.worldToCamera, statistics).uniforms;
     glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, batch.localToWorld.m);
     const Color tint = Tint(batch);
     glUniform4f(uniforms.tint, tint.r, tint.g, tint.b, tint.a);
@@ -384,11 +411,13 @@ void GlUiBatches::DrawRun(const CameraPass& pass, const Run& run, GlResources& r
         glUniform4f(uniforms.clipRect, clip.x, clip.y, clip.x + clip.width, clip.y + clip.height);
         glUniform2f(uniforms.clipSoftness, batch.clipSoftness.x, batch.clipSoftness.y);
     }
-    const GlTexture& texture = resources.UiTexture(batch.texture);
-    if (texture.Id() != boundTexture) {
-        statistics.stateChanges += boundTexture ? 1 : 0;
-        texture.Bind(0);
-        boundTexture = texture.Id();
+    if (run.textured) {
+        const GlTexture& texture = resources.UiTexture(batch.texture);
+        if (texture.Id() != boundTexture) {
+            statistics.stateChanges += boundTexture ? 1 : 0;
+            texture.Bind(0);
+            boundTexture = texture.Id();
+        }
     }
     counter.Begin(statistics, GlStatistics::DrawKind::Ui);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,

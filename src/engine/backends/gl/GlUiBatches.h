@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,10 +21,11 @@ class GlResources;
 
 // Draws a camera pass's UI batches over what the pass drew before, in list order, without depth. Each camera's batches
 // go up in one buffer, kept while the pass's batches keep their revision, so a static menu is uploaded once.
-// Triangles that are fully transparent or lie outside their clip are left out; clipping is by scissor, the shader
-// fading only what reaches into a soft edge; runs of opaque triangles are drawn without blending, and everything
-// beneath a last opaque quad that covers the whole pass is not drawn at all. Neighbouring batches that share texture,
-// material, transform and clip are drawn in one call. Colours blend premultiplied by alpha.
+// Triangles whose texels are all one colour are drawn without sampling. Triangles that are fully transparent or lie
+// outside their clip are left out; clipping is by scissor, the shader fading only what reaches into a soft edge; runs
+// of opaque triangles are drawn without blending, and everything beneath a last opaque quad that covers the whole pass
+// is not drawn at all. Neighbouring batches that share texture, material, transform and clip are drawn in one call.
+// Colours blend premultiplied by alpha.
 class GlUiBatches {
 public:
     GlUiBatches() = default;
@@ -50,6 +50,8 @@ private:
         bool opaque = false;
         // Reaches into the soft band of its clip, where the shader fades it.
         bool fades = false;
+        // Samples its texture; without, its texels' one colour is in its vertices.
+        bool textured = true;
     };
     // One form of the shader and its uniforms.
     struct Variant {
@@ -79,11 +81,12 @@ private:
     void DrawRun(const CameraPass& pass, const Run& run, GlResources& resources, GlPixelCounter& counter,
                  GlStatistics& statistics);
 
-    bool BuildVariant(Variant& variant, std::string_view fragmentSource, std::string& error);
-    const Variant& Use(bool fading, const Matrix4x4& viewProjection, GlStatistics& statistics);
+    bool BuildVariant(Variant& variant, const std::string& fragmentSource, std::string& error);
+    const Variant& Use(bool fading, bool textured, const Matrix4x4& viewProjection, GlStatistics& statistics);
+    void DrawnFlat(Triangle& triangle, Color32 texel);
 
-    Variant plain;
-    Variant fading;
+    // By fading, then by texturing.
+    Variant variants[2][2];
     const Variant* current = nullptr;
     std::unordered_map<int, Uploaded> uploads;
     std::vector<UiVertex> vertices;

@@ -29,13 +29,17 @@ void main() {
 }
 )";
 
-const char* const LitShader::FragmentSource = R"(#version 330 core
+namespace {
+
+const char* const FragmentBody = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 
+#ifdef TEXTURED
 uniform sampler2D uMainTex;
+#endif
 uniform vec4 uColor;
 uniform bool uLit;
 // Towards the light, normalised.
@@ -51,7 +55,11 @@ uniform vec3 uCameraPosition;
 out vec4 fragColor;
 
 void main() {
+#ifdef TEXTURED
     vec4 color = vColor * texture(uMainTex, vUv) * uColor;
+#else
+    vec4 color = vColor * uColor;
+#endif
     if (uLit) {
         vec3 normal = normalize(vNormal);
         float diffuse = max(dot(normal, uLightDirection), 0.0);
@@ -65,5 +73,11 @@ void main() {
     fragColor = color;
 }
 )";
+
+} // namespace
+
+std::string LitShader::FragmentSource(bool textured) {
+    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + FragmentBody;
+}
 
 } // namespace engine::gl

@@ -23,23 +23,46 @@ std::int64_t TexelOpacity::SeeThrough(int x0, int y0, int x1, int y1) const {
            sums[y0 * stride + x0];
 }
 
+TexelOpacity::Sampled TexelOpacity::Sampled::Of(int width, int height, Vector2 uvMin, Vector2 uvMax) {
+    // Linear filtering reads the texels whose centres lie within half a texel of the quad's coordinates.
+    const int x0 = static_cast<int>(std::floor(uvMin.x * width - 0.5f));
+    const int y0 = static_cast<int>(std::floor(uvMin.y * height - 0.5f));
+    const int x1 = static_cast<int>(std::ceil(uvMax.x * width - 0.5f)) + 1;
+    const int y1 = static_cast<int>(std::ceil(uvMax.y * height - 0.5f)) + 1;
+    const bool offEdge = x0 < 0 || y0 < 0 || x1 > width || y1 > height;
+    const int left = std::clamp(x0, 0, width - 1);
+    const int bottom = std::clamp(y0, 0, height - 1);
+    return {left, bottom, std::clamp(x1, left + 1, width), std::clamp(y1, bottom + 1, height), offEdge};
+}
+
 bool TexelOpacity::Opaque(Vector2 uvMin, Vector2 uvMax, bool clamped) const {
     if (width <= 0 || height <= 0) {
         return false;
     }
-    // Linear filtering reads the texels whose centres lie within half a texel of the quad's coordinates.
-    int x0 = static_cast<int>(std::floor(uvMin.x * width - 0.5f));
-    int y0 = static_cast<int>(std::floor(uvMin.y * height - 0.5f));
-    int x1 = static_cast<int>(std::ceil(uvMax.x * width - 0.5f)) + 1;
-    int y1 = static_cast<int>(std::ceil(uvMax.y * height - 0.5f)) + 1;
-    if (!clamped && (x0 < 0 || y0 < 0 || x1 > width || y1 > height)) {
-        return false;
+    const Sampled texels = Sampled::Of(width, height, uvMin, uvMax);
+    return (clamped || !texels.offEdge) && SeeThrough(texels.x0, texels.y0, texels.x1, texels.y1) == 0;
+}
+
+std::optional<Color32> TexelOpacity::FlatColour(int width, int height, const Color32* pixels, Vector2 uvMin,
+                                                Vector2 uvMax) {
+    constexpr std::int64_t MostTexelsLookedAt = 4096;
+    if (width <= 0 || height <= 0) {
+        return std::nullopt;
     }
-    x0 = std::clamp(x0, 0, width - 1);
-    y0 = std::clamp(y0, 0, height - 1);
-    x1 = std::clamp(x1, x0 + 1, width);
-    y1 = std::clamp(y1, y0 + 1, height);
-    return SeeThrough(x0, y0, x1, y1) == 0;
+    const Sampled texels = Sampled::Of(width, height, uvMin, uvMax);
+    if (texels.offEdge ||
+        static_cast<std::int64_t>(texels.x1 - texels.x0) * (texels.y1 - texels.y0) > MostTexelsLookedAt) {
+        return std::nullopt;
+    }
+    const Color32 first = pixels[static_cast<std::size_t>(texels.y0) * width + texels.x0];
+    for (int y = texels.y0; y < texels.y1; ++y) {
+        for (int x = texels.x0; x < texels.x1; ++x) {
+            if (!(pixels[static_cast<std::size_t>(y) * width + x] == first)) {
+                return std::nullopt;
+            }
+        }
+    }
+    return first;
 }
 
 } // namespace engine::gl

@@ -22,13 +22,17 @@ void main() {
 }
 )";
 
-const char* const UiShader::FragmentSource = R"(#version 330 core
+namespace {
+
+const char* const FragmentBody = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 
+#ifdef TEXTURED
 // Premultiplied by alpha.
 uniform sampler2D uTexture;
+#endif
 // The material's colour, straight alpha.
 uniform vec4 uTint;
 #ifdef FADED_EDGES
@@ -58,14 +62,19 @@ void main() {
     }
 #endif
     vec4 tint = vec4(uTint.rgb * uTint.a, uTint.a);
+#ifdef TEXTURED
     fragColor = texture(uTexture, vUv) * vColor * tint * fade;
+#else
+    fragColor = vColor * tint * fade;
+#endif
 }
 )";
 
-std::string UiShader::FadingFragmentSource() {
-    std::string source = FragmentSource;
-    const std::size_t afterVersion = source.find('\n') + 1;
-    return source.insert(afterVersion, "#define FADED_EDGES\n");
+} // namespace
+
+std::string UiShader::FragmentSource(bool fading, bool textured) {
+    return std::string("#version 330 core\n") + (fading ? "#define FADED_EDGES\n" : "") +
+           (textured ? "#define TEXTURED\n" : "") + FragmentBody;
 }
 
 } // namespace engine::gl
