@@ -105,7 +105,7 @@ bool ReadDriveOption(const std::vector<std::string>& arguments, std::size_t& i, 
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     CommandLine line;
     // The drive options may come before or after --drive.
-    line.drive.emplace();
+    line.drive.emplace(CommandLine::Drive{});
     bool driving = false;
     std::string driveOption;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
