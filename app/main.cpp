@@ -133,7 +133,12 @@ int main(int argc, char** argv) {
     if (line.tapNotification && !TapNotification(*line.tapNotification)) {
         return 1;
     }
-    BootGame();
+    try {
+        BootGame();
+    } catch (const BootError& error) {
+        std::fprintf(stderr, "trelune: %s\n", error.what());
+        return 1;
+    }
     InstallNullBackends();
     const int status = Run(line);
     // A run that ends by its frame count ends as a quit does: the game schedules its notifications and saves.

@@ -1,9 +1,8 @@
 #include "game/BootGame.h"
 
 #include "cars/CarsComponents.h"
-#include "cars/catalogue/CarCatalogueService.h"
-#include "data/services/EngineDeviceServices.h"
-#include "data/settings/PlayerInputSettings.h"
+#include "cars/CarsServices.h"
+#include "data/DataServices.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/StaticState.h"
@@ -14,26 +13,55 @@
 #include "modes/ModesServices.h"
 #include "online/OnlineServices.h"
 #include "race/RaceComponents.h"
-#include "race/racers/RacerCarService.h"
+#include "race/RaceServices.h"
 #include "ui/UIComponents.h"
-#include "ui/localization/LocalizationService.h"
+#include "ui/UIServices.h"
 
-void BootGame(const BootOptions& options) {
-    engine::Engine::Boot();
-    engine::Random::Shared().InitState(options.seed);
-    engine::Time::SetTargetFrameRate(options.frameRate);
+#include <string>
+#include <vector>
+
+namespace {
+
+void RegisterComponents() {
     OstrelLib::RegisterFoundationComponents();
     Module::Cars::RegisterCarsComponents();
     Module::UI::RegisterUIComponents();
     Module::Core::RegisterRaceComponents();
     engine::ComponentRegistry::Register<BootScene>(BootScene::TypeName);
-    Module::Cars::CarCatalogueService::Install();
-    Module::Core::RacerCarService::Install();
+}
+
+// Each subsystem installs what it provides to the ones below it, lowest first.
+void InstallServices() {
+    InstallDataServices();
+    Module::Cars::InstallCarsServices();
+    Module::UI::InstallUIServices();
+    Module::Core::InstallRaceServices();
     Module::Core::ModesServices::Install();
-    EngineDeviceServices::Install();
-    Module::Localization::LocalizationService::Install();
-    PlayerInputSettings::Install();
     Module::Online::InstallOnlineServices();
+}
+
+std::string RefusalMessage(const std::vector<std::string>& refused) {
+    std::string names;
+    for (const std::string& name : refused) {
+        names += (names.empty() ? "'" : ", '") + name + "'";
+    }
+    return "The game cannot boot: the component type " + names + (refused.size() == 1 ? " is" : " are") +
+           " registered twice";
+}
+
+} // namespace
+
+void BootGame(const BootOptions& options) {
+    engine::Engine::Boot();
+    engine::Random::Shared().InitState(options.seed);
+    engine::Time::SetTargetFrameRate(options.frameRate);
+    RegisterComponents();
+    if (const std::vector<std::string>& refused = engine::ComponentRegistry::Refused(); !refused.empty()) {
+        const std::string message = RefusalMessage(refused);
+        ShutdownGame();
+        throw BootError(message);
+    }
+    InstallServices();
 }
 
 void ShutdownGame() {

@@ -13,7 +13,7 @@
 #include "modes/IAdShowListener.h"
 #include "modes/IInterstitialAdListener.h"
 #include "race/flow/RaceModeSeam.h"
-#include "race/flow/RaceProgressionServices.h"
+#include "race/services/RaceProgressionServices.h"
 #include "race/types/CameraFollowStyle.h"
 #include "race/types/RaceResult.h"
 

@@ -1,6 +1,6 @@
 #include "online/OnlineServices.h"
 
-#include "foundation/net/ConnectivityCheck.h"
+#include "foundation/services/ConnectivityCheck.h"
 #include "online/net/NetworkCheck.h"
 #include "online/services/OnlineRaceServices.h"
 #include "online/services/OnlineUiServices.h"

@@ -14,7 +14,6 @@
 #include "race/flow/GameManager.h"
 #include "race/flow/RaceModeSeam.h"
 #include "race/racers/RacerPlayer.h"
-#include "race/types/GameModeCarServices.h"
 #include "race/types/GameType.h"
 #include "race/types/GameTypeAssets.h"
 #include "tools/CatalogueCar.h"
@@ -88,22 +87,16 @@ bool MakeParticipants(const GameRaceSetup& setup, std::vector<Core::EventPartici
 
 } // namespace
 
-// The stand-ins in their slots while the race runs; the previous ones come back with it.
+// The stand-in HUD in its slot while the race runs; the previous one comes back with it.
 class GameRace::Services {
 public:
-    explicit Services(StandInRaceHud& hud)
-        : previousHud(Core::RaceHudServices::Install(&hud)), previousMode(Core::GameModeServices::Install(&cars)) {}
-    ~Services() {
-        Core::RaceHudServices::Install(previousHud);
-        Core::GameModeServices::Install(previousMode);
-    }
+    explicit Services(StandInRaceHud& hud) : previousHud(Core::RaceHudServices::Install(&hud)) {}
+    ~Services() { Core::RaceHudServices::Install(previousHud); }
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
 private:
-    Core::GameModeCarServices cars;
     Core::RaceHudServices* previousHud = nullptr;
-    Core::GameModeServices* previousMode = nullptr;
 };
 
 // A racer as the race follows it.

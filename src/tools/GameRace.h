@@ -18,7 +18,6 @@ class Chapter;
 }
 
 namespace Module::Core {
-class GameModeCarServices;
 class GameType;
 class Racer;
 } // namespace Module::Core

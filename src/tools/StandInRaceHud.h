@@ -1,6 +1,6 @@
 #pragma once
 
-#include "race/flow/RaceHudServices.h"
+#include "race/services/RaceHudServices.h"
 
 #include <memory>
 

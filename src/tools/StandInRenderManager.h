@@ -1,6 +1,6 @@
 #pragma once
 
-#include "race/flow/ICameraRenderingManager.h"
+#include "race/services/ICameraRenderingManager.h"
 
 namespace Module::Cars {
 

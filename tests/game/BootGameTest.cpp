@@ -1,11 +1,12 @@
 #include "game/BootGame.h"
 
 #include "cars/controller/CarController.h"
-#include "cars/race/GameManagerServices.h"
+#include "cars/services/GameManagerServices.h"
 #include "data/services/CarCatalogueServices.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/math/Random.h"
 #include "foundation/time/UTCTime.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,26 @@ TEST(BootGameTest, AShutdownLeavesNothingOfTheRunForTheNextBoot) {
     EXPECT_TRUE(CarCatalogueServices::IsInstalled());
     EXPECT_EQ(engine::Random::Shared().Value(), firstDraw);
     ShutdownGame();
+}
+
+TEST(BootGameTest, TheWholeGameBootsWithoutAWarningOrAnError) {
+    testing_support::LogCapture log;
+    BootGame();
+    ShutdownGame();
+    for (const testing_support::LogCapture::Entry& entry : log.Entries()) {
+        EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
+    }
+}
+
+TEST(BootGameTest, AComponentTypeRegisteredTwiceFailsTheBootAndNamesTheType) {
+    engine::ComponentRegistry::Register("GameManager", [] { return nullptr; });
+    try {
+        BootGame();
+        ADD_FAILURE() << "the boot went on";
+    } catch (const BootError& error) {
+        EXPECT_STREQ(error.what(), "The game cannot boot: the component type 'GameManager' is registered twice");
+    }
+    EXPECT_FALSE(engine::ComponentRegistry::IsRegistered("GameManager"));
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "cars/presentation/CarSoundSeam.h"
 #include "cars/presentation/CarVisualsSeam.h"
 #include "cars/race/CarRacer.h"
-#include "cars/race/GameModeServices.h"
+#include "cars/services/GameModeServices.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/AntiRollBar.h"
 #include "cars/wheels/Wheels.h"

@@ -5,7 +5,7 @@
 #include "cars/modules/Engine.h"
 #include "cars/modules/TurboLevel.h"
 #include "cars/race/CarRacer.h"
-#include "cars/race/GameModeServices.h"
+#include "cars/services/GameModeServices.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"

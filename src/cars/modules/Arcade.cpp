@@ -3,7 +3,7 @@
 #include "cars/controller/CarController.h"
 #include "cars/modules/Inputs.h"
 #include "cars/modules/SkidCalculus.h"
-#include "cars/race/GameModeServices.h"
+#include "cars/services/GameModeServices.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Json.h"
 #include "engine/core/Transform.h"

@@ -11,7 +11,7 @@
 #include "cars/presentation/CarPresentationServices.h"
 #include "cars/presentation/CarVisualsSeam.h"
 #include "cars/race/CarRacer.h"
-#include "cars/race/GameModeServices.h"
+#include "cars/services/GameModeServices.h"
 #include "cars/wheels/Wheels.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"

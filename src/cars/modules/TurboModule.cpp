@@ -3,7 +3,7 @@
 #include "cars/controller/CarController.h"
 #include "cars/modules/CarHitEvents.h"
 #include "cars/race/CarRacer.h"
-#include "cars/race/GameModeServices.h"
+#include "cars/services/GameModeServices.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

@@ -11,8 +11,8 @@
 namespace Module::Cars {
 
 // What a car asks of the race presentation: its visual and sound modules, the skid-mark renderer, the audio
-// controller and the race camera. The race presentation installs its implementation; without one a car has
-// modules that show and play nothing, and there is no renderer, controller or camera.
+// controller (the race core pauses it too) and the race camera. The race presentation installs its implementation;
+// without one a car has modules that show and play nothing, and there is no renderer, controller or camera.
 class CarPresentationServices : public ServiceSlot<CarPresentationServices> {
 public:
     virtual ~CarPresentationServices() = default;
@@ -23,8 +23,6 @@ public:
     virtual RaceAudioSeam* Audio() { return nullptr; }
     // The race camera shows the first-person angle.
     virtual bool IsFPS() { return false; }
-    // The garage turntable destroys the car standing on it, if any.
-    virtual void DestroyPlatformCar() {}
 };
 
 } // namespace Module::Cars

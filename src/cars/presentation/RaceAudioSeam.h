@@ -2,7 +2,7 @@
 
 namespace Module::Cars {
 
-// What a car asks of the race's audio: the race presentation's audio controller implements it.
+// What a car and the race core ask of the race's audio: the race presentation's audio controller implements it.
 class RaceAudioSeam {
 public:
     virtual ~RaceAudioSeam() = default;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-// The popup the save-data migration shows before it resets a very old save. The menus install the real dialog;
+// The popup the save-data migration shows before it resets a very old save. The UI installs the real dialog;
 // the default shows nothing, so a headless run never waits for a player.
 class MigrationDialogServices : public ServiceSlot<MigrationDialogServices> {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/input/InputSettings.h"
+#include "foundation/services/InputSettings.h"
 
 // The input layer's view of the player's options: the settings record of the player database, whose camera view
 // the gamepad's camera key moves on. The game installs it at start-up.

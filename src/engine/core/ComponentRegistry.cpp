@@ -11,11 +11,17 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
     static std::map<std::string, ComponentRegistry::Factory, std::less<>> factories;
     return factories;
 }
+
+std::vector<std::string>& RefusedNames() {
+    static std::vector<std::string> refused;
+    return refused;
+}
 } // namespace
 
 bool ComponentRegistry::Register(std::string typeName, Factory factory) {
     if (IsRegistered(typeName)) {
         Log::Error("The component type '{}' is registered already; the second registration is refused", typeName);
+        RefusedNames().push_back(std::move(typeName));
         return false;
     }
     Factories().emplace(std::move(typeName), std::move(factory));
@@ -37,8 +43,13 @@ bool ComponentRegistry::IsRegistered(std::string_view typeName) {
     return Factories().contains(typeName);
 }
 
+const std::vector<std::string>& ComponentRegistry::Refused() {
+    return RefusedNames();
+}
+
 void ComponentRegistry::Clear() {
     Factories().clear();
+    RefusedNames().clear();
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +29,8 @@ public:
     }
     static std::unique_ptr<Component> Create(std::string_view typeName);
     static bool IsRegistered(std::string_view typeName);
+    // The type names refused since the registry was last cleared, in the order they were refused.
+    static const std::vector<std::string>& Refused();
 
 private:
     friend class Engine;

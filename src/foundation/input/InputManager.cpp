@@ -4,8 +4,8 @@
 #include "engine/input/Input.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/time/Time.h"
-#include "foundation/input/InputSettings.h"
 #include "foundation/input/JoystickInputs.h"
+#include "foundation/services/InputSettings.h"
 
 namespace math = engine::math;
 

@@ -6,9 +6,9 @@
 #include "engine/net/Udp.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/time/Time.h"
-#include "foundation/net/ConnectivityCheck.h"
 #include "foundation/net/NetSettings.h"
 #include "foundation/net/RequestUtil.h"
+#include "foundation/services/ConnectivityCheck.h"
 #include "foundation/utils/DebugUtil.h"
 #include "foundation/utils/TimeUtil.h"
 

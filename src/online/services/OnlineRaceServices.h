@@ -1,6 +1,6 @@
 #pragma once
 
-#include "race/flow/RaceOnlineServices.h"
+#include "race/services/RaceOnlineServices.h"
 
 namespace Module::Online {
 
@@ -8,7 +8,6 @@ namespace Module::Online {
 class OnlineRaceServices : public Module::Core::RaceOnlineServices {
 public:
     bool IsOnline() override;
-    engine::Task<bool> CheckStatusSilent() override;
 };
 
 } // namespace Module::Online

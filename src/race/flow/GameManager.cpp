@@ -1,7 +1,7 @@
 #include "race/flow/GameManager.h"
 
 #include "cars/controller/CarController.h"
-#include "cars/race/GameManagerServices.h"
+#include "cars/services/GameManagerServices.h"
 #include "data/PlayerDB.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -15,11 +15,8 @@
 #include "engine/time/Time.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/NotificationsManager.h"
-#include "race/flow/RaceModeSeam.h"
-#include "race/flow/RaceOnlineServices.h"
 #include "race/racers/RacerPlayer.h"
-#include "race/track/ModeSceneObjects.h"
-#include "race/types/GameType.h"
+#include "race/services/RaceOnlineServices.h"
 #include "ui/overlays/PopupMenu.h"
 #include "ui/services/PresentationServices.h"
 #include "ui/widgets/UIOstrelButton.h"
@@ -32,36 +29,13 @@ namespace {
 
 constexpr const char* RespawnTag = "Respawn";
 
-// The cars read the phase through their own slot; the live game manager answers it.
-class GameManagerCarServices : public GameManagerServices {
-public:
-    std::optional<Phase> GamePhase() override {
-        const GameManager* manager = GameManager::Self();
-        return manager ? std::optional<Phase>(manager->phase) : std::nullopt;
-    }
-    void ChangeGamePhase(Phase phase) override {
-        if (GameManager* manager = GameManager::Self()) {
-            manager->ChangeGamePhase(phase);
-        }
-    }
-    engine::Transform* IntroStopLine() override {
-        const GameType* type = RaceModeSeam::current ? RaceModeSeam::current->CurrentGameType() : nullptr;
-        return type && type->sceneObjects ? type->sceneObjects->introStopLine.Get() : nullptr;
-    }
-};
-
 struct SharedState {
     engine::Ref<GameManager> self;
-    GameManagerCarServices carServices;
-    GameManagerServices* previousCarServices = nullptr;
 };
 
 SharedState& Shared() {
     static SharedState state;
-    [[maybe_unused]] static const bool resetRegistered = engine::StaticState::AddReset([] {
-        state.self = nullptr;
-        state.previousCarServices = nullptr;
-    });
+    [[maybe_unused]] static const bool resetRegistered = engine::StaticState::AddReset([] { state.self = nullptr; });
     return state;
 }
 
@@ -123,7 +97,6 @@ void GameManager::OnCreate() {
     shared.self = this;
     MenuSystem::OnCreate();
     engine::KeepAcrossSceneLoads(&GetSceneObject());
-    shared.previousCarServices = GameManagerServices::Install(&shared.carServices);
     if (NotificationsManager* notifications = mobileNot.Get()) {
         notifications->Initialize();
     }
@@ -174,10 +147,7 @@ void GameManager::OnDestroy() {
     }
     UnsubscribeSettings();
     MenuSystem::OnDestroy();
-    SharedState& shared = Shared();
-    GameManagerServices::Install(shared.previousCarServices);
-    shared.previousCarServices = nullptr;
-    shared.self = nullptr;
+    Shared().self = nullptr;
 }
 
 void GameManager::Initialize() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cars/race/GameManagerServices.h"
 #include "cars/race/GamePhase.h"
+#include "cars/services/GameManagerServices.h"
 #include "data/records/CarGroup.h"
 #include "data/records/SkuType.h"
 #include "engine/core/Object.h"
@@ -10,9 +10,9 @@
 #include "foundation/Callback.h"
 #include "foundation/events/StaticEvent.h"
 #include "race/flow/Category.h"
-#include "race/flow/ICarPlatform.h"
 #include "race/flow/NotificationIntentData.h"
-#include "race/flow/RaceProgressionServices.h"
+#include "race/services/ICarPlatform.h"
+#include "race/services/RaceProgressionServices.h"
 #include "ui/menus/MenuSystem.h"
 
 #include <cstdint>

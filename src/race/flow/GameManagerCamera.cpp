@@ -2,8 +2,8 @@
 #include "engine/render/Camera.h"
 #include "engine/tasks/Awaiters.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/ICameraRenderingManager.h"
-#include "race/flow/RacePresentationServices.h"
+#include "race/services/ICameraRenderingManager.h"
+#include "race/services/RacePresentationServices.h"
 
 #include <exception>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 #include "foundation/time/UTCTime.h"
 #include "race/flow/GameManager.h"
 #include "race/flow/NotificationsManager.h"
-#include "race/racers/RaceModeServices.h"
+#include "race/services/RaceModeServices.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 #include "foundation/time/UTCTime.h"
 #include "foundation/utils/ArrayUtil.h"
 #include "race/flow/GameManager.h"
-#include "race/racers/RaceModeServices.h"
-#include "race/racers/RaceStoreServices.h"
+#include "race/services/RaceModeServices.h"
+#include "race/services/RaceStoreServices.h"
 
 namespace Module::Core {
 

@@ -2,11 +2,11 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameModeFactory.h"
 #include "race/flow/RaceModeSeam.h"
-#include "race/flow/RaceOnlineServices.h"
-#include "race/flow/RaceProgressionServices.h"
 #include "race/racers/RacerPlayer.h"
+#include "race/services/GameModeFactory.h"
+#include "race/services/RaceOnlineServices.h"
+#include "race/services/RaceProgressionServices.h"
 #include "ui/overlays/UITransition.h"
 
 namespace Module::Core {

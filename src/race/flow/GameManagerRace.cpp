@@ -1,4 +1,5 @@
 #include "cars/controller/CarController.h"
+#include "cars/presentation/CarPresentationServices.h"
 #include "data/PlayerDB.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SleepTimeout.h"
@@ -8,13 +9,14 @@
 #include "foundation/time/UTCTime.h"
 #include "race/flow/GameManager.h"
 #include "race/flow/NotificationsManager.h"
-#include "race/flow/RaceHudServices.h"
 #include "race/flow/RaceModeSeam.h"
-#include "race/flow/RaceOnlineServices.h"
-#include "race/flow/RacePresentationServices.h"
 #include "race/racers/Racer.h"
 #include "race/racers/RacerPlayer.h"
+#include "race/services/RaceHudServices.h"
+#include "race/services/RaceOnlineServices.h"
+#include "race/services/RacePresentationServices.h"
 #include "ui/services/HudServices.h"
+#include "ui/services/OnlineServices.h"
 
 #include <exception>
 
@@ -46,6 +48,13 @@ void SetPlayerDriver(Cars::Driver driver) {
 
 bool BelowLeaveLimit() {
     return RaceModeSeam::GetPathRate() < LeaveProgressLimit;
+}
+
+// The race's audio controller, when there is one, takes its paused or its default snapshot.
+void PauseAudio(bool paused) {
+    if (auto* audio = Cars::CarPresentationServices::Current().Audio()) {
+        audio->OnGamePaused(paused);
+    }
 }
 
 } // namespace
@@ -118,7 +127,7 @@ engine::Task<void> GameManager::RunInternetCheck() {
     }
     const engine::Ref<GameManager> self = this;
     try {
-        const bool online = co_await RaceOnlineServices::Current().CheckStatusSilent();
+        const bool online = co_await UiOnlineServices::Current().CheckStatusSilent(false);
         GameManager* manager = self.Get();
         if (!online && manager != nullptr && manager->GetSceneObject().ActiveInHierarchy() && manager->ingameUpdate &&
             BelowLeaveLimit()) {
@@ -157,7 +166,7 @@ void GameManager::LeaveMatchClick(bool autoLeave) {
     } else {
         TweenTimeScale(LeaveTimeScale, engine::Ease::OutQuad, nullptr);
     }
-    RacePresentationServices::Current().AudioGamePaused(true);
+    PauseAudio(true);
     GamePaused = true;
     if (Cars::CarController* car = PlayerCar(); car != nullptr && car->driver == Cars::Driver::Player) {
         car->ChangeDriver(Cars::Driver::AutoPilot);
@@ -170,7 +179,7 @@ void GameManager::CancelLeaveMatch() {
         return;
     }
     GamePaused = false;
-    RacePresentationServices::Current().AudioGamePaused(false);
+    PauseAudio(false);
     if (phase == Phase::COUNT_DOWN) {
         RaceHudServices::Current().OpenCounter(CounterReopenDelay, nullptr);
         return;
@@ -178,7 +187,7 @@ void GameManager::CancelLeaveMatch() {
     TweenTimeScale(1.0f, engine::Ease::Linear, [this] {
         if (phase == Phase::START) {
             SetPlayerDriver(Cars::Driver::Player);
-            RacePresentationServices::Current().AudioGamePaused(false);
+            PauseAudio(false);
         }
     });
 }

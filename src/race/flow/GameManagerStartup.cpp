@@ -5,11 +5,11 @@
 #include "engine/tasks/Awaiters.h"
 #include "engine/time/Time.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameModeFactory.h"
-#include "race/flow/RaceHudServices.h"
-#include "race/flow/RaceOnlineServices.h"
-#include "race/racers/RaceModeServices.h"
-#include "race/racers/RaceStoreServices.h"
+#include "race/services/GameModeFactory.h"
+#include "race/services/RaceHudServices.h"
+#include "race/services/RaceModeServices.h"
+#include "race/services/RaceOnlineServices.h"
+#include "race/services/RaceStoreServices.h"
 #include "ui/overlays/LoadingScreen.h"
 #include "ui/overlays/Notify.h"
 #include "ui/overlays/PopupBase.h"
@@ -272,7 +272,7 @@ void GameManager::OnNotificationClicked(const std::string& intentDataJson) {
 
 void GameManager::CreateNotificationGiftBox() {
     PlayerDB::Ad().ReleaseAdType(AdPlacement::PremiumBox, AdType::Rewarded, false);
-    RaceStoreServices::Current().LoadRewardedAd(AdPlacement::PremiumBox);
+    UiStoreServices::Current().LoadRewardedAd(AdPlacement::PremiumBox, false);
     RaceModeServices::Current().CreateDoubleGiftBox(
         {Currency::Create(FundType::Gold, 20, 25), Currency::Create(FundType::Cash, 14000, 15000)}, GiftBoxLocation, 0);
 }

@@ -6,14 +6,15 @@
 #include "cars/presentation/CarPresentationServices.h"
 #include "cars/presentation/CarSoundSeam.h"
 #include "cars/presentation/CarVisualsSeam.h"
-#include "cars/race/GameModeServices.h"
 #include "cars/race/SpawnPlace.h"
+#include "cars/services/GameModeServices.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StaticState.h"
 #include "engine/math/Random.h"
+#include "race/flow/GameManager.h"
 #include "ui/menus/MenuType.h"
 #include "ui/sound/UISound.h"
 
@@ -368,7 +369,11 @@ void Racer::SetManualRevStatus(ManualRevStatus playerStatus) {
 
 void Racer::ResetCar() {
     duplicated = false;
-    Cars::CarPresentationServices::Current().DestroyPlatformCar();
+    if (GameManager* manager = GameManager::Self()) {
+        if (ICarPlatform* platform = manager->CarPlatform()) {
+            platform->DestroyController();
+        }
+    }
     if (Cars::CarController* car = controller.Get()) {
         engine::Destroy(&car->GetSceneObject());
     }

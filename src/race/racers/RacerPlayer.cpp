@@ -8,7 +8,7 @@
 #include "cars/modules/TurboModule.h"
 #include "cars/presentation/CarSoundSeam.h"
 #include "cars/presentation/CarVisualsSeam.h"
-#include "cars/race/GameModeServices.h"
+#include "cars/services/GameModeServices.h"
 #include "data/PlayerDB.h"
 #include "data/user/RankDB.h"
 #include "engine/core/SceneObject.h"

@@ -7,8 +7,8 @@
 #include "cars/controller/CarController.h"
 #include "cars/ghost/Ghost.h"
 #include "cars/modules/AI.h"
-#include "cars/race/GameModeServices.h"
 #include "cars/race/SpawnPlace.h"
+#include "cars/services/GameModeServices.h"
 #include "data/settings/DefaultSettings.h"
 #include "data/user/RankDB.h"
 #include "engine/core/Log.h"
@@ -20,9 +20,9 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "foundation/utils/MathUtil.h"
-#include "race/racers/RaceModeServices.h"
-#include "race/racers/RaceStoreServices.h"
 #include "race/racers/RacerPlayer.h"
+#include "race/services/RaceModeServices.h"
+#include "race/services/RaceStoreServices.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "race/track/DriftSegments.h"
 
 #include "cars/controller/CarController.h"
-#include "cars/race/GameManagerServices.h"
+#include "cars/services/GameManagerServices.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "race/flow/RaceModeSeam.h"

@@ -1,7 +1,7 @@
 #include "race/track/ModeSceneObjects.h"
 
 #include "cars/controller/CarController.h"
-#include "cars/race/GameManagerServices.h"
+#include "cars/services/GameManagerServices.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

@@ -1,16 +1,16 @@
 #include "race/track/Podium.h"
 
 #include "cars/controller/CarController.h"
-#include "cars/race/GameManagerServices.h"
+#include "cars/services/GameManagerServices.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "race/flow/RaceEventModeSeam.h"
-#include "race/flow/RaceHudServices.h"
 #include "race/flow/RaceModeSeam.h"
-#include "race/flow/RacePresentationServices.h"
 #include "race/racers/RacerPlayer.h"
+#include "race/services/RaceHudServices.h"
+#include "race/services/RacePresentationServices.h"
 #include "ui/overlays/UITransition.h"
 
 namespace Module::Core {

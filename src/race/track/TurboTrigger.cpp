@@ -1,6 +1,6 @@
 #include "race/track/TurboTrigger.h"
 
-#include "cars/race/GameModeServices.h"
+#include "cars/services/GameModeServices.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "foundation/constants/Tags.h"

@@ -12,10 +12,10 @@
 #include "race/flow/Chapter.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/RaceHudServices.h"
 #include "race/flow/RaceModeSeam.h"
-#include "race/flow/RacePresentationServices.h"
 #include "race/racers/RacerPlayer.h"
+#include "race/services/RaceHudServices.h"
+#include "race/services/RacePresentationServices.h"
 #include "ui/overlays/UITransition.h"
 #include "ui/widgets/UIOstrelLabel.h"
 

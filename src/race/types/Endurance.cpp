@@ -7,11 +7,11 @@
 #include "engine/tween/Tweens.h"
 #include "foundation/utils/TimeUtil.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/RaceHudServices.h"
 #include "race/flow/RaceModeSeam.h"
-#include "race/flow/RacePresentationServices.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/racers/RacerRival.h"
+#include "race/services/RaceHudServices.h"
+#include "race/services/RacePresentationServices.h"
 #include "race/types/RaceTargets.h"
 #include "race/types/WinStreak.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "cars/race/GameModeServices.h"
+#include "cars/services/GameModeServices.h"
 
 namespace Module::Core {
 
 class GameType;
 
-// The cars' questions to the running game mode, answered from the current game mode and its race type. A game mode
-// installs it while it is current; without a current mode each answer is the one without a mode.
+// The cars' questions to the running game mode, answered from the current game mode and its race type. The race core
+// installs it at boot; without a current mode each answer is the one without a mode.
 class GameModeCarServices : public GameModeServices {
 public:
     bool Exists() override;

@@ -6,9 +6,9 @@
 #include "engine/tween/Tweens.h"
 #include "foundation/utils/TimeUtil.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/RaceHudServices.h"
-#include "race/flow/RacePresentationServices.h"
 #include "race/racers/RacerPlayer.h"
+#include "race/services/RaceHudServices.h"
+#include "race/services/RacePresentationServices.h"
 #include "ui/widgets/UIOstrelLabel.h"
 
 namespace Module::Core {

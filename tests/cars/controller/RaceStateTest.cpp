@@ -4,7 +4,7 @@
 #include "cars/modules/Engine.h"
 #include "cars/modules/Inputs.h"
 #include "cars/race/CarRacer.h"
-#include "cars/race/GameManagerServices.h"
+#include "cars/services/GameManagerServices.h"
 #include "data/PlayerDB.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/math/MathAssertions.h"

@@ -16,6 +16,7 @@ TEST_F(ComponentRegistryTest, ASecondRegistrationOfANameIsRefusedAndTheFirstStay
     EXPECT_TRUE(ComponentRegistry::Register<First>("Twice"));
     EXPECT_FALSE(ComponentRegistry::Register<Second>("Twice"));
     EXPECT_TRUE(log.Contains("'Twice' is registered already"));
+    EXPECT_EQ(ComponentRegistry::Refused(), std::vector<std::string>{"Twice"});
     EXPECT_NE(dynamic_cast<First*>(ComponentRegistry::Create("Twice").get()), nullptr);
 }
 
@@ -27,11 +28,13 @@ TEST_F(ComponentRegistryTest, AnExplicitReplaceTakesOverAndSaysSo) {
     EXPECT_NE(dynamic_cast<Second*>(ComponentRegistry::Create("Replaced").get()), nullptr);
 }
 
-TEST_F(ComponentRegistryTest, TheEnginesShutdownForgetsTheRegisteredTypes) {
+TEST_F(ComponentRegistryTest, TheEnginesShutdownForgetsTheRegisteredTypesAndTheRefusals) {
     ComponentRegistry::Register<First>("Forgotten");
+    ComponentRegistry::Register<Second>("Forgotten");
     engine::Engine::Shutdown();
     engine::Engine::Boot();
     EXPECT_FALSE(ComponentRegistry::IsRegistered("Forgotten"));
+    EXPECT_TRUE(ComponentRegistry::Refused().empty());
     EXPECT_TRUE(ComponentRegistry::IsRegistered("BoxCollider"));
 }
 

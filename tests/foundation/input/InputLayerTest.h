@@ -2,8 +2,8 @@
 
 #include "engine/input/InputFixture.h"
 #include "foundation/input/InputManager.h"
-#include "foundation/input/InputSettings.h"
 #include "foundation/input/JoystickInputs.h"
+#include "foundation/services/InputSettings.h"
 #include "support/ScopedService.h"
 
 namespace input_layer_test {

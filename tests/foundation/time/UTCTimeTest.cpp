@@ -8,7 +8,7 @@
 #include "engine/tasks/Worker.h"
 #include "engine/time/Time.h"
 #include "foundation/FoundationComponents.h"
-#include "foundation/net/ConnectivityCheck.h"
+#include "foundation/services/ConnectivityCheck.h"
 #include "foundation/utils/TimeUtil.h"
 #include "support/LocalUdpResponder.h"
 #include "support/LogCapture.h"

@@ -4,7 +4,7 @@
 #include "engine/resources/Resources.h"
 #include "online/OnlineServices.h"
 #include "online/net/NetworkCheck.h"
-#include "race/flow/RaceOnlineServices.h"
+#include "race/services/RaceOnlineServices.h"
 #include "ui/menus/MenuAssets.h"
 #include "ui/overlays/InternetLostDialog.h"
 #include "ui/overlays/LoadingCover.h"

@@ -1,6 +1,6 @@
 #include "GameManagerFixture.h"
 
-#include "race/flow/ICameraRenderingManager.h"
+#include "race/services/ICameraRenderingManager.h"
 
 #include <gtest/gtest.h>
 

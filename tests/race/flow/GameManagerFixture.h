@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cars/CarsComponents.h"
+#include "cars/presentation/CarPresentationServices.h"
 #include "cars/race/GamePhase.h"
 #include "data/PlayerDB.h"
 #include "data/services/StoreServices.h"
@@ -12,18 +13,20 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UIRoot.h"
 #include "foundation/time/UTCTime.h"
+#include "race/RaceServices.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/GameModeFactory.h"
 #include "race/flow/RaceEventModeSeam.h"
-#include "race/flow/RaceHudServices.h"
 #include "race/flow/RaceModeSeam.h"
-#include "race/flow/RaceOnlineServices.h"
-#include "race/flow/RacePresentationServices.h"
-#include "race/flow/RaceProgressionServices.h"
-#include "race/racers/RaceModeServices.h"
+#include "race/services/GameModeFactory.h"
+#include "race/services/RaceHudServices.h"
+#include "race/services/RaceModeServices.h"
+#include "race/services/RaceOnlineServices.h"
+#include "race/services/RacePresentationServices.h"
+#include "race/services/RaceProgressionServices.h"
 #include "support/ScopedService.h"
 #include "ui/UIComponents.h"
+#include "ui/services/OnlineServices.h"
 #include "ui/widgets/UIOstrelButton.h"
 
 #include <gtest/gtest.h>
@@ -190,13 +193,20 @@ public:
     void ShowMainMenu() override { journal.Write("menu", "main"); }
     void ShowCreateProfileMenu() override { journal.Write("menu", "create-profile"); }
     bool IsOnline() override { return online; }
-    engine::Task<bool> CheckStatusSilent() override {
-        ++silentChecks;
-        co_return online;
-    }
     Journal& journal;
     bool online = true;
     int silentChecks = 0;
+};
+
+// The silent online check answers from the same connection state and counts the checks there.
+class RecordingSilentCheck : public UiOnlineServices {
+public:
+    explicit RecordingSilentCheck(RecordingOnline& online) : online(online) {}
+    engine::Task<bool> CheckStatusSilent(bool) override {
+        ++online.silentChecks;
+        co_return online.online;
+    }
+    RecordingOnline& online;
 };
 
 // The progression menus: each opening is journalled with the button lock at that moment, and ends at once.
@@ -270,7 +280,6 @@ public:
 class RecordingPresentation : public Module::Core::RacePresentationServices {
 public:
     explicit RecordingPresentation(Journal& journal) : journal(journal) {}
-    void AudioGamePaused(bool paused) override { journal.Write("audio-paused", paused ? "true" : "false"); }
     bool GameCameraListening() override { return cameraListening; }
     void GameCameraPhaseChanged(Phase phase) override { journal.Write("camera", Module::Core::PhaseName(phase)); }
     void SetGarageEnvironmentVisible(bool visible) override {
@@ -282,6 +291,29 @@ public:
     }
     Journal& journal;
     bool cameraListening = true;
+};
+
+// The race's audio controller, as the cars' presentation hands it out.
+class RecordingAudio : public Module::Cars::RaceAudioSeam {
+public:
+    explicit RecordingAudio(Journal& journal) : journal(journal) {}
+    void OnGamePaused(bool paused) override { journal.Write("audio-paused", paused ? "true" : "false"); }
+    Journal& journal;
+};
+
+class RecordingCarPresentation : public Module::Cars::CarPresentationServices {
+public:
+    explicit RecordingCarPresentation(RecordingAudio& audio) : audio(audio) {}
+    Module::Cars::RaceAudioSeam* Audio() override { return &audio; }
+    RecordingAudio& audio;
+};
+
+// The garage turntable, tagged as the game manager finds it.
+class RecordingPlatform : public Module::Core::ICarPlatform {
+public:
+    Module::Cars::CarController* CreateCar(const Module::Cars::Car&, EnvironmentType) override { return nullptr; }
+    void DestroyController() override { journal->Write("platform", "destroy-car"); }
+    Journal* journal = nullptr;
 };
 
 // A booted game with a fresh data folder, a game manager in a scene of its own and recording fakes for every
@@ -299,6 +331,7 @@ protected:
         // The content's notice, dialog and car templates.
         Module::UI::RegisterUIComponents();
         Module::Cars::RegisterCarsComponents();
+        Module::Core::InstallRaceServices();
         GameManager::OnGamePhaseChanged.Add(
             this, [this](Phase phase) { journal.Write("event", Module::Core::PhaseName(phase)); });
         GameManager::OnSceneChanged.Add(this, [this](bool) { journal.Write("scene-changed", "true"); });
@@ -344,9 +377,14 @@ protected:
     RecordingPresentation presentation{journal};
     RecordingFactory factory{mode};
     testing_support::ScopedService<Module::Core::RaceOnlineServices> onlineSlot{online};
+    RecordingSilentCheck silentCheck{online};
+    testing_support::ScopedService<UiOnlineServices> silentCheckSlot{silentCheck};
     testing_support::ScopedService<Module::Core::RaceProgressionServices> progressionSlot{progression};
     testing_support::ScopedService<Module::Core::RaceHudServices> hudSlot{hud};
     testing_support::ScopedService<Module::Core::RacePresentationServices> presentationSlot{presentation};
+    RecordingAudio audio{journal};
+    RecordingCarPresentation carPresentation{audio};
+    testing_support::ScopedService<Module::Cars::CarPresentationServices> carPresentationSlot{carPresentation};
     testing_support::ScopedService<Module::Core::GameModeFactory> factorySlot{factory};
     RecordingModes modes{journal};
     testing_support::ScopedService<Module::Core::RaceModeServices> modesSlot{modes};

@@ -4,7 +4,7 @@
 #include "data/records/CarBundleProduct.h"
 #include "data/records/CarProduct.h"
 #include "data/services/StoreServices.h"
-#include "race/racers/RaceStoreServices.h"
+#include "race/services/RaceStoreServices.h"
 
 #include <gtest/gtest.h>
 

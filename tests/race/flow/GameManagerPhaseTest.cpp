@@ -112,6 +112,16 @@ TEST_F(GameManagerFixture, TheFirstLaunchIsRaisedBeforeItsRoadIsChosenByTheTutor
     }
 }
 
+TEST_F(GameManagerFixture, ANewPlayerRacerTakesTheCarOffTheTurntable) {
+    engine::SceneObject& turntable = engine::SceneObject::Create("Turntable");
+    turntable.SetTag("Respawn");
+    turntable.AddComponent<RecordingPlatform>().journal = &journal;
+    manager->CreatePlayer(nullptr);
+    EXPECT_EQ(std::ranges::count(journal.entries,
+                                 std::string("platform:destroy-car@") + Module::Core::PhaseName(manager->phase)),
+              1);
+}
+
 TEST_F(GameManagerFixture, TheMainMenuAskedForAgainIsShownAgainWithoutAnEvent) {
     mode.MakeCurrent();
     Enter(Phase::MAIN_MENU);

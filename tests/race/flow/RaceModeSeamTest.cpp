@@ -1,5 +1,5 @@
 #include "race/flow/RaceModeSeam.h"
-#include "race/flow/GameModeFactory.h"
+#include "race/services/GameModeFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "cars/catalogue/Car.h"
 #include "cars/catalogue/CarCatalogueService.h"
 #include "cars/catalogue/CarDB.h"
-#include "cars/race/GameModeServices.h"
+#include "cars/services/GameModeServices.h"
 #include "data/PlayerDB.h"
 #include "data/services/CarCatalogueServices.h"
 #include "engine/core/StaticState.h"

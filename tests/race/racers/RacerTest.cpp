@@ -2,7 +2,7 @@
 
 #include "cars/catalogue/Car.h"
 #include "cars/controller/ICar.h"
-#include "cars/race/GameModeServices.h"
+#include "cars/services/GameModeServices.h"
 #include "engine/core/StaticState.h"
 #include "engine/math/Random.h"
 #include "support/ScopedService.h"

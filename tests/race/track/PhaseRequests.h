@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cars/race/GameManagerServices.h"
+#include "cars/services/GameManagerServices.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "cars/controller/CarController.h"
 #include "cars/controller/CarControllerProbe.h"
-#include "cars/race/GameManagerServices.h"
 #include "cars/race/SpawnPlace.h"
+#include "cars/services/GameManagerServices.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "foundation/constants/Layers.h"

@@ -5,10 +5,10 @@
 #include "race/flow/Chapter.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/RaceHudServices.h"
 #include "race/flow/RaceModeSeam.h"
 #include "race/racers/RaceFixture.h"
 #include "race/racers/RacerPlayer.h"
+#include "race/services/RaceHudServices.h"
 #include "race/types/GameType.h"
 #include "support/ScopedService.h"
 

@@ -6,7 +6,7 @@
 #include "engine/time/Time.h"
 #include "foundation/events/Callbacks.h"
 #include "race/flow/ChapterDB.h"
-#include "race/flow/RaceHudServices.h"
+#include "race/services/RaceHudServices.h"
 #include "race/types/IVSCarPath.h"
 #include "support/LogCapture.h"
 #include "support/ScopedService.h"

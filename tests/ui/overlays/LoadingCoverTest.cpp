@@ -4,6 +4,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UIPanel.h"
+#include "ui/overlays/CarUiService.h"
 #include "ui/overlays/OverlayFixture.h"
 #include "ui/widgets/UIOstrelLabel.h"
 
@@ -61,6 +62,25 @@ TEST_F(LoadingCoverTest, TheCoverFadesInOnceAndDoesNotFlickerWhenItsTextChanges)
     LoadingCover::Show("Button.RETRY");
     Step();
     EXPECT_FLOAT_EQ(Alpha(), 1.0f);
+}
+
+TEST_F(LoadingCoverTest, TheCarsCoverComesUpBeforeTheirWaitGoesOnAndTheirHideRemovesIt) {
+    Module::UI::CarUiService cars;
+    bool up = false;
+    auto show = [&cars, &up]() -> engine::Task<void> {
+        co_await cars.ShowLoadingCover("Button.OK", 0.0f);
+        up = true;
+    };
+    show().Forget();
+    ASSERT_NE(LoadingCover::current(), nullptr);
+    EXPECT_EQ(Message(), "OK");
+    EXPECT_FALSE(up);
+    StepSeconds(0.2f);
+    EXPECT_TRUE(up);
+
+    cars.HideLoadingCover();
+    Step();
+    EXPECT_EQ(LoadingCover::current(), nullptr);
 }
 
 TEST_F(LoadingCoverTest, CoverIsOpaqueAtOnceWithNoText) {

@@ -5,6 +5,7 @@
 #include "engine/ui/UICamera.h"
 #include "ui/overlays/ConfirmPurchaseDialog.h"
 #include "ui/overlays/ConfirmationDialog.h"
+#include "ui/overlays/MigrationDialogService.h"
 #include "ui/overlays/NoActonDialog.h"
 #include "ui/overlays/OverlayFixture.h"
 #include "ui/services/OnlineServices.h"
@@ -158,6 +159,21 @@ TEST_F(PopupMenuTest, ThePositiveRoadClosesThenRunsTheActionAndClearsDisplaying)
     EXPECT_EQ(PopupMenu::Instance(), nullptr);
     EXPECT_EQ(actions, std::vector<std::string>{"ok"}) << "a double tap runs the action once";
     EXPECT_FALSE(PopupMenu::Displaying());
+}
+
+TEST_F(PopupMenuTest, TheMigrationsConfirmationHasOneButtonAndIsDisplayedUntilItCloses) {
+    Module::UI::MigrationDialogService migration;
+    migration.ShowConfirmation("Dialog.Title.Error", "Dialog.Msg.Unexpected", "Button.OK");
+    ASSERT_NE(PopupMenu::Instance(), nullptr);
+    EXPECT_TRUE(migration.IsPopupDisplayed());
+    EXPECT_EQ(LabelOf(Dialog().buttonPositive), "OK");
+    EXPECT_FALSE(Shown(Dialog().buttonNegative));
+    EXPECT_FALSE(Shown(Dialog().buttonClose));
+    Step(30);
+
+    Press(Dialog().buttonPositive);
+    Settle();
+    EXPECT_FALSE(migration.IsPopupDisplayed());
 }
 
 TEST_F(PopupMenuTest, ASecondRecordReplacesTheFirstInPlace) {

@@ -15,16 +15,13 @@ namespace Module::Core {
 // The garage camera's moves the race core plays.
 enum class CameraAnimPhase : std::uint8_t { VS = 6, CarUnlock = 7 };
 
-// What the race core asks of the race presentation besides the scene's render manager and turntable: the audio
-// controller's pause snapshot and music, the race camera's phase hand-over, the menu camera's car-unlock move and the
+// What the race core asks of the race presentation besides the scene's render manager, turntable and what the cars
+// ask of it: the audio controller's music, the race camera's phase hand-over, the menu camera's car-unlock move and the
 // garage look. The presentation installs its implementation; without one there is no audio controller, race or
 // menu camera, or garage look.
 class RacePresentationServices : public ServiceSlot<RacePresentationServices> {
 public:
     virtual ~RacePresentationServices() = default;
-
-    // AudioController.OnGamePaused, when an audio controller exists.
-    virtual void AudioGamePaused(bool paused) { (void)paused; }
 
     // The race camera exists and listens to the phase event.
     virtual bool GameCameraListening() { return false; }

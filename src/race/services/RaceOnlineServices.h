@@ -1,12 +1,12 @@
 #pragma once
 
 #include "data/services/ServiceSlot.h"
-#include "engine/tasks/Task.h"
 
 namespace Module::Core {
 
-// What the race core asks of the start-up and online services: their menus and the connection checks. They install
-// their implementation; without one the menus are not there and the device counts as online.
+// What the race core asks of the start-up and online services beyond what the UI asks of them: their menus and the
+// connection state. They install their implementation; without one the menus are not there and the device counts
+// as online.
 class RaceOnlineServices : public ServiceSlot<RaceOnlineServices> {
 public:
     virtual ~RaceOnlineServices() = default;
@@ -21,8 +21,6 @@ public:
 
     // NetChecker.IsOnline: reachability and a probe that succeeded within the last minute.
     virtual bool IsOnline() { return true; }
-    // NetworkCheck.CheckStatusSilent: an online check that shows nothing.
-    virtual engine::Task<bool> CheckStatusSilent() { co_return true; }
 
     // FB.LogTutorialBegin: analytics is switched off in this build.
     virtual void LogTutorialBegin() {}

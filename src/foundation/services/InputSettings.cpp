@@ -1,4 +1,4 @@
-#include "foundation/input/InputSettings.h"
+#include "foundation/services/InputSettings.h"
 
 #include "engine/core/StaticState.h"
 #include "foundation/input/JoystickInputs.h"
@@ -17,6 +17,10 @@ GamepadButtonMap InputSettings::GetGamepadButtonMap() {
 
 InputSettings& InputSettings::Current() {
     return installed ? *installed : fallback;
+}
+
+bool InputSettings::IsInstalled() {
+    return installed != nullptr;
 }
 
 InputSettings* InputSettings::Install(InputSettings* settings) {

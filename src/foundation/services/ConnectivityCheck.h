@@ -14,6 +14,8 @@ public:
 
     // Returns the check installed before, so a scope can restore it; an empty one uninstalls.
     static StatusWithDialog Install(StatusWithDialog check);
+    // The start-up subsystem has installed its check.
+    static bool IsInstalled();
     // True when the device is online.
     static engine::Task<bool> GetStatusWithDialog(bool required, bool showLoadingUI, bool useManualPortal);
 };

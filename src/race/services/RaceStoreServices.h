@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/records/AdPlacement.h"
 #include "data/records/CarGroup.h"
 #include "data/services/ServiceSlot.h"
 
@@ -11,8 +10,7 @@ class Sku;
 namespace Module::Core {
 
 // What the race core asks of the store and the ads beyond what the UI asks of them. The store installs its
-// implementation; without one no rival is premium, no offer screen is open, no ad is loaded and the store has no
-// products to offer.
+// implementation; without one no rival is premium, no offer screen is open and the store has no products to offer.
 class RaceStoreServices : public ServiceSlot<RaceStoreServices> {
 public:
     virtual ~RaceStoreServices() = default;
@@ -22,9 +20,6 @@ public:
 
     // The special offers menu, the rewarded-video offer popup or the rewarded-interstitial popup is open.
     virtual bool SpecialOfferScreenOpen() { return false; }
-    // Advert.LoadRewardedAd(placement, none, false): preloads the placement's rewarded ad when the player's limits
-    // allow it.
-    virtual void LoadRewardedAd(AdPlacement placement) { (void)placement; }
 
     // PurchasingManager.GetCarOfferProducts: the group's offer-flagged premium car products the player may be
     // offered, kept alive by the store.

@@ -7,7 +7,7 @@
 
 namespace Module::Core {
 
-// What a car asks of the running game mode and its race type. The game modes install their implementation;
+// What a car asks of the running game mode and its race type. The race core installs its implementation;
 // without one there is no current game mode, and each answer is the one the modes give without a race type.
 class GameModeServices : public ServiceSlot<GameModeServices> {
 public:

@@ -1,4 +1,4 @@
-#include "race/racers/RaceStoreServices.h"
+#include "race/services/RaceStoreServices.h"
 
 #include "data/PlayerDB.h"
 

@@ -26,4 +26,6 @@ public:
     static InputSettings& Current();
     // Installs an implementation the caller keeps alive (null restores the one above); returns the previous.
     static InputSettings* Install(InputSettings* settings);
+    // The player data has installed its implementation.
+    static bool IsInstalled();
 };

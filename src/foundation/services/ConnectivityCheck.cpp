@@ -1,4 +1,4 @@
-#include "foundation/net/ConnectivityCheck.h"
+#include "foundation/services/ConnectivityCheck.h"
 
 #include "engine/core/StaticState.h"
 
@@ -13,6 +13,10 @@ ConnectivityCheck::StatusWithDialog installed;
 
 ConnectivityCheck::StatusWithDialog ConnectivityCheck::Install(StatusWithDialog check) {
     return std::exchange(installed, std::move(check));
+}
+
+bool ConnectivityCheck::IsInstalled() {
+    return static_cast<bool>(installed);
 }
 
 engine::Task<bool> ConnectivityCheck::GetStatusWithDialog(bool required, bool showLoadingUI, bool useManualPortal) {
