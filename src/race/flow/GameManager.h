@@ -36,6 +36,7 @@ namespace Module::Core {
 
 class ICameraRenderingManager;
 class NotificationsManager;
+struct PhaseRule;
 
 // The one application object that lives for the whole run: it owns the game's phase and is the menu system. Every
 // other subsystem moves the game on by asking for a phase (ChangeGamePhase) and hears of it through the static
@@ -195,6 +196,9 @@ private:
     // The sound form of a race scene that did not come up.
     void RecoverFromFailedLevelLoad(const std::string& reason);
 
+    // The phase table's row of a phase; null for NOT_SET and values outside the enum.
+    static const PhaseRule* RuleFor(Phase phase);
+    void FadeOutAbortedRace();
     void OnGameAbortFaded();
     void SkipTutorialCinematic();
     engine::Task<void> RefundRaceFuel();

@@ -20,7 +20,37 @@ struct PhaseCase {
     Phase to;
     // What the listener, the mode and the neighbours see during the call, in order.
     Entries expected;
+    // How long the steps that come later take.
+    float laterSeconds = 0.0f;
 };
+
+// Whether the current game mode hears of a phase before the phase listeners, after them or never.
+enum class ModeHears { BeforeListeners, AfterListeners, Never };
+
+ModeHears ModeHearsOf(Phase phase) {
+    switch (phase) {
+    case Phase::MODE_CREATED:
+    case Phase::LEVEL_LOADING:
+    case Phase::GAME_OVER_REWARDS:
+    case Phase::GAME_ABORTED:
+        return ModeHears::AfterListeners;
+    case Phase::FIRST_LAUNCH:
+    case Phase::MAIN_MENU:
+    case Phase::CREATE_PROFILE:
+    case Phase::VS_MAIN:
+    case Phase::EVENTS_MENU:
+        return ModeHears::Never;
+    default:
+        return ModeHears::BeforeListeners;
+    }
+}
+
+// The entry's position in the journal; the journal's end when there is none.
+std::ptrdiff_t Position(const Entries& entries, const std::string& prefix) {
+    const auto found =
+        std::ranges::find_if(entries, [&prefix](const std::string& entry) { return entry.starts_with(prefix); });
+    return found - entries.begin();
+}
 
 void PrintTo(const PhaseCase& phaseCase, std::ostream* out) {
     *out << Module::Core::PhaseName(phaseCase.from) << " -> " << Module::Core::PhaseName(phaseCase.to);
@@ -33,13 +63,36 @@ TEST_P(PhaseTableTest, EachPhaseRunsItsStepsInTheOrderOfTheTable) {
     mode.MakeCurrent();
     Enter(phaseCase.from);
     manager->ChangeGamePhase(phaseCase.to);
+    RunSeconds(phaseCase.laterSeconds);
     EXPECT_EQ(journal.entries, phaseCase.expected);
-    EXPECT_EQ(manager->phase, phaseCase.to);
+
+    // The field holds the new phase when the listeners hear of it, and the mode hears of it where the rule says.
+    const std::string name = Module::Core::PhaseName(phaseCase.to);
+    const std::ptrdiff_t event = Position(journal.entries, "event:" + name + "@");
+    ASSERT_LT(event, std::ssize(journal.entries));
+    EXPECT_EQ(journal.entries[event], "event:" + name + "@" + name);
+    const std::ptrdiff_t told = Position(journal.entries, "mode:" + name + "@");
+    switch (ModeHearsOf(phaseCase.to)) {
+    case ModeHears::BeforeListeners:
+        EXPECT_LT(told, event);
+        break;
+    case ModeHears::AfterListeners:
+        EXPECT_GT(told, event);
+        EXPECT_LT(told, std::ssize(journal.entries));
+        break;
+    case ModeHears::Never:
+        EXPECT_EQ(told, std::ssize(journal.entries));
+        break;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryPhase, PhaseTableTest,
-    ::testing::Values(
+std::vector<PhaseCase> PhaseCases() {
+    return {
+        // The listeners hear of it before its road starts: a new player's tutorial road moves on at once.
+        PhaseCase{Phase::NOT_SET,
+                  Phase::FIRST_LAUNCH,
+                  {"event:FIRST_LAUNCH@FIRST_LAUNCH", "mode:reset@PREPARE_TUTORIAL", "factory:vs@PREPARE_TUTORIAL",
+                   "mode:PREPARE_TUTORIAL@PREPARE_TUTORIAL", "event:PREPARE_TUTORIAL@PREPARE_TUTORIAL"}},
         // The main menu is shown before the phase is written.
         PhaseCase{
             Phase::GAME_OVER_REWARDS, Phase::MAIN_MENU, {"menu:main@GAME_OVER_REWARDS", "event:MAIN_MENU@MAIN_MENU"}},
@@ -94,7 +147,33 @@ INSTANTIATE_TEST_SUITE_P(
         // The mode is deleted before the events menu shows, so it never hears of the phase.
         PhaseCase{Phase::GAME_OVER_REWARDS,
                   Phase::EVENTS_MENU,
-                  {"mode:reset@GAME_OVER_REWARDS", "menu:events@GAME_OVER_REWARDS", "event:EVENTS_MENU@EVENTS_MENU"}}));
+                  {"mode:reset@GAME_OVER_REWARDS", "menu:events@GAME_OVER_REWARDS", "event:EVENTS_MENU@EVENTS_MENU"}},
+        // Set at once; the mode and the listeners hear of it a moment later, and the controls lesson follows.
+        PhaseCase{Phase::TUTORIAL_CINEMATIC_STARTED,
+                  Phase::TUTORIAL_CINEMATIC_SKIP,
+                  {"mode:TUTORIAL_CINEMATIC_SKIP@TUTORIAL_CINEMATIC_SKIP",
+                   "event:TUTORIAL_CINEMATIC_SKIP@TUTORIAL_CINEMATIC_SKIP",
+                   "mode:CONTROLS_TUTORIAL_START@CONTROLS_TUTORIAL_START",
+                   "event:CONTROLS_TUTORIAL_START@CONTROLS_TUTORIAL_START"},
+                  0.5f},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPhase, PhaseTableTest, ::testing::ValuesIn(PhaseCases()));
+
+TEST(PhaseTableCases, CoverEveryPhase) {
+    std::vector<Phase> covered;
+    for (const PhaseCase& phaseCase : PhaseCases()) {
+        covered.push_back(phaseCase.to);
+    }
+    std::ranges::sort(covered);
+    std::vector<Phase> every;
+    for (int value = static_cast<int>(Phase::FIRST_LAUNCH); value <= static_cast<int>(Phase::TUTORIAL_CINEMATIC_SKIP);
+         ++value) {
+        every.push_back(static_cast<Phase>(value));
+    }
+    EXPECT_EQ(covered, every);
+}
 
 // The first launch is set and raised before its road starts, which moves on to the next phase at once.
 TEST_F(GameManagerFixture, TheFirstLaunchIsRaisedBeforeItsRoadIsChosenByTheTutorialsProgress) {
