@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/time/DrawPacing.h"
 #include "engine/time/GameFrame.h"
 #include "engine/time/GameFrameClock.h"
 
@@ -69,7 +70,9 @@ bool GameWindow::Run(const RunLimits& limits, std::string& error) {
         RunInRealTime();
     } else {
         for (int frame = 0; frame < *limits.frames && !engine::Application::QuitRequested(); ++frame) {
-            captureNext = !limits.screenshot.empty() && frame + 1 == *limits.frames;
+            // The last drawn frame, which at 30 frames/s may be one before the last.
+            captureNext =
+                !limits.screenshot.empty() && frame + engine::DrawPacing::GameFramesPerDraw() >= *limits.frames;
             engine::GameFrame::Run();
         }
     }
@@ -84,7 +87,7 @@ bool GameWindow::Run(const RunLimits& limits, std::string& error) {
 }
 
 void GameWindow::RunInRealTime() {
-    engine::GameFrameClock clock;
+    engine::GameFrameClock clock(engine::GameFrameClock::SteadySeconds, engine::RenderSystem::RenderFrame);
     while (!engine::Application::QuitRequested()) {
         if (engine::Application::IsPaused()) {
             // Minimised: nothing runs but the pump that notices the way back.

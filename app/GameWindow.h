@@ -32,8 +32,8 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
-    // Runs whole game frames (in real time, GameFrameClock), drawing after each; false, with the reason, when the
-    // screenshot could not be written.
+    // Runs whole game frames (in real time, GameFrameClock), drawn at the player's frame-rate option; false, with
+    // the reason, when the screenshot could not be written.
     bool Run(const RunLimits& limits, std::string& error);
     engine::gl::GlRenderer& Renderer() const { return *renderer; }
 

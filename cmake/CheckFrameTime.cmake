@@ -2,7 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when the executable, a tool, a benchmark, the game's boot or a test outside the engine's own runs frames of a
 # length other than the one game frame (engine::GameFrame): a frame run with a length of its own, a frame-time
 # constant, a per-frame update given a number for its length. The engine's own tests (tests/engine) study the loop
-# at the lengths they choose; a frame rate other than the default is set through the target frame rate.
+# at the lengths they choose; the player's frame-rate option paces only how often frames are drawn.
 set(roots "${SOURCE_DIR}/app" "${SOURCE_DIR}/bench" "${SOURCE_DIR}/tools" "${SOURCE_DIR}/src/game" "${SOURCE_DIR}/src/tools"
           "${SOURCE_DIR}/tests")
 # The engine tests' fixture offers them frames of any length.

@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/math/Random.h"
-#include "engine/time/Time.h"
 #include "foundation/FoundationComponents.h"
 #include "game/BootScene.h"
 #include "modes/ModesServices.h"
@@ -54,7 +53,6 @@ std::string RefusalMessage(const std::vector<std::string>& refused) {
 void BootGame(const BootOptions& options) {
     engine::Engine::Boot();
     engine::Random::Shared().InitState(options.seed);
-    engine::Time::SetTargetFrameRate(options.frameRate);
     RegisterComponents();
     if (const std::vector<std::string>& refused = engine::ComponentRegistry::Refused(); !refused.empty()) {
         const std::string message = RefusalMessage(refused);

@@ -9,8 +9,6 @@ struct BootOptions {
     // Seeds the stream of the game's draws outside a race (menus, rival identities, reveal waits), so one seed
     // repeats a whole run.
     std::uint32_t seed = 20261226;
-    // The player's target frame rate, and with it the length of a game frame, until the player's settings load.
-    int frameRate = 60;
 };
 
 // The game could not boot; the message says why. The engine is shut down again when it is thrown.

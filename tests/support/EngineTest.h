@@ -18,13 +18,13 @@ protected:
     void SetUp() override { engine::Engine::Boot(); }
     void TearDown() override { engine::Engine::Shutdown(); }
 
-    // The game frame's length: the target frame rate's, as everywhere in the game.
+    // The game frame's length, as everywhere in the game.
     static float FrameTime() { return engine::GameFrame::Seconds(); }
     static void RunFrames(int count) { engine::GameFrame::Run(count); }
     // The game frames of the given game time.
     static void RunSeconds(float seconds) { engine::GameFrame::Run(engine::GameFrame::In(seconds)); }
-    // Game frames until the given number of physics steps has run (a frame runs at most one at 30 frames/s and
-    // more, the fixed step being 0.02 s).
+    // Game frames until the given number of physics steps has run (a 1/60 s frame runs at most one, the fixed step
+    // being 0.02 s).
     static void RunSteps(int count) {
         for (int done = 0; done < count; done += engine::FrameLoop::FixedStepsLastFrame()) {
             engine::GameFrame::Run();

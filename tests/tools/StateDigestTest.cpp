@@ -4,6 +4,7 @@
 #include "game/BootGame.h"
 #include "tools/DriveSession.h"
 #include "tools/GameRace.h"
+#include "tools/race/FrameRateOption.h"
 #include "tools/race/GameRaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,17 @@ std::uint64_t DriveDigest(const Module::Cars::DriveSetup& setup, int frames) {
 // change of the simulation's results changes them, and then they are recorded again, on purpose, from the message.
 using StateDigestTest = tools_test::FreshGame<>;
 
-TEST_F(StateDigestTest, ASixCarRallycrossRaceMatchesItsRecordedDigest) {
+// The same race at every frame-rate option the player may choose: the option paces only the drawing.
+class RaceDigestAtFrameRateTest : public tools_test::FreshGame<::testing::TestWithParam<tools_test::FrameRateOption>> {
+protected:
+    void SetUp() override {
+        FreshGame::SetUp();
+        tools_test::ChooseFrameRate(GetParam());
+    }
+};
+
+TEST_P(RaceDigestAtFrameRateTest, ASixCarRallycrossRaceMatchesItsRecordedDigest) {
+    const tools_test::DrawCadence cadence;
     GameRaceSetup setup;
     setup.type = Module::Cars::RaceTypeKind::Rallycross;
     setup.track = "DuskholmRallycross";
@@ -95,7 +106,11 @@ TEST_F(StateDigestTest, ASixCarRallycrossRaceMatchesItsRecordedDigest) {
     setup.seed = 7;
     const std::uint64_t digest = RaceDigest(setup);
     EXPECT_EQ(Hex(digest), "0x3c1f36d24a686fb0") << "the race's results changed; if on purpose, record the new digest";
+    EXPECT_EQ(cadence.LongestGap(), GetParam().gameFramesPerDraw);
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, RaceDigestAtFrameRateTest, ::testing::ValuesIn(tools_test::FrameRateOptions),
+                         [](const auto& info) { return info.param.Name(); });
 
 TEST_F(StateDigestTest, AScriptedDriveOfSixCarsMatchesItsRecordedDigest) {
     Module::Cars::DriveSetup setup;

@@ -1,6 +1,7 @@
 #include "data/services/EngineDeviceServices.h"
 
 #include "engine/device/Device.h"
+#include "engine/platform/Screen.h"
 
 std::string EngineDeviceServices::DeviceModel() {
     return engine::Device::Model();
@@ -8,6 +9,10 @@ std::string EngineDeviceServices::DeviceModel() {
 
 std::string EngineDeviceServices::DeviceId() {
     return engine::Device::UniqueIdentifier();
+}
+
+int EngineDeviceServices::ScreenRefreshRate() {
+    return engine::Screen::RefreshRate();
 }
 
 void EngineDeviceServices::Install() {

@@ -7,6 +7,7 @@ class EngineDeviceServices : public DeviceServices {
 public:
     std::string DeviceModel() override;
     std::string DeviceId() override;
+    int ScreenRefreshRate() override;
 
     // Installs the one instance for the rest of the run.
     static void Install();

@@ -10,6 +10,7 @@ class NullPlatform : public IPlatformBackend {
 public:
     void SetDrawableSize(int width, int height);
     void SetPixelScale(float scale);
+    void SetRefreshRate(int framesPerSecond) { state.refreshRate = framesPerSecond; }
     void SetFocused(bool focused) { state.focused = focused; }
     void SetPaused(bool paused) { state.paused = paused; }
     void RequestQuit() { state.quitRequested = true; }

@@ -16,6 +16,10 @@ float Screen::PixelScale() {
     return Platform::State().pixelScale;
 }
 
+int Screen::RefreshRate() {
+    return Platform::State().refreshRate;
+}
+
 int Screen::SleepTimeout() {
     return Platform::SleepTimeout();
 }

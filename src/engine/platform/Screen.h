@@ -9,6 +9,8 @@ public:
     static int Height();
     // Drawable pixels per window point: 1 on an ordinary screen, more on a high-density one.
     static float PixelScale();
+    // Frames per second of the display; 0 when unknown.
+    static int RefreshRate();
 
     // Seconds of no input before the screen may sleep; SleepTimeout::NeverSleep or SleepTimeout::SystemSetting.
     static int SleepTimeout();

@@ -11,6 +11,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Skybox.h"
+#include "engine/time/DrawPacing.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/FrameOrder.h"
 #include "engine/time/Time.h"
@@ -194,7 +195,13 @@ CameraPass RenderSystem::PassFor(Camera& camera, Placed& placed) {
 void RenderSystem::Install() {
     // Particles move after the game's late update, so each frame draws them where that frame left them.
     FrameLoop::Subscribe(FrameStage::LateUpdate, ParticleSystem::SimulateAll, FrameOrder::Effects);
-    FrameLoop::Subscribe(FrameStage::Render, RenderFrame);
+    FrameLoop::Subscribe(FrameStage::Render, RenderPacedFrame);
+}
+
+void RenderSystem::RenderPacedFrame() {
+    if (DrawPacing::DrawsThisFrame()) {
+        RenderFrame();
+    }
 }
 
 void RenderSystem::Reset() {

@@ -15,7 +15,9 @@ class IUiBatchSource;
 class Renderer;
 class RenderTexture;
 
-// Turns the scene into draw lists: once a frame in the Render stage, for every enabled camera by depth, the
+// Turns the scene into draw lists: in the Render stage of each frame drawn at the player's frame-rate option
+// (DrawPacing), and between game frames where a window draws faster than the game runs; for every enabled camera by
+// depth, the
 // renderers it sees (each placed between its body's last two physics steps when the body interpolates), sorted by
 // render queue and depth, then the UI batches of the widget kit. The back end draws them; headless it records them.
 class RenderSystem {
@@ -27,7 +29,8 @@ public:
     static void AddUiBatchSource(IUiBatchSource& source);
     static void RemoveUiBatchSource(IUiBatchSource& source);
 
-    // What the Render stage runs: every enabled camera's pass in one submission that ends the frame.
+    // Every enabled camera's pass in one submission that ends the drawn frame: what the Render stage runs on the
+    // frames DrawPacing draws, and a window between game frames.
     static void RenderFrame();
     // One camera's pass now (Camera::Render).
     static void RenderNow(Camera& camera);
@@ -62,6 +65,7 @@ private:
     struct Placed;
     static void Install();
     static void Reset();
+    static void RenderPacedFrame();
     // The enabled renderers, those on the given layers placed.
     static Placed PlaceRenderers(int drawnLayers);
     static CameraPass PassFor(Camera& camera, Placed& placed);

@@ -24,6 +24,8 @@ struct LoopState {
     std::array<std::vector<Subscription>, FrameStageCount> joining;
     FrameLoop::SubscriptionId nextId = 1;
     double accumulator = 0;
+    // Game time past the last frame that a drawing between frames shows.
+    double drawnPastFrame = 0;
     int fixedStepsLastFrame = 0;
     int runningStage = -1;
 };
@@ -150,7 +152,14 @@ int FrameLoop::FixedStepsLastFrame() {
 
 float FrameLoop::FixedStepFraction() {
     const double step = Time::FixedDeltaTime();
-    return step > 0.0 ? static_cast<float>(std::clamp(loop.accumulator / step, 0.0, 1.0)) : 0.0f;
+    const double drawn = loop.accumulator + loop.drawnPastFrame;
+    return step > 0.0 ? static_cast<float>(std::clamp(drawn / step, 0.0, 1.0)) : 0.0f;
+}
+
+void FrameLoop::DrawBetweenFrames(float secondsPastFrame, const Callback& draw) {
+    loop.drawnPastFrame = std::max(secondsPastFrame, 0.0f) * Time::TimeScale();
+    InvokeGuarded(draw);
+    loop.drawnPastFrame = 0;
 }
 
 void FrameLoop::Reset() {

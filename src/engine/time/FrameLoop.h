@@ -32,6 +32,9 @@ public:
     // How far the game time has gone past the last fixed step, as a fraction of the step (0..1): where to draw
     // bodies between their last two steps.
     static float FixedStepFraction();
+    // Runs `draw` between game frames (a window drawing faster than the game runs), with FixedStepFraction counting
+    // the game time the given wall-clock seconds past the last frame hold, so bodies move on between their steps.
+    static void DrawBetweenFrames(float secondsPastFrame, const Callback& draw);
 
 private:
     friend class Engine;

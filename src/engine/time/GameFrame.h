@@ -4,13 +4,14 @@
 
 namespace engine {
 
-// One game frame: one over the player's target frame rate (60 frames/s unless set), everywhere. The headless game,
-// the tools, the tests and the benchmarks run frames of exactly this length back to back; a window saves up
-// wall-clock time and runs whole frames of it (GameFrameClock). So a run repeats bit for bit wherever it runs.
+// One game frame: 1/60 s, everywhere and whatever the player's frame-rate option, which only paces how often frames
+// are drawn (DrawPacing). The headless game, the tools, the tests and the benchmarks run frames of exactly this
+// length back to back; a window saves up wall-clock time and runs whole frames of it (GameFrameClock). So a run
+// repeats bit for bit wherever it runs and at whatever rate it is drawn.
 class GameFrame {
 public:
-    static float Seconds();
-    static int PerSecond();
+    static constexpr int PerSecond() { return 60; }
+    static constexpr float Seconds() { return 1.0f / static_cast<float>(PerSecond()); }
     // Frames in the given game time, to the nearest whole frame.
     static int In(float seconds);
     static void Run(int frames = 1);

@@ -1,5 +1,6 @@
 #include "engine/time/GameFrameClock.h"
 
+#include "engine/time/DrawPacing.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/GameFrame.h"
 
@@ -9,32 +10,49 @@
 
 namespace engine {
 
-GameFrameClock::GameFrameClock(Clock clock) : now(std::move(clock)), last(now()) {}
+GameFrameClock::GameFrameClock(Clock clock, Draw draw)
+    : now(std::move(clock)), drawBetweenFrames(std::move(draw)), last(now()) {}
 
 double GameFrameClock::SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 int GameFrameClock::RunDueFrames() {
-    const double frame = GameFrame::Seconds();
+    constexpr double frame = GameFrame::Seconds();
     const double current = now();
-    owed = std::min(owed + std::max(current - last, 0.0), MaxCatchUpFrames * frame);
+    const double passed = std::max(current - last, 0.0);
+    owed = std::min(owed + passed, MaxCatchUpFrames * frame);
+    sinceDraw += passed;
     last = current;
     int frames = 0;
     for (; owed >= frame; owed -= frame) {
         FrameLoop::RunFrame(static_cast<float>(frame));
         ++frames;
+        sinceDraw = 0.0;
+    }
+    if (frames == 0 && DrawBetweenFramesDue()) {
+        FrameLoop::DrawBetweenFrames(static_cast<float>(owed), drawBetweenFrames);
+        sinceDraw = 0.0;
     }
     return frames;
 }
 
+bool GameFrameClock::DrawBetweenFramesDue() const {
+    return drawBetweenFrames && DrawPacing::DrawsBetweenFrames() && sinceDraw >= DrawPacing::SecondsPerDraw();
+}
+
 double GameFrameClock::SecondsToNextFrame() const {
-    return std::max(static_cast<double>(GameFrame::Seconds()) - owed, 0.0);
+    const double toFrame = std::max(static_cast<double>(GameFrame::Seconds()) - owed, 0.0);
+    if (!drawBetweenFrames || !DrawPacing::DrawsBetweenFrames()) {
+        return toFrame;
+    }
+    return std::min(toFrame, std::max(DrawPacing::SecondsPerDraw() - sinceDraw, 0.0));
 }
 
 void GameFrameClock::Restart() {
     last = now();
     owed = 0.0;
+    sinceDraw = 0.0;
 }
 
 } // namespace engine

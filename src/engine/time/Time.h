@@ -25,7 +25,7 @@ public:
     static std::int64_t FrameCount();
     static bool InFixedStep();
 
-    // The player's target frame rate, which sets the length of a game frame (see GameFrame).
+    // The player's frame-rate option: how often frames are drawn (DrawPacing), never how long a game frame is.
     static int TargetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
     static constexpr int DefaultTargetFrameRate = 60;

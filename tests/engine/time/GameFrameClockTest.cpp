@@ -19,17 +19,18 @@ protected:
     GameFrameClock clock{[this] { return now; }};
 };
 
-TEST_F(GameFrameClockTest, RunsTheWholeGameFramesTheWallClockTimeHoldsAndKeepsTheRest) {
+TEST_F(GameFrameClockTest, RunsTheWholeGameFramesTheWallClockTimeHoldsAndKeepsTheRestAtEveryFrameRateOption) {
     struct Case {
-        int frameRate;
         double elapsed;
         int frames;
     };
-    for (const Case& c : {Case{60, 0.010, 0}, Case{60, 0.010, 1}, Case{60, 0.050, 3}, Case{30, 0.040, 1},
-                          Case{30, 0.030, 1}, Case{30, 0.0, 0}}) {
-        Time::SetTargetFrameRate(c.frameRate);
-        now += c.elapsed;
-        EXPECT_EQ(clock.RunDueFrames(), c.frames) << c.frameRate << " fps, " << c.elapsed << " s";
+    for (const int option : {30, 60, 144}) {
+        Time::SetTargetFrameRate(option);
+        clock.Restart();
+        for (const Case& c : {Case{0.010, 0}, Case{0.010, 1}, Case{0.050, 3}, Case{0.040, 2}, Case{0.0, 0}}) {
+            now += c.elapsed;
+            EXPECT_EQ(clock.RunDueFrames(), c.frames) << option << " fps, " << c.elapsed << " s";
+        }
     }
 }
 
@@ -52,6 +53,38 @@ TEST_F(GameFrameClockTest, EveryFrameIsOneGameFrameLongAndDrawnAtItsEnd) {
         EXPECT_EQ(length, engine::GameFrame::Seconds());
     }
     EXPECT_NEAR(clock.SecondsToNextFrame(), 7 * engine::GameFrame::Seconds() - 0.101, 1e-6);
+}
+
+TEST_F(GameFrameClockTest, AboveTheGamesRateDrawingsBetweenFramesMoveTheBodiesOnBetweenTheirSteps) {
+    std::vector<float> drawnFractions;
+    GameFrameClock drawing{[this] { return now; },
+                           [&] { drawnFractions.push_back(engine::FrameLoop::FixedStepFraction()); }};
+    // A drawing is due every 1/144 s; the game frame stays 1/60 s, the fixed step 0.02 s.
+    Time::SetTargetFrameRate(144);
+    for (int i = 0; i < 2; ++i) {
+        now += 0.007;
+        EXPECT_EQ(drawing.RunDueFrames(), 0);
+    }
+    ASSERT_EQ(drawnFractions.size(), 2u);
+    EXPECT_NEAR(drawnFractions[0], 0.35f, 1e-4f);
+    EXPECT_NEAR(drawnFractions[1], 0.70f, 1e-4f);
+    EXPECT_NEAR(drawing.SecondsToNextFrame(), engine::GameFrame::Seconds() - 0.014, 1e-9);
+    // A game frame ran and was drawn at its end: the next drawing between frames waits its own interval.
+    now += 0.007;
+    EXPECT_EQ(drawing.RunDueFrames(), 1);
+    now += 0.003;
+    EXPECT_EQ(drawing.RunDueFrames(), 0);
+    EXPECT_EQ(drawnFractions.size(), 2u);
+
+    // At the game's own rate and below, frames are only drawn at their end.
+    for (const int option : {60, 30}) {
+        Time::SetTargetFrameRate(option);
+        for (int i = 0; i < 4; ++i) {
+            now += 0.007;
+            drawing.RunDueFrames();
+        }
+        EXPECT_EQ(drawnFractions.size(), 2u) << option << " fps";
+    }
 }
 
 TEST_F(GameFrameClockTest, AStallCatchesUpAFewFramesAndDropsTheRest) {

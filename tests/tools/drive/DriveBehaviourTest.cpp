@@ -22,7 +22,8 @@ using Module::Cars::DriveCarState;
 
 namespace {
 
-// Each drive runs at 30 and at 60 frames/s: the car's per-frame logic (gearbox, inputs) follows the frame rate.
+// Each drive runs at the 30 and at the 60 frames/s option: the option paces only the drawing, so the car's per-frame
+// logic (gearbox, inputs) sees the same game frames at both.
 class DriveBehaviourTest : public cars_test::TestRoadTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {

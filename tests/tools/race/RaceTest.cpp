@@ -3,6 +3,7 @@
 #include "cars/controller/CarController.h"
 #include "engine/math/Random.h"
 #include "engine/time/FrameLoop.h"
+#include "tools/race/FrameRateOption.h"
 #include "tools/race/GameRaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,14 @@ using Module::Cars::RaceTypeKind;
 
 namespace {
 
-// Six cars through the race core on the game as the executable boots it, at 30 and at 60 frames/s: the player's
-// car on the autopilot and five rivals, three laps of a rallycross circuit.
-class RaceTest : public tools_test::FreshGame<::testing::TestWithParam<int>> {
+// Six cars through the race core on the game as the executable boots it, at each of the player's frame-rate
+// options: the player's car on the autopilot and five rivals, three laps of a rallycross circuit.
+class RaceTest : public tools_test::FreshGame<::testing::TestWithParam<tools_test::FrameRateOption>> {
 protected:
-    BootOptions Options() const override { return {.frameRate = GetParam()}; }
+    void SetUp() override {
+        FreshGame::SetUp();
+        tools_test::ChooseFrameRate(GetParam());
+    }
 
     static GameRaceSetup SixCars(std::uint32_t seed) {
         GameRaceSetup setup;
@@ -41,6 +45,7 @@ protected:
     void ExpectTheSameRaceAfterAReboot(std::uint32_t seed, const std::function<void()>& afterBoot) const {
         const std::vector<RaceCarState> first = Race(SixCars(seed));
         Reboot();
+        tools_test::ChooseFrameRate(GetParam());
         afterBoot();
         const std::vector<RaceCarState> second = Race(SixCars(seed));
         ASSERT_EQ(first.size(), second.size());
@@ -64,8 +69,13 @@ protected:
 };
 
 TEST_P(RaceTest, SixCarsRaceThreeLapsToTheEndWithoutStayingStuck) {
+    const tools_test::DrawCadence cadence;
     const std::vector<RaceCarState> states = Race(SixCars(1));
     ASSERT_EQ(states.size(), 6u);
+    // The option paces the drawing only: at 30 every second game frame is drawn.
+    EXPECT_EQ(cadence.ShortestGap(), GetParam().gameFramesPerDraw);
+    EXPECT_EQ(cadence.LongestGap(), GetParam().gameFramesPerDraw);
+    EXPECT_EQ(engine::Time::TargetFrameRate(), GetParam().drawsPerSecond) << "the player's option rules the race";
     EXPECT_EQ(states.front().laps, 3) << "the player's car";
     // A stuck car is put back on the line within the longest recovery wait and its replacement.
     const float longestRecovery = CarController::notGroundedRecoverTimeout + 1.0f;
@@ -92,7 +102,7 @@ TEST_P(RaceTest, EffectsDrawingFromThePresentationStreamLeaveTheRaceAsItWas) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, RaceTest, ::testing::Values(30, 60),
-                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
+INSTANTIATE_TEST_SUITE_P(FrameRates, RaceTest, ::testing::ValuesIn(tools_test::FrameRateOptions),
+                         [](const auto& info) { return info.param.Name(); });
 
 } // namespace

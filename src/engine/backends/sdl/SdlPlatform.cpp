@@ -19,6 +19,7 @@ void SdlPlatform::PumpEvents(PlatformState& next) {
     }
     window.DrawableSize(next.drawableWidth, next.drawableHeight);
     next.pixelScale = window.PixelScale();
+    next.refreshRate = window.RefreshRate();
 }
 
 void SdlPlatform::Handle(const SDL_Event& event, PlatformState& next) {

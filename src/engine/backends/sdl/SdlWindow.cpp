@@ -94,6 +94,11 @@ float SdlWindow::PixelScale() const {
     return points > 0 && pixels > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
 }
 
+int SdlWindow::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 bool SdlWindow::Focused() const {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }

@@ -36,6 +36,8 @@ public:
     void DrawableSize(int& width, int& height) const;
     // Drawable pixels per window point.
     float PixelScale() const;
+    // Frames per second of the display the window is on; 0 when SDL does not know.
+    int RefreshRate() const;
     bool Focused() const;
 
     void SetVSync(bool enabled);
