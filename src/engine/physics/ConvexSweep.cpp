@@ -223,19 +223,19 @@ TriangleGrid::NearSweep InMesh(const SweptShape& swept, const btTransform* toMes
 struct WalkInMesh {
     btVector3 from;
     btVector3 to;
-    btVector3 boxMin;
-    btVector3 boxMax;
+    btVector3 boxMin{};
+    btVector3 boxMax{};
 };
 
 // toMesh is none for a mesh whose space is the world's.
 WalkInMesh WalkThrough(const btConvexShape& shape, const btTransform* toMesh, const btTransform& from,
                        const btTransform& to) {
     if (!toMesh) {
-        WalkInMesh walk{from.getOrigin(), to.getOrigin()};
+        WalkInMesh walk{.from = from.getOrigin(), .to = to.getOrigin()};
         shape.getAabb(btTransform(to.getBasis()), walk.boxMin, walk.boxMax);
         return walk;
     }
-    WalkInMesh walk{*toMesh * from.getOrigin(), *toMesh * to.getOrigin()};
+    WalkInMesh walk{.from = *toMesh * from.getOrigin(), .to = *toMesh * to.getOrigin()};
     shape.getAabb(btTransform(toMesh->getBasis() * to.getBasis()), walk.boxMin, walk.boxMax);
     return walk;
 }

@@ -109,11 +109,12 @@ struct RayFan::Aimed {
         surveyed = false;
     }
 
-    // The segments are only resized: a cast's segment is written before it is read.
+    // The segments are only resized: a cast's segment is written before it is read. The poses keep their storage
+    // and are emptied without a fill value, which would be a copy of an unset transform.
     void ClearCasts() {
         casts.clear();
         firstMet.clear();
-        childPoses.resize(0);
+        childPoses.resizeNoInitialize(0);
     }
 
     // Whether the box lies within the surveyed one, so that every object a walk through it finds is among the

@@ -46,7 +46,12 @@ Piece Measure(const btCollisionShape& shape, const Placement& placement) {
     const btVector3 size = max - min;
     btVector3 inertia;
     shape.calculateLocalInertia(1.0f, inertia);
-    return {placement.position, placement.rotation, std::max(size.x() * size.y() * size.z(), 1e-9f), FromBt(inertia)};
+    return {.center = placement.position,
+            .rotation = placement.rotation,
+            .volume = std::max(size.x() * size.y() * size.z(), 1e-9f),
+            .inertiaPerMass = FromBt(inertia),
+            .share = 0.0f,
+            .ownInertia = {}};
 }
 
 float TotalVolume(const std::vector<Piece>& pieces) {
