@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/math/Vector2.h"
 
 #include <cstdint>
@@ -15,8 +15,8 @@ struct ButtonMap {
             visit("x", self.x);
             visit("y", self.y);
         }
-        friend void to_json(engine::Json& json, const Size& record) { RecordIo::Write(json, record); }
-        friend void from_json(const engine::Json& json, Size& record) { RecordIo::Read(json, record); }
+        friend void to_json(engine::Json& json, const Size& record);
+        friend void from_json(const engine::Json& json, Size& record);
     };
 
     // The button's key within its scheme.
@@ -33,6 +33,6 @@ struct ButtonMap {
         visit("size", self.size);
         visit("enabled", self.enabled);
     }
-    friend void to_json(engine::Json& json, const ButtonMap& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, ButtonMap& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const ButtonMap& record);
+    friend void from_json(const engine::Json& json, ButtonMap& record);
 };

@@ -5,6 +5,7 @@
 #include "cars/catalogue/CarSettings.h"
 #include "cars/catalogue/Upgrades.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerCarsData.h"
 
 #include <algorithm>
 

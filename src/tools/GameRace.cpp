@@ -5,6 +5,7 @@
 #include "cars/controller/CarController.h"
 #include "cars/controller/Driver.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMiscData.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/RigidBody.h"

@@ -1,6 +1,7 @@
 #include "tools/StandInRaceHud.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMiscData.h"
 #include "engine/core/Json.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"

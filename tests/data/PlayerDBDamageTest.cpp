@@ -1,5 +1,9 @@
 #include "PlayerDataTest.h"
 
+#include "data/records/PlayerCarsData.h"
+#include "data/records/PlayerInventoryData.h"
+#include "data/records/PlayerProfileData.h"
+#include "data/records/VehicleData.h"
 #include "engine/storage/SaveFileCipher.h"
 
 #include <sys/stat.h>

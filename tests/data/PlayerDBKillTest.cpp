@@ -1,4 +1,5 @@
 #include "PlayerDataTest.h"
+#include "data/records/PlayerProfileData.h"
 
 #include <signal.h>
 #include <sys/wait.h>

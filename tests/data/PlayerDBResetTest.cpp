@@ -1,7 +1,15 @@
 #include "PlayerDataTest.h"
 
+#include "data/records/PlayerDataContainer.h"
+#include "data/records/PlayerInventoryData.h"
+#include "data/records/PlayerLogData.h"
+#include "data/records/PlayerProfileData.h"
+#include "data/records/PlayerSettingsData.h"
+#include "data/records/PurchasingData.h"
+#include "data/settings/DefaultOptions.h"
 #include "engine/core/Json.h"
 #include "engine/storage/ScopedWriteFault.h"
+#include "foundation/input/SteeringControl.h"
 #include "support/LogCapture.h"
 
 #include <cerrno>

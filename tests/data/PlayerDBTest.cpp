@@ -1,7 +1,11 @@
 #include "PlayerDataTest.h"
 
+#include "data/records/PlayerInventoryData.h"
+#include "data/records/PlayerProfileData.h"
+#include "data/records/PlayerSettingsData.h"
 #include "data/services/CarCatalogueServices.h"
 #include "data/services/ProgressionServices.h"
+#include "data/settings/DefaultOptions.h"
 #include "data/settings/SaveFileDefaults.h"
 #include "engine/core/Json.h"
 #include "engine/device/Application.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerDataContainer.h"
 #include "data/services/OnlineServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"

@@ -2,6 +2,8 @@
 
 #include "cars/catalogue/Car.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerCarsData.h"
+#include "data/records/PosterData.h"
 #include "engine/math/Random.h"
 #include "foundation/utils/ArrayUtil.h"
 

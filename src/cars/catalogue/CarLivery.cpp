@@ -1,6 +1,7 @@
 #include "cars/catalogue/CarLivery.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerInventoryData.h"
 #include "engine/core/Json.h"
 
 namespace Module::Cars {

@@ -2,6 +2,7 @@
 
 #include "cars/catalogue/ContentRead.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerCarsData.h"
 #include "engine/core/Json.h"
 
 namespace Module::Cars {

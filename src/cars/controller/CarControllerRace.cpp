@@ -18,6 +18,7 @@
 #include "cars/tracker/WaypointTracker.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
+#include "data/records/VehicleData.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

@@ -11,6 +11,7 @@
 #include "cars/services/GameModeServices.h"
 #include "cars/tracker/WaypointTracker.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMetricData.h"
 #include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathFunctions.h"

@@ -11,6 +11,7 @@
 #include "cars/services/GameModeServices.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerSettingsData.h"
 #include "engine/core/Json.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/time/Time.h"

@@ -1,6 +1,9 @@
 #include "data/dailyrewards/DB.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerInventoryData.h"
+#include "data/records/PlayerRewardsData.h"
+#include "data/records/VehicleData.h"
 #include "engine/core/Json.h"
 
 #include <algorithm>

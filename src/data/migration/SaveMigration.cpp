@@ -2,12 +2,17 @@
 
 #include "data/PlayerDB.h"
 #include "data/migration/VersionSteps.h"
+#include "data/records/PlayerCarsData.h"
+#include "data/records/PlayerDataContainer.h"
+#include "data/records/PlayerProfileData.h"
+#include "data/records/PlayerSettingsData.h"
 #include "data/services/CarCatalogueServices.h"
 #include "data/services/MigrationDialogServices.h"
 #include "data/services/ProgressionServices.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/tasks/Awaiters.h"
+#include "foundation/input/SteeringControl.h"
 #include "foundation/utils/ParseUtil.h"
 
 #include <exception>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/records/AdPlacement.h"
-#include "data/records/RecordIo.h"
 #include "data/services/AdServices.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 
@@ -36,6 +36,6 @@ struct AdView {
         visit("lastView", self.lastView);
         visit("count", self.count);
     }
-    friend void to_json(engine::Json& json, const AdView& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, AdView& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const AdView& record);
+    friend void from_json(const engine::Json& json, AdView& record);
 };

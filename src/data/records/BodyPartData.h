@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/CarRepairState.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 
@@ -20,6 +20,6 @@ struct BodyPartData {
         visit("value", self.value);
         visit("repairEndTime", self.repairEndTime);
     }
-    friend void to_json(engine::Json& json, const BodyPartData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, BodyPartData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const BodyPartData& record);
+    friend void from_json(const engine::Json& json, BodyPartData& record);
 };

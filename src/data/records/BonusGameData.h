@@ -18,6 +18,6 @@ struct BonusGameData : GameData {
         visit("stars", self.stars);
         visit("highlightGames", self.highlightGames);
     }
-    friend void to_json(engine::Json& json, const BonusGameData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, BonusGameData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const BonusGameData& record);
+    friend void from_json(const engine::Json& json, BonusGameData& record);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +26,6 @@ struct BugReportData {
         visit("devMsgDate", self.devMsgDate);
         visit("isNew", self.isNew);
     }
-    friend void to_json(engine::Json& json, const BugReportData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, BugReportData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const BugReportData& record);
+    friend void from_json(const engine::Json& json, BugReportData& record);
 };

@@ -1,6 +1,8 @@
 #include "data/records/CareerEventData.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerInventoryData.h"
+#include "data/records/RecordIo.h"
 #include "data/services/LeaderboardServices.h"
 #include "engine/core/Log.h"
 
@@ -112,4 +114,12 @@ void CareerEventData::FixData(const std::vector<ICareerEvent::Race>& eventRaces)
             reward = Currency(FundType::Credits, FixedCreditsReward, FixedCreditsReward, reward.debt, reward.pdebt);
         }
     }
+}
+
+void to_json(engine::Json& json, const CareerEventData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, CareerEventData& record) {
+    RecordIo::Read(json, record);
 }

@@ -6,7 +6,7 @@
 #include "data/records/ICareerSeason.h"
 #include "data/records/Leaderboard.h"
 #include "data/records/OrderedMap.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <optional>
@@ -78,6 +78,6 @@ struct CareerEventData {
         visit("goals", self.goals);
         visit("board", self.board);
     }
-    friend void to_json(engine::Json& json, const CareerEventData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, CareerEventData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const CareerEventData& record);
+    friend void from_json(const engine::Json& json, CareerEventData& record);
 };

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
-
-// How a race's score is ranked.
-enum class ScoreType : std::int32_t { Rank = 0, Drift = 1, Time = 2 };
 
 // One career race result.
 struct CareerRaceData {
@@ -19,6 +16,6 @@ struct CareerRaceData {
         visit("rank", self.rank);
         visit("scoreType", self.scoreType);
     }
-    friend void to_json(engine::Json& json, const CareerRaceData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, CareerRaceData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const CareerRaceData& record);
+    friend void from_json(const engine::Json& json, CareerRaceData& record);
 };

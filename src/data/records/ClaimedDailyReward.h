@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/Currency.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,6 +24,6 @@ struct ClaimedDailyReward {
         visit("date", self.date);
         visit("currencies", self.currencies);
     }
-    friend void to_json(engine::Json& json, const ClaimedDailyReward& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, ClaimedDailyReward& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const ClaimedDailyReward& record);
+    friend void from_json(const engine::Json& json, ClaimedDailyReward& record);
 };

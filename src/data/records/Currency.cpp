@@ -1,6 +1,8 @@
 #include "data/records/Currency.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerInventoryData.h"
+#include "data/records/RecordIo.h"
 #include "data/services/LocalizationServices.h"
 #include "engine/math/MathFunctions.h"
 
@@ -24,4 +26,12 @@ std::int32_t Currency::GetPremiumPercent() const {
 std::string Currency::ToString() const {
     const char* key = type == FundType::Credits ? "Credits" : type == FundType::Gold ? "Gold" : "Cash";
     return std::to_string(GetValue()) + " " + LocalizationServices::Current().Localize(key);
+}
+
+void to_json(engine::Json& json, const Currency& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, Currency& record) {
+    RecordIo::Read(json, record);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <string>
@@ -49,6 +49,6 @@ struct Currency {
         visit("debt", self.debt);
         visit("pdebt", self.pdebt);
     }
-    friend void to_json(engine::Json& json, const Currency& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, Currency& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const Currency& record);
+    friend void from_json(const engine::Json& json, Currency& record);
 };

@@ -1,5 +1,6 @@
 #include "data/records/EventData.h"
 
+#include "data/records/RecordIo.h"
 #include "data/services/LeaderboardServices.h"
 
 std::int32_t EventData::GetScore(int raceIndex) const {
@@ -27,4 +28,12 @@ Leaderboard& EventData::GetOrCreateLeaderboard(const IEvent& event) {
         board = LeaderboardServices::Current().Create(event);
     }
     return *board;
+}
+
+void to_json(engine::Json& json, const EventData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, EventData& record) {
+    RecordIo::Read(json, record);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/records/CareerRaceData.h"
 #include "data/records/Currency.h"
 #include "data/records/IEvent.h"
 #include "data/records/Leaderboard.h"
-#include "data/records/RecordIo.h"
+#include "data/records/ScoreType.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <optional>
@@ -45,6 +45,6 @@ struct EventData {
         visit("cash", self.cash);
         visit("board", self.board);
     }
-    friend void to_json(engine::Json& json, const EventData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, EventData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const EventData& record);
+    friend void from_json(const engine::Json& json, EventData& record);
 };

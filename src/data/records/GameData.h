@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/records/RaceSummary.h"
-#include "data/records/RecordIo.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/JackpotReward.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <deque>
@@ -43,6 +43,6 @@ struct JackpotData {
         visit("freeSpinRewards", self.freeSpinRewards);
         visit("lastReward", self.lastReward);
     }
-    friend void to_json(engine::Json& json, const JackpotData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, JackpotData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const JackpotData& record);
+    friend void from_json(const engine::Json& json, JackpotData& record);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <utility>
@@ -40,6 +40,6 @@ struct JackpotReward {
         visit("type", self.type);
         visit("values", self.values);
     }
-    friend void to_json(engine::Json& json, const JackpotReward& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, JackpotReward& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const JackpotReward& record);
+    friend void from_json(const engine::Json& json, JackpotReward& record);
 };

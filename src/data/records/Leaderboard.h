@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <string>
@@ -35,8 +35,8 @@ struct Leaderboard {
             visit("premium", self.premium);
             visit("scores", self.scores);
         }
-        friend void to_json(engine::Json& json, const Participant& record) { RecordIo::Write(json, record); }
-        friend void from_json(const engine::Json& json, Participant& record) { RecordIo::Read(json, record); }
+        friend void to_json(engine::Json& json, const Participant& record);
+        friend void from_json(const engine::Json& json, Participant& record);
     };
 
     std::uint8_t scoreType = 0;
@@ -58,6 +58,6 @@ struct Leaderboard {
         visit("requiredCarLevel", self.requiredCarLevel);
         visit("participants", self.participants);
     }
-    friend void to_json(engine::Json& json, const Leaderboard& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, Leaderboard& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const Leaderboard& record);
+    friend void from_json(const engine::Json& json, Leaderboard& record);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +17,6 @@ struct LogData {
         visit("msg", self.msg);
         visit("location", self.location);
     }
-    friend void to_json(engine::Json& json, const LogData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, LogData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const LogData& record);
+    friend void from_json(const engine::Json& json, LogData& record);
 };

@@ -2,6 +2,8 @@
 
 #include "data/PlayerDB.h"
 #include "data/records/LuckyTimeSettings.h"
+#include "data/records/PlayerCarsData.h"
+#include "data/records/RecordIo.h"
 
 #include <algorithm>
 
@@ -69,4 +71,12 @@ void LuckyTimeData::Spinned() {
     claimed.push_back(std::move(queue.front()));
     queue.pop_front();
     CorrectSpins();
+}
+
+void to_json(engine::Json& json, const LuckyTimeData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, LuckyTimeData& record) {
+    RecordIo::Read(json, record);
 }

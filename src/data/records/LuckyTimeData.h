@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/JackpotReward.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <deque>
@@ -46,6 +46,6 @@ struct LuckyTimeData {
         visit("queue", self.queue);
         visit("claimed", self.claimed);
     }
-    friend void to_json(engine::Json& json, const LuckyTimeData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, LuckyTimeData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const LuckyTimeData& record);
+    friend void from_json(const engine::Json& json, LuckyTimeData& record);
 };

@@ -1,6 +1,8 @@
 #include "data/records/LuckyTimeSettings.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerCarsData.h"
+#include "data/records/PlayerInventoryData.h"
 #include "data/services/CarCatalogueServices.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/math/Random.h"

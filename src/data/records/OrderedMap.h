@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/core/Json.h"
-#include "engine/core/JsonRead.h"
+#include "engine/core/JsonFwd.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -10,7 +9,8 @@
 
 // A map that keeps its entries in the order they were added, as the game's saved maps do: several rules take "the
 // first entry in map order" (the first car of the garage, the first car with new poster parts). Saved as a list of
-// [key, value] pairs in that order, whatever the key type. The maps are small, so lookups walk the list.
+// [key, value] pairs in that order, whatever the key type (OrderedMapJson.h). The maps are small, so lookups walk the
+// list.
 template <typename K, typename V> class OrderedMap {
 public:
     using Entry = std::pair<K, V>;
@@ -54,16 +54,7 @@ public:
 
     bool operator==(const OrderedMap& other) const = default;
 
-    friend void to_json(engine::Json& json, const OrderedMap& map) { json = map.entries; }
-    // Every pair is read strictly (engine::ReadJson); one that does not fit fails the whole read.
-    friend void from_json(const engine::Json& json, OrderedMap& map) {
-        std::vector<Entry> stored;
-        engine::ReadJson(json, stored);
-        map.clear();
-        for (Entry& entry : stored) {
-            map[entry.first] = std::move(entry.second);
-        }
-    }
+    template <typename Key, typename Value> friend void to_json(engine::Json& json, const OrderedMap<Key, Value>& map);
 
 private:
     std::vector<Entry> entries;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 
@@ -15,6 +15,6 @@ struct PendingTryCar {
         visit("eventId", self.eventId);
         visit("carId", self.carId);
     }
-    friend void to_json(engine::Json& json, const PendingTryCar& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PendingTryCar& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PendingTryCar& record);
+    friend void from_json(const engine::Json& json, PendingTryCar& record);
 };

@@ -1,6 +1,14 @@
 #include "data/records/PlayerAdData.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerGameData.h"
+#include "data/records/PlayerInventoryData.h"
+#include "data/records/PlayerMetricData.h"
+#include "data/records/PlayerProfileData.h"
+#include "data/records/PurchasingData.h"
+#include "data/records/RecordIo.h"
+#include "data/records/Sku.h"
+#include "data/records/TimedOffer.h"
 #include "data/settings/DefaultSettings.h"
 #include "foundation/time/UTCTime.h"
 #include "foundation/utils/ArrayUtil.h"
@@ -155,4 +163,12 @@ bool PlayerAdData::IsInterstitialsEnabled() {
         const Sku* product = p.GetSku();
         return product != nullptr && nowMs - p.date * 1000 < product->GetDisableAdsTime();
     });
+}
+
+void to_json(engine::Json& json, const PlayerAdData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PlayerAdData& record) {
+    RecordIo::Read(json, record);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/AdView.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <vector>
@@ -53,6 +53,6 @@ public:
         visit("adViews", self.adViews);
         visit("tempRepAdViews", self.tempRepAdViews);
     }
-    friend void to_json(engine::Json& json, const PlayerAdData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerAdData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerAdData& record);
+    friend void from_json(const engine::Json& json, PlayerAdData& record);
 };

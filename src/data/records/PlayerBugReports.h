@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/BugReportData.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +15,6 @@ struct PlayerBugReports {
         visit("lastBugReportSend", self.lastBugReportSend);
         visit("reports", self.reports);
     }
-    friend void to_json(engine::Json& json, const PlayerBugReports& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerBugReports& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerBugReports& record);
+    friend void from_json(const engine::Json& json, PlayerBugReports& record);
 };

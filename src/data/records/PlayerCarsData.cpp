@@ -1,6 +1,9 @@
 #include "data/records/PlayerCarsData.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerGameData.h"
+#include "data/records/PlayerInventoryData.h"
+#include "data/records/RecordIo.h"
 #include "data/services/CarCatalogueServices.h"
 #include "data/services/OnlineServices.h"
 
@@ -162,4 +165,12 @@ Module::Cars::Car* PlayerCarsData::GetVSCarForPush() const {
 
 std::int32_t PlayerCarsData::GetPosterHighlightCar() const {
     return posterData.highlightPosters.empty() ? -1 : posterData.highlightPosters.begin()->first;
+}
+
+void to_json(engine::Json& json, const PlayerCarsData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PlayerCarsData& record) {
+    RecordIo::Read(json, record);
 }

@@ -7,8 +7,8 @@
 #include "data/records/LuckyTimeData.h"
 #include "data/records/OrderedMap.h"
 #include "data/records/PosterData.h"
-#include "data/records/RecordIo.h"
 #include "data/records/VehicleData.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <vector>
@@ -96,8 +96,8 @@ public:
         visit("currentVsCarId", self.currentVsCarId);
         visit("currentCareerCarId", self.currentCareerCarId);
     }
-    friend void to_json(engine::Json& json, const PlayerCarsData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerCarsData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerCarsData& record);
+    friend void from_json(const engine::Json& json, PlayerCarsData& record);
 
 private:
     // The selected garage environment.

@@ -1,4 +1,5 @@
 #include "data/records/PlayerCollectionsData.h"
+#include "data/records/RecordIo.h"
 
 #include <algorithm>
 
@@ -67,4 +68,12 @@ void PlayerCollectionsData::Reset() {
     highlightCarParts.clear();
     highlightTrophies.clear();
     cups.clear();
+}
+
+void to_json(engine::Json& json, const PlayerCollectionsData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PlayerCollectionsData& record) {
+    RecordIo::Read(json, record);
 }

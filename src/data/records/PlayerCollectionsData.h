@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/OrderedMap.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <vector>
@@ -43,8 +43,8 @@ public:
         visit("collectedCarParts", self.collectedCarParts);
         visit("highlightCarParts", self.highlightCarParts);
     }
-    friend void to_json(engine::Json& json, const PlayerCollectionsData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerCollectionsData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerCollectionsData& record);
+    friend void from_json(const engine::Json& json, PlayerCollectionsData& record);
 
 private:
     static void Collect(Counts& map, Highlights& highlights, std::int32_t id, std::int32_t max, bool highlight);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/ClaimedDailyReward.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,6 +17,6 @@ struct PlayerDailyRewardsData {
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("claimedDailyRewards", self.claimedDailyRewards);
     }
-    friend void to_json(engine::Json& json, const PlayerDailyRewardsData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerDailyRewardsData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerDailyRewardsData& record);
+    friend void from_json(const engine::Json& json, PlayerDailyRewardsData& record);
 };

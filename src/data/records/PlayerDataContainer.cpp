@@ -1,6 +1,9 @@
 #include "data/records/PlayerDataContainer.h"
 
+#include "data/records/RecordIo.h"
 #include "foundation/time/UTCTime.h"
+
+#include <stdexcept>
 
 void PlayerDataContainer::Init() {
     Inventory.Init();
@@ -27,4 +30,15 @@ void PlayerDataContainer::Reset() {
     Metric = PlayerMetricData();
     Collection = PlayerCollectionsData();
     Profile.lastModified = UTCTime::Time();
+}
+
+void to_json(engine::Json& json, const PlayerDataContainer& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PlayerDataContainer& record) {
+    if (!json.is_object()) {
+        throw std::invalid_argument("the stored player data is not an object");
+    }
+    RecordIo::Read(json, record);
 }

@@ -14,9 +14,7 @@
 #include "data/records/PlayerProfileData.h"
 #include "data/records/PlayerRewardsData.h"
 #include "data/records/PlayerSettingsData.h"
-#include "data/records/RecordIo.h"
-
-#include <stdexcept>
+#include "engine/core/JsonFwd.h"
 
 // All of the player's saved state: one record per area of the game, written and read whole.
 class PlayerDataContainer {
@@ -63,12 +61,7 @@ public:
         visit("Messages", self.Messages);
         visit("Log", self.Log);
     }
-    friend void to_json(engine::Json& json, const PlayerDataContainer& record) { RecordIo::Write(json, record); }
+    friend void to_json(engine::Json& json, const PlayerDataContainer& record);
     // A stored container that is not an object is a damaged file, not an empty one.
-    friend void from_json(const engine::Json& json, PlayerDataContainer& record) {
-        if (!json.is_object()) {
-            throw std::invalid_argument("the stored player data is not an object");
-        }
-        RecordIo::Read(json, record);
-    }
+    friend void from_json(const engine::Json& json, PlayerDataContainer& record);
 };

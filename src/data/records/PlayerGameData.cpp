@@ -2,6 +2,9 @@
 
 #include "data/PlayerDB.h"
 #include "data/records/LuckyTimeSettings.h"
+#include "data/records/PlayerCarsData.h"
+#include "data/records/PlayerInventoryData.h"
+#include "data/records/RecordIo.h"
 #include "data/services/CarCatalogueServices.h"
 #include "data/services/LocalizationServices.h"
 #include "data/services/OnlineServices.h"
@@ -344,4 +347,12 @@ void PlayerGameData::CompletePendingTryCarOrder(const std::string& orderId, bool
         }
     }
     RemovePendingTryCarOrder(orderId);
+}
+
+void to_json(engine::Json& json, const PlayerGameData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PlayerGameData& record) {
+    RecordIo::Read(json, record);
 }

@@ -13,8 +13,9 @@
 #include "data/records/JackpotReward.h"
 #include "data/records/OrderedMap.h"
 #include "data/records/PendingTryCar.h"
-#include "data/records/RecordIo.h"
+#include "data/records/ScoreType.h"
 #include "data/records/VSGameData.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <deque>
@@ -159,8 +160,8 @@ public:
         visit("vsRaces", self.vsRaces);
         visit("completedVSGames", self.completedVSGames);
     }
-    friend void to_json(engine::Json& json, const PlayerGameData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerGameData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerGameData& record);
+    friend void from_json(const engine::Json& json, PlayerGameData& record);
 
 private:
     bool HasSeasonRecords(int seasonInd) const;

@@ -2,6 +2,10 @@
 
 #include "data/PlayerDB.h"
 #include "data/records/PlayerLogData.h"
+#include "data/records/PlayerMetricData.h"
+#include "data/records/PlayerProfileData.h"
+#include "data/records/RecordIo.h"
+#include "data/records/VehicleData.h"
 #include "data/settings/DefaultSettings.h"
 #include "engine/core/Log.h"
 #include "engine/math/MathFunctions.h"
@@ -541,4 +545,12 @@ void PlayerInventoryData::RemoveFuelUpgrade(std::int32_t productAmount) {
         nextFuelTime = 0;
     }
     RaiseFuelChanged();
+}
+
+void to_json(engine::Json& json, const PlayerInventoryData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PlayerInventoryData& record) {
+    RecordIo::Read(json, record);
 }

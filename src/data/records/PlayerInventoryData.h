@@ -7,11 +7,11 @@
 #include "data/records/IPurchasable.h"
 #include "data/records/OrderedMap.h"
 #include "data/records/PurchasingData.h"
-#include "data/records/RecordIo.h"
 #include "data/records/Sku.h"
 #include "data/records/SkuType.h"
 #include "data/records/SubData.h"
 #include "data/records/TimedOffer.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
@@ -287,8 +287,8 @@ public:
         visit("subscriptionNum", self.subscriptionNum);
         visit("currentSubscription", self.currentSubscription);
     }
-    friend void to_json(engine::Json& json, const PlayerInventoryData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerInventoryData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerInventoryData& record);
+    friend void from_json(const engine::Json& json, PlayerInventoryData& record);
 
 private:
     // The balance, loan and repaid total of cash, gold or credits; all null for other kinds.

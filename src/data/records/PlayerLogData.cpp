@@ -1,5 +1,6 @@
 #include "data/records/PlayerLogData.h"
 
+#include "data/records/RecordIo.h"
 #include "foundation/time/UTCTime.h"
 
 void PlayerLogData::AddLog(const std::string& location, const std::string& msg) {
@@ -12,4 +13,12 @@ void PlayerLogData::AddLog(const std::string& location, const std::string& msg) 
     } else {
         logs.push_back(std::move(entry));
     }
+}
+
+void to_json(engine::Json& json, const PlayerLogData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PlayerLogData& record) {
+    RecordIo::Read(json, record);
 }

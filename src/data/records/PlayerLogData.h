@@ -2,7 +2,7 @@
 
 #include "data/records/LogData.h"
 #include "data/records/PurchasingData.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <string>
@@ -31,6 +31,6 @@ struct PlayerLogData {
         visit("adLogs", self.adLogs);
         visit("logs", self.logs);
     }
-    friend void to_json(engine::Json& json, const PlayerLogData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerLogData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerLogData& record);
+    friend void from_json(const engine::Json& json, PlayerLogData& record);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +27,6 @@ struct PlayerMessageData {
         visit("deleted", self.deleted);
         visit("ignoreRead", self.ignoreRead);
     }
-    friend void to_json(engine::Json& json, const PlayerMessageData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerMessageData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerMessageData& record);
+    friend void from_json(const engine::Json& json, PlayerMessageData& record);
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/PlayerMessageData.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,6 +26,6 @@ struct PlayerMessages {
         visit("lastProfileMsgSent", self.lastProfileMsgSent);
         visit("messages", self.messages);
     }
-    friend void to_json(engine::Json& json, const PlayerMessages& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerMessages& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerMessages& record);
+    friend void from_json(const engine::Json& json, PlayerMessages& record);
 };

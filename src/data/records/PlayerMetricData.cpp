@@ -1,5 +1,6 @@
 #include "data/records/PlayerMetricData.h"
 
+#include "data/records/RecordIo.h"
 #include "foundation/time/UTCTime.h"
 
 #include <algorithm>
@@ -85,4 +86,28 @@ void PlayerMetricData::SessionStart() {
 
 void PlayerMetricData::SaveLastPurchaseDate() {
     lastPurchaseDate = UTCTime::Time();
+}
+
+void to_json(engine::Json& json, const PlayerMetricData::ScoreRecord& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PlayerMetricData::ScoreRecord& record) {
+    RecordIo::Read(json, record);
+}
+
+void to_json(engine::Json& json, const PlayerMetricData::CountTimeMetric& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PlayerMetricData::CountTimeMetric& record) {
+    RecordIo::Read(json, record);
+}
+
+void to_json(engine::Json& json, const PlayerMetricData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PlayerMetricData& record) {
+    RecordIo::Read(json, record);
 }

@@ -2,7 +2,7 @@
 
 #include "data/records/AdPlacement.h"
 #include "data/records/OrderedMap.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <array>
 #include <cstdint>
@@ -27,8 +27,8 @@ public:
             visit("carGroup", self.carGroup);
             visit("scores", self.scores);
         }
-        friend void to_json(engine::Json& json, const ScoreRecord& record) { RecordIo::Write(json, record); }
-        friend void from_json(const engine::Json& json, ScoreRecord& record) { RecordIo::Read(json, record); }
+        friend void to_json(engine::Json& json, const ScoreRecord& record);
+        friend void from_json(const engine::Json& json, ScoreRecord& record);
     };
 
     // Views counted and the time of the last one.
@@ -44,8 +44,8 @@ public:
             visit("count", self.count);
             visit("time", self.time);
         }
-        friend void to_json(engine::Json& json, const CountTimeMetric& record) { RecordIo::Write(json, record); }
-        friend void from_json(const engine::Json& json, CountTimeMetric& record) { RecordIo::Read(json, record); }
+        friend void to_json(engine::Json& json, const CountTimeMetric& record);
+        friend void from_json(const engine::Json& json, CountTimeMetric& record);
     };
 
     // Track-variant id -> one record per car group.
@@ -117,8 +117,8 @@ public:
         visit("driftScores", self.driftScores);
         visit("adViews", self.adViews);
     }
-    friend void to_json(engine::Json& json, const PlayerMetricData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerMetricData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerMetricData& record);
+    friend void from_json(const engine::Json& json, PlayerMetricData& record);
 
 private:
     static void SaveScore(ScoreTable& table, std::int32_t chapterVariantId, std::uint8_t carGroup,

@@ -1,5 +1,6 @@
 #include "data/records/PlayerMiscData.h"
 
+#include "data/records/RecordIo.h"
 #include "foundation/time/UTCTime.h"
 
 bool PlayerMiscData::ShouldAskRateUs() const {
@@ -43,4 +44,12 @@ void PlayerMiscData::Reset() {
     tutorialProgress = TutorialProgress::Cinematic;
     tutorialLivery = false;
     tutorialPathToGlory = false;
+}
+
+void to_json(engine::Json& json, const PlayerMiscData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PlayerMiscData& record) {
+    RecordIo::Read(json, record);
 }

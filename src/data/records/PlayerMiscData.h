@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/OrderedMap.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <string>
@@ -127,6 +127,6 @@ public:
         visit("tutorialProgress", self.tutorialProgress);
         visit("requiredActions", self.requiredActions);
     }
-    friend void to_json(engine::Json& json, const PlayerMiscData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerMiscData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerMiscData& record);
+    friend void from_json(const engine::Json& json, PlayerMiscData& record);
 };

@@ -1,7 +1,9 @@
 #include "data/records/PlayerProfileData.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerInventoryData.h"
 #include "data/records/PlayerLogData.h"
+#include "data/records/RecordIo.h"
 #include "data/services/DeviceServices.h"
 #include "data/services/ProfileCatalogueServices.h"
 #include "data/settings/DefaultSettings.h"
@@ -212,4 +214,12 @@ void PlayerProfileData::AddDevices(const std::vector<std::string>& ids) {
             devices.push_back(id);
         }
     }
+}
+
+void to_json(engine::Json& json, const PlayerProfileData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PlayerProfileData& record) {
+    RecordIo::Read(json, record);
 }

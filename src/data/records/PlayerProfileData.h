@@ -2,7 +2,7 @@
 
 #include "data/records/IAvatar.h"
 #include "data/records/ICountry.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -159,8 +159,8 @@ public:
         visit("versionHistory", self.versionHistory);
         visit("ipLog", self.ipLog);
     }
-    friend void to_json(engine::Json& json, const PlayerProfileData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerProfileData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerProfileData& record);
+    friend void from_json(const engine::Json& json, PlayerProfileData& record);
 
 private:
     void EnsureAvatars();

@@ -1,6 +1,7 @@
 #include "data/records/PlayerRewardsData.h"
 
 #include "data/dailyrewards/DailyReward.h"
+#include "data/records/RecordIo.h"
 #include "foundation/time/UTCTime.h"
 
 bool PlayerRewardsData::IsDailyRewardTimeExpired() const {
@@ -45,4 +46,12 @@ const ClaimedDailyReward* PlayerRewardsData::GetClaimedDailyReward(int day) cons
         return nullptr;
     }
     return &claimedDailyRewards[static_cast<std::size_t>(day)];
+}
+
+void to_json(engine::Json& json, const PlayerRewardsData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PlayerRewardsData& record) {
+    RecordIo::Read(json, record);
 }

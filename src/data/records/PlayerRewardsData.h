@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/records/ClaimedDailyReward.h"
-#include "data/records/RecordIo.h"
 #include "data/records/Rewards.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <vector>
@@ -41,6 +41,6 @@ struct PlayerRewardsData {
         visit("rewardSequence", self.rewardSequence);
         visit("claimedDailyRewards", self.claimedDailyRewards);
     }
-    friend void to_json(engine::Json& json, const PlayerRewardsData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerRewardsData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerRewardsData& record);
+    friend void from_json(const engine::Json& json, PlayerRewardsData& record);
 };

@@ -1,6 +1,7 @@
 #include "data/records/PlayerSettingsData.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/RecordIo.h"
 #include "data/services/DeviceServices.h"
 #include "data/settings/DefaultSettings.h"
 #include "engine/storage/Preferences.h"
@@ -149,4 +150,12 @@ void PlayerSettingsData::SetRepairNotificationPermissionRequested() {
 void PlayerSettingsData::OnRepairNotificationPermission(bool allowed) {
     SetRepairNotificationPermissionRequested();
     notRepair = allowed;
+}
+
+void to_json(engine::Json& json, const PlayerSettingsData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PlayerSettingsData& record) {
+    RecordIo::Read(json, record);
 }

@@ -1,4 +1,5 @@
 #include "data/records/PosterData.h"
+#include "data/records/RecordIo.h"
 
 #include <algorithm>
 
@@ -58,4 +59,12 @@ void PosterData::GetCarPosterHighlightList(std::int32_t carId, std::vector<std::
 
 int PosterData::GetHighlightedPostersNum() const {
     return TotalLength(highlightPosters);
+}
+
+void to_json(engine::Json& json, const PosterData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, PosterData& record) {
+    RecordIo::Read(json, record);
 }

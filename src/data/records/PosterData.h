@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/OrderedMap.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,6 +32,6 @@ struct PosterData {
         visit("highlightPosters", self.highlightPosters);
         visit("collected", self.collected);
     }
-    friend void to_json(engine::Json& json, const PosterData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PosterData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PosterData& record);
+    friend void from_json(const engine::Json& json, PosterData& record);
 };

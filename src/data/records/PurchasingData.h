@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
 #include "data/services/StoreServices.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <string>
@@ -33,6 +33,6 @@ struct PurchasingData {
         visit("date", self.date);
         visit("sid_enc", self.sid_enc);
     }
-    friend void to_json(engine::Json& json, const PurchasingData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PurchasingData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PurchasingData& record);
+    friend void from_json(const engine::Json& json, PurchasingData& record);
 };

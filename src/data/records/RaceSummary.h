@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/Currency.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 
@@ -18,6 +18,6 @@ struct RaceSummary {
         visit("rankRace", self.rankRace);
         visit("credit", self.credit);
     }
-    friend void to_json(engine::Json& json, const RaceSummary& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, RaceSummary& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const RaceSummary& record);
+    friend void from_json(const engine::Json& json, RaceSummary& record);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/records/OrderedMapJson.h"
 #include "engine/core/Json.h"
 #include "engine/core/JsonRead.h"
 #include "engine/math/Color.h"

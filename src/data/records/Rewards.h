@@ -1,6 +1,7 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
+// The packs are kept in their stored form, so this record holds JSON values themselves.
+#include "engine/core/Json.h"
 
 #include <deque>
 
@@ -15,8 +16,8 @@ struct Rewards {
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
         visit("rewardPacks", self.rewardPacks);
     }
-    friend void to_json(engine::Json& json, const Rewards& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, Rewards& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const Rewards& record);
+    friend void from_json(const engine::Json& json, Rewards& record);
 };
 
 } // namespace Module::Core

@@ -1,5 +1,6 @@
 #include "data/records/SubData.h"
 
+#include "data/records/RecordIo.h"
 #include "data/services/StoreServices.h"
 #include "foundation/time/UTCTime.h"
 
@@ -11,4 +12,12 @@ bool SubData::WasPremium() const {
 
 const IPremiumPlan* SubData::GetPlan() const {
     return StoreServices::Current().GetSubscription(id);
+}
+
+void to_json(engine::Json& json, const SubData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, SubData& record) {
+    RecordIo::Read(json, record);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/IPremiumPlan.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +26,6 @@ struct SubData {
         visit("expiryTime", self.expiryTime);
         visit("startTime", self.startTime);
     }
-    friend void to_json(engine::Json& json, const SubData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, SubData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const SubData& record);
+    friend void from_json(const engine::Json& json, SubData& record);
 };

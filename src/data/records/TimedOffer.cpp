@@ -2,6 +2,7 @@
 
 #include "data/records/CarBundleProduct.h"
 #include "data/records/CarProduct.h"
+#include "data/records/RecordIo.h"
 #include "data/services/StoreServices.h"
 #include "foundation/time/UTCTime.h"
 
@@ -59,4 +60,12 @@ Sku* TimedOffer::GetSku() const {
 
 Sku* TimedOffer::GetSku(SkuType kind) const {
     return StoreServices::Current().GetSku(id, kind);
+}
+
+void to_json(engine::Json& json, const TimedOffer& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, TimedOffer& record) {
+    RecordIo::Read(json, record);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
 #include "data/records/SkuType.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 #include <string>
@@ -44,6 +44,6 @@ struct TimedOffer {
         visit("expires", self.expires);
         visit("highlight", self.highlight);
     }
-    friend void to_json(engine::Json& json, const TimedOffer& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, TimedOffer& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const TimedOffer& record);
+    friend void from_json(const engine::Json& json, TimedOffer& record);
 };

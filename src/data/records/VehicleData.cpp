@@ -1,5 +1,6 @@
 #include "data/records/VehicleData.h"
 
+#include "data/records/RecordIo.h"
 #include "data/services/CarCatalogueServices.h"
 #include "foundation/time/UTCTime.h"
 
@@ -88,4 +89,12 @@ bool VehicleData::IsInRepairMode() const {
         repairing = repairing || part.repairEndTime > now;
     }
     return repairing;
+}
+
+void to_json(engine::Json& json, const VehicleData& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, VehicleData& record) {
+    RecordIo::Read(json, record);
 }

@@ -3,7 +3,7 @@
 #include "data/records/BodyPartData.h"
 #include "data/records/CarRepairState.h"
 #include "data/records/Currency.h"
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/math/Color.h"
 
 #include <cstdint>
@@ -128,6 +128,6 @@ struct VehicleData {
         visit("isNew", self.isNew);
         visit("spent", self.spent);
     }
-    friend void to_json(engine::Json& json, const VehicleData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, VehicleData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const VehicleData& record);
+    friend void from_json(const engine::Json& json, VehicleData& record);
 };

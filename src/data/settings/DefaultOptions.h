@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 
@@ -42,6 +42,6 @@ struct DefaultOptions {
         visit("textureFiltering", self.textureFiltering);
         visit("targetFps", self.targetFps);
     }
-    friend void to_json(engine::Json& json, const DefaultOptions& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, DefaultOptions& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const DefaultOptions& record);
+    friend void from_json(const engine::Json& json, DefaultOptions& record);
 };

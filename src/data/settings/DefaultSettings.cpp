@@ -1,8 +1,11 @@
 #include "data/settings/DefaultSettings.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerInventoryData.h"
+#include "data/records/RecordIo.h"
 #include "data/services/ProfileCatalogueServices.h"
 #include "engine/core/Json.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/math/MathFunctions.h"
 #include "foundation/utils/ThreadSafeRandom.h"

@@ -1,6 +1,7 @@
 #include "data/settings/PlayerInputSettings.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerSettingsData.h"
 
 SteeringControl PlayerInputSettings::GetSteeringControl() {
     return PlayerDB::Settings().steeringControl;

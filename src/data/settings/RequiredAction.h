@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
+#include "engine/core/JsonFwd.h"
 
 #include <cstdint>
 
@@ -29,6 +29,6 @@ struct RequiredAction {
         visit("requireTimes", self.requireTimes);
         visit("showTimes", self.showTimes);
     }
-    friend void to_json(engine::Json& json, const RequiredAction& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, RequiredAction& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const RequiredAction& record);
+    friend void from_json(const engine::Json& json, RequiredAction& record);
 };

@@ -3,7 +3,7 @@
 #include "cars/catalogue/CarSpeedProfileType.h"
 #include "cars/race/Atmosphere.h"
 #include "data/records/CarGroup.h"
-#include "data/records/CareerRaceData.h"
+#include "data/records/ScoreType.h"
 #include "race/flow/ChapterGroup.h"
 
 #include <string>

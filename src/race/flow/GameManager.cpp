@@ -3,6 +3,8 @@
 #include "cars/controller/CarController.h"
 #include "cars/services/GameManagerServices.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerSettingsData.h"
+#include "data/records/VehicleData.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"

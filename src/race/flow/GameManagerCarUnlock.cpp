@@ -1,5 +1,6 @@
 #include "cars/catalogue/Car.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerCarsData.h"
 #include "engine/core/Log.h"
 #include "race/flow/GameManager.h"
 #include "race/services/RaceModeServices.h"

@@ -1,4 +1,5 @@
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMiscData.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "race/flow/GameManager.h"

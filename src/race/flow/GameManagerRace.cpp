@@ -1,6 +1,8 @@
 #include "cars/controller/CarController.h"
 #include "cars/presentation/CarPresentationServices.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMetricData.h"
+#include "data/records/PlayerSettingsData.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SleepTimeout.h"
 #include "engine/time/Time.h"

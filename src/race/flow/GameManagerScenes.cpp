@@ -1,4 +1,6 @@
 #include "data/PlayerDB.h"
+#include "data/records/PlayerInventoryData.h"
+#include "data/services/StoreServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"

@@ -2,6 +2,7 @@
 
 #include "cars/controller/CarController.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMiscData.h"
 #include "engine/core/StaticState.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/types/GameType.h"

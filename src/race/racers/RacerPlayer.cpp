@@ -10,6 +10,8 @@
 #include "cars/presentation/CarVisualsSeam.h"
 #include "cars/services/GameModeServices.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMetricData.h"
+#include "data/records/PlayerProfileData.h"
 #include "data/user/RankDB.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathFunctions.h"

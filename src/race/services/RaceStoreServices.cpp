@@ -1,6 +1,9 @@
 #include "race/services/RaceStoreServices.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerInventoryData.h"
+#include "data/records/Sku.h"
+#include "data/records/TimedOffer.h"
 
 namespace Module::Core {
 

@@ -1,6 +1,7 @@
 #include "race/track/TrackSettings.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerSettingsData.h"
 #include "engine/core/Json.h"
 #include "engine/core/JsonEnum.h"
 #include "engine/core/Log.h"

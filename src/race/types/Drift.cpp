@@ -4,6 +4,8 @@
 #include "cars/controller/CarController.h"
 #include "cars/modules/DriftModule.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMetricData.h"
+#include "data/records/PlayerMiscData.h"
 #include "engine/core/Json.h"
 #include "engine/core/JsonEnum.h"
 #include "engine/core/Log.h"

@@ -3,6 +3,8 @@
 #include "cars/controller/Driver.h"
 #include "cars/race/SpawnPlace.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMiscData.h"
+#include "data/records/VehicleData.h"
 #include "engine/core/Json.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/utils/TimeUtil.h"

@@ -2,6 +2,8 @@
 
 #include "cars/race/SpawnPlace.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMiscData.h"
+#include "data/records/PlayerSettingsData.h"
 #include "data/settings/DefaultSettings.h"
 #include "engine/core/Json.h"
 #include "engine/core/JsonEnum.h"

@@ -5,7 +5,7 @@
 #include "cars/race/Difficulty.h"
 #include "cars/race/GamePhase.h"
 #include "cars/race/ManualRevStatus.h"
-#include "data/records/CareerRaceData.h"
+#include "data/records/ScoreType.h"
 #include "engine/core/Object.h"
 #include "engine/resources/Asset.h"
 #include "foundation/Callback.h"

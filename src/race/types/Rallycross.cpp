@@ -2,6 +2,8 @@
 
 #include "cars/race/SpawnPlace.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMiscData.h"
+#include "data/records/VehicleData.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/utils/TimeUtil.h"
 #include "race/flow/GameManager.h"

@@ -2,6 +2,7 @@
 
 #include "cars/controller/RaceState.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMiscData.h"
 #include "data/settings/DefaultSettings.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/utils/TimeUtil.h"

@@ -2,6 +2,7 @@
 
 #include "cars/catalogue/Car.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMetricData.h"
 #include "race/flow/RaceModeSeam.h"
 #include "race/racers/RacerPlayer.h"
 

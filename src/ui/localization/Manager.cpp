@@ -1,6 +1,7 @@
 #include "ui/localization/Manager.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerSettingsData.h"
 #include "data/services/LocalizationServices.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"

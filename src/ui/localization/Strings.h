@@ -2,9 +2,9 @@
 
 #include "cars/race/Atmosphere.h"
 #include "data/records/CarGroup.h"
-#include "data/records/CareerRaceData.h"
 #include "data/records/Currency.h"
 #include "data/records/EventSlotType.h"
+#include "data/records/ScoreType.h"
 #include "ui/localization/CompositeFormat.h"
 #include "ui/services/ModeServices.h"
 #include "ui/services/OnlineServices.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/records/CareerRaceData.h"
+#include "data/records/ScoreType.h"
 
 #include <string>
 

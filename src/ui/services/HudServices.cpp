@@ -1,6 +1,7 @@
 #include "ui/services/HudServices.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMiscData.h"
 #include "engine/core/StaticState.h"
 
 #include <cstdint>

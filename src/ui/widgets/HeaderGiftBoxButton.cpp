@@ -1,6 +1,9 @@
 #include "ui/widgets/HeaderGiftBoxButton.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerGameData.h"
+#include "data/records/PlayerMiscData.h"
+#include "data/services/StoreServices.h"
 #include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

@@ -1,6 +1,7 @@
 #include "ui/widgets/UIHeader.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerInventoryData.h"
 #include "engine/core/Json.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"

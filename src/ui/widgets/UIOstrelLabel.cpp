@@ -1,5 +1,6 @@
 #include "ui/widgets/UIOstrelLabel.h"
 
+#include "engine/core/Json.h"
 #include "engine/ui/UIFont.h"
 #include "ui/localization/StringUtil.h"
 #include "ui/localization/Strings.h"

@@ -1,6 +1,7 @@
 #include "ui/widgets/UIRank.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerProfileData.h"
 #include "data/user/RankDB.h"
 #include "engine/core/Json.h"
 #include "ui/localization/Utils.h"

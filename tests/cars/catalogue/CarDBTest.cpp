@@ -1,5 +1,6 @@
 #include "CatalogueTest.h"
 #include "cars/catalogue/GarageEnvironmentData.h"
+#include "data/records/PlayerCarsData.h"
 #include "data/settings/DefaultSettings.h"
 #include "engine/core/Json.h"
 #include "engine/resources/Resources.h"

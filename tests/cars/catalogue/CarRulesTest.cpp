@@ -1,5 +1,9 @@
 #include "CatalogueTest.h"
 #include "cars/catalogue/BodyPart.h"
+#include "data/records/CareerEventData.h"
+#include "data/records/PlayerCarsData.h"
+#include "data/records/PlayerGameData.h"
+#include "data/records/PlayerInventoryData.h"
 #include "engine/core/Json.h"
 
 #include <cmath>

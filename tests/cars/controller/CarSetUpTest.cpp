@@ -18,6 +18,7 @@
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerCarsData.h"
 #include "engine/math/MathAssertions.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/time/Time.h"

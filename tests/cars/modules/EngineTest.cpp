@@ -5,6 +5,8 @@
 #include "cars/wheels/Wheel.h"
 #include "cars/wheels/Wheels.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerSettingsData.h"
+#include "data/records/VehicleData.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/physics/RigidBody.h"

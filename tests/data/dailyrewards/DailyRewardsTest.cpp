@@ -1,6 +1,8 @@
 #include "data/PlayerDataTest.h"
 #include "data/dailyrewards/DB.h"
+#include "data/records/PlayerInventoryData.h"
 #include "data/records/PlayerRewardsData.h"
+#include "data/records/VehicleData.h"
 #include "data/services/AvatarServices.h"
 #include "data/services/CarCatalogueServices.h"
 #include "data/services/ProfileCatalogueServices.h"

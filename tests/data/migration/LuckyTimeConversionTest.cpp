@@ -4,6 +4,8 @@
 #include "MigrationFakes.h"
 #include "data/migration/LegacyLeaderboards.h"
 #include "data/migration/VersionSteps.h"
+#include "data/records/LuckyTimeData.h"
+#include "data/records/PlayerDataContainer.h"
 #include "data/settings/SaveFileDefaults.h"
 #include "engine/math/Random.h"
 #include "support/ScopedService.h"

@@ -6,8 +6,15 @@
 #include "data/migration/CupTrophies.h"
 #include "data/migration/LegacyLeaderboards.h"
 #include "data/migration/VersionSteps.h"
+#include "data/records/PlayerCarsData.h"
+#include "data/records/PlayerDataContainer.h"
+#include "data/records/PlayerGameData.h"
+#include "data/records/PlayerInventoryData.h"
+#include "data/records/PlayerProfileData.h"
+#include "data/records/PlayerSettingsData.h"
 #include "data/services/DeviceServices.h"
 #include "engine/core/Json.h"
+#include "foundation/input/SteeringControl.h"
 #include "support/ScopedService.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "../PlayerDataTest.h"
 #include "data/records/PlayerCarsData.h"
+#include "data/records/PlayerInventoryData.h"
 #include "data/records/VehicleData.h"
 #include "engine/core/Json.h"
 #include "support/ScopedService.h"

@@ -6,6 +6,7 @@
 
 #include "../PlayerDataTest.h"
 #include "GameModeFakes.h"
+#include "data/records/PlayerInventoryData.h"
 #include "support/ScopedService.h"
 
 #include <gtest/gtest.h>

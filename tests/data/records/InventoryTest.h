@@ -2,6 +2,7 @@
 
 #include "data/PlayerDataTest.h"
 #include "data/records/IPremiumPlan.h"
+#include "data/records/PlayerInventoryData.h"
 #include "data/services/StoreServices.h"
 #include "support/ScopedService.h"
 

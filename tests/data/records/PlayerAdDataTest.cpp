@@ -1,5 +1,6 @@
 #include "data/records/PlayerAdData.h"
 #include "data/PlayerDataTest.h"
+#include "data/records/PlayerMetricData.h"
 #include "data/services/AdServices.h"
 #include "data/settings/DefaultSettings.h"
 #include "support/ScopedService.h"

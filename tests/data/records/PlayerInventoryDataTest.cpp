@@ -1,5 +1,7 @@
 #include "data/records/IPurchasable.h"
 #include "data/records/InventoryTest.h"
+#include "data/records/PlayerLogData.h"
+#include "data/records/PlayerMetricData.h"
 #include "data/settings/DefaultSettings.h"
 
 #include <gtest/gtest.h>

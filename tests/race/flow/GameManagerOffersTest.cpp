@@ -3,6 +3,9 @@
 #include "cars/catalogue/CarCatalogueService.h"
 #include "data/records/CarBundleProduct.h"
 #include "data/records/CarProduct.h"
+#include "data/records/PlayerInventoryData.h"
+#include "data/records/PlayerMetricData.h"
+#include "data/records/PurchasingData.h"
 #include "data/services/StoreServices.h"
 #include "race/services/RaceStoreServices.h"
 

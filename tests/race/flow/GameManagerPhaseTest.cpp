@@ -1,5 +1,6 @@
 #include "GameManagerFixture.h"
 
+#include "data/records/PlayerMiscData.h"
 #include "ui/overlays/NoActonDialog.h"
 #include "ui/overlays/PopupMenu.h"
 

@@ -2,8 +2,10 @@
 
 #include "cars/controller/CarController.h"
 #include "cars/tracker/WaypointTracker.h"
+#include "data/records/PlayerSettingsData.h"
 #include "engine/core/Prefab.h"
 #include "engine/device/Application.h"
+#include "foundation/input/SteeringControl.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/racers/RacerRival.h"
 #include "race/types/ProgressCar.h"

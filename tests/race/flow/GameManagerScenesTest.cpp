@@ -1,5 +1,6 @@
 #include "GameManagerFixture.h"
 
+#include "data/records/PlayerInventoryData.h"
 #include "engine/core/SceneManager.h"
 #include "ui/localization/Strings.h"
 #include "ui/overlays/LoadingScreen.h"

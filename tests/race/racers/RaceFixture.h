@@ -6,6 +6,7 @@
 #include "cars/catalogue/CarDB.h"
 #include "cars/services/GameModeServices.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerCarsData.h"
 #include "data/services/CarCatalogueServices.h"
 #include "engine/core/StaticState.h"
 #include "engine/math/Random.h"

@@ -6,6 +6,7 @@
 #include "cars/presentation/CarSoundSeam.h"
 #include "cars/presentation/CarVisualsSeam.h"
 #include "cars/race/SpawnPlace.h"
+#include "data/records/PlayerMetricData.h"
 #include "race/racers/RaceFixture.h"
 #include "race/racers/RacerCarService.h"
 #include "race/track/TrackSettings.h"

@@ -1,6 +1,8 @@
 #include "race/track/TrackSettings.h"
 #include "cars/race/TrackView.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerSettingsData.h"
+#include "data/settings/DefaultOptions.h"
 #include "engine/core/Json.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneManager.h"

@@ -2,6 +2,8 @@
 #include "RaceTypeFixture.h"
 #include "cars/catalogue/Car.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMetricData.h"
+#include "data/records/PlayerMiscData.h"
 #include "race/track/ModeSceneObjects.h"
 #include "support/LogCapture.h"
 

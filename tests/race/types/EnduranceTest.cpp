@@ -1,6 +1,8 @@
 #include "race/types/Endurance.h"
 #include "RivalRaceFixture.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMetricData.h"
+#include "data/records/VehicleData.h"
 #include "engine/resources/Resources.h"
 #include "race/types/Rallycross.h"
 #include "race/types/VS.h"

@@ -1,4 +1,5 @@
 #include "race/types/GameType.h"
+#include "data/records/ScoreType.h"
 #include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"

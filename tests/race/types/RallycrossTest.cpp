@@ -1,6 +1,8 @@
 #include "race/types/Rallycross.h"
 #include "RivalRaceFixture.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMetricData.h"
+#include "data/records/VehicleData.h"
 #include "engine/core/SceneObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIPanel.h"

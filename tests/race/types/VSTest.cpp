@@ -1,6 +1,8 @@
 #include "race/types/VS.h"
 #include "RivalRaceFixture.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMetricData.h"
+#include "data/records/VehicleData.h"
 #include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"

@@ -4,6 +4,8 @@
 #include "cars/controller/CarController.h"
 #include "cars/race/GamePhase.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMetricData.h"
+#include "data/records/PlayerSettingsData.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StaticState.h"
 #include "engine/physics/RigidBody.h"

@@ -1,6 +1,7 @@
 #include "tools/GameRace.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMetricData.h"
 #include "foundation/utils/TimeUtil.h"
 #include "race/racers/Racer.h"
 #include "race/racers/RacerPlayer.h"

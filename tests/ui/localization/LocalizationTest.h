@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerSettingsData.h"
 #include "engine/core/Json.h"
 #include "engine/device/Culture.h"
 #include "engine/resources/Content.h"

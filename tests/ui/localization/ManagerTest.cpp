@@ -1,5 +1,6 @@
 #include "ui/localization/Manager.h"
 
+#include "data/records/PlayerSettingsData.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/localization/LanguageData.h"

@@ -1,5 +1,6 @@
 #include "ui/localization/StringUtil.h"
 
+#include "data/records/ScoreType.h"
 #include "foundation/utils/TimeUtil.h"
 #include "ui/localization/LocalizationTest.h"
 #include "ui/localization/Utils.h"

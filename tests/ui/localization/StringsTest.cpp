@@ -1,5 +1,6 @@
 #include "ui/localization/Strings.h"
 
+#include "data/records/ScoreType.h"
 #include "support/LogCapture.h"
 #include "ui/localization/LocalizationTest.h"
 

@@ -2,6 +2,9 @@
 
 #include "data/PlayerDB.h"
 #include "data/dailyrewards/DB.h"
+#include "data/records/PlayerCarsData.h"
+#include "data/records/PlayerMessages.h"
+#include "data/services/StoreServices.h"
 #include "engine/core/SceneObject.h"
 #include "foundation/utils/HierarchyUtil.h"
 #include "support/LogCapture.h"

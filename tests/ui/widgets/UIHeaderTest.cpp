@@ -1,6 +1,7 @@
 #include "../menus/MenuFixture.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerInventoryData.h"
 #include "data/settings/DefaultSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UIPanel.h"

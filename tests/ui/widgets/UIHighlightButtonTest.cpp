@@ -1,6 +1,7 @@
 #include "ButtonFixture.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMiscData.h"
 #include "data/settings/DefaultSettings.h"
 #include "engine/core/Json.h"
 #include "engine/time/Time.h"

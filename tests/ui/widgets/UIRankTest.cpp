@@ -1,6 +1,7 @@
 #include "ui/widgets/UIRank.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerProfileData.h"
 #include "engine/core/SceneObject.h"
 #include "support/EngineTest.h"
 #include "ui/widgets/UIOstrelLabel.h"
