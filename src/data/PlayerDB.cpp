@@ -1,5 +1,7 @@
 #include "data/PlayerDB.h"
 
+#include "data/records/PlayerDataContainer.h"
+
 #include "data/services/CarCatalogueServices.h"
 #include "data/services/DeviceServices.h"
 #include "data/services/OnlineServices.h"
@@ -11,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/SaveFileStore.h"
 #include "engine/tasks/Awaiters.h"
 #include "engine/time/Time.h"
 #include "foundation/playerloop/PlayerLooper.h"
@@ -28,7 +31,83 @@ std::string IncomingFileName() {
     return std::string(PlayerDB::DATA_FILE) + ".download";
 }
 
+struct RunningWrite {
+    engine::PendingSave save;
+    std::string location;
+    // The last write's second before this one; the throttle gets it back when this write fails.
+    std::int64_t previousFileSave = 0;
+};
+
+struct SchemeWrite {
+    engine::PendingSave save;
+    const char* what = "";
+};
+
+// The save file of that name, read with the main file's settings.
+engine::SaveFileValue<PlayerDataContainer> ReadContainer(const std::string& fileName) {
+    engine::SaveFileStore file({fileName, PlayerDB::SETTINGS().encrypt, PlayerDB::SETTINGS().password});
+    return file.Load<PlayerDataContainer>(PlayerDB::DATA_KEY);
+}
+
 } // namespace
+
+struct PlayerDB::Files {
+    engine::SaveFileStore store{SETTINGS()};
+    engine::SaveFileStore schemeStore{SCHEME_SETTINGS()};
+    std::optional<RunningWrite> writing;
+    // The last layout write, until its outcome is logged.
+    std::optional<SchemeWrite> schemeWriting;
+};
+
+PlayerDB::PlayerDB() : _data(std::make_unique<PlayerDataContainer>()), files(std::make_unique<Files>()) {}
+
+PlayerDB::~PlayerDB() = default;
+
+PlayerProfileData& PlayerDB::User() {
+    return Instance()._data->Profile;
+}
+PlayerInventoryData& PlayerDB::Inventory() {
+    return Instance()._data->Inventory;
+}
+PlayerCarsData& PlayerDB::Cars() {
+    return Instance()._data->Cars;
+}
+PlayerSettingsData& PlayerDB::Settings() {
+    return Instance()._data->Settings;
+}
+PlayerMiscData& PlayerDB::Misc() {
+    return Instance()._data->Misc;
+}
+PlayerMetricData& PlayerDB::Metric() {
+    return Instance()._data->Metric;
+}
+PlayerCollectionsData& PlayerDB::Collection() {
+    return Instance()._data->Collection;
+}
+PlayerAdData& PlayerDB::Ad() {
+    return Instance()._data->Ads;
+}
+PlayerGameData& PlayerDB::Games() {
+    return Instance()._data->Games;
+}
+PlayerRewardsData& PlayerDB::Rewards() {
+    return Instance()._data->Rewards;
+}
+PlayerDailyRewardsData& PlayerDB::Obselete_DailyRewards() {
+    return Instance()._data->Obselete_DailyRewards;
+}
+PlayerBugReports& PlayerDB::Bugs() {
+    return Instance()._data->Bugs;
+}
+PlayerMessages& PlayerDB::Messages() {
+    return Instance()._data->Messages;
+}
+PlayerLogData& PlayerDB::Log() {
+    return Instance()._data->Log;
+}
+PlayerDataContainer& PlayerDB::Data() {
+    return *Instance()._data;
+}
 
 const engine::SaveFileSettings& PlayerDB::SETTINGS() {
     static const engine::SaveFileSettings settings{DATA_FILE, true, SaveFileDefaults::Instance().encryptionPassword};
@@ -75,33 +154,28 @@ bool PlayerDB::Throttled(std::int64_t now) {
     return lastFileSave >= 1 && elapsed >= 0 && elapsed < SaveInterval;
 }
 
-engine::SaveFileValue<PlayerDataContainer> PlayerDB::ReadContainer(const std::string& fileName) {
-    engine::SaveFileStore file({fileName, SETTINGS().encrypt, SETTINGS().password});
-    return file.Load<PlayerDataContainer>(DATA_KEY);
-}
-
 void PlayerDB::Load(const std::string& location) {
     Instance().LoadData(location);
 }
 
 void PlayerDB::LoadData(const std::string& location) {
-    _data = PlayerDataContainer();
+    *_data = PlayerDataContainer();
     _dataLoaded = false;
     savePending = false;
     heldBack = false;
-    engine::SaveFileValue<PlayerDataContainer> loaded = store.Load<PlayerDataContainer>(DATA_KEY);
+    engine::SaveFileValue<PlayerDataContainer> loaded = files->store.Load<PlayerDataContainer>(DATA_KEY);
     if (loaded.value) {
-        _data = std::move(*loaded.value);
+        *_data = std::move(*loaded.value);
         _dataLoaded = true;
         return;
     }
     // Only this database writes the file, always with the container in it: a file without one is damaged.
-    if (loaded.status == engine::SaveFileStatus::NotFound && store.FileExists()) {
+    if (loaded.status == engine::SaveFileStatus::NotFound && files->store.FileExists()) {
         loaded.status = engine::SaveFileStatus::Corrupt;
         loaded.message = std::string(DATA_FILE) + " is damaged: it holds no player data";
     }
     if (loaded.status == engine::SaveFileStatus::NotFound) {
-        _data.Init();
+        _data->Init();
         _dataLoaded = true;
         return;
     }
@@ -111,14 +185,14 @@ void PlayerDB::LoadData(const std::string& location) {
 }
 
 bool PlayerDB::RecoverFromBackup(const std::string& location) {
-    engine::SaveFileValue<PlayerDataContainer> backup = ReadContainer(store.BackupPath().filename().string());
+    engine::SaveFileValue<PlayerDataContainer> backup = ReadContainer(files->store.BackupPath().filename().string());
     if (!backup.value) {
         return false;
     }
     if (!KeepAsideUnloadedFile()) {
         return false;
     }
-    _data = std::move(*backup.value);
+    *_data = std::move(*backup.value);
     _dataLoaded = true;
     engine::Log::Warning("The player data was taken from its backup ({})", location);
     // Rewritten from the backup; should that fail, the data waits in memory for the next save.
@@ -127,10 +201,10 @@ bool PlayerDB::RecoverFromBackup(const std::string& location) {
 }
 
 bool PlayerDB::KeepAsideUnloadedFile() {
-    if (_dataLoaded || !store.FileExists()) {
+    if (_dataLoaded || !files->store.FileExists()) {
         return true;
     }
-    if (std::optional<std::filesystem::path> aside = store.KeepAside()) {
+    if (std::optional<std::filesystem::path> aside = files->store.KeepAside()) {
         engine::Log::Warning("The save file that did not load is kept as {}", aside->string());
         return true;
     }
@@ -150,7 +224,7 @@ PlayerDB::Error PlayerDB::Save(bool refreshDate, const std::string& location) {
         return queued != Error::None ? queued : earlier;
     }
     if (refreshDate) {
-        db._data.Profile.lastModified = now;
+        db._data->Profile.lastModified = now;
     }
     db.HoldBack(location);
     return earlier;
@@ -171,7 +245,7 @@ PlayerDB::Error PlayerDB::Flush(const std::string& location) {
 }
 
 engine::Task<PlayerDB::Error> PlayerDB::WhenWritten() {
-    engine::WaitUntil ended([] { return !Instance().writing || Instance().writing->save.Done(); });
+    engine::WaitUntil ended([] { return !Instance().files->writing || Instance().files->writing->save.Done(); });
     co_await ended;
     Instance().Settle();
     co_return Instance().lastWriteError;
@@ -183,16 +257,16 @@ PlayerDB::Error PlayerDB::Write(bool refreshDate, const std::string& location) {
     }
     const std::int64_t now = UTCTime::Time();
     if (refreshDate) {
-        _data.Profile.lastModified = now;
+        _data->Profile.lastModified = now;
     }
     // A write still running is superseded by this one, which holds everything it held.
-    writing = RunningWrite{store.SaveInBackground(DATA_KEY, _data.SavedCopy()), location,
-                           writing ? writing->previousFileSave : lastFileSave};
+    files->writing = RunningWrite{files->store.SaveInBackground(DATA_KEY, _data->SavedCopy()), location,
+                                  files->writing ? files->writing->previousFileSave : lastFileSave};
     // The throttle counts the write from when it is queued, so a burst of saves still makes one write.
     lastFileSave = now;
     savePending = false;
     heldBack = false;
-    if (writing->save.Done()) {
+    if (files->writing->save.Done()) {
         return Settle();
     }
     WatchInUpdates();
@@ -200,11 +274,11 @@ PlayerDB::Error PlayerDB::Write(bool refreshDate, const std::string& location) {
 }
 
 PlayerDB::Error PlayerDB::Settle() {
-    if (!writing || !writing->save.Done()) {
+    if (!files->writing || !files->writing->save.Done()) {
         return Error::None;
     }
-    RunningWrite ended = std::move(*writing);
-    writing.reset();
+    RunningWrite ended = std::move(*files->writing);
+    files->writing.reset();
     const engine::SaveFileResult result = ended.save.Wait();
     if (result.Succeeded()) {
         lastWriteError = Error::None;
@@ -219,8 +293,8 @@ PlayerDB::Error PlayerDB::Settle() {
 }
 
 PlayerDB::Error PlayerDB::WaitForWrite() {
-    if (writing) {
-        writing->save.Wait();
+    if (files->writing) {
+        files->writing->save.Wait();
     }
     return Settle();
 }
@@ -264,7 +338,7 @@ void PlayerDB::OnUpdate() {
     if (heldBack && !Throttled(UTCTime::Time())) {
         Write(false, pendingLocation);
     }
-    if (!heldBack && !writing && !schemeWriting) {
+    if (!heldBack && !files->writing && !files->schemeWriting) {
         OstrelLib::PlayerLoop::PlayerLooper::Instance().RemoveUpdate(this);
     }
 }
@@ -278,10 +352,10 @@ void PlayerDB::Backup() {
     if (db.Write(false, "Backup@PlayerDB") == Error::None) {
         db.WaitForWrite();
     }
-    if (!db.store.FileExists()) {
+    if (!db.files->store.FileExists()) {
         return;
     }
-    engine::SaveFileResult copied = db.store.CreateBackup();
+    engine::SaveFileResult copied = db.files->store.CreateBackup();
     if (!copied.Succeeded()) {
         engine::Log::Error("The save file could not be backed up: {}", copied.message);
     }
@@ -289,7 +363,7 @@ void PlayerDB::Backup() {
 
 bool PlayerDB::Restore() {
     PlayerDB& db = Instance();
-    engine::SaveFileValue<PlayerDataContainer> backup = ReadContainer(db.store.BackupPath().filename().string());
+    engine::SaveFileValue<PlayerDataContainer> backup = ReadContainer(db.files->store.BackupPath().filename().string());
     if (backup.status == engine::SaveFileStatus::NotFound) {
         return false;
     }
@@ -300,7 +374,7 @@ bool PlayerDB::Restore() {
     if (!db.KeepAsideUnloadedFile()) {
         return false;
     }
-    engine::SaveFileResult restored = db.store.RestoreBackup();
+    engine::SaveFileResult restored = db.files->store.RestoreBackup();
     if (!restored.Succeeded()) {
         engine::Log::Error("The backup of the save file could not be restored: {}", restored.message);
         return false;
@@ -334,7 +408,7 @@ void PlayerDB::ResetData() {
     // Called from menus and the migration, which go on whatever happens here: a failure is logged, never passed on.
     try {
         PlayerDB& db = Instance();
-        db._data.Reset();
+        db._data->Reset();
         // Never held back, and on disk before the reload, which would otherwise bring the old profile back.
         Error written = db.Write(true, "Reset@PlayerDataContainer");
         if (written == Error::None) {
@@ -355,7 +429,7 @@ void PlayerDB::ResetData() {
 }
 
 std::optional<engine::Bytes> PlayerDB::LoadRawBytes() {
-    return Instance().store.LoadRawBytes().value;
+    return Instance().files->store.LoadRawBytes().value;
 }
 
 engine::SaveFileResult PlayerDB::SaveRaw(const engine::Bytes& bytes) {
@@ -373,11 +447,11 @@ engine::SaveFileResult PlayerDB::SaveRaw(const engine::Bytes& bytes) {
     if (!db.KeepAsideUnloadedFile()) {
         return {engine::SaveFileStatus::Failed, "The save file that did not load could not be moved aside"};
     }
-    return db.store.SaveRawBytes(bytes);
+    return db.files->store.SaveRawBytes(bytes);
 }
 
 std::int64_t PlayerDB::GetFileTimestamp() {
-    return Instance().store.LastWriteTime().value.value_or(0);
+    return Instance().files->store.LastWriteTime().value.value_or(0);
 }
 
 bool PlayerDB::DiskSpaceAvailable() {
@@ -436,7 +510,7 @@ std::optional<std::vector<ButtonMap>> PlayerDB::LoadControlScheme(ControlScheme 
     if (key == nullptr) {
         return std::nullopt;
     }
-    return Instance().schemeStore.Load<std::vector<ButtonMap>>(key).value;
+    return Instance().files->schemeStore.Load<std::vector<ButtonMap>>(key).value;
 }
 
 void PlayerDB::SetControlScheme(ControlScheme control, const std::vector<ButtonMap>& list, bool isDefault) {
@@ -449,14 +523,14 @@ void PlayerDB::SetControlScheme(ControlScheme control, const std::vector<ButtonM
 
 bool PlayerDB::IsDefaultControlSchemeExists(ControlScheme control) {
     const char* key = SchemeKey(control, true);
-    return key != nullptr && Instance().schemeStore.KeyExists(key).value.value_or(false);
+    return key != nullptr && Instance().files->schemeStore.KeyExists(key).value.value_or(false);
 }
 
 std::uint8_t PlayerDB::GetSchemeOpacity() {
     PlayerDB& db = Instance();
     if (!db._buttonOpacityChecked) {
         db._buttonOpacityChecked = true;
-        db._buttonOpacity = db.schemeStore.Load<std::uint8_t>(OpacityKey).value.value_or(db._buttonOpacity);
+        db._buttonOpacity = db.files->schemeStore.Load<std::uint8_t>(OpacityKey).value.value_or(db._buttonOpacity);
     }
     return db._buttonOpacity;
 }
@@ -470,44 +544,44 @@ void PlayerDB::ChangeSchemeOpacity(std::uint8_t opacity) {
 
 void PlayerDB::StoreScheme(const std::string& key, engine::Json value, const char* what) {
     SettleScheme(false);
-    engine::PendingSave save = schemeStore.SaveInBackground(key, value);
+    engine::PendingSave save = files->schemeStore.SaveInBackground(key, value);
     // A damaged file refuses the write before it is queued. Layouts are recreated from the HUD, so it must not
     // block every later write.
     if (save.Done() && save.Wait().status == engine::SaveFileStatus::Corrupt) {
         engine::Log::Error("The control layouts do not read ({}); a new file is started", save.Wait().message);
-        if (schemeStore.KeepAside()) {
-            save = schemeStore.SaveInBackground(key, std::move(value));
+        if (files->schemeStore.KeepAside()) {
+            save = files->schemeStore.SaveInBackground(key, std::move(value));
         }
     }
     // Only the last write needs watching: it holds every value of the earlier ones, and one it replaces in the
     // queue ends with its outcome.
-    schemeWriting = SchemeWrite{std::move(save), what};
+    files->schemeWriting = SchemeWrite{std::move(save), what};
     SettleScheme(false);
     WatchInUpdates();
 }
 
 void PlayerDB::SettleScheme(bool wait) {
-    if (!schemeWriting || (!wait && !schemeWriting->save.Done())) {
+    if (!files->schemeWriting || (!wait && !files->schemeWriting->save.Done())) {
         return;
     }
-    const engine::SaveFileResult saved = schemeWriting->save.Wait();
+    const engine::SaveFileResult saved = files->schemeWriting->save.Wait();
     if (!saved.Succeeded()) {
-        engine::Log::Error("The {} could not be saved: {}", schemeWriting->what, saved.message);
+        engine::Log::Error("The {} could not be saved: {}", files->schemeWriting->what, saved.message);
     }
-    schemeWriting.reset();
+    files->schemeWriting.reset();
 }
 
 void PlayerDB::ResetScheme() {
     PlayerDB& db = Instance();
-    if (!db.schemeStore.FileExists()) {
+    if (!db.files->schemeStore.FileExists()) {
         return;
     }
-    engine::SaveFileResult deleted = db.schemeStore.DeleteFile();
+    engine::SaveFileResult deleted = db.files->schemeStore.DeleteFile();
     if (!deleted.Succeeded()) {
         engine::Log::Error("The control layouts could not be deleted: {}", deleted.message);
     }
 }
 
 std::optional<engine::Bytes> PlayerDB::LoadSchemeRawBytes() {
-    return Instance().schemeStore.LoadRawBytes().value;
+    return Instance().files->schemeStore.LoadRawBytes().value;
 }

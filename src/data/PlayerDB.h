@@ -2,23 +2,41 @@
 
 #include "data/ButtonMap.h"
 #include "data/records/AdView.h"
-#include "data/records/PlayerDataContainer.h"
+#include "data/records/ControlScheme.h"
+#include "data/records/Currency.h"
+#include "engine/core/JsonFwd.h"
 #include "engine/core/StaticState.h"
 #include "engine/crypto/Bytes.h"
 #include "engine/math/Vector3.h"
 #include "engine/resources/Asset.h"
 #include "engine/storage/SaveFileResult.h"
 #include "engine/storage/SaveFileSettings.h"
-#include "engine/storage/SaveFileStore.h"
 #include "engine/tasks/Task.h"
 #include "foundation/Callback.h"
 #include "foundation/events/StaticEvent.h"
 #include "foundation/playerloop/TickInterfaces.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class PlayerAdData;
+struct PlayerBugReports;
+class PlayerCarsData;
+class PlayerCollectionsData;
+struct PlayerDailyRewardsData;
+class PlayerDataContainer;
+class PlayerGameData;
+class PlayerInventoryData;
+struct PlayerLogData;
+struct PlayerMessages;
+class PlayerMetricData;
+class PlayerMiscData;
+class PlayerProfileData;
+struct PlayerRewardsData;
+class PlayerSettingsData;
 
 // The one object through which the game reads and writes the player's saved state. It owns the live container,
 // loads it from "data.es3" on first use, writes it back on request (at most one write per two seconds of the game
@@ -56,22 +74,26 @@ public:
 
     // The live database; the first access anywhere creates it and loads the save.
     static PlayerDB& Instance();
+    PlayerDB();
+    ~PlayerDB() override;
 
-    static PlayerProfileData& User() { return Instance()._data.Profile; }
-    static PlayerInventoryData& Inventory() { return Instance()._data.Inventory; }
-    static PlayerCarsData& Cars() { return Instance()._data.Cars; }
-    static PlayerSettingsData& Settings() { return Instance()._data.Settings; }
-    static PlayerMiscData& Misc() { return Instance()._data.Misc; }
-    static PlayerMetricData& Metric() { return Instance()._data.Metric; }
-    static PlayerCollectionsData& Collection() { return Instance()._data.Collection; }
-    static PlayerAdData& Ad() { return Instance()._data.Ads; }
-    static PlayerGameData& Games() { return Instance()._data.Games; }
-    static PlayerRewardsData& Rewards() { return Instance()._data.Rewards; }
-    static PlayerDailyRewardsData& Obselete_DailyRewards() { return Instance()._data.Obselete_DailyRewards; }
-    static PlayerBugReports& Bugs() { return Instance()._data.Bugs; }
-    static PlayerMessages& Messages() { return Instance()._data.Messages; }
-    static PlayerLogData& Log() { return Instance()._data.Log; }
-    static PlayerDataContainer& Data() { return Instance()._data; }
+    // The records of the live container; each record's header declares what it holds.
+
+    static PlayerProfileData& User();
+    static PlayerInventoryData& Inventory();
+    static PlayerCarsData& Cars();
+    static PlayerSettingsData& Settings();
+    static PlayerMiscData& Misc();
+    static PlayerMetricData& Metric();
+    static PlayerCollectionsData& Collection();
+    static PlayerAdData& Ad();
+    static PlayerGameData& Games();
+    static PlayerRewardsData& Rewards();
+    static PlayerDailyRewardsData& Obselete_DailyRewards();
+    static PlayerBugReports& Bugs();
+    static PlayerMessages& Messages();
+    static PlayerLogData& Log();
+    static PlayerDataContainer& Data();
 
     // Replaces the live container by the saved one, or by a new initialised one when there is no save. A file
     // that does not load is reported once under the caller's tag and left as it is; the backup is tried in its
@@ -171,9 +193,6 @@ public:
 private:
     static void FlushWhenTheAppStops();
     static bool Throttled(std::int64_t now);
-    // The save file of that name, read with the main file's settings.
-    static engine::SaveFileValue<PlayerDataContainer> ReadContainer(const std::string& fileName);
-
     void LoadData(const std::string& location);
     bool RecoverFromBackup(const std::string& location);
     // Queues a write now, whatever the throttle says.
@@ -197,32 +216,21 @@ private:
     static inline const bool lastFileSaveResetRegistered = engine::StaticState::AddReset([] { lastFileSave = 0; });
     static inline engine::Ref<PlayerDB> _instance;
 
-    PlayerDataContainer _data;
+    // The save files and their running writes (PlayerDB.cpp).
+    struct Files;
+
+    std::unique_ptr<PlayerDataContainer> _data;
     bool _dataLoaded = false;
     // Changes not on disk yet: held back by the throttle, or left by a failed write.
     bool savePending = false;
     // Held back by the throttle, to be written by OnUpdate once it allows.
     bool heldBack = false;
     std::string pendingLocation;
-    struct RunningWrite {
-        engine::PendingSave save;
-        std::string location;
-        // The last write's second before this one; the throttle gets it back when this write fails.
-        std::int64_t previousFileSave = 0;
-    };
-    std::optional<RunningWrite> writing;
     // How the last write that ended went.
     Error lastWriteError = Error::None;
     // The reason of the last save failure logged, empty once a save succeeds.
     std::string loggedSaveFailure;
-    engine::SaveFileStore store{SETTINGS()};
-    engine::SaveFileStore schemeStore{SCHEME_SETTINGS()};
-    struct SchemeWrite {
-        engine::PendingSave save;
-        const char* what = "";
-    };
-    // The last layout write, until its outcome is logged.
-    std::optional<SchemeWrite> schemeWriting;
+    std::unique_ptr<Files> files;
     std::uint8_t _buttonOpacity = defaultButtonOpacity;
     bool _buttonOpacityChecked = false;
 };

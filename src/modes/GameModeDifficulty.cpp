@@ -1,5 +1,6 @@
 #include "cars/catalogue/Car.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerGameData.h"
 #include "engine/math/Random.h"
 #include "foundation/utils/DebugUtil.h"
 #include "modes/GameMode.h"

@@ -1,5 +1,6 @@
 #include "cars/controller/Driver.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMiscData.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UIPanel.h"

@@ -1,6 +1,8 @@
 #include "modes/GameMode.h"
 #include "cars/catalogue/Car.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerGameData.h"
+#include "data/records/PlayerMiscData.h"
 #include "engine/time/Time.h"
 #include "modes/ModesFixture.h"
 #include "race/flow/GameManager.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "data/records/RecordIo.h"
+#include "data/records/ControlScheme.h"
 #include "data/settings/DefaultOptions.h"
+#include "engine/core/JsonFwd.h"
 #include "foundation/input/GamepadButtonMap.h"
 #include "foundation/input/SteeringControl.h"
 
@@ -12,15 +13,6 @@
 enum class AdConsent : std::uint8_t { NotReviewed = 0, Personalized = 1, NonPersonalized = 2 };
 enum class PolicyConsent : std::uint8_t { NotReviewed = 0, Accepted = 1, Updated = 2 };
 enum class CameraAngle : std::uint8_t { TPS = 0, TPS_FAR = 1, FPS = 2 };
-enum class ControlScheme : std::uint8_t {
-    ButtonsAuto = 0,
-    Gamepad = 1,
-    ButtonsManual = 2,
-    TiltManual = 3,
-    TiltAuto = 4,
-    WheelAuto = 5,
-    WheelManual = 6,
-};
 
 // The player's options: consents, graphics, sound, camera, frame rate, language, controls and sensitivities, and
 // the notification switches. A new record starts from the default options.
@@ -152,8 +144,8 @@ public:
         visit("notFuel", self.notFuel);
         visit("notOffers", self.notOffers);
     }
-    friend void to_json(engine::Json& json, const PlayerSettingsData& record) { RecordIo::Write(json, record); }
-    friend void from_json(const engine::Json& json, PlayerSettingsData& record) { RecordIo::Read(json, record); }
+    friend void to_json(engine::Json& json, const PlayerSettingsData& record);
+    friend void from_json(const engine::Json& json, PlayerSettingsData& record);
 
 private:
     // One category's bookkeeping: its cache and its preference.

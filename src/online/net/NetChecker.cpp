@@ -1,6 +1,7 @@
 #include "online/net/NetChecker.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMiscData.h"
 #include "engine/core/Json.h"
 #include "engine/core/StaticState.h"
 #include "engine/device/Application.h"

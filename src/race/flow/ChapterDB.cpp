@@ -1,6 +1,7 @@
 #include "race/flow/ChapterDB.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerGameData.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "race/flow/Chapter.h"

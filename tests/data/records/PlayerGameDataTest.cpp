@@ -9,6 +9,8 @@
 #include "../PlayerDataTest.h"
 #include "CatalogueFake.h"
 #include "GameModeFakes.h"
+#include "data/records/PlayerCarsData.h"
+#include "data/records/PlayerInventoryData.h"
 #include "support/ScopedService.h"
 
 #include <gtest/gtest.h>

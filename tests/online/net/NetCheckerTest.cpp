@@ -1,6 +1,7 @@
 #include "ProbeTest.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerMiscData.h"
 #include "engine/device/Application.h"
 #include "engine/time/Time.h"
 #include "online/net/CaptivePortal.h"

@@ -1,5 +1,6 @@
 #include "race/flow/ChapterDB.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerGameData.h"
 #include "engine/core/SceneManager.h"
 #include "engine/resources/Resources.h"
 #include "race/RaceComponents.h"

@@ -2,6 +2,7 @@
 #include "RivalRaceFixture.h"
 #include "data/PlayerDB.h"
 #include "data/records/PlayerMetricData.h"
+#include "data/records/PlayerMiscData.h"
 #include "data/records/VehicleData.h"
 #include "engine/core/SceneObject.h"
 #include "engine/time/Time.h"

@@ -1,6 +1,7 @@
 #include "race/types/VS.h"
 #include "RivalRaceFixture.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerGameData.h"
 #include "data/records/PlayerMetricData.h"
 #include "data/records/VehicleData.h"
 #include "engine/math/Random.h"
