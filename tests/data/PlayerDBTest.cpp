@@ -1,5 +1,6 @@
 #include "PlayerDataTest.h"
 
+#include "data/records/PlayerDataContainer.h"
 #include "data/records/PlayerInventoryData.h"
 #include "data/records/PlayerProfileData.h"
 #include "data/records/PlayerSettingsData.h"
