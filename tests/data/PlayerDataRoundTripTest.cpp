@@ -6,6 +6,7 @@
 #include "data/records/JackpotReward.h"
 #include "data/records/Leaderboard.h"
 #include "data/records/LuckyTimeData.h"
+#include "data/records/OrderedMapJson.h"
 #include "data/records/PlayerCarsData.h"
 #include "data/records/PlayerDataContainer.h"
 #include "data/records/PlayerGameData.h"

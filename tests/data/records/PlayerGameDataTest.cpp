@@ -1,4 +1,5 @@
 #include "data/records/PlayerGameData.h"
+#include "data/records/OrderedMapJson.h"
 #include "data/services/LocalizationServices.h"
 #include "data/services/OnlineServices.h"
 #include "data/services/ProgressionServices.h"
