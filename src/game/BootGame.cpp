@@ -11,6 +11,8 @@
 #include "game/BootScene.h"
 #include "modes/ModesServices.h"
 #include "online/OnlineServices.h"
+#include "presentation/PresentationComponents.h"
+#include "presentation/PresentationServices.h"
 #include "race/RaceComponents.h"
 #include "race/RaceServices.h"
 #include "ui/UIComponents.h"
@@ -26,6 +28,7 @@ void RegisterComponents() {
     Module::Cars::RegisterCarsComponents();
     Module::UI::RegisterUIComponents();
     Module::Core::RegisterRaceComponents();
+    Module::Presentation::RegisterPresentationComponents();
     engine::ComponentRegistry::Register<BootScene>(BootScene::TypeName);
 }
 
@@ -36,6 +39,7 @@ void InstallServices() {
     Module::UI::InstallUIServices();
     Module::Core::InstallRaceServices();
     Module::Core::ModesServices::Install();
+    Module::Presentation::PresentationServices::Install();
     Module::Online::InstallOnlineServices();
 }
 

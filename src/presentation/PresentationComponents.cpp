@@ -1,0 +1,7 @@
+#include "presentation/PresentationComponents.h"
+
+namespace Module::Presentation {
+
+void RegisterPresentationComponents() {}
+
+} // namespace Module::Presentation

@@ -1,0 +1,7 @@
+#include "presentation/PresentationServices.h"
+
+namespace Module::Presentation {
+
+void PresentationServices::Install() {}
+
+} // namespace Module::Presentation
