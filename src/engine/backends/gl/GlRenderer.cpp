@@ -72,6 +72,20 @@ void SetRgb(GLint location, const Color& color) {
 
 } // namespace
 
+bool GlRenderer::BuildVariant(LitVariant& variant, const LitShader::Form& form, std::string& error) {
+    GlProgram& program = variant.program;
+    if (!program.Build(LitShader::VertexSource, LitShader::FragmentSource(form), error)) {
+        return false;
+    }
+    variant.uniforms = {
+        program.Uniform("uModel"),          program.Uniform("uViewProjection"),     program.Uniform("uNormalMatrix"),
+        program.Uniform("uMainTex"),        program.Uniform("uMainTexScaleOffset"), program.Uniform("uColor"),
+        program.Uniform("uLightDirection"), program.Uniform("uLightColor"),         program.Uniform("uAmbient"),
+        program.Uniform("uFogColor"),       program.Uniform("uFogStart"),           program.Uniform("uFogEnd"),
+        program.Uniform("uCameraPosition")};
+    return true;
+}
+
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
         error = "the graphics driver offers no OpenGL 3.3 core (version " + std::to_string(epoxy_gl_version()) + ")";
@@ -86,26 +100,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 
 bool GlRenderer::Build(std::string& error) {
     for (const bool textured : {false, true}) {
-        LitVariant& variant = variants[textured];
-        GlProgram& program = variant.program;
-        if (!program.Build(LitShader::VertexSource, LitShader::FragmentSource(textured), error)) {
-            return false;
+        for (const bool lit : {false, true}) {
+            for (const bool fog : {false, true}) {
+                if (!BuildVariant(variants[textured][lit][fog], {textured, lit, fog}, error)) {
+                    return false;
+                }
+            }
         }
-        variant.uniforms = {program.Uniform("uModel"),
-                            program.Uniform("uViewProjection"),
-                            program.Uniform("uNormalMatrix"),
-                            program.Uniform("uMainTex"),
-                            program.Uniform("uMainTexScaleOffset"),
-                            program.Uniform("uColor"),
-                            program.Uniform("uLit"),
-                            program.Uniform("uLightDirection"),
-                            program.Uniform("uLightColor"),
-                            program.Uniform("uAmbient"),
-                            program.Uniform("uFog"),
-                            program.Uniform("uFogColor"),
-                            program.Uniform("uFogStart"),
-                            program.Uniform("uFogEnd"),
-                            program.Uniform("uCameraPosition")};
     }
     if (!ui.Build(error)) {
         return false;
@@ -211,11 +212,14 @@ void GlRenderer::DrawScene(const CameraPass& pass) {
         return;
     }
     SetCamera(pass);
-    for (const LitVariant& variant : variants) {
-        variant.program.Use();
-        SetCameraUniforms(variant);
+    for (const auto& byTexture : variants) {
+        for (const auto& byLighting : byTexture) {
+            const LitVariant& variant = byLighting[lighting.fog];
+            variant.program.Use();
+            SetCameraUniforms(variant);
+            active = &variant;
+        }
     }
-    active = &variants[1];
     materialState.reset();
     for (const DrawStep& step : DrawOrder(pass)) {
         scratch.Clear();
@@ -274,7 +278,6 @@ void GlRenderer::SetCameraUniforms(const LitVariant& variant) const {
     glUniform3f(uniforms.lightDirection, towardLight.x, towardLight.y, towardLight.z);
     SetRgb(uniforms.lightColor, lighting.lightColor);
     SetRgb(uniforms.ambient, lighting.ambient);
-    glUniform1i(uniforms.fog, lighting.fog ? 1 : 0);
     SetRgb(uniforms.fogColor, lighting.fogColor);
     glUniform1f(uniforms.fogStart, lighting.fogStart);
     glUniform1f(uniforms.fogEnd, lighting.fogEnd);
@@ -289,7 +292,7 @@ void GlRenderer::UseMaterial(const Material* material, bool lit, bool transparen
     statistics.stateChanges += materialState ? 1 : 0;
     materialState = wanted;
     const engine::Texture* texture = material ? material->GetTexture(MainTexId()) : nullptr;
-    const LitVariant& variant = variants[texture != nullptr];
+    const LitVariant& variant = variants[texture != nullptr][lit][lighting.fog];
     if (active != &variant) {
         active = &variant;
         variant.program.Use();
@@ -302,7 +305,6 @@ void GlRenderer::UseMaterial(const Material* material, bool lit, bool transparen
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    glUniform1i(uniforms.lit, lit ? 1 : 0);
     SetColor(uniforms.color,
              material && material->HasProperty(ColorId()) ? material->GetColor(ColorId()) : Color::White());
     const Vector2 scale = material ? material->GetTextureScale(MainTexId()) : Vector2(1.0f, 1.0f);

@@ -8,6 +8,7 @@
 #include "engine/backends/gl/GlResources.h"
 #include "engine/backends/gl/GlStatistics.h"
 #include "engine/backends/gl/GlUiBatches.h"
+#include "engine/backends/gl/LitShader.h"
 #include "engine/math/Color32.h"
 #include "engine/render/IRenderBackend.h"
 
@@ -56,13 +57,14 @@ public:
 private:
     GlRenderer() = default;
     bool Build(std::string& error);
+    struct LitVariant;
+    static bool BuildVariant(LitVariant& variant, const LitShader::Form& form, std::string& error);
     // True when a later pass of the list covers this one's rectangle of the same target with opaque UI.
     bool IsCovered(const DrawList& list, std::size_t passIndex) const;
     void DrawPass(const CameraPass& pass, bool covered);
     void DrawScene(const CameraPass& pass);
     void Clear(const CameraPass& pass);
     void SetCamera(const CameraPass& pass);
-    struct LitVariant;
     void SetCameraUniforms(const LitVariant& variant) const;
     void DrawMesh(const MeshDrawItem& item);
     void DrawBillboards(const Material* material, bool transparentFallback, GlStatistics::DrawKind kind);
@@ -89,16 +91,16 @@ private:
     Vector3 cameraRight;
     Vector3 cameraUp;
     struct Uniforms {
-        GLint model, viewProjection, normalMatrix, mainTex, mainTexScaleOffset, color, lit, lightDirection, lightColor,
-            ambient, fog, fogColor, fogStart, fogEnd, cameraPosition;
+        GLint model, viewProjection, normalMatrix, mainTex, mainTexScaleOffset, color, lightDirection, lightColor,
+            ambient, fogColor, fogStart, fogEnd, cameraPosition;
     };
     // One form of the lit shader and its uniforms.
     struct LitVariant {
         GlProgram program;
         Uniforms uniforms{};
     };
-    // Without and with the texture.
-    LitVariant variants[2];
+    // By texture, by lighting, by fog.
+    LitVariant variants[2][2][2];
     const LitVariant* active = nullptr;
     Matrix4x4 viewProjection;
 };

@@ -41,16 +41,18 @@ in vec4 vColor;
 uniform sampler2D uMainTex;
 #endif
 uniform vec4 uColor;
-uniform bool uLit;
+#ifdef LIT
 // Towards the light, normalised.
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform bool uFog;
+#endif
+#ifdef FOG
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uCameraPosition;
+#endif
 
 out vec4 fragColor;
 
@@ -60,24 +62,25 @@ void main() {
 #else
     vec4 color = vColor * uColor;
 #endif
-    if (uLit) {
-        vec3 normal = normalize(vNormal);
-        float diffuse = max(dot(normal, uLightDirection), 0.0);
-        color.rgb *= uAmbient + uLightColor * diffuse;
-    }
-    if (uFog) {
-        float distance = length(vWorldPosition - uCameraPosition);
-        float clear = clamp((uFogEnd - distance) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
-        color.rgb = mix(uFogColor, color.rgb, clear);
-    }
+#ifdef LIT
+    vec3 normal = normalize(vNormal);
+    float diffuse = max(dot(normal, uLightDirection), 0.0);
+    color.rgb *= uAmbient + uLightColor * diffuse;
+#endif
+#ifdef FOG
+    float distance = length(vWorldPosition - uCameraPosition);
+    float clear = clamp((uFogEnd - distance) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
+    color.rgb = mix(uFogColor, color.rgb, clear);
+#endif
     fragColor = color;
 }
 )";
 
 } // namespace
 
-std::string LitShader::FragmentSource(bool textured) {
-    return std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + FragmentBody;
+std::string LitShader::FragmentSource(const Form& form) {
+    return std::string("#version 330 core\n") + (form.textured ? "#define TEXTURED\n" : "") +
+           (form.lit ? "#define LIT\n" : "") + (form.fog ? "#define FOG\n" : "") + FragmentBody;
 }
 
 } // namespace engine::gl

@@ -86,6 +86,42 @@ TEST_F(GlTest, OpaqueBoxesNearToFarGiveThePictureOfFarToNearWithLessOverdraw) {
     EXPECT_LT(written[0], written[1]) << "the farther boxes fail the depth test where the nearer hide them";
 }
 
+TEST_F(GlTest, SunAndFogGiveTheColoursTheirFormulasGive) {
+    auto cube = Cube(1.0f);
+    auto red = Colored(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    struct Case {
+        const char* name;
+        bool sun;
+        bool fog;
+        Color32 expected;
+    };
+    // The face the camera sees faces the sun: red x (ambient 0.2 + sun 0.6). In the fog, from 2 m to 10 m, its
+    // middle at 5.5 m keeps 56.25 % of its colour over the fog's blue.
+    const Case cases[] = {{"flat light", false, false, Red},
+                          {"sun", true, false, Color32(204, 0, 0)},
+                          {"fog", false, true, Color32(143, 0, 112)},
+                          {"sun and fog", true, true, Color32(115, 0, 112)}};
+    const engine::gl::GlLighting flat = renderer->Lighting();
+    for (const Case& c : cases) {
+        engine::gl::GlLighting lighting = flat;
+        if (c.sun) {
+            lighting.ambient = Color(0.2f, 0.2f, 0.2f, 1.0f);
+            lighting.lightColor = Color(0.6f, 0.6f, 0.6f, 1.0f);
+            lighting.lightDirection = Vector3(0.0f, 0.0f, 1.0f);
+        }
+        lighting.fog = c.fog;
+        lighting.fogColor = Color(0.0f, 0.0f, 1.0f, 1.0f);
+        lighting.fogStart = 2.0f;
+        lighting.fogEnd = 10.0f;
+        renderer->SetLighting(lighting);
+        engine::CameraPass pass = Pass();
+        pass.meshes.push_back(Item(*cube, *red, Vector3(0.0f, 0.0f, 6.0f)));
+        Draw(pass);
+        SCOPED_TRACE(c.name);
+        ExpectNear(ScreenPixel(Width / 2, Height / 2), c.expected);
+    }
+}
+
 TEST_F(GlTest, TransparentQueueBlendsOverWhatIsBehind) {
     auto cube = Cube(1.0f);
     auto red = Colored(Color(1.0f, 0.0f, 0.0f, 1.0f));
