@@ -56,7 +56,11 @@ bool CarPartSet::TryGetCarParts(int count, std::optional<std::vector<Collection*
         --count;
         ++picks;
     } while (picks < MaxPicks && count > 0 && !_uncollectedItemsCache.empty());
-    return !parts->empty();
+    if (parts->empty()) {
+        parts.reset();
+        return false;
+    }
+    return true;
 }
 
 void CarPartSet::ResetCache() {

@@ -1,14 +1,14 @@
 #include "modes/collections/Collection.h"
 
 #include "engine/core/Json.h"
+#include "ui/localization/CompositeFormat.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace Module::Collections {
 
 std::string Collection::Title() const {
-    return fmt::format("{} {:02}", GetTypeName(), Index());
+    return Localization::CompositeFormat::Format("{0} {1:D2}", {GetTypeName(), Index()}).text.value_or("");
 }
 
 std::int32_t Collection::GetCollectedNum() const {
