@@ -1,12 +1,17 @@
 #include "data/records/PlayerGameData.h"
 #include "data/records/PlayerMetricData.h"
+#include "data/records/PlayerProfileData.h"
 #include "data/records/VehicleData.h"
+#include "data/services/ProfileCatalogueServices.h"
 #include "foundation/time/UTCTime.h"
+#include "modes/rewards/AvatarReward.h"
 #include "modes/rewards/DoubleGiftBox.h"
 #include "modes/rewards/GiftBoxPack.h"
 #include "modes/rewards/RewardsFixture.h"
 #include "modes/rewards/SpinReward.h"
+#include "support/LogCapture.h"
 #include "support/RewardSequence.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +275,39 @@ TEST_F(RewardsTest, TheRewardSequenceShowsEveryPackOnceAndLeavesAnEmptyQueue) {
     EXPECT_EQ(shown[1]->RewardsNum(), 0);
     EXPECT_EQ(Wallet().cash, 120);
     EXPECT_FALSE(Rewards::Exists());
+}
+
+// An avatar catalogue of the ids 1 to 10.
+class TenAvatars : public ProfileCatalogueServices {
+    struct Picture : IAvatar {
+        explicit Picture(std::int32_t id) : id(id) {}
+        std::int32_t ID() const override { return id; }
+        FundType Currency() const override { return FundType::Gold; }
+        std::int32_t Price() const override { return 0; }
+        std::int32_t id;
+    };
+
+public:
+    std::shared_ptr<const IAvatar> GetAvatar(std::int32_t id) override {
+        return std::make_shared<Picture>(id >= 1 && id <= 10 ? id : 1);
+    }
+};
+
+TEST_F(RewardsTest, AnAvatarRewardUnlocksACatalogueAvatarAndNothingForAnUnknownId) {
+    TenAvatars catalogue;
+    testing_support::ScopedService<ProfileCatalogueServices> installed{catalogue};
+    testing_support::LogCapture log;
+
+    AvatarReward::Create(7)->Claim();
+    EXPECT_TRUE(PlayerDB::User().OwnedAvatar(7));
+    EXPECT_EQ(PlayerDB::User().currentAvatarId, 7);
+
+    AvatarReward::Create(44)->Claim();
+    AvatarReward::Create(0)->Claim();
+    EXPECT_FALSE(PlayerDB::User().OwnedAvatar(44));
+    EXPECT_FALSE(PlayerDB::User().OwnedAvatar(0));
+    EXPECT_EQ(PlayerDB::User().currentAvatarId, 7);
+    EXPECT_TRUE(log.Contains("avatar 44"));
 }
 
 } // namespace
