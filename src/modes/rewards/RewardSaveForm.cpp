@@ -39,18 +39,6 @@ template <typename T> void ReadFields(const Json& json, T& record) {
     T::Fields(record, reader);
 }
 
-std::string LoggedName(const Json& stored) {
-    if (!stored.is_object()) {
-        return std::string("a stored ") + stored.type_name();
-    }
-    auto type = stored.find(TypeKey);
-    if (type == stored.end() || !type->is_string()) {
-        return "no class";
-    }
-    const std::string& name = type->get_ref<const std::string&>();
-    return "\"" + name.substr(0, LoggedNameLength) + (name.size() > LoggedNameLength ? "...\"" : "\"");
-}
-
 // The class name an entry is stored under; empty when it names none.
 std::string_view StoredName(const Json& stored) {
     if (!stored.is_object()) {
@@ -59,6 +47,18 @@ std::string_view StoredName(const Json& stored) {
     auto type = stored.find(TypeKey);
     return type != stored.end() && type->is_string() ? std::string_view(type->get_ref<const std::string&>())
                                                      : std::string_view();
+}
+
+std::string LoggedName(const Json& stored) {
+    if (!stored.is_object()) {
+        return std::string("a stored ") + stored.type_name();
+    }
+    const std::string_view name = StoredName(stored);
+    if (name.empty()) {
+        return "no class";
+    }
+    const std::string quoted(name.substr(0, LoggedNameLength));
+    return "\"" + quoted + (name.size() > LoggedNameLength ? "...\"" : "\"");
 }
 
 template <typename Base> struct Form {
