@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace Module::Collections {
@@ -38,6 +39,7 @@ public:
         }
         return total;
     }
+    std::type_index CollectionType() const { return typeid(T); }
     std::int32_t GetTotalItemsNum() const {
         std::int32_t total = 0;
         for (const std::unique_ptr<T>& item : items) {

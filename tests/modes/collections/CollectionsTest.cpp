@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <typeindex>
 #include <vector>
 
 namespace {
@@ -56,6 +57,7 @@ TEST_F(CollectionsTest, TheCollectedCountIsCappedAtTheMaximumAndCompletesTheItem
     EXPECT_EQ(set.GetTrophy(5), nullptr);
     EXPECT_EQ(set.GetTotalCollectedNum(), 3);
     EXPECT_EQ(set.GetTotalItemsNum(), 36);
+    EXPECT_EQ(set.CollectionType(), std::type_index(typeid(Trophy)));
 }
 
 TEST_F(CollectionsTest, ASlotIsNullWhenItsTrophyIsCompleteOrMissing) {
