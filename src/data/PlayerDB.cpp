@@ -251,6 +251,19 @@ engine::Task<PlayerDB::Error> PlayerDB::WhenWritten() {
     co_return Instance().lastWriteError;
 }
 
+engine::Task<PlayerDB::Error> PlayerDB::FlushAsync(bool refreshDate, const std::string& location) {
+    PlayerDB& db = Instance();
+    if (!db._dataLoaded) {
+        co_return Error::Unknown;
+    }
+    db.Settle();
+    const Error queued = db.Write(refreshDate, location);
+    if (queued != Error::None) {
+        co_return queued;
+    }
+    co_return co_await WhenWritten();
+}
+
 PlayerDB::Error PlayerDB::Write(bool refreshDate, const std::string& location) {
     if (!_dataLoaded) {
         return Error::Unknown;

@@ -109,6 +109,9 @@ public:
     // The same answer without blocking the frame: resumes once the running write has ended, with how the last
     // write went.
     static engine::Task<Error> WhenWritten();
+    // Writes the container now, whatever the throttle says, and resumes once the write has ended (never blocking
+    // the frame): None, or how it failed. Unknown while the data did not load.
+    static engine::Task<Error> FlushAsync(bool refreshDate, const std::string& location);
     // True when the last load succeeded.
     static bool DataLoaded() { return Instance()._dataLoaded; }
     // True while a change waits to be written.

@@ -2,6 +2,7 @@
 
 #include "foundation/services/ConnectivityCheck.h"
 #include "online/net/NetworkCheck.h"
+#include "online/services/OnlineDataServices.h"
 #include "online/services/OnlineRaceServices.h"
 #include "online/services/OnlineUiServices.h"
 
@@ -10,6 +11,8 @@ namespace Module::Online {
 void InstallOnlineServices() {
     static OnlineUiServices ui;
     static OnlineRaceServices race;
+    static OnlineDataServices data;
+    OnlineServices::Install(&data);
     UiOnlineServices::Install(&ui);
     Module::Core::RaceOnlineServices::Install(&race);
     OstrelLib::Utils::ConnectivityCheck::Install([](bool required, bool showLoadingUI, bool useManualPortal) {

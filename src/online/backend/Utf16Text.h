@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Lengths and cuts of UTF-8 text counted in UTF-16 units, as the backend and the keyboard count them: a character
+// beyond the basic plane is two units, and a byte that is no valid UTF-8 counts as one unit of its own.
+class Utf16Text {
+public:
+    static std::size_t Length(std::string_view text);
+    // The longest start of the text of at most `units` units that ends between two characters.
+    static std::string Prefix(std::string_view text, std::size_t units);
+
+private:
+    // The bytes and units of the character at the start of `text` (not empty).
+    static void Measure(std::string_view text, std::size_t& bytes, std::size_t& units);
+};
