@@ -4,10 +4,12 @@
 
 namespace Module::Core {
 
-// The player data's questions to the game modes, answered by the mode database.
+// The player data's questions to the game modes, answered by the mode database and the collection sets.
 class ModeProgressionServices : public ProgressionServices {
 public:
     void ResetModeCache() override;
+    // Also forgets the completions both sets saw.
+    void ResetCarPartCache() override;
 };
 
 } // namespace Module::Core

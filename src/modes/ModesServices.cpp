@@ -1,12 +1,21 @@
 #include "modes/ModesServices.h"
 
 #include "modes/ModeProgressionServices.h"
+#include "modes/ModeRaceServices.h"
+#include "modes/ModeTrophyServices.h"
+#include "modes/ModeUiServices.h"
 
 namespace Module::Core {
 
 void ModesServices::Install() {
     static ModeProgressionServices progression;
     ProgressionServices::Install(&progression);
+    static ModeTrophyServices trophies;
+    TrophyServices::Install(&trophies);
+    static ModeUiServices ui;
+    UiModeServices::Install(&ui);
+    static ModeRaceServices race;
+    RaceModeServices::Install(&race);
 }
 
 } // namespace Module::Core

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/ClaimedDailyReward.h"
-#include "data/records/Rewards.h"
+#include "data/records/StoredRewardQueue.h"
 #include "engine/core/JsonFwd.h"
 
 #include <cstdint>
@@ -15,7 +15,7 @@ class DailyReward;
 struct PlayerRewardsData {
     static constexpr std::int32_t DAILY_CLAIM_TIME = 86395;
 
-    Module::Core::Rewards rewardSequence;
+    StoredRewardQueue rewardSequence;
     // In claim order.
     std::vector<ClaimedDailyReward> claimedDailyRewards;
 

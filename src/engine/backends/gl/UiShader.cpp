@@ -9,6 +9,8 @@ layout(location = 2) in vec4 aColor;
 
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
+// The material's colour, straight alpha: the same on every vertex, so multiplied in here rather than per fragment.
+uniform vec4 uTint;
 
 out vec2 vUv;
 out vec4 vColor;
@@ -16,7 +18,7 @@ out vec2 vLocal;
 
 void main() {
     vUv = aUv;
-    vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+    vColor = vec4(aColor.rgb * aColor.a, aColor.a) * vec4(uTint.rgb * uTint.a, uTint.a);
     vLocal = aPosition.xy;
     gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
 }
@@ -33,8 +35,6 @@ in vec2 vLocal;
 // Premultiplied by alpha.
 uniform sampler2D uTexture;
 #endif
-// The material's colour, straight alpha.
-uniform vec4 uTint;
 #ifdef FADED_EDGES
 // Left, bottom, right, top in the batch's local space.
 uniform vec4 uClipRect;
@@ -61,11 +61,10 @@ void main() {
         discard;
     }
 #endif
-    vec4 tint = vec4(uTint.rgb * uTint.a, uTint.a);
 #ifdef TEXTURED
-    fragColor = texture(uTexture, vUv) * vColor * tint * fade;
+    fragColor = texture(uTexture, vUv) * vColor * fade;
 #else
-    fragColor = vColor * tint * fade;
+    fragColor = vColor * fade;
 #endif
 }
 )";

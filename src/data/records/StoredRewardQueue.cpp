@@ -1,0 +1,19 @@
+#include "data/records/StoredRewardQueue.h"
+
+#include "data/records/RecordIo.h"
+
+#include <atomic>
+
+void to_json(engine::Json& json, const StoredRewardQueue& record) {
+    RecordIo::Write(json, record);
+}
+
+void from_json(const engine::Json& json, StoredRewardQueue& record) {
+    RecordIo::Read(json, record);
+}
+
+std::uint64_t StoredRewardQueue::NextGeneration() {
+    // Records are also read on the save file's worker thread.
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "race/services/RaceModeServices.h"
+
+namespace Module::Core {
+
+// The race core's questions to the game modes: the saved reward queue.
+class ModeRaceServices : public RaceModeServices {
+public:
+    bool RewardsExist() override;
+    void ClaimRewardsInBackground() override;
+    bool RewardQueued(FundType type, const std::vector<std::string>& locations) override;
+    void CreatePrizeBox(const std::optional<Currency>& credits, const std::optional<Currency>& gold,
+                        const std::optional<Currency>& cash, const std::string& location) override;
+    void CreateDoubleGiftBox(const std::vector<Currency>& currencies, const std::string& location,
+                             std::int32_t carId) override;
+};
+
+} // namespace Module::Core
