@@ -9,6 +9,8 @@
 #include "engine/math/Random.h"
 #include "foundation/FoundationComponents.h"
 #include "game/BootScene.h"
+#include "hud/HudComponents.h"
+#include "hud/HudServices.h"
 #include "modes/ModesServices.h"
 #include "online/OnlineServices.h"
 #include "presentation/PresentationComponents.h"
@@ -29,6 +31,7 @@ void RegisterComponents() {
     Module::UI::RegisterUIComponents();
     Module::Core::RegisterRaceComponents();
     Module::Presentation::RegisterPresentationComponents();
+    Module::UI::RegisterHudComponents();
     engine::ComponentRegistry::Register<BootScene>(BootScene::TypeName);
 }
 
@@ -40,6 +43,7 @@ void InstallServices() {
     Module::Core::InstallRaceServices();
     Module::Core::ModesServices::Install();
     Module::Presentation::PresentationServices::Install();
+    Module::UI::HudServices::Install();
     Module::Online::InstallOnlineServices();
 }
 

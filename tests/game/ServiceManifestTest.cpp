@@ -123,7 +123,6 @@ const std::map<std::string, std::string>& WaitingSlots() {
         {"LeaderboardServices", "modes"},
         {"ModesProgressionServices", "progression"},
         {"ProfileCatalogueServices", "modes"},
-        {"RaceHudServices", "hud"},
         {"RacePresentationServices", "presentation"},
         {"RaceProgressionServices", "progression"},
         {"RaceStoreServices", "store"},

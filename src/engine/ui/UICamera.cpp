@@ -28,6 +28,7 @@ struct EventState {
     Vector3 lastWorldPosition;
     Vector2 lastTouchPosition;
     bool overUI = false;
+    std::vector<const UICamera*> enabled;
 };
 
 EventState& State() {
@@ -94,6 +95,24 @@ Vector2 UICamera::LastTouchPosition() {
 }
 bool UICamera::IsOverUI() {
     return State().overUI;
+}
+
+bool UICamera::IsPressed(const SceneObject& object) {
+    for (const UICamera* camera : State().enabled) {
+        if (camera->Holds(object)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UICamera::Holds(const SceneObject& object) const {
+    for (const auto& [id, touch] : touches) {
+        if (touch.isDown && touch.pressed.Get() == &object) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void UICamera::SetHoveredObject(SceneObject* object) {
@@ -371,6 +390,7 @@ void UICamera::OnEnable() {
         GetSceneObject().AddComponent<Camera>();
     }
     FitCamera();
+    State().enabled.push_back(this);
     subscription = FrameLoop::Subscribe(
         FrameStage::Update, [this] { ProcessEvents(); }, FrameOrder::UiEvents);
 }
@@ -378,6 +398,7 @@ void UICamera::OnEnable() {
 void UICamera::OnDisable() {
     FrameLoop::Unsubscribe(subscription);
     subscription = 0;
+    std::erase(State().enabled, this);
     touches.clear();
     lastClicks.clear();
 }

@@ -67,6 +67,8 @@ public:
     static Vector2 LastTouchPosition();
     // True while a pointer is over a UI collider.
     static bool IsOverUI();
+    // True while a pointer of any enabled UI camera holds the object it pressed.
+    static bool IsPressed(const SceneObject& object);
 
     // Global hooks, raised for every object's event after its receivers ran.
     static HandlerList<SceneObject*, bool>& onPress();
@@ -112,6 +114,8 @@ private:
         Ref<SceneObject> object;
         double time = 0.0;
     };
+
+    bool Holds(const SceneObject& object) const;
 
     std::map<int, Touch> touches;
     std::map<int, LastClick> lastClicks;

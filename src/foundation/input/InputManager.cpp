@@ -89,8 +89,13 @@ void InputManager::OnTurboClick() {
     }
 }
 
+// The keyboard's C switches the camera as well.
 void InputManager::GamepadUpdate() {
-    if (GetGamepadActive() && state.isInteractable && JoystickInputs::GetButtonDown(Map().switchCamera.Key)) {
+    if (!state.isInteractable) {
+        return;
+    }
+    if (engine::Input::GetKeyDown(engine::Key::C) ||
+        (GetGamepadActive() && JoystickInputs::GetButtonDown(Map().switchCamera.Key))) {
         Settings().ChangeCameraMode();
     }
 }
@@ -112,8 +117,15 @@ CarControls InputManager::Sample() {
     return controls;
 }
 
+// The on-screen button's click, the keyboard's Left Shift or the pad's turbo.
 bool InputManager::TurboPressed() {
-    return GetGamepadActive() && state.isInteractable && JoystickInputs::GetButtonDown(Map().turbo.Key);
+    const bool clicked = state.turboClicked;
+    state.turboClicked = false;
+    if (!state.isInteractable) {
+        return false;
+    }
+    return clicked || engine::Input::GetKeyDown(engine::Key::LeftShift) ||
+           (GetGamepadActive() && JoystickInputs::GetButtonDown(Map().turbo.Key));
 }
 
 bool InputManager::BrakePressed() {

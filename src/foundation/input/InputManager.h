@@ -61,6 +61,8 @@ public:
     static bool JosytickPlugged(float sn);
 
     static void OnTurboClick();
+    // The on-screen turbo: the next sample reports the click as its turbo, so the car takes it with its controls.
+    static void ClickTurbo() { state.turboClicked = state.isInteractable; }
     // The gamepad's camera key; the player's car calls it every frame.
     static void GamepadUpdate();
 
@@ -131,6 +133,7 @@ private:
         float _accelInput = 0.0f;
         float _brakeInput = 0.0f;
         bool gyroSupported = false;
+        bool turboClicked = false;
     };
     static State state;
 };

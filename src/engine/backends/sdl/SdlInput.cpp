@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace engine::sdl {
@@ -38,11 +39,20 @@ bool SdlInput::Handle(const SDL_Event& event) {
         HandleKey(event.key);
         return true;
     case SDL_MOUSEMOTION:
-        HandleMouseMotion(event.motion.x, event.motion.y);
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+            HandleMouseMotion(event.motion.x, event.motion.y);
+        }
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        HandleMouseButton(event.button);
+        if (event.button.which != SDL_TOUCH_MOUSEID) {
+            HandleMouseButton(event.button);
+        }
+        return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        HandleFinger(event.tfinger);
         return true;
     case SDL_MOUSEWHEEL:
         HandleWheel(event.wheel);
@@ -52,6 +62,10 @@ bool SdlInput::Handle(const SDL_Event& event) {
             // Keys let go of in another window send no release here.
             keys.Clear();
             mouseButtons.Clear();
+            for (const auto& [finger, id] : fingers) {
+                touches.Cancel(id);
+            }
+            fingers.clear();
         }
         return false;
     default:
@@ -70,8 +84,8 @@ void SdlInput::Poll(InputState& next) {
     }
     next.mousePosition = mousePosition;
     next.scrollWheel = std::exchange(scrollWheel, 0.0f);
-    next.touchSupported = false;
-    next.touches.clear();
+    next.touchSupported = touchSupported;
+    next.touches = touches.NextFrame();
     next.gamepads = gamepads.Read();
 }
 
@@ -83,7 +97,7 @@ void SdlInput::HandleKey(const SDL_KeyboardEvent& event) {
     event.state == SDL_PRESSED ? keys.Down(key) : keys.Up(key);
 }
 
-void SdlInput::HandleMouseMotion(int x, int y) {
+Vector2 SdlInput::DrawableScale(Vector2& windowSize) const {
     int windowWidth = 0;
     int windowHeight = 0;
     int drawableWidth = 0;
@@ -92,13 +106,54 @@ void SdlInput::HandleMouseMotion(int x, int y) {
         SDL_GetWindowSize(window, &windowWidth, &windowHeight);
         SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
     }
+    windowSize = Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
     if (windowWidth <= 0 || windowHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0) {
+        return {};
+    }
+    return {static_cast<float>(drawableWidth) / static_cast<float>(windowWidth),
+            static_cast<float>(drawableHeight) / static_cast<float>(windowHeight)};
+}
+
+void SdlInput::HandleMouseMotion(int x, int y) {
+    Vector2 windowSize;
+    const Vector2 scale = DrawableScale(windowSize);
+    if (scale.x <= 0.0f) {
         mousePosition = Vector2(static_cast<float>(x), static_cast<float>(y));
         return;
     }
-    const float scaleX = static_cast<float>(drawableWidth) / static_cast<float>(windowWidth);
-    const float scaleY = static_cast<float>(drawableHeight) / static_cast<float>(windowHeight);
-    mousePosition = Vector2(static_cast<float>(x) * scaleX, static_cast<float>(windowHeight - y) * scaleY);
+    mousePosition = Vector2(static_cast<float>(x) * scale.x, (windowSize.y - static_cast<float>(y)) * scale.y);
+}
+
+void SdlInput::HandleFinger(const SDL_TouchFingerEvent& event) {
+    touchSupported = true;
+    // SDL gives finger positions as fractions of the window, from the top-left.
+    Vector2 windowSize;
+    const Vector2 scale = DrawableScale(windowSize);
+    const Vector2 position(event.x * windowSize.x * scale.x, (1.0f - event.y) * windowSize.y * scale.y);
+    if (event.type == SDL_FINGERDOWN) {
+        touches.Down(FingerId(event.fingerId), position);
+    } else if (event.type == SDL_FINGERMOTION) {
+        touches.Move(FingerId(event.fingerId), position);
+    } else {
+        touches.Up(FingerId(event.fingerId));
+        ReleaseFinger(event.fingerId);
+    }
+}
+
+int SdlInput::FingerId(SDL_FingerID finger) {
+    if (const auto known = fingers.find(finger); known != fingers.end()) {
+        return known->second;
+    }
+    int id = 0;
+    while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& entry) { return entry.second == id; })) {
+        ++id;
+    }
+    fingers[finger] = id;
+    return id;
+}
+
+void SdlInput::ReleaseFinger(SDL_FingerID finger) {
+    fingers.erase(finger);
 }
 
 void SdlInput::HandleMouseButton(const SDL_MouseButtonEvent& event) {
