@@ -1,5 +1,7 @@
 #include "engine/core/Json.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/UIAtlas.h"
+#include "engine/ui/UISpriteData.h"
 #include "modes/collections/CarPartSet.h"
 #include "modes/collections/TrophySet.h"
 #include "race/types/GameType.h"
@@ -9,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <string>
 
 namespace {
 
@@ -17,24 +18,28 @@ using namespace Module::Collections;
 
 class CollectionContentTest : public testing_support::EngineTest {
 protected:
-    static std::set<std::string> AtlasSprites() {
-        std::set<std::string> names;
-        const auto atlas = engine::Resources::ReadAssetData("TrophyAtlas");
-        if (atlas) {
-            for (const engine::Json& sprite : engine::JsonValue(*atlas, "sprites", engine::Json::array())) {
-                names.insert(engine::JsonValue(sprite, "name", std::string()));
+    // Whether the sprite's rectangle of the drawn atlas holds a pixel that is not transparent.
+    static bool Drawn(const engine::UIAtlas& atlas, const engine::UISpriteData& sprite) {
+        for (int y = sprite.y; y < sprite.y + sprite.height; ++y) {
+            for (int x = sprite.x; x < sprite.x + sprite.width; ++x) {
+                if ((atlas.SourceImage().PixelAt(x, y) & 0xffu) != 0) {
+                    return true;
+                }
             }
         }
-        return names;
+        return false;
     }
 
     template <typename Set> static void ExpectUniqueIdsAndPictures(const Set& set) {
-        const std::set<std::string> sprites = AtlasSprites();
+        const engine::UIAtlas* atlas = engine::Resources::Load<engine::UIAtlas>("TrophyAtlas");
+        ASSERT_NE(atlas, nullptr);
         std::set<std::int32_t> ids;
         for (const auto& item : set.items) {
             ASSERT_NE(item, nullptr);
             EXPECT_TRUE(ids.insert(item->Id()).second) << "id " << item->Id() << " is listed twice";
-            EXPECT_TRUE(sprites.contains(item->SpriteName())) << item->SpriteName() << " is not in TrophyAtlas";
+            const engine::UISpriteData* sprite = atlas->GetSprite(item->SpriteName());
+            ASSERT_NE(sprite, nullptr) << item->SpriteName() << " is not in TrophyAtlas";
+            EXPECT_TRUE(Drawn(*atlas, *sprite)) << item->SpriteName() << " is drawn empty";
             EXPECT_GT(item->MaxCount(), 0) << "id " << item->Id();
         }
     }
