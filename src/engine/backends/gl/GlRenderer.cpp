@@ -74,7 +74,7 @@ void SetRgb(GLint location, const Color& color) {
 
 bool GlRenderer::BuildVariant(LitVariant& variant, const LitShader::Form& form, std::string& error) {
     GlProgram& program = variant.program;
-    if (!program.Build(LitShader::VertexSource, LitShader::FragmentSource(form), error)) {
+    if (!program.Build(LitShader::VertexSource(form), LitShader::FragmentSource(form), error)) {
         return false;
     }
     variant.uniforms = {
@@ -84,6 +84,10 @@ bool GlRenderer::BuildVariant(LitVariant& variant, const LitShader::Form& form, 
         program.Uniform("uFogColor"),       program.Uniform("uFogStart"),           program.Uniform("uFogEnd"),
         program.Uniform("uCameraPosition")};
     return true;
+}
+
+std::size_t GlRenderer::VariantIndex(const LitShader::Form& form) {
+    return (form.textured ? 8u : 0u) | (form.lit ? 4u : 0u) | (form.fog ? 2u : 0u) | (form.blended ? 1u : 0u);
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
@@ -99,13 +103,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 }
 
 bool GlRenderer::Build(std::string& error) {
-    for (const bool textured : {false, true}) {
-        for (const bool lit : {false, true}) {
-            for (const bool fog : {false, true}) {
-                if (!BuildVariant(variants[textured][lit][fog], {textured, lit, fog}, error)) {
-                    return false;
-                }
-            }
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        const LitShader::Form form{(i & 8) != 0, (i & 4) != 0, (i & 2) != 0, (i & 1) != 0};
+        if (!BuildVariant(variants[VariantIndex(form)], form, error)) {
+            return false;
         }
     }
     if (!ui.Build(error)) {
@@ -212,13 +213,10 @@ void GlRenderer::DrawScene(const CameraPass& pass) {
         return;
     }
     SetCamera(pass);
-    for (const auto& byTexture : variants) {
-        for (const auto& byLighting : byTexture) {
-            const LitVariant& variant = byLighting[lighting.fog];
-            variant.program.Use();
-            SetCameraUniforms(variant);
-            active = &variant;
-        }
+    for (const LitVariant& variant : variants) {
+        variant.program.Use();
+        SetCameraUniforms(variant);
+        active = &variant;
     }
     materialState.reset();
     for (const DrawStep& step : DrawOrder(pass)) {
@@ -292,7 +290,7 @@ void GlRenderer::UseMaterial(const Material* material, bool lit, bool transparen
     statistics.stateChanges += materialState ? 1 : 0;
     materialState = wanted;
     const engine::Texture* texture = material ? material->GetTexture(MainTexId()) : nullptr;
-    const LitVariant& variant = variants[texture != nullptr][lit][lighting.fog];
+    const LitVariant& variant = variants[VariantIndex({texture != nullptr, lit, lighting.fog, transparent})];
     if (active != &variant) {
         active = &variant;
         variant.program.Use();

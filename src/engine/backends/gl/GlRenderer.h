@@ -12,6 +12,7 @@
 #include "engine/math/Color32.h"
 #include "engine/render/IRenderBackend.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +60,7 @@ private:
     bool Build(std::string& error);
     struct LitVariant;
     static bool BuildVariant(LitVariant& variant, const LitShader::Form& form, std::string& error);
+    static std::size_t VariantIndex(const LitShader::Form& form);
     // True when a later pass of the list covers this one's rectangle of the same target with opaque UI.
     bool IsCovered(const DrawList& list, std::size_t passIndex) const;
     void DrawPass(const CameraPass& pass, bool covered);
@@ -99,8 +101,8 @@ private:
         GlProgram program;
         Uniforms uniforms{};
     };
-    // By texture, by lighting, by fog.
-    LitVariant variants[2][2][2];
+    // One for each form, at its VariantIndex.
+    std::array<LitVariant, 16> variants;
     const LitVariant* active = nullptr;
     Matrix4x4 viewProjection;
 };

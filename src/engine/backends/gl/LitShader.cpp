@@ -2,7 +2,9 @@
 
 namespace engine::gl {
 
-const char* const LitShader::VertexSource = R"(#version 330 core
+namespace {
+
+const char* const VertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -13,6 +15,8 @@ uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 // The main texture's tiling in xy, its offset in zw.
 uniform vec4 uMainTexScaleOffset;
+// The material's colour.
+uniform vec4 uColor;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
@@ -24,12 +28,15 @@ void main() {
     vWorldPosition = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uMainTexScaleOffset.xy + uMainTexScaleOffset.zw;
+#ifdef BLENDED
     vColor = aColor;
+#else
+    // The same on every vertex: multiplied in here rather than per fragment.
+    vColor = aColor * uColor;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
-
-namespace {
 
 const char* const FragmentBody = R"(
 in vec3 vWorldPosition;
@@ -40,7 +47,9 @@ in vec4 vColor;
 #ifdef TEXTURED
 uniform sampler2D uMainTex;
 #endif
+#ifdef BLENDED
 uniform vec4 uColor;
+#endif
 #ifdef LIT
 // Towards the light, normalised.
 uniform vec3 uLightDirection;
@@ -58,9 +67,12 @@ out vec4 fragColor;
 
 void main() {
 #ifdef TEXTURED
-    vec4 color = vColor * texture(uMainTex, vUv) * uColor;
+    vec4 color = vColor * texture(uMainTex, vUv);
 #else
-    vec4 color = vColor * uColor;
+    vec4 color = vColor;
+#endif
+#ifdef BLENDED
+    color *= uColor;
 #endif
 #ifdef LIT
     vec3 normal = normalize(vNormal);
@@ -76,11 +88,20 @@ void main() {
 }
 )";
 
+std::string Defines(const LitShader::Form& form) {
+    return std::string("#version 330 core\n") + (form.textured ? "#define TEXTURED\n" : "") +
+           (form.lit ? "#define LIT\n" : "") + (form.fog ? "#define FOG\n" : "") +
+           (form.blended ? "#define BLENDED\n" : "");
+}
+
 } // namespace
 
+std::string LitShader::VertexSource(const Form& form) {
+    return Defines(form) + VertexBody;
+}
+
 std::string LitShader::FragmentSource(const Form& form) {
-    return std::string("#version 330 core\n") + (form.textured ? "#define TEXTURED\n" : "") +
-           (form.lit ? "#define LIT\n" : "") + (form.fog ? "#define FOG\n" : "") + FragmentBody;
+    return Defines(form) + FragmentBody;
 }
 
 } // namespace engine::gl
