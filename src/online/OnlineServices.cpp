@@ -1,6 +1,7 @@
 #include "online/OnlineServices.h"
 
 #include "foundation/services/ConnectivityCheck.h"
+#include "online/backend/BackendCredentials.h"
 #include "online/net/NetworkCheck.h"
 #include "online/services/OnlineDataServices.h"
 #include "online/services/OnlineRaceServices.h"
@@ -15,6 +16,7 @@ void InstallOnlineServices() {
     OnlineServices::Install(&data);
     UiOnlineServices::Install(&ui);
     Module::Core::RaceOnlineServices::Install(&race);
+    BackendCredentials::Install();
     OstrelLib::Utils::ConnectivityCheck::Install([](bool required, bool showLoadingUI, bool useManualPortal) {
         return NetworkCheck::GetStatusWithDialog(required, showLoadingUI, useManualPortal);
     });

@@ -1,6 +1,7 @@
 #include "foundation/net/RequestUtil.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 #include "engine/device/Application.h"
 #include "engine/device/Device.h"
 #include "engine/net/Http.h"
@@ -84,6 +85,22 @@ private:
     engine::CancellationTokenSource source;
 };
 
+RequestUtil::Authorizer installedAuthorizer;
+[[maybe_unused]] const bool authorizerResetRegistered =
+    engine::StaticState::AddReset([] { installedAuthorizer = nullptr; });
+
+constexpr int Unauthorized = 401;
+
+// The path of a request to the backend's host; none for another host.
+std::optional<std::string> BackendPath(const std::string& url) {
+    const std::string& base = NetSettings::Instance().backendUrl;
+    if (base.empty() || url.compare(0, base.size(), base) != 0 || url.size() <= base.size() ||
+        url[base.size()] != '/') {
+        return std::nullopt;
+    }
+    return url.substr(base.size(), url.find('?', base.size()) - base.size());
+}
+
 engine::HttpRequest NewRequest(std::string method, std::string url) {
     engine::HttpRequest request;
     request.method = std::move(method);
@@ -95,6 +112,26 @@ engine::HttpRequest NewRequest(std::string method, std::string url) {
 }
 
 } // namespace
+
+RequestUtil::Authorizer RequestUtil::InstallAuthorizer(Authorizer authorizer) {
+    return std::exchange(installedAuthorizer, std::move(authorizer));
+}
+
+engine::Task<bool> RequestUtil::Authorize(engine::HttpRequest& request, bool renew) {
+    const std::optional<std::string> path = BackendPath(request.url);
+    if (!installedAuthorizer || !path) {
+        co_return false;
+    }
+    // The copy keeps the coroutine's captures alive if the authorizer is replaced meanwhile.
+    Authorizer authorizer = installedAuthorizer;
+    const std::optional<std::string> token = co_await authorizer(*path, renew);
+    std::erase_if(request.headers, [](const auto& header) { return header.first == "Authorization"; });
+    if (!token) {
+        co_return false;
+    }
+    request.headers.emplace_back("Authorization", "Bearer " + *token);
+    co_return true;
+}
 
 std::string RequestUtil::GetDeviceId() {
     return engine::Device::UniqueIdentifier();
@@ -135,7 +172,11 @@ engine::Task<RequestUtil::WebResponse> RequestUtil::PostDataWithBinaryResponse(s
 engine::Task<bool> RequestUtil::PostDataWithHandle(std::string url, engine::HttpForm form) {
     try {
         engine::HttpRequest request = PostRequest(std::move(url), std::move(form))();
-        const engine::HttpResponse answer = co_await engine::Http::Send(std::move(request));
+        const bool authorized = co_await Authorize(request, false);
+        engine::HttpResponse answer = co_await engine::Http::Send(request);
+        if (authorized && answer.statusCode == Unauthorized && co_await Authorize(request, true)) {
+            answer = co_await engine::Http::Send(std::move(request));
+        }
         co_return answer.error == engine::HttpTransportError::None&& answer.errorText.empty() &&
             answer.statusCode <= 399;
     } catch (const std::exception& error) {
@@ -160,10 +201,19 @@ engine::Task<RequestUtil::WebResponse> RequestUtil::SendWithRetry(RequestMaker m
                                                                   int timeoutSec, bool logRetry) {
     WebResponse response;
     try {
-        const engine::HttpRequest request = makeRequest();
+        engine::HttpRequest request = makeRequest();
+        const bool authorized = co_await Authorize(request, false);
+        bool renewed = false;
         bool tried = false;
         while (true) {
             response = co_await GetResponse(request, kind, timeoutSec);
+            // A token the backend no longer takes is renewed once.
+            if (authorized && !renewed && response.responseCode == Unauthorized) {
+                renewed = true;
+                if (co_await Authorize(request, true)) {
+                    continue;
+                }
+            }
             if (tried || !IsRetryable(response.error)) {
                 break;
             }

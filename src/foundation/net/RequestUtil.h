@@ -60,6 +60,12 @@ public:
     // The device's unique identifier, unencoded.
     static std::string GetDeviceId();
 
+    // The bearer token of a request to the backend's host: given the request's path and whether the last token was
+    // refused (401), a token (renewed when asked), or none to send the request without one. The online services
+    // install it; requests to other hosts never ask it. Returns the previous.
+    using Authorizer = std::function<engine::Task<std::optional<std::string>>(const std::string& path, bool renew)>;
+    static Authorizer InstallAuthorizer(Authorizer authorizer);
+
 private:
     // How a transfer ended, in the terms the error mapping uses.
     enum class TransferResult { Success, ConnectionError, ProtocolError, DataProcessingError, Cancelled };
@@ -75,6 +81,8 @@ private:
     // One attempt; a binary answer keeps its bytes and reads no status on cancellation.
     static engine::Task<WebResponse> GetResponse(engine::HttpRequest request, AnswerKind kind, int timeoutSec);
     static void HandleWebError(TransferResult result, long responseCode, WebResponse& response);
+    // Puts the installed authorizer's token on a request to the backend; true when it carries one.
+    static engine::Task<bool> Authorize(engine::HttpRequest& request, bool renew);
     static TransferResult ResultOf(const engine::HttpResponse& answer);
 };
 

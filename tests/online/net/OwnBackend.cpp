@@ -10,10 +10,10 @@ namespace {
 const std::string ServerFolder = TRELUNE_SERVER_DIR;
 }
 
-OwnBackend::OwnBackend() {
+OwnBackend::OwnBackend(bool allRoutes) : allRoutes(allRoutes) {
     backend::LocalCertificates::Create(state.Path() / "tls");
     backend::BackendConfig config;
-    config.passphrase = "test passphrase";
+    config.passphrase = Passphrase;
     store = std::make_unique<backend::BackendStore>(
         std::make_unique<backend::SqliteDatabase>(state.Path() / "backend.db"), ServerFolder + "/migrations");
     service = std::make_unique<backend::BackendService>(*store, config, [] { return std::int64_t{1'800'000'000}; });
@@ -26,7 +26,11 @@ OwnBackend::~OwnBackend() {
 
 void OwnBackend::Start() {
     server = std::make_unique<backend::BackendServer>(*service, state.Path() / "tls", ServerFolder + "/content");
-    backend::AddInfoRoutes(*server);
+    if (allRoutes) {
+        server->AddAllRoutes();
+    } else {
+        backend::AddInfoRoutes(*server);
+    }
     port = server->Bind("127.0.0.1", port);
     serving = server->RunInThread();
 }

@@ -10,11 +10,14 @@
 
 namespace online_tests {
 
-// The game's own backend on 127.0.0.1 with its state in a temporary folder, serving its public pages; it can be
-// stopped and started again on the same port, as a network that goes and comes back.
+// The game's own backend on 127.0.0.1 with its state in a temporary folder, serving its public pages, or with
+// `allRoutes` every route; it can be stopped and started again on the same port, as a network that goes and comes
+// back. Its payload passphrase is Passphrase.
 class OwnBackend {
 public:
-    OwnBackend();
+    static constexpr const char* Passphrase = "test passphrase";
+
+    explicit OwnBackend(bool allRoutes = false);
     ~OwnBackend();
     OwnBackend(const OwnBackend&) = delete;
     OwnBackend& operator=(const OwnBackend&) = delete;
@@ -34,6 +37,7 @@ private:
     std::unique_ptr<backend::BackendServer> server;
     std::thread serving;
     int port = 0;
+    bool allRoutes = false;
 };
 
 } // namespace online_tests
