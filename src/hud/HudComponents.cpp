@@ -10,6 +10,7 @@
 #include "hud/editors/EditControlSchemeMenu.h"
 #include "hud/editors/EditLayoutMenu.h"
 #include "hud/editors/UIControlSchemeButton.h"
+#include "hud/editors/UIGamepadButton.h"
 
 namespace Module::UI {
 
@@ -24,6 +25,7 @@ void RegisterHudComponents() {
     engine::ComponentRegistry::Register<CameraChangeButton>(CameraChangeButton::TypeName);
     engine::ComponentRegistry::Register<UIControlScheme>(UIControlScheme::TypeName);
     engine::ComponentRegistry::Register<UIControlSchemeButton>(UIControlSchemeButton::TypeName);
+    engine::ComponentRegistry::Register<UIGamepadButton>(UIGamepadButton::TypeName);
     engine::ComponentRegistry::Register<EditControlSchemeMenu>(EditControlSchemeMenu::TypeName);
     engine::ComponentRegistry::Register<EditLayoutMenu>(EditLayoutMenu::TypeName);
 }

@@ -4,20 +4,30 @@
 #include "data/records/PlayerSettingsData.h"
 #include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/JsonVectors.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UpdateType.h"
 #include "engine/ui/UIPanel.h"
 #include "foundation/input/JoystickInputs.h"
+#include "foundation/playerloop/PlayerLooper.h"
 #include "hud/controls/ButtonPlacement.h"
 #include "hud/controls/ISchemeButton.h"
+#include "hud/controls/OptionalPart.h"
 #include "hud/editors/IEditLayoutMenu.h"
 #include "hud/editors/UIControlSchemeButton.h"
+#include "hud/editors/UIGamepadButton.h"
+#include "ui/widgets/UIOstrelLabel.h"
 
 #include <algorithm>
 
 namespace Module::UI {
 
 namespace {
+
+// The template's paths of the pad picture's parts and of the connection line.
+constexpr const char* PictureFields[] = {"l1",        "l2",     "r1",         "r2",          "dPadLeft",
+                                         "dPadRight", "dPadUp", "dPadDown",   "x",           "y",
+                                         "a",         "b",      "leftAnalog", "rightAnalog", "connectedInfo"};
 
 // The first record of the key in the layout, else the invalid record.
 ButtonMap FindRecord(const std::vector<ButtonMap>& layout, int id) {
@@ -41,6 +51,12 @@ void UIControlScheme::Deserialize(const engine::Json& json) {
     if (value >= 0 && value <= static_cast<int>(ControlScheme::WheelManual)) {
         scheme = static_cast<ControlScheme>(value);
     }
+    for (const char* part : PictureFields) {
+        picturePaths[part] = engine::JsonValue(json, part, std::string());
+    }
+    green = engine::ReadColor(json, "green", green);
+    red = engine::ReadColor(json, "red", red);
+    gray = engine::ReadColor(json, "gray", gray);
 }
 
 void UIControlScheme::OnCreate() {
@@ -49,6 +65,19 @@ void UIControlScheme::OnCreate() {
         Panel = GetSceneObject().GetComponent<engine::UIPanel>();
     }
     SetAlpha(0.0f);
+    if (!connectedInfo) {
+        connectedInfo = FindOptionalPart<::UIOstrelLabel>(GetSceneObject(), picturePaths["connectedInfo"]);
+    }
+    if (scheme == ControlScheme::Gamepad) {
+        CollectGamepadButtons();
+    }
+}
+
+void UIControlScheme::CollectGamepadButtons() {
+    gamepadButtons.clear();
+    for (UIGamepadButton* button : GetSceneObject().FindAllInChildren<UIGamepadButton>(true)) {
+        gamepadButtons.emplace_back(button);
+    }
 }
 
 void UIControlScheme::OnEnable() {
@@ -57,6 +86,9 @@ void UIControlScheme::OnEnable() {
 
 void UIControlScheme::OnDisable() {
     PlayerDB::OnHandbrakeStateChanged.Remove(this, &UIControlScheme::SetHandbrakeButtonsState);
+    if (!OstrelLib::PlayerLoop::PlayerLooper::Destroyed()) {
+        OstrelLib::PlayerLoop::PlayerLooper::Instance().RemoveUpdate(this);
+    }
 }
 
 void UIControlScheme::SetAlpha(float alpha) {
@@ -100,7 +132,9 @@ void UIControlScheme::Show() {
     if (!EditMode) {
         GetSceneObject().SetActive(true);
     }
-    if (scheme != ControlScheme::Gamepad) {
+    if (scheme == ControlScheme::Gamepad) {
+        GamepadControlSettings();
+    } else {
         TouchControlSettings();
     }
     schemeReady = true;
@@ -232,6 +266,7 @@ void UIControlScheme::ResetToDefault() {
     }
     if (scheme == ControlScheme::Gamepad) {
         gamepadMap = JoystickInputs::defaultMap;
+        SetButtonNames();
         return;
     }
     LoadDefaults();

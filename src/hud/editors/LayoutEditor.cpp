@@ -129,6 +129,7 @@ void LayoutEditor::BindButtons(bool bind) {
     bindClick(resetButton.Get(), this, &LayoutEditor::ResetToDefault);
     bindClick(opacityPrev.Get(), this, &LayoutEditor::OnOpacityPrev);
     bindClick(opacityNext.Get(), this, &LayoutEditor::OnOpacityNext);
+    bindClick(cancelGamepadButton.Get(), this, &LayoutEditor::CancelGamepadSetting);
     if (UISwitch* mirror = simetricSwitch.Get()) {
         if (bind) {
             mirror->AddListener(Callback<bool>(this, &LayoutEditor::OnSymmetricChange));
@@ -206,6 +207,12 @@ void LayoutEditor::ResetToDefault() {
     scheme->ResetToDefault();
     buttonOpacity = PlayerDB::defaultButtonOpacity;
     ShowOpacity();
+}
+
+void LayoutEditor::CancelGamepadSetting() {
+    if (UIControlScheme* scheme = currentScheme.Get()) {
+        scheme->CancelGamepadSetting();
+    }
 }
 
 void LayoutEditor::ShowEditButtons(bool shown) {

@@ -64,6 +64,7 @@ public:
     void OnOpacityPrev();
     void OnOpacityNext();
     void OnSymmetricChange(bool state);
+    void CancelGamepadSetting();
     void OnGamepadControlsWaiting();
     void OnGamepadControlsEditEnd();
 
