@@ -1,9 +1,12 @@
 #include "../net/OwnBackend.h"
 
 #include "data/PlayerDB.h"
+#include "data/records/PlayerBugReports.h"
 #include "data/records/PlayerGameData.h"
 #include "data/records/PlayerInventoryData.h"
+#include "data/records/PlayerMessages.h"
 #include "data/records/PlayerMetricData.h"
+#include "data/records/PlayerMiscData.h"
 #include "data/records/PlayerProfileData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
@@ -17,6 +20,8 @@
 #include "foundation/time/UTCTime.h"
 #include "online/backend/BackendCredentials.h"
 #include "online/backend/OstrelCloud.h"
+#include "online/bugs/PlayerBugReports.h"
+#include "online/inbox/PlayerMessages.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +149,50 @@ TEST_F(OwnBackendSyncTest, SyncUploadAndAFreshInstallBringsTheSaveBack) {
     EXPECT_EQ(PlayerDB::Inventory().cash, 123'456);
     EXPECT_EQ(PlayerDB::Inventory().gold, 789);
     EXPECT_EQ(PlayerDB::User().ID, linked);
+}
+
+TEST_F(OwnBackendSyncTest, TheOperatorsAnswerToAReportReachesTheInbox) {
+    using Module::Online::PlayerBugReports;
+    const std::int32_t caseId = Settle(PlayerBugReports::SendReportAsync("me@example.com", "the car vanished", false));
+    ASSERT_GT(caseId, 0);
+    ASSERT_TRUE(own->Store().AnswerCase(caseId, "Fixed in the next version", 1'800'000'100));
+    Settle(PlayerBugReports::CheckBugReportsAsync());
+    const auto& messages = PlayerDB::Messages().messages;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].type, 0);
+    EXPECT_EQ(messages[0].dataId, caseId);
+    EXPECT_EQ(PlayerDB::Bugs().reports.at(0).devMsg, "Fixed in the next version");
+}
+
+TEST_F(OwnBackendSyncTest, APostedMessageIsFetched) {
+    backend::ServerMessage message;
+    message.type = 3;
+    message.dataId = 8;
+    message.summary = "Winter cup";
+    message.msg = "The winter cup starts on Friday.";
+    message.receiveDate = 1'800'000'000;
+    own->Store().PostMessage(message);
+    Settle(Module::Online::PlayerMessages::FetchMessages());
+    const auto& messages = PlayerDB::Messages().messages;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].summary, "Winter cup");
+}
+
+TEST_F(OwnBackendSyncTest, AQueuedReportOperationSendsTheReportAndTheLayoutOnce) {
+    backend::UserOperation operation;
+    operation.sid = PlayerDB::User().ServiceID();
+    operation.mail = "support@example.com";
+    operation.op = 2;
+    operation.ver = 1;
+    // The service id is the device's once a request has named it.
+    EXPECT_FALSE(Settle(OstrelCloud::CheckBan()));
+    own->Store().QueueOperation(operation);
+    PlayerDB::SetControlScheme(ControlScheme::ButtonsAuto, {ButtonMap{}}, false);
+    PlayerDB::Flush("test");
+    Settle(OstrelCloud::GetMetaData());
+    Settle(OstrelCloud::GetMetaData());
+    EXPECT_TRUE(PlayerDB::Misc().IsModifiedOperationDone({2, 1}));
+    EXPECT_TRUE(PlayerDB::Bugs().reports.empty()) << "automatic reports are not kept";
 }
 
 } // namespace

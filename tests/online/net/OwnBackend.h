@@ -29,6 +29,8 @@ public:
     std::string CaFile() const;
     // Points the game's settings at it, trusting its authority.
     void UseFromGame() const;
+    // What it keeps, as its operator's commands reach it.
+    backend::BackendStore& Store() { return *store; }
 
 private:
     testing_support::TempFolder state;
