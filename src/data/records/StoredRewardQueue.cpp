@@ -10,6 +10,8 @@ void to_json(engine::Json& json, const StoredRewardQueue& record) {
 
 void from_json(const engine::Json& json, StoredRewardQueue& record) {
     RecordIo::Read(json, record);
+    // Read into a record that was there before, the packs are new all the same.
+    record.generation = StoredRewardQueue::NextGeneration();
 }
 
 std::uint64_t StoredRewardQueue::NextGeneration() {

@@ -11,8 +11,8 @@
 // so it reads back unchanged, and the game modes turn the stored forms into packs and back.
 struct StoredRewardQueue {
     std::deque<engine::Json> rewardPacks;
-    // Not saved: a new value for every record made (loaded, reset or built), so the game modes know when the packs
-    // they rebuilt belong to a record that was replaced.
+    // Not saved: a new value for every record made or read (loaded, reset or built), so the game modes know when
+    // the packs they rebuilt belong to a record that was replaced. A copy keeps it.
     std::uint64_t generation = NextGeneration();
 
     template <typename Self, typename Visit> static void Fields(Self& self, Visit& visit) {
