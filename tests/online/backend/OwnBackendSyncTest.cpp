@@ -77,6 +77,27 @@ protected:
             std::filesystem::remove_all(entry.path());
         }
     }
+    // A new run of the game on the other install's data folder, this one's kept in its place.
+    void SwitchInstall(const std::filesystem::path& other) {
+        engine::WriteQueue::Shared().WaitIdle();
+        engine::Engine::Shutdown();
+        engine::StaticState::ResetAll();
+        const std::filesystem::path folder = engine::DataFolder::Shared().Path();
+        const std::filesystem::path swap = other.string() + ".swap";
+        std::filesystem::create_directories(other);
+        std::filesystem::rename(folder, swap);
+        std::filesystem::rename(other, folder);
+        std::filesystem::rename(swap, other);
+        engine::Engine::Boot();
+        UseBackend();
+        SignInPlayer();
+    }
+    void Changed(std::int32_t cash, std::int64_t at) {
+        PlayerDB::Inventory().cash = cash;
+        UTCTime::SetTime(at);
+        EXPECT_EQ(Settle(PlayerDB::FlushAsync(true, "test")), PlayerDB::Error::None);
+    }
+
     static std::filesystem::path DeviceFile() {
         return engine::DataFolder::Shared().Path() / BackendCredentials::DeviceFile;
     }
@@ -149,6 +170,27 @@ TEST_F(OwnBackendSyncTest, SyncUploadAndAFreshInstallBringsTheSaveBack) {
     EXPECT_EQ(PlayerDB::Inventory().cash, 123'456);
     EXPECT_EQ(PlayerDB::Inventory().gold, 789);
     EXPECT_EQ(PlayerDB::User().ID, linked);
+}
+
+TEST_F(OwnBackendSyncTest, TwoInstallsChangedOnOneAccountMeetInAConflict) {
+    EXPECT_EQ(Settle(OstrelCloud::SyncWithCloud(OstrelCloud::ProfileMenuSyncLocation, true, false)),
+              CloudResponse::Success);
+    // A second install on the same account takes the cloud copy, changes it and syncs it.
+    const std::filesystem::path other = engine::DataFolder::Shared().Path().string() + "-other";
+    std::filesystem::remove_all(other);
+    SwitchInstall(other);
+    ASSERT_EQ(Settle(OstrelCloud::FirstDownload("FirstDownload@Intro")), CloudResponse::Success);
+    Changed(5'000, 1'800'000'100);
+    EXPECT_EQ(Settle(OstrelCloud::SyncWithCloud("SyncWithCloud@Intro", true, false)), CloudResponse::Success);
+
+    // The first install changed its own copy meanwhile.
+    SwitchInstall(other);
+    Changed(9'000, 1'800'000'200);
+    EXPECT_EQ(Settle(OstrelCloud::SyncWithCloud("SyncWithCloud@Intro", true, false)), CloudResponse::AccountConflict);
+    EXPECT_TRUE(OstrelCloud::hasConflict);
+    EXPECT_EQ(OstrelCloud::RemoteSummary().cash, 5'000) << "the other install's copy";
+    EXPECT_EQ(PlayerDB::Inventory().cash, 9'000) << "the local copy stays until the player chooses";
+    std::filesystem::remove_all(other);
 }
 
 TEST_F(OwnBackendSyncTest, TheOperatorsAnswerToAReportReachesTheInbox) {

@@ -3,6 +3,8 @@
 #include "data/records/PlayerMessages.h"
 #include "foundation/crypto/CryptoUtil.h"
 
+#include <cerrno>
+
 namespace online_tests {
 
 namespace {
@@ -106,6 +108,15 @@ TEST_F(CloudTest, UploadAnswers) {
     ASSERT_TRUE(request);
     EXPECT_EQ(request->Field("op"), "PUT");
     EXPECT_EQ(FieldNames(*request), (std::vector<std::string>{"op", "local", "gid", "cihaz", "ver", "verint"}));
+}
+
+TEST_F(CloudTest, AnUploadWithoutASaveFileSendsNothing) {
+    engine::WriteQueue::Shared().WaitIdle();
+    std::filesystem::remove(engine::DataFolder::Shared().Path() / PlayerDB::DATA_FILE);
+    const auto previous = engine::AtomicFile::SetFaultHook([](engine::WriteStep) { return EACCES; });
+    EXPECT_EQ(Settle(OstrelCloud::Upload("UploadAsync@ProfileMenu", true)), CloudResponse::Unknown);
+    engine::AtomicFile::SetFaultHook(previous);
+    EXPECT_EQ(RequestsTo(OstrelCloud::SyncPath), 0);
 }
 
 } // namespace
