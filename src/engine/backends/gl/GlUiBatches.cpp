@@ -1,7 +1,6 @@
 #include "engine/backends/gl/GlUiBatches.h"
 
 #include "engine/backends/gl/GlResources.h"
-#include "engine/backends/gl/UiShader.h"
 #include "engine/render/Material.h"
 
 #include <algorithm>
@@ -185,18 +184,20 @@ GlUiBatches::~GlUiBatches() {
 }
 
 bool GlUiBatches::Build(std::string& error) {
-    for (const bool fading : {false, true}) {
-        for (const bool textured : {false, true}) {
-            if (!BuildVariant(variants[fading][textured], UiShader::FragmentSource(fading, textured), error)) {
-                return false;
+    for (const bool perspective : {false, true}) {
+        for (const bool fading : {false, true}) {
+            for (const bool textured : {false, true}) {
+                if (!BuildVariant(variants[perspective][fading][textured], {perspective, fading, textured}, error)) {
+                    return false;
+                }
             }
         }
     }
     return true;
 }
 
-bool GlUiBatches::BuildVariant(Variant& variant, const std::string& fragmentSource, std::string& error) {
-    if (!variant.program.Build(UiShader::VertexSource, fragmentSource, error)) {
+bool GlUiBatches::BuildVariant(Variant& variant, const UiShader::Form& form, std::string& error) {
+    if (!variant.program.Build(UiShader::VertexSource(form), UiShader::FragmentSource(form), error)) {
         return false;
     }
     const GlProgram& program = variant.program;
@@ -206,9 +207,14 @@ bool GlUiBatches::BuildVariant(Variant& variant, const std::string& fragmentSour
     return true;
 }
 
-const GlUiBatches::Variant& GlUiBatches::Use(bool fades, bool textured, const Matrix4x4& viewProjection,
+const GlUiBatches::Variant& GlUiBatches::Use(bool fades, bool textured, const CameraPass& pass,
                                              GlStatistics& statistics) {
-    const Variant& wanted = variants[fades][textured];
+    // A projection whose last row is (0, 0, 0, 1) keeps w at 1: no perspective to correct for.
+    const Matrix4x4& projection = pass.projection;
+    const bool perspective =
+        projection(3, 0) != 0.0f || projection(3, 1) != 0.0f || projection(3, 2) != 0.0f || projection(3, 3) != 1.0f;
+    const Variant& wanted = variants[perspective][fades][textured];
+    const Matrix4x4 viewProjection = pass.projection * pass.worldToCamera;
     if (current != &wanted) {
         statistics.stateChanges += current ? 1 : 0;
         current = &wanted;
@@ -401,8 +407,7 @@ void GlUiBatches::DrawRun(const CameraPass& pass, const Run& run, GlResources& r
         statistics.stateChanges += blending ? 1 : 0;
         blending = !run.opaque;
     }
-    const Variant::Uniforms& uniforms =
-        Use(shaderClips, run.textured, pass.projection * pass.worldToCamera, statistics).uniforms;
+    const Variant::Uniforms& uniforms = Use(shaderClips, run.textured, pass, statistics).uniforms;
     glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, batch.localToWorld.m);
     const Color tint = Tint(batch);
     glUniform4f(uniforms.tint, tint.r, tint.g, tint.b, tint.a);

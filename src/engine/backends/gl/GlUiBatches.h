@@ -3,6 +3,7 @@
 #include "engine/backends/gl/GlPixelCounter.h"
 #include "engine/backends/gl/GlProgram.h"
 #include "engine/backends/gl/GlStatistics.h"
+#include "engine/backends/gl/UiShader.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/render/DrawList.h"
@@ -81,12 +82,12 @@ private:
     void DrawRun(const CameraPass& pass, const Run& run, GlResources& resources, GlPixelCounter& counter,
                  GlStatistics& statistics);
 
-    bool BuildVariant(Variant& variant, const std::string& fragmentSource, std::string& error);
-    const Variant& Use(bool fading, bool textured, const Matrix4x4& viewProjection, GlStatistics& statistics);
+    bool BuildVariant(Variant& variant, const UiShader::Form& form, std::string& error);
+    const Variant& Use(bool fading, bool textured, const CameraPass& pass, GlStatistics& statistics);
     void DrawnFlat(Triangle& triangle, Color32 texel);
 
-    // By fading, then by texturing.
-    Variant variants[2][2];
+    // By perspective, by fading, then by texturing.
+    Variant variants[2][2][2];
     const Variant* current = nullptr;
     std::unordered_map<int, Uploaded> uploads;
     std::vector<UiVertex> vertices;

@@ -2,7 +2,9 @@
 
 namespace engine::gl {
 
-const char* const UiShader::VertexSource = R"(#version 330 core
+namespace {
+
+const char* const VertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -12,9 +14,9 @@ uniform mat4 uViewProjection;
 // The material's colour, straight alpha: the same on every vertex, so multiplied in here rather than per fragment.
 uniform vec4 uTint;
 
-out vec2 vUv;
-out vec4 vColor;
-out vec2 vLocal;
+INTERPOLATED out vec2 vUv;
+INTERPOLATED out vec4 vColor;
+INTERPOLATED out vec2 vLocal;
 
 void main() {
     vUv = aUv;
@@ -24,12 +26,10 @@ void main() {
 }
 )";
 
-namespace {
-
 const char* const FragmentBody = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec2 vLocal;
+INTERPOLATED in vec2 vUv;
+INTERPOLATED in vec4 vColor;
+INTERPOLATED in vec2 vLocal;
 
 #ifdef TEXTURED
 // Premultiplied by alpha.
@@ -69,11 +69,21 @@ void main() {
 }
 )";
 
+std::string Defines(const UiShader::Form& form) {
+    // Where the view has no perspective, interpolating without it gives the same values for less work per fragment.
+    return std::string("#version 330 core\n") +
+           (form.perspective ? "#define INTERPOLATED smooth\n" : "#define INTERPOLATED noperspective\n") +
+           (form.fading ? "#define FADED_EDGES\n" : "") + (form.textured ? "#define TEXTURED\n" : "");
+}
+
 } // namespace
 
-std::string UiShader::FragmentSource(bool fading, bool textured) {
-    return std::string("#version 330 core\n") + (fading ? "#define FADED_EDGES\n" : "") +
-           (textured ? "#define TEXTURED\n" : "") + FragmentBody;
+std::string UiShader::VertexSource(const Form& form) {
+    return Defines(form) + VertexBody;
+}
+
+std::string UiShader::FragmentSource(const Form& form) {
+    return Defines(form) + FragmentBody;
 }
 
 } // namespace engine::gl

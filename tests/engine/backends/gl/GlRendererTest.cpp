@@ -122,6 +122,21 @@ TEST_F(GlTest, SunAndFogGiveTheColoursTheirFormulasGive) {
     }
 }
 
+TEST_F(GlTest, UiSeenInPerspectiveBlendsItsColoursInPerspective) {
+    // A quad on the floor of the view, red at its near edge 2 m away, green at its far edge at 6 m. Halfway up the
+    // screen between the edges lies a quarter of the way into the quad: three quarters red.
+    engine::CameraPass pass = Pass();
+    engine::UiBatch floor;
+    const Color32 red(255, 0, 0, 255);
+    const Color32 green(0, 255, 0, 255);
+    floor.AddQuad({{-1.0f, -1.0f, 2.0f}, {}, red}, {{-1.0f, 1.0f, 6.0f}, {}, green}, {{1.0f, 1.0f, 6.0f}, {}, green},
+                  {{1.0f, -1.0f, 2.0f}, {}, red});
+    pass.uiBatches.push_back(floor);
+    Draw(pass);
+    // The edges show at rows 8 and 77; the row 42 centre lies 49.74 % up, 24.8 % into the quad.
+    ExpectNear(ScreenPixel(Width / 2, 42), Color32(192, 63, 0));
+}
+
 TEST_F(GlTest, TransparentQueueBlendsOverWhatIsBehind) {
     auto cube = Cube(1.0f);
     auto red = Colored(Color(1.0f, 0.0f, 0.0f, 1.0f));
