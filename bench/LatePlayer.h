@@ -134,8 +134,11 @@ public:
         UTCTime::SetTime(UTCTime::Time() + PlayerDB::SaveInterval);
         return PlayerDB::Save(true, "Bench@PlayerDB");
     }
+    // 0 when no save file was written (the run failed and says why).
     static double FileBytes() {
-        return static_cast<double>(
-            std::filesystem::file_size(engine::DataFolder::Shared().Path() / PlayerDB::DATA_FILE));
+        std::error_code missing;
+        const auto bytes =
+            std::filesystem::file_size(engine::DataFolder::Shared().Path() / PlayerDB::DATA_FILE, missing);
+        return missing ? 0.0 : static_cast<double>(bytes);
     }
 };
