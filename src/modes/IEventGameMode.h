@@ -6,10 +6,11 @@
 
 #include <vector>
 
+struct Leaderboard;
+
 namespace Module::Core {
 
 class IEvent;
-class Leaderboard;
 
 // The game modes that run an event of several races (the career and the timed events).
 class IEventGameMode : public RaceEventModeSeam {
@@ -24,7 +25,7 @@ public:
     virtual bool IsLeaderboardActive() = 0;
     // The prepared race is the event's last.
     virtual bool IsLastRace() const = 0;
-    virtual Leaderboard* GetCurrentLeaderboard() = 0;
+    virtual ::Leaderboard* GetCurrentLeaderboard() = 0;
     virtual bool IsEventComplete() = 0;
     virtual int PlayerRank() const = 0;
     virtual int GetDistanceTraveled() = 0;

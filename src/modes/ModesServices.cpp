@@ -4,6 +4,7 @@
 #include "modes/ModeRaceServices.h"
 #include "modes/ModeTrophyServices.h"
 #include "modes/ModeUiServices.h"
+#include "modes/leaderboards/LeaderboardRules.h"
 
 namespace Module::Core {
 
@@ -16,6 +17,8 @@ void ModesServices::Install() {
     UiModeServices::Install(&ui);
     static ModeRaceServices race;
     RaceModeServices::Install(&race);
+    static LeaderboardRules leaderboards;
+    LeaderboardServices::Install(&leaderboards);
 }
 
 } // namespace Module::Core

@@ -120,7 +120,6 @@ const std::map<std::string, std::string>& WaitingSlots() {
         {"CarPresentationServices", "presentation"},
         {"CarStoreServices", "store"},
         {"GameModeFactory", "modes"},
-        {"LeaderboardServices", "modes"},
         {"ModesProgressionServices", "progression"},
         {"ProfileCatalogueServices", "modes"},
         {"RacePresentationServices", "presentation"},

@@ -27,16 +27,23 @@ std::string LegacyLeaderboards::FileName(std::int32_t eventId) {
     return "scrs_" + std::to_string(eventId) + ".es3";
 }
 
+engine::SaveFileSettings LegacyLeaderboards::PlainSettings(std::int32_t eventId) {
+    return {FileName(eventId), false, ""};
+}
+
+engine::SaveFileSettings LegacyLeaderboards::EncryptedSettings(std::int32_t eventId) {
+    return {FileName(eventId), true, SaveFileDefaults::Instance().encryptionPassword};
+}
+
 std::optional<Leaderboard> LegacyLeaderboards::Get(std::int32_t eventId) {
-    const std::string name = FileName(eventId);
-    if (std::optional<Leaderboard> plain = Read({name, false, ""})) {
+    if (std::optional<Leaderboard> plain = Read(PlainSettings(eventId))) {
         return plain;
     }
-    return Read({name, true, SaveFileDefaults::Instance().encryptionPassword});
+    return Read(EncryptedSettings(eventId));
 }
 
 void LegacyLeaderboards::DeletePlain(std::int32_t eventId) {
-    engine::SaveFileStore file({FileName(eventId), false, ""});
+    engine::SaveFileStore file(PlainSettings(eventId));
     if (file.FileExists()) {
         file.DeleteFile();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/Leaderboard.h"
+#include "engine/storage/SaveFileSettings.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,9 @@ public:
 
     // The file name, built from the event id alone.
     static std::string FileName(std::int32_t eventId);
+    // The event's file in the data folder, plain, and encrypted under the save files' configured secret.
+    static engine::SaveFileSettings PlainSettings(std::int32_t eventId);
+    static engine::SaveFileSettings EncryptedSettings(std::int32_t eventId);
     // The plain file's board, else the encrypted file's; none when neither reads. Never throws.
     static std::optional<Leaderboard> Get(std::int32_t eventId);
     // Deletes the event's file when it exists.

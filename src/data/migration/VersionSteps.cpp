@@ -142,7 +142,7 @@ void RepairCurrentCareerEvent(PlayerDataContainer& data,
     CareerEventData* record = data.Games.GetCareerEventData(seasonInd, eventInd);
     const ICareerEvent* event = season->GetEvent(eventInd);
     if (record != nullptr && event != nullptr) {
-        (record->*repair)(event->Races());
+        (record->*repair)(event->RaceTracks());
     }
 }
 

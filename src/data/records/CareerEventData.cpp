@@ -17,7 +17,7 @@ constexpr std::int32_t FixedCreditsReward = 6;
 CareerEventData CareerEventData::Create(const ICareerEvent& ev) {
     CareerEventData record;
     record.readyRewards = ev.PrepareRewards();
-    for (const ICareerEvent::Race& race : ev.Races()) {
+    for (const ICareerEvent::Race& race : ev.RaceTracks()) {
         record.tracks.push_back(race.raceTrack);
     }
     return record;

@@ -20,7 +20,7 @@ public:
     // The index of the event's season.
     virtual std::int32_t LayoutIndex() const = 0;
     // The races in race order.
-    virtual std::vector<Race> Races() const = 0;
+    virtual std::vector<Race> RaceTracks() const = 0;
     // The rewards the event pays: its own with the career percentages applied and, while a loan is open, split.
     virtual std::vector<Currency> PrepareRewards() const = 0;
     // The car level (0 to 3) the event asks for.

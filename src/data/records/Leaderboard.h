@@ -16,7 +16,7 @@ struct Leaderboard {
         std::int32_t level = 0;
         std::string car;
         std::int32_t carId = 0;
-        std::uint8_t liveryId = 0;
+        std::uint8_t liveryId = 2;
         std::string country;
         bool premium = false;
         // Per race index.
@@ -41,8 +41,8 @@ struct Leaderboard {
 
     std::uint8_t scoreType = 0;
     std::int32_t eventId = 0;
-    bool scoresSetted = false;
-    std::int32_t requiredCarLevel = 0;
+    bool scoresSetted = true;
+    std::int32_t requiredCarLevel = -1;
     std::vector<Participant> participants;
 
     // A saved board serves the event again while a car is chosen for it, else only while the event still asks

@@ -13,7 +13,7 @@ namespace data_test {
 class FakeCareerEvent : public ICareerEvent {
 public:
     std::int32_t LayoutIndex() const override { return layoutIndex; }
-    std::vector<Race> Races() const override { return races; }
+    std::vector<Race> RaceTracks() const override { return races; }
     std::vector<Currency> PrepareRewards() const override { return rewards; }
     std::int32_t GetRequiredCarLevel() const override { return requiredCarLevel; }
     int LeaderboardEntryNum() const override { return entryNum; }
@@ -76,6 +76,7 @@ public:
     Leaderboard Create(const ICareerSeason& season, int eventInd, int count) override {
         ++created;
         Leaderboard board;
+        board.scoresSetted = false;
         board.requiredCarLevel = season.GetEvent(eventInd)->GetRequiredCarLevel();
         board.participants.resize(count);
         return board;
@@ -83,6 +84,7 @@ public:
     Leaderboard Create(const IEvent& event) override {
         ++created;
         Leaderboard board;
+        board.scoresSetted = false;
         board.eventId = event.Id();
         board.requiredCarLevel = event.GetRequiredCarLevel();
         return board;
