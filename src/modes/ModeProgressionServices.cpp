@@ -1,6 +1,8 @@
 #include "modes/ModeProgressionServices.h"
 
 #include "modes/ModeDB.h"
+#include "modes/career/CareerGameMode.h"
+#include "modes/career/CareerSeason.h"
 #include "modes/collections/CarPartSet.h"
 #include "modes/collections/TrophySet.h"
 
@@ -18,6 +20,21 @@ void ModeProgressionServices::ResetCarPartCache() {
     if (Collections::TrophySet::IsLoaded()) {
         Collections::TrophySet::Instance().ResetCache();
     }
+}
+
+int ModeProgressionServices::GetCareerSeasonsNum() {
+    const CareerGameMode* career = CareerGameMode::GetInstance();
+    return career ? career->GetSeasonsNum() : 0;
+}
+
+const ICareerSeason* ModeProgressionServices::GetCareerSeason(int seasonInd) {
+    const CareerGameMode* career = CareerGameMode::GetInstance();
+    return career ? career->GetSeason(seasonInd) : nullptr;
+}
+
+std::vector<Cars::CarGroup> ModeProgressionServices::GetSeasonCarGroups(int seasonInd) {
+    const CareerSeason* season = static_cast<const CareerSeason*>(GetCareerSeason(seasonInd));
+    return season ? season->carGroups : std::vector<Cars::CarGroup>{};
 }
 
 } // namespace Module::Core

@@ -10,6 +10,10 @@ public:
     void ResetModeCache() override;
     // Also forgets the completions both sets saw.
     void ResetCarPartCache() override;
+    // The career mode's seasons.
+    int GetCareerSeasonsNum() override;
+    const ICareerSeason* GetCareerSeason(int seasonInd) override;
+    std::vector<Cars::CarGroup> GetSeasonCarGroups(int seasonInd) override;
 };
 
 } // namespace Module::Core

@@ -1,5 +1,8 @@
 #include "modes/ModeRaceServices.h"
 
+#include "modes/career/CareerGameMode.h"
+#include "modes/career/CareerSeason.h"
+
 #include "modes/rewards/CurrencyReward.h"
 #include "modes/rewards/Rewards.h"
 
@@ -33,6 +36,17 @@ void ModeRaceServices::CreatePrizeBox(const std::optional<Currency>& credits, co
 void ModeRaceServices::CreateDoubleGiftBox(const std::vector<Currency>& currencies, const std::string& location,
                                            std::int32_t carId) {
     Rewards::CreateDoubleGiftBox(currencies, location, carId, nullptr);
+}
+
+std::optional<std::vector<Cars::CarGroup>> ModeRaceServices::SeasonNextEventsCarGroups(int seasonIndex) {
+    const CareerGameMode* career = CareerGameMode::GetInstance();
+    const CareerSeason* season = career ? career->GetSeason(seasonIndex) : nullptr;
+    if (season == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<Cars::CarGroup>> groups = std::vector<Cars::CarGroup>{};
+    season->GetNextEventsCarGroups(groups);
+    return groups;
 }
 
 } // namespace Module::Core

@@ -14,6 +14,7 @@ public:
                         const std::optional<Currency>& cash, const std::string& location) override;
     void CreateDoubleGiftBox(const std::vector<Currency>& currencies, const std::string& location,
                              std::int32_t carId) override;
+    std::optional<std::vector<Cars::CarGroup>> SeasonNextEventsCarGroups(int seasonIndex) override;
 };
 
 } // namespace Module::Core

@@ -1,9 +1,11 @@
 #include "modes/ModesServices.h"
 
+#include "modes/GameModeClasses.h"
 #include "modes/ModeProgressionServices.h"
 #include "modes/ModeRaceServices.h"
 #include "modes/ModeTrophyServices.h"
 #include "modes/ModeUiServices.h"
+#include "modes/career/CareerGameMode.h"
 #include "modes/leaderboards/LeaderboardRules.h"
 
 namespace Module::Core {
@@ -19,6 +21,7 @@ void ModesServices::Install() {
     RaceModeServices::Install(&race);
     static LeaderboardRules leaderboards;
     LeaderboardServices::Install(&leaderboards);
+    GameModeClasses::Register<CareerGameMode>(CareerGameMode::TypeName);
 }
 
 } // namespace Module::Core

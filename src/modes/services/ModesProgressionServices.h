@@ -9,6 +9,7 @@ class Prefab;
 namespace Module::Core {
 
 class IRankingMenu;
+class IRewardSequenceListener;
 
 // What the game modes ask of the progression menus. The menus install their implementation; without one no
 // template holds a ranking menu.
@@ -21,6 +22,14 @@ public:
         (void)menuTemplate;
         return nullptr;
     }
+    // The career's reward sequence: the queued packs, the level-up when asked and the season's completion at the
+    // end, then the listener hears of it (PopupSequenceMenu.OpenForCareer). Without the menus it ends at once.
+    virtual void OpenForCareer(IRewardSequenceListener& listener, bool showLevelUp, bool seasonCompleted);
+    // EventDetailMenu.Show, CareerMenu.Show.
+    virtual void ShowEventDetailMenu() {}
+    virtual void ShowCareerMenu() {}
+    // The season's bonus spins when prizes wait, else back to the career menu (LuckyTimeMenu.OpenSeasonComplete).
+    virtual void OpenSeasonComplete() {}
 };
 
 } // namespace Module::Core

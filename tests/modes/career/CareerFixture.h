@@ -10,6 +10,7 @@
 #include "modes/GameModeClasses.h"
 #include "modes/ModeDB.h"
 #include "modes/ModesFixture.h"
+#include "modes/career/CareerGameMode.h"
 #include "modes/career/CareerSeason.h"
 #include "modes/career/CareerSeasons.h"
 #include "modes/leaderboards/LeaderboardRules.h"
@@ -25,13 +26,12 @@
 
 namespace career_test {
 
-// A mode that holds the career's seasons, standing in the mode database for the career mode.
-class ProbeCareer : public modes_test::ProbeMode, public Module::Core::CareerSeasons {
+// The career mode with its race steps open to the tests.
+class TestCareer : public Module::Core::CareerGameMode {
 public:
-    bool Deserialize(const engine::Json& data) override {
-        ReadSeasons(data);
-        return ProbeMode::Deserialize(data);
-    }
+    using CareerGameMode::GAME_OVER_REWARDS;
+    using CareerGameMode::OnFinish;
+    using CareerGameMode::SetGameRewards;
 };
 
 // The content's career in the mode database, the leaderboard rules installed and an empty player record.
@@ -39,9 +39,10 @@ class CareerFixture : public modes_test::ModesFixture {
 protected:
     void SetUp() override {
         ModesFixture::SetUp();
-        Module::Core::GameModeClasses::Register<ProbeCareer>("CareerGameMode");
+        Module::Core::GameModeClasses::Register<TestCareer>(Module::Core::CareerGameMode::TypeName);
         career = Module::Core::CareerSeasons::Instance();
         ASSERT_NE(career, nullptr);
+        mode = static_cast<TestCareer*>(Module::Core::CareerGameMode::GetInstance());
     }
 
     // A season of its own, last in the career, with one event per race count given, all of the race type.
@@ -70,6 +71,25 @@ protected:
 
     static PlayerGameData& Games() { return PlayerDB::Games(); }
 
+    // The content's first season: a championship, a time trial, a drift and a rallycross event, then an endurance.
+    static constexpr int ChampionshipEvent = 0;
+    static constexpr int TimeTrialEvent = 1;
+    static constexpr int DriftEvent = 2;
+    static constexpr int RallycrossEvent = 3;
+    Module::Core::CareerSeason& FirstSeason() { return *career->GetSeason(0); }
+
+    // The first season's event started as the career menu starts it, its record and those before it made, with
+    // `played` races recorded, at its next race.
+    void StartEvent(int eventIndex, int played = 0) {
+        for (int index = 0; index <= eventIndex; ++index) {
+            FirstSeason().PrepareEvent(index);
+        }
+        ASSERT_TRUE(Module::Core::CareerGameMode::Create(&FirstSeason(), eventIndex));
+        ASSERT_EQ(Module::Core::GameMode::current, mode);
+        FirstSeason().GetEventData(eventIndex)->races.resize(static_cast<std::size_t>(played));
+        mode->SetRace(played, true);
+    }
+
     // Upgrades the player's car to the first stage of the level.
     static void SetPlayerCarLevel(int level) {
         const Module::Cars::Car& car = *Module::Core::RacerPlayer::Current().car;
@@ -82,6 +102,7 @@ protected:
     static constexpr int TrackId = 1040;
 
     Module::Core::CareerSeasons* career = nullptr;
+    TestCareer* mode = nullptr;
     Module::Core::LeaderboardRules rules;
     testing_support::ScopedService<LeaderboardServices> installedRules{rules};
 };

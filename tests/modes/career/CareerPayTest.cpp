@@ -1,0 +1,155 @@
+#include "data/settings/DefaultSettings.h"
+#include "modes/IRankingMenu.h"
+#include "modes/career/CareerEvent.h"
+#include "modes/career/CareerFixture.h"
+#include "modes/rewards/CurrencyReward.h"
+#include "modes/rewards/DoubleGiftBox.h"
+#include "modes/rewards/GiftBoxPack.h"
+#include "modes/rewards/RewardPack.h"
+#include "modes/rewards/Rewards.h"
+#include "modes/services/ModesProgressionServices.h"
+#include "race/racers/RacerPlayer.h"
+#include "race/types/GameType.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using Module::Core::CareerGameMode;
+using Module::Core::CareerSeason;
+using Module::Core::RaceResult;
+using Module::Core::Rewards;
+
+namespace {
+
+// The ranking menu stays open for the frames it is given.
+class OpenRanking : public Module::Core::IRankingMenu {
+public:
+    engine::Task<IRankingMenu*> OpenForCurrentRace() override {
+        ++opened;
+        co_return this;
+    }
+    bool IsAlive() const override { return framesOpen-- > 0; }
+
+    int opened = 0;
+    mutable int framesOpen = 3;
+};
+
+// The progression menus as the career mode drives them: what was shown, in order.
+class RecordingMenus : public Module::Core::ModesProgressionServices {
+public:
+    Module::Core::IRankingMenu* RankingMenu(const engine::Prefab&) override { return &ranking; }
+    void OpenForCareer(Module::Core::IRewardSequenceListener& listener, bool levelUp, bool seasonCompleted) override {
+        shown.push_back(std::string("rewards") + (levelUp ? " level-up" : "") + (seasonCompleted ? " season" : ""));
+        listener.OnRewardSequenceFinish();
+    }
+    void ShowEventDetailMenu() override { shown.push_back("event details"); }
+    void ShowCareerMenu() override { shown.push_back("career"); }
+    void OpenSeasonComplete() override { shown.push_back("season bonus spins"); }
+
+    OpenRanking ranking;
+    std::vector<std::string> shown;
+};
+
+class CareerPayTest : public career_test::CareerFixture {
+protected:
+    CareerSeason& Season() { return FirstSeason(); }
+
+    // The event with the rewards, started at its race.
+    void Start(int eventIndex, int raceIndex, std::vector<Currency> rewards) {
+        Season().GetEvent(eventIndex)->rewards = std::move(rewards);
+        StartEvent(eventIndex, raceIndex);
+    }
+    // The event won at the rank and paid.
+    void CompleteAt(int rank) {
+        Season().GetEventData(mode->eventIndex)->completed = true;
+        mode->SetPlayerRank(rank);
+        mode->SetGameRewards();
+    }
+    // The amounts of the queue's last pack, of its regular box for a double gift box.
+    static std::vector<std::int32_t> LastPaid() {
+        if (Rewards::Current().Count() == 0) {
+            return {};
+        }
+        std::shared_ptr<Module::Core::RewardPack> pack = Rewards::Current().Packs().back();
+        if (auto box = std::dynamic_pointer_cast<Module::Core::DoubleGiftBox>(pack)) {
+            pack = box->regular;
+        }
+        std::vector<std::int32_t> amounts;
+        for (const auto& reward : pack->rewards.value_or(std::vector<std::shared_ptr<Module::Core::Reward>>{})) {
+            if (auto currency = std::dynamic_pointer_cast<Module::Core::CurrencyReward>(reward)) {
+                amounts.push_back(currency->currency.value);
+            }
+        }
+        return amounts;
+    }
+
+    const std::vector<Currency> pay{{FundType::Cash, 1000}, {FundType::Gold, 10}, {FundType::Credits, 2}};
+    RecordingMenus menus;
+    testing_support::ScopedService<Module::Core::ModesProgressionServices> installedMenus{menus};
+};
+
+TEST_F(CareerPayTest, AChampionshipBelowFirstPaysTheContentsAmountsAtItsRate) {
+    const struct {
+        float cashPercent;
+        int rank;
+        std::vector<std::int32_t> paid;
+    } cases[] = {{1.0f, 2, {800, 8, 2}}, {1.0f, 4, {700, 7, 2}}, {1.5f, 2, {800, 8, 2}}, {1.5f, 1, {1500, 10, 2}}};
+    for (const auto& c : cases) {
+        Games().careerGames.clear();
+        Rewards::Clear();
+        DefaultSettings::Instance().careerCashPercent = c.cashPercent;
+        Start(ChampionshipEvent, 2, pay);
+        CompleteAt(c.rank);
+        EXPECT_EQ(LastPaid(), c.paid) << c.cashPercent << " at rank " << c.rank;
+    }
+}
+
+TEST_F(CareerPayTest, OnlyAChampionshipPaysBelowFirstAndNothingIsPaidBeforeTheEventIsWon) {
+    Start(RallycrossEvent, 2, pay);
+    CompleteAt(2);
+    EXPECT_EQ(Rewards::Current().Count(), 0);
+    Games().careerGames.clear();
+    Start(ChampionshipEvent, 1, pay);
+    mode->SetPlayerRank(1);
+    mode->SetGameRewards();
+    EXPECT_EQ(Rewards::Current().Count(), 0) << "the event is not complete";
+}
+
+TEST_F(CareerPayTest, AWonRaceBeforeTheLastShowsItsRankingAndThenTheNextRace) {
+    Start(RallycrossEvent, 0, pay);
+    mode->raceResult = RaceResult::Win;
+    Season().GetEventData(RallycrossEvent)->races.resize(1);
+    mode->GAME_OVER_REWARDS();
+    EXPECT_EQ(menus.ranking.opened, 1);
+    EXPECT_TRUE(menus.shown.empty()) << "the ranking is still open";
+    RunFrames(5);
+    EXPECT_EQ(menus.shown, (std::vector<std::string>{"event details"}));
+    EXPECT_EQ(mode->raceIndex, 1);
+}
+
+TEST_F(CareerPayTest, ALostTimeTrialRaceGoesBackToTheSameRace) {
+    Start(TimeTrialEvent, 0, pay);
+    mode->raceResult = RaceResult::Lost;
+    mode->GAME_OVER_REWARDS();
+    EXPECT_EQ(menus.ranking.opened, 0);
+    EXPECT_EQ(menus.shown, (std::vector<std::string>{"event details"}));
+    EXPECT_EQ(mode->raceIndex, 0);
+}
+
+TEST_F(CareerPayTest, AWonEventClearsItsRecordAndReturnsToTheCareerMenu) {
+    Start(ChampionshipEvent, 2, pay);
+    ASSERT_TRUE(mode->IsLastRace());
+    mode->SetIsWinner(true);
+    CompleteAt(1);
+    mode->totalGainedXP = 40;
+    mode->GAME_OVER_REWARDS();
+    RunFrames(3);
+    EXPECT_EQ(menus.shown, (std::vector<std::string>{"rewards level-up", "career"}));
+    EXPECT_TRUE(Season().GetEventData(ChampionshipEvent)->completed);
+    EXPECT_TRUE(Season().GetEventData(ChampionshipEvent)->races.empty()) << "cleared to its completed form";
+}
+
+} // namespace
