@@ -1,3 +1,4 @@
+#include "data/records/Sku.h"
 #include "data/settings/DefaultSettings.h"
 #include "modes/IRankingMenu.h"
 #include "modes/career/CareerEvent.h"
@@ -9,6 +10,7 @@
 #include "modes/rewards/Rewards.h"
 #include "modes/services/ModesProgressionServices.h"
 #include "race/racers/RacerPlayer.h"
+#include "race/services/RaceStoreServices.h"
 #include "race/types/GameType.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,26 @@ public:
     std::vector<std::string> shown;
 };
 
+// A product the store may offer.
+class OfferedSku : public Sku {
+public:
+    SkuType GetSkuType() const override { return SkuType::CarBundle; }
+};
+
+// The store with one car bundle to offer, counting the offers made.
+class OfferingStore : public Module::Core::RaceStoreServices {
+public:
+    std::vector<Sku*> GetCarBundleOffers(Module::Cars::CarGroup group) override {
+        groups.push_back(group);
+        return {&bundle};
+    }
+    void MakeOffer(Sku& product) override { offered.push_back(product.id); }
+
+    OfferedSku bundle;
+    std::vector<Module::Cars::CarGroup> groups;
+    std::vector<std::string> offered;
+};
+
 class CareerPayTest : public career_test::CareerFixture {
 protected:
     CareerSeason& Season() { return FirstSeason(); }
@@ -89,6 +111,8 @@ protected:
     const std::vector<Currency> pay{{FundType::Cash, 1000}, {FundType::Gold, 10}, {FundType::Credits, 2}};
     RecordingMenus menus;
     testing_support::ScopedService<Module::Core::ModesProgressionServices> installedMenus{menus};
+    OfferingStore store;
+    testing_support::ScopedService<Module::Core::RaceStoreServices> installedStore{store};
 };
 
 TEST_F(CareerPayTest, AChampionshipBelowFirstPaysTheContentsAmountsAtItsRate) {
@@ -150,6 +174,26 @@ TEST_F(CareerPayTest, AWonEventClearsItsRecordAndReturnsToTheCareerMenu) {
     EXPECT_EQ(menus.shown, (std::vector<std::string>{"rewards level-up", "career"}));
     EXPECT_TRUE(Season().GetEventData(ChampionshipEvent)->completed);
     EXPECT_TRUE(Season().GetEventData(ChampionshipEvent)->races.empty()) << "cleared to its completed form";
+}
+
+TEST_F(CareerPayTest, TheSeasonsLastEventQueuesItsPrizesAndOffersACarWithoutTheCover) {
+    const int last = Season().GetEventsNum() - 1;
+    for (int index = 0; index < last; ++index) {
+        Season().PrepareEvent(index);
+        Season().GetEventData(index)->completed = true;
+    }
+    store.bundle.id = "bundle_grc";
+    Start(last, 2, pay);
+    mode->SetIsWinner(true);
+    CompleteAt(1);
+    Games().CheckCareerSeasonComplete(Season());
+    ASSERT_TRUE(Season().IsCompleted());
+    mode->GAME_OVER_REWARDS();
+    EXPECT_EQ(menus.shown, (std::vector<std::string>{"rewards season", "season bonus spins"}));
+    EXPECT_EQ(store.offered, (std::vector<std::string>{"bundle_grc"})) << "offered at once, no frames waited";
+    EXPECT_EQ(store.groups, (std::vector<Module::Cars::CarGroup>{Module::Cars::CarGroup::GRC}));
+    const auto& queued = Games().seasonJackpotRewards;
+    EXPECT_EQ(std::vector<JackpotReward>(queued.begin(), queued.end()), Season().jackpotRewards);
 }
 
 } // namespace
