@@ -10,7 +10,9 @@
 #include "hud/editors/EditControlSchemeMenu.h"
 #include "hud/editors/EditLayoutMenu.h"
 #include "hud/editors/UIControlSchemeButton.h"
+#include "hud/editors/UIDraggableButton.h"
 #include "hud/editors/UIGamepadButton.h"
+#include "hud/editors/UIResize.h"
 
 namespace Module::UI {
 
@@ -26,6 +28,8 @@ void RegisterHudComponents() {
     engine::ComponentRegistry::Register<UIControlScheme>(UIControlScheme::TypeName);
     engine::ComponentRegistry::Register<UIControlSchemeButton>(UIControlSchemeButton::TypeName);
     engine::ComponentRegistry::Register<UIGamepadButton>(UIGamepadButton::TypeName);
+    engine::ComponentRegistry::Register<UIDraggableButton>(UIDraggableButton::TypeName);
+    engine::ComponentRegistry::Register<UIResize>(UIResize::TypeName);
     engine::ComponentRegistry::Register<EditControlSchemeMenu>(EditControlSchemeMenu::TypeName);
     engine::ComponentRegistry::Register<EditLayoutMenu>(EditLayoutMenu::TypeName);
 }

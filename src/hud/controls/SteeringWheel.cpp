@@ -8,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UICamera.h"
+#include "engine/ui/UIDragging.h"
 #include "foundation/input/InputManager.h"
 
 namespace Module::UI {
@@ -44,10 +45,7 @@ void SteeringWheel::OnEnable() {
 }
 
 void SteeringWheel::MeasureCentre() {
-    const engine::UICamera* camera = GetSceneObject().FindInParents<engine::UICamera>(true);
-    if (camera == nullptr) {
-        camera = engine::SceneObject::FindObjectOfType<engine::UICamera>();
-    }
+    const engine::UICamera* camera = engine::UIDragging::CameraOf(GetSceneObject());
     if (camera != nullptr && wheelRect != nullptr) {
         wheelCenter = camera->WorldToScreen(wheelRect->Position());
     }

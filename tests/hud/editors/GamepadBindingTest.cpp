@@ -1,9 +1,9 @@
 #include "hud/HudFixture.h"
+#include "hud/editors/FakeEditor.h"
 
 #include "engine/core/Json.h"
 #include "engine/core/Transform.h"
 #include "foundation/input/JoystickInputs.h"
-#include "hud/editors/IEditLayoutMenu.h"
 #include "hud/editors/UIGamepadButton.h"
 #include "ui/widgets/UIOstrelLabel.h"
 
@@ -14,21 +14,6 @@
 namespace {
 
 using namespace Module::UI;
-
-// The editor around the scheme, as the binding buttons see it.
-class FakeEditor : public engine::Component, public IEditLayoutMenu {
-public:
-    void SetSaved(bool value) override { saved = value; }
-    bool SymmetricOn() const override { return false; }
-    bool IsGamepadControlsEditing() const override { return editing; }
-    engine::UIPanel* ClampingPanel() override { return nullptr; }
-    void OnGamepadControlsEditEnd() override { editing = false; }
-    void OnGamepadControlsWaiting() override { editing = true; }
-    void SetInteractable(bool interactable) override { (void)interactable; }
-
-    bool saved = true;
-    bool editing = false;
-};
 
 class GamepadBindingTest : public HudFixture {
 protected:
