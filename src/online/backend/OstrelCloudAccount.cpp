@@ -5,13 +5,13 @@
 #include "data/records/PlayerProfileData.h"
 #include "data/settings/DefaultSettings.h"
 #include "engine/core/Json.h"
+#include "engine/core/Utf16Text.h"
 #include "foundation/crypto/CryptoUtil.h"
 #include "foundation/time/UTCTime.h"
 #include "foundation/utils/DebugUtil.h"
 #include "foundation/utils/ParseUtil.h"
 #include "online/backend/CloudJson.h"
 #include "online/backend/OstrelCloud.h"
-#include "online/backend/Utf16Text.h"
 #include "online/bugs/PlayerBugReports.h"
 
 #include <algorithm>
@@ -240,7 +240,7 @@ void OstrelCloud::SendLog(std::string location, std::string problem) {
         form.AddField("loc", location);
         form.AddField("svdate", std::to_string(PlayerDB::GetFileTimestamp()));
         form.AddField("date", std::to_string(now));
-        form.AddField("problem", Utf16Text::Prefix(text, MaxLogProblem));
+        form.AddField("problem", engine::Utf16Text::Prefix(text, MaxLogProblem));
         if (profile.IsRemotePlayer()) {
             form.AddField("uid", profile.ID);
         }

@@ -3,12 +3,12 @@
 #include "data/PlayerDB.h"
 #include "data/records/PlayerProfileData.h"
 #include "engine/core/Json.h"
+#include "engine/core/Utf16Text.h"
 #include "foundation/net/RequestUtil.h"
 #include "foundation/time/UTCTime.h"
 #include "foundation/utils/ParseUtil.h"
 #include "online/backend/CloudJson.h"
 #include "online/backend/OstrelCloud.h"
-#include "online/backend/Utf16Text.h"
 #include "online/inbox/PlayerMessageData.h"
 #include "online/inbox/PlayerMessages.h"
 #include "ui/localization/Manager.h"
@@ -115,7 +115,7 @@ engine::Task<std::int32_t> PlayerBugReports::SendReportAsync(std::string mail, s
         form.AddField("mail", mail);
     }
     if (!problem.empty()) {
-        form.AddField("problem", Utf16Text::Prefix(problem, MaxProblemSent));
+        form.AddField("problem", engine::Utf16Text::Prefix(problem, MaxProblemSent));
     }
     if (profile.IsRemotePlayer()) {
         form.AddField("uid", profile.ID);
@@ -170,7 +170,7 @@ void PlayerBugReports::CloseAnswered(const std::string& answer) {
         }
         BugReportResponse response;
         CloudJson::Read(item, response);
-        if (response.IsValid() && Utf16Text::Length(response.dev_msg) <= MaxAnswerUnits) {
+        if (response.IsValid() && engine::Utf16Text::Length(response.dev_msg) <= MaxAnswerUnits) {
             CloseCase(response.case_id, response.dev_msg, response.date);
         }
     }

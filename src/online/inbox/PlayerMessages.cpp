@@ -3,11 +3,11 @@
 #include "data/PlayerDB.h"
 #include "data/records/PlayerProfileData.h"
 #include "engine/core/Json.h"
+#include "engine/core/Utf16Text.h"
 #include "foundation/net/RequestUtil.h"
 #include "foundation/time/UTCTime.h"
 #include "online/backend/CloudJson.h"
 #include "online/backend/OstrelCloud.h"
-#include "online/backend/Utf16Text.h"
 #include "online/inbox/PlayerMessageData.h"
 
 #include <algorithm>
@@ -19,8 +19,8 @@ namespace {
 
 // A fetched message within the bounds the inbox shows.
 bool Acceptable(const ::PlayerMessageData& message) {
-    return Utf16Text::Length(message.summary) <= PlayerMessages::MaxSummaryUnits &&
-           Utf16Text::Length(message.msg) <= PlayerMessages::MaxBodyUnits;
+    return engine::Utf16Text::Length(message.summary) <= PlayerMessages::MaxSummaryUnits &&
+           engine::Utf16Text::Length(message.msg) <= PlayerMessages::MaxBodyUnits;
 }
 
 struct FetchedMessage {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+
 // Lengths and cuts of UTF-8 text counted in UTF-16 units, as the backend and the keyboard count them: a character
 // beyond the basic plane is two units, and a byte that is no valid UTF-8 counts as one unit of its own.
 class Utf16Text {
@@ -16,3 +18,5 @@ private:
     // The bytes and units of the character at the start of `text` (not empty).
     static void Measure(std::string_view text, std::size_t& bytes, std::size_t& units);
 };
+
+} // namespace engine

@@ -1,4 +1,6 @@
-#include "online/backend/Utf16Text.h"
+#include "engine/core/Utf16Text.h"
+
+namespace engine {
 
 void Utf16Text::Measure(std::string_view text, std::size_t& bytes, std::size_t& units) {
     const auto lead = static_cast<unsigned char>(text[0]);
@@ -50,3 +52,5 @@ std::string Utf16Text::Prefix(std::string_view text, std::size_t units) {
     }
     return std::string(text.substr(0, end));
 }
+
+} // namespace engine
