@@ -32,6 +32,7 @@ protected:
         engine::StaticState::ResetAll();
     }
 
+public:
     // A control of the given key: a 100 x 60 sprite with a collider, at a place in UI units.
     template <typename Control>
     Control& AddControl(engine::SceneObject& parent, std::string name, engine::Vector2 position, std::uint8_t key = 0) {

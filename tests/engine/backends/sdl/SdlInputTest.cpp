@@ -106,3 +106,72 @@ TEST_F(SdlInputTest, WheelTurnsForOneFrame) {
 }
 
 } // namespace
+
+namespace {
+
+class SdlFingerTest : public SdlInputTest {
+protected:
+    // A finger event at a fraction of the window, from its top-left corner, as SDL reports fingers.
+    void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = 1;
+        event.tfinger.fingerId = finger;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        event.tfinger.windowID = SDL_GetWindowID(window->Handle());
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    // The mouse event SDL makes from a touch.
+    void PushTouchMouse(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.which = SDL_TOUCH_MOUSEID;
+        event.button.windowID = SDL_GetWindowID(window->Handle());
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    engine::Vector2 Drawable(float x, float y) const {
+        int width = 0;
+        int height = 0;
+        window->DrawableSize(width, height);
+        return {x * static_cast<float>(width), (1.0f - y) * static_cast<float>(height)};
+    }
+};
+
+TEST_F(SdlFingerTest, FingersAreTouchesInDrawablePixelsFromTheBottomLeftAndTwoHoldTogether) {
+    EXPECT_FALSE(Input::TouchSupported());
+    PushFinger(SDL_FINGERDOWN, 77, 0.25f, 0.75f);
+    PushTouchMouse(SDL_MOUSEBUTTONDOWN, 160, 270);
+    PushFinger(SDL_FINGERDOWN, 91, 0.75f, 0.5f);
+    Frame();
+    EXPECT_TRUE(Input::TouchSupported());
+    ASSERT_EQ(Input::TouchCount(), 2) << "the mouse SDL made from a touch is dropped";
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).position, Drawable(0.25f, 0.75f));
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(1).position, Drawable(0.75f, 0.5f));
+    EXPECT_FALSE(Input::GetMouseButton(1));
+
+    PushFinger(SDL_FINGERMOTION, 91, 0.8f, 0.5f);
+    PushFinger(SDL_FINGERUP, 77, 0.25f, 0.75f);
+    PushTouchMouse(SDL_MOUSEBUTTONUP, 160, 270);
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, engine::TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(1).phase, engine::TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(1).position, Drawable(0.8f, 0.5f));
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 1) << "a finger keeps its id while it is down";
+
+    PushFinger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 0) << "a new finger takes the lowest free id";
+}
+
+} // namespace
