@@ -21,6 +21,7 @@
 #include "engine/tasks/Worker.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/WidgetKitComponents.h"
 
@@ -42,6 +43,7 @@ void Engine::Boot() {
     RenderSystem::Install();
     RegisterAudioComponents();
     RegisterWidgetKitComponents();
+    ComponentRegistry::Register<TweenAnimation>(TweenAnimation::TypeName);
     AudioSystem::Install();
     ObjectSystem::Install();
     SceneManager::Install();

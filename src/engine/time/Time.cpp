@@ -33,6 +33,9 @@ float Time::UnscaledDeltaTime() {
 float Time::FixedDeltaTime() {
     return state.fixedDeltaTime;
 }
+float Time::UnscaledFixedDeltaTime() {
+    return state.timeScale > 0.0f ? state.fixedDeltaTime / state.timeScale : state.fixedDeltaTime;
+}
 void Time::SetFixedDeltaTime(float seconds) {
     state.fixedDeltaTime = std::max(seconds, MinimumFixedDeltaTime);
 }

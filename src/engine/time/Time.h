@@ -10,6 +10,8 @@ public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
     static float FixedDeltaTime();
+    // The physics step's length in real time: the step over the time scale (the step itself at a scale of 0).
+    static float UnscaledFixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);
     static float TimeScale();
     static void SetTimeScale(float scale);

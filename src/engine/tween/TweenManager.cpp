@@ -86,7 +86,10 @@ void TweenManager::Install() {
         Update(UpdateType::Normal, Time::DeltaTime());
         Update(UpdateType::Unscaled, Time::UnscaledDeltaTime());
     });
-    FrameLoop::Subscribe(FrameStage::FixedUpdate, [] { Update(UpdateType::Fixed, Time::FixedDeltaTime()); });
+    FrameLoop::Subscribe(FrameStage::FixedUpdate, [] {
+        Update(UpdateType::Fixed, Time::FixedDeltaTime());
+        Update(UpdateType::FixedUnscaled, Time::UnscaledFixedDeltaTime());
+    });
 }
 
 } // namespace engine
