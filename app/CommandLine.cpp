@@ -3,6 +3,7 @@
 #include "tools/ArgumentText.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <sstream>
@@ -71,6 +72,30 @@ bool ReadScene(const std::vector<std::string>& arguments, std::size_t& i, Comman
     return true;
 }
 
+constexpr std::array<const char*, 3> AngleNames = {"TPS", "TPS_FAR", "FPS"};
+constexpr std::array<const char*, 3> StyleNames = {"Rally", "Drift", "Arcade"};
+
+// Reads the name after an option into value, an enumeration whose values are the names' places; false (with the
+// error naming the valid names) when it is missing or none of them.
+template <typename Enum, std::size_t N>
+bool ReadName(const std::vector<std::string>& arguments, std::size_t& i, const std::array<const char*, N>& names,
+              std::optional<Enum>& value, CommandLine& line) {
+    const std::string& option = arguments[i];
+    const std::string name = i + 1 < arguments.size() ? arguments[++i] : "";
+    for (std::size_t place = 0; place < N; ++place) {
+        if (name == names[place]) {
+            value = static_cast<Enum>(place);
+            return true;
+        }
+    }
+    std::string valid;
+    for (std::size_t place = 0; place < N; ++place) {
+        valid += std::string(place == 0 ? "" : place + 1 == N ? " or " : ", ") + names[place];
+    }
+    line.error = option + " takes " + valid + ", got " + QuotedArgument(name);
+    return false;
+}
+
 // The drive tool's options; false when the argument is not one of them or is malformed (then the error is set).
 bool ReadDriveOption(const std::vector<std::string>& arguments, std::size_t& i, CommandLine& line) {
     const std::string& argument = arguments[i];
@@ -95,6 +120,12 @@ bool ReadDriveOption(const std::vector<std::string>& arguments, std::size_t& i, 
     }
     if (argument == "--script") {
         return ReadText(arguments, i, drive.script, line);
+    }
+    if (argument == "--angle") {
+        return ReadName(arguments, i, AngleNames, drive.angle, line);
+    }
+    if (argument == "--style") {
+        return ReadName(arguments, i, StyleNames, drive.style, line);
     }
     line.error = "unknown argument " + QuotedArgument(argument);
     return false;
@@ -163,7 +194,8 @@ const char* CommandLine::Usage() {
     return "usage: trelune [--headless | --fullscreen] [--frames N [--screenshot FILE]] [--tap-notification ID]\n"
            "       trelune --notifications\n"
            "       trelune --drive SCENE [--car ID] [--level L] [--cars N] [--spawn NAME] [--script FILE]\n"
-           "               [--seconds S] [--every S] [--window [--fullscreen] [--frames N [--screenshot FILE]]]\n"
+           "               [--seconds S] [--every S] [--window [--fullscreen] [--frames N [--screenshot FILE]]\n"
+           "               [--angle TPS|TPS_FAR|FPS] [--style Rally|Drift|Arcade]]\n"
            "  --headless   run without a window or sound (the default where no display exists)\n"
            "  --fullscreen fill the screen with the window\n"
            "  --frames N   run N frames at the game's frame time and exit\n"
@@ -174,5 +206,8 @@ const char* CommandLine::Usage() {
            "               and position of the first car every S seconds (--every, default 0.5) for --seconds\n"
            "               (default 30); the script's lines are '<time> <throttle> <brake> <steer> [handbrake]'\n"
            "  --window     drive in a window behind the car, with the keyboard (arrows or WASD, space for the\n"
-           "               handbrake) or a gamepad, unless a script drives; until the window closes or N frames\n";
+           "               handbrake) or a gamepad, unless a script drives; until the window closes or N frames;\n"
+           "               keys 1, 2 and 3 switch the race camera to near, far and first person\n"
+           "  --angle      the race camera's angle to start with in the window\n"
+           "  --style      the race camera's follow style in the window (no race type uses Arcade)\n";
 }

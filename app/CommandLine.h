@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/records/PlayerSettingsData.h"
+#include "race/types/CameraFollowStyle.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +28,9 @@ struct CommandLine {
         std::string script; // a file; without one the car stands still
         float seconds = 30.0f;
         float every = 0.5f; // seconds between report lines
+        // In a window: the race camera's angle and follow style to look with; empty for the race's own.
+        std::optional<CameraAngle> angle;
+        std::optional<Module::Core::CameraFollowStyle> style;
     };
     std::optional<Drive> drive;
     std::string error; // set when the arguments could not be read

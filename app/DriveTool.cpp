@@ -1,11 +1,11 @@
 #include "DriveTool.h"
 
-#include "ChaseView.h"
 #include "GameWindow.h"
 
 #include "cars/controller/CarController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/time/GameFrame.h"
+#include "tools/DriveCameraRig.h"
 #include "tools/DriveSession.h"
 
 #include <algorithm>
@@ -68,7 +68,7 @@ int RunDriveInWindow(const CommandLine::Drive& options, GameWindow& window, cons
     engine::gl::GlLighting lighting = window.Renderer().Lighting();
     lighting.fog = true;
     window.Renderer().SetLighting(lighting);
-    ChaseView view(session.Car(0).GetSceneObject());
+    const Module::Cars::DriveCameraRig rig(session.Car(0), options.style, options.angle);
     std::string error;
     if (!window.Run({line.frames, line.screenshot}, error)) {
         std::fprintf(stderr, "trelune --drive: %s\n", error.c_str());

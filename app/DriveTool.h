@@ -8,6 +8,6 @@ class GameWindow;
 // position over time. Answers the process status.
 int RunDrive(const CommandLine::Drive& options);
 
-// The drive in a window, behind the first car: the player drives it (unless a script does) until the window closes,
-// or for the given frames. Answers the process status.
+// The drive in a window, through the race camera on the first car: the player drives it (unless a script does) until
+// the window closes, or for the given frames. Answers the process status.
 int RunDriveInWindow(const CommandLine::Drive& options, GameWindow& window, const CommandLine& line);

@@ -1,0 +1,24 @@
+#include "presentation/services/PresentationRaceServices.h"
+
+#include "presentation/cameras/GameCamera.h"
+
+namespace Module::Presentation {
+
+bool PresentationRaceServices::GameCameraListening() {
+    const Cameras::GameCamera* camera = Cameras::GameCamera::Instance();
+    return camera != nullptr && camera->listening;
+}
+
+void PresentationRaceServices::GameCameraPhaseChanged(Core::Phase phase) {
+    if (Cameras::GameCamera* camera = Cameras::GameCamera::Instance()) {
+        camera->OnGamePhaseChanged(phase);
+    }
+}
+
+void PresentationRaceServices::SetGameCameraAngle() {
+    if (Cameras::GameCamera* camera = Cameras::GameCamera::Instance()) {
+        camera->SetCameraAngle();
+    }
+}
+
+} // namespace Module::Presentation
