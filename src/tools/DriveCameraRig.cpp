@@ -39,12 +39,19 @@ DriveCameraRig::DriveCameraRig(CarController& car, std::optional<Core::CameraFol
     if (Core::GameManager* manager = Core::GameManager::Self()) {
         manager->phase = Core::Phase::START;
     }
-    const engine::Prefab* prefab = engine::Prefab::Load(RigTemplate);
-    if (prefab == nullptr) {
-        engine::Log::Error("The drive has no race camera: its template \"{}\" is missing", RigTemplate);
+    // A race scene carries its rig; any other scene gets one from the template.
+    rig = Cameras::GameCamera::Instance();
+    if (!rig) {
+        const engine::Prefab* prefab = engine::Prefab::Load(RigTemplate);
+        if (prefab == nullptr) {
+            engine::Log::Error("The drive has no race camera: its template \"{}\" is missing", RigTemplate);
+            return;
+        }
+        rig = engine::Instantiate(*prefab).GetComponent<Cameras::GameCamera>();
+    }
+    if (!rig) {
         return;
     }
-    rig = engine::Instantiate(*prefab).GetComponent<Cameras::GameCamera>();
     // The rig binds itself to the car in its first frame; the race's phases are its already.
     for (const Core::Phase phase : {Core::Phase::LEVEL_LOADED, Core::Phase::COUNT_DOWN, Core::Phase::START}) {
         rig->OnGamePhaseChanged(phase);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -32,9 +33,9 @@ protected:
         return RunChild(TRELUNE_EXECUTABLE, arguments, {{"TRELUNE_DATA_DIR", data.Path().string()}}, Patience);
     }
     // The last of a few frames of the run, as the window drew it; null when the run failed.
-    std::unique_ptr<engine::Image> Screenshot(std::vector<std::string> arguments) const {
+    std::unique_ptr<engine::Image> Screenshot(std::vector<std::string> arguments, int frames = 20) const {
         const std::string file = (data.Path() / "frame.png").string();
-        arguments.insert(arguments.end(), {"--frames", "20", "--screenshot", file});
+        arguments.insert(arguments.end(), {"--frames", std::to_string(frames), "--screenshot", file});
         const ChildResult result = Run(arguments);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         std::string error;
@@ -85,6 +86,50 @@ TEST_F(WindowCommandTest, FullscreenFillsTheScreenWithoutAWindowManager) {
     EXPECT_EQ(bottomRight.g, bottomLeft.g);
     EXPECT_EQ(bottomRight.b, bottomLeft.b);
     EXPECT_GT(topLeft.r + topLeft.g + topLeft.b, 60) << "a drawn sky, not an empty screen";
+}
+
+// The pixels of the car template's red body in a frame.
+int CarPixels(const engine::Image& frame) {
+    int count = 0;
+    for (int y = 0; y < frame.Height(); y += 2) {
+        for (int x = 0; x < frame.Width(); x += 2) {
+            const Rgb pixel = ToRgb(frame.PixelAt(x, y));
+            count += pixel.r > 150 && pixel.g < 70 && pixel.b < 70 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(WindowCommandTest, TheDriveLooksThroughTheRaceCameraNearFarAndFromTheDriversSeat) {
+    // A second and a half in: the rig has settled behind the car.
+    constexpr int Frames = 90;
+    const std::unique_ptr<engine::Image> near =
+        Screenshot({"--drive", "TestRoad", "--window", "--angle", "TPS"}, Frames);
+    const std::unique_ptr<engine::Image> far =
+        Screenshot({"--drive", "TestRoad", "--window", "--angle", "TPS_FAR"}, Frames);
+    const std::unique_ptr<engine::Image> seat =
+        Screenshot({"--drive", "TestRoad", "--window", "--angle", "FPS"}, Frames);
+    ASSERT_TRUE(near && far && seat);
+    const int total = near->Width() * near->Height() / 4;
+    EXPECT_GT(CarPixels(*near), total / 1000) << "the car is in view behind it";
+    EXPECT_LT(CarPixels(*far), CarPixels(*near) * 9 / 10) << "the far angle shows the car smaller";
+    EXPECT_GT(CarPixels(*far), total / 2000);
+    EXPECT_LT(CarPixels(*seat), CarPixels(*near) / 10) << "from the driver's seat the car is all but out of view";
+}
+
+TEST_F(WindowCommandTest, TheFollowStylesEachShowTheCarAndAnUnknownAngleOrStyleIsAUsageError) {
+    for (const char* style : {"Drift", "Arcade"}) {
+        const std::unique_ptr<engine::Image> frame =
+            Screenshot({"--drive", "TestRoad", "--window", "--style", style}, 90);
+        ASSERT_NE(frame, nullptr) << style;
+        EXPECT_GT(CarPixels(*frame), frame->Width() * frame->Height() / 4000) << style;
+    }
+    for (const auto& [option, value, valid] : {std::tuple{"--angle", "TOP", "TPS, TPS_FAR or FPS"},
+                                               std::tuple{"--style", "Rallye", "Rally, Drift or Arcade"}}) {
+        const ChildResult result = Run({"--drive", "TestRoad", "--window", option, value});
+        EXPECT_EQ(result.exitCode, 2) << option;
+        EXPECT_NE(result.err.find(valid), std::string::npos) << result.err;
+    }
 }
 
 } // namespace
