@@ -9,8 +9,14 @@ void EditControlSchemeMenu::BackWith(bool saved) {
         SmoothClose({}, true);
         return;
     }
+    // The dialog may outlive the menu (a scene change): the save runs only on a live menu.
+    const engine::Ref<EditControlSchemeMenu> self = this;
     Callback<> save;
-    save.Add(this, [this] { editor.Save(); });
+    save.Add(this, [self] {
+        if (EditControlSchemeMenu* menu = self.Get()) {
+            menu->editor.Save();
+        }
+    });
     Callback<> exit;
     exit.Add(this, [] { SmoothClose({}, true); });
     ConfirmationDialog::Create("Dialog.Title.EditLayout", "Dialog.Msg.SaveChanges")
