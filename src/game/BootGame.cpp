@@ -12,6 +12,7 @@
 #include "hud/HudComponents.h"
 #include "hud/HudServices.h"
 #include "modes/ModesServices.h"
+#include "online/OnlineComponents.h"
 #include "online/OnlineServices.h"
 #include "presentation/PresentationComponents.h"
 #include "presentation/PresentationServices.h"
@@ -32,6 +33,7 @@ void RegisterComponents() {
     Module::Core::RegisterRaceComponents();
     Module::Presentation::RegisterPresentationComponents();
     Module::UI::RegisterHudComponents();
+    Module::Online::RegisterOnlineComponents();
     engine::ComponentRegistry::Register<BootScene>(BootScene::TypeName);
 }
 

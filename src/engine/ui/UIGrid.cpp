@@ -1,10 +1,20 @@
 #include "engine/ui/UIGrid.h"
 
+#include "engine/core/JsonEnum.h"
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <array>
 
 namespace engine {
+
+void UIGrid::Deserialize(const Json& data) {
+    static constexpr std::array<const char*, 2> arrangements = {"Horizontal", "Vertical"};
+    arrangement = ReadEnum(data, "arrangement", arrangements, arrangement);
+    maxPerLine = JsonValue(data, "maxPerLine", maxPerLine);
+    cellWidth = JsonValue(data, "cellWidth", cellWidth);
+    cellHeight = JsonValue(data, "cellHeight", cellHeight);
+}
 
 void UIGrid::Reposition() {
     const std::vector<Transform*> children = GetChildList();

@@ -18,6 +18,8 @@ public:
     float cellHeight = 200.0f;
 
     void Reposition() override;
+    // Template data: {"arrangement": "Horizontal" | "Vertical", "maxPerLine", "cellWidth", "cellHeight"}.
+    void Deserialize(const Json& data) override;
 };
 
 } // namespace engine

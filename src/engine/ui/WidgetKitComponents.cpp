@@ -4,6 +4,7 @@
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UICollider.h"
 #include "engine/ui/UIDragScrollView.h"
+#include "engine/ui/UIGrid.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
@@ -23,6 +24,7 @@ void RegisterWidgetKitComponents() {
     ComponentRegistry::Register<UICollider>("UICollider");
     ComponentRegistry::Register<UIScrollView>("UIScrollView");
     ComponentRegistry::Register<UIDragScrollView>("UIDragScrollView");
+    ComponentRegistry::Register<UIGrid>("UIGrid");
 }
 
 } // namespace engine
