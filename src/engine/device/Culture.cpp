@@ -9,6 +9,7 @@
 #include <unicode/timezone.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utypes.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -147,6 +148,18 @@ bool Culture::SetTimeZone(std::optional<std::string> id) {
     }
     OverriddenZone() = std::move(zone);
     return true;
+}
+
+std::int64_t Culture::UnixTimeOfWallClock(std::int64_t wallSeconds) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t rawOffset = 0;
+    std::int32_t dstOffset = 0;
+    CurrentZone()->getOffset(static_cast<UDate>(wallSeconds) * 1000.0, true, rawOffset, dstOffset, status);
+    if (U_FAILURE(status)) {
+        Log::Error("Time zone offset unknown ({}); the wall clock is taken as UTC", u_errorName(status));
+        return wallSeconds;
+    }
+    return wallSeconds - (rawOffset + dstOffset) / 1000;
 }
 
 std::string Culture::FormatInteger(std::int64_t value, int minimumDigits, bool grouping) const {

@@ -25,6 +25,9 @@ public:
     // The time zone dates are shown in: the device's (TZ, else the system's), or the one a test set. An unknown
     // id is refused (false) and the zone stays as it was.
     static bool SetTimeZone(std::optional<std::string> id);
+    // Unix seconds of a wall-clock time in the current time zone, given as seconds since 1970-01-01 00:00 of that
+    // wall clock (a time a daylight-saving change skips or repeats gets one of the two offsets around it).
+    static std::int64_t UnixTimeOfWallClock(std::int64_t wallSeconds);
 
     // The locale as ICU names it, e.g. "de_DE".
     const std::string& Name() const { return name; }

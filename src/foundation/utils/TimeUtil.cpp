@@ -1,7 +1,8 @@
 #include "foundation/utils/TimeUtil.h"
 
+#include "engine/device/Culture.h"
+
 #include <cmath>
-#include <ctime>
 #include <limits>
 
 namespace OstrelLib::Utils {
@@ -34,18 +35,8 @@ int TimeUtil::ConvertToMS(float time) {
 }
 
 std::chrono::sys_seconds TimeUtil::LocalToUtc(std::chrono::local_seconds local) {
-    const auto days = std::chrono::floor<std::chrono::days>(local);
-    const std::chrono::year_month_day date{days};
-    const std::chrono::hh_mm_ss time{local - days};
-    std::tm fields{};
-    fields.tm_year = static_cast<int>(date.year()) - 1900;
-    fields.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
-    fields.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
-    fields.tm_hour = static_cast<int>(time.hours().count());
-    fields.tm_min = static_cast<int>(time.minutes().count());
-    fields.tm_sec = static_cast<int>(time.seconds().count());
-    fields.tm_isdst = -1;
-    return std::chrono::sys_seconds{std::chrono::seconds{std::mktime(&fields)}};
+    return std::chrono::sys_seconds{
+        std::chrono::seconds{engine::Culture::UnixTimeOfWallClock((local - TIME_START_LOCAL).count())}};
 }
 
 } // namespace OstrelLib::Utils

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "foundation/utils/MathUtil.h"
 #include "modes/career/CareerSeason.h"
+#include "modes/events/Event.h"
 #include "modes/leaderboards/LeaderboardScores.h"
 #include "ui/localization/StringUtil.h"
 #include "ui/localization/Strings.h"
@@ -45,6 +46,17 @@ bool EliminatedAt(const Participant& participant, int raceInd) {
     made.participants.reserve(static_cast<std::size_t>(std::max(entryNum, 0)));
     made.scoresSetted = false;
     Leaderboard(made).SetScores(ev->carGroup, *ev);
+    return made;
+}
+
+::Leaderboard Leaderboard::Create(Event& event) {
+    ::Leaderboard made;
+    made.eventId = event.id;
+    made.requiredCarLevel = event.GetRequiredCarLevel();
+    made.scoreType = static_cast<std::uint8_t>(event.GetScoreType());
+    made.participants.reserve(static_cast<std::size_t>(event.LeaderboardEntryNum()));
+    made.scoresSetted = false;
+    Leaderboard(made).SetScores(event.carGroup, event);
     return made;
 }
 

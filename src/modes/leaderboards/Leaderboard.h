@@ -12,6 +12,7 @@
 namespace Module::Core {
 
 class CareerSeason;
+class Event;
 class IEvent;
 
 // The rules of a saved event leaderboard: the player and generated opponents, each with one score per race. It
@@ -32,6 +33,8 @@ public:
 
     // A career event's new board: made for its current car level and score type, then filled.
     static ::Leaderboard Create(CareerSeason& season, int eventInd, int entryNum);
+    // A timed event's new board: made for the player's car level and the event's score type, then filled.
+    static ::Leaderboard Create(Event& event);
     // Generates the player row and the opponents with all their scores; a group without cars leaves it empty.
     void SetScores(Cars::CarGroup carGroup, IEvent& event);
 

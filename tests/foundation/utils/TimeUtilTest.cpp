@@ -1,14 +1,12 @@
 #include "foundation/utils/TimeUtil.h"
+#include "engine/device/Culture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 #include <optional>
-#include <string>
 #include <vector>
 
 using namespace std::chrono;
@@ -16,27 +14,13 @@ using OstrelLib::Utils::TimeUtil;
 
 namespace {
 
-// Runs a check under a POSIX time zone and restores the previous one.
+// Runs a check with the game's time zone set, and goes back to the device's after.
 class ScopedTimeZone {
 public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* current = std::getenv("TZ")) {
-            previous = current;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (previous) {
-            setenv("TZ", previous->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> previous;
+    explicit ScopedTimeZone(const char* zone) { EXPECT_TRUE(engine::Culture::SetTimeZone(zone)); }
+    ~ScopedTimeZone() { engine::Culture::SetTimeZone(std::nullopt); }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
 };
 
 TEST(TimeUtil, EpochConversions) {
@@ -49,10 +33,15 @@ TEST(TimeUtil, EpochConversions) {
     EXPECT_EQ(TimeUtil::Date2UtcTimeStamp(TimeUtil::TIME_START_UTC), 0);
     EXPECT_EQ(TimeUtil::Date2UtcTimeStamp(sys_days{2024y / August / 17} + 12h), 1723896000LL);
     {
-        ScopedTimeZone zone("XYZ-2"); // two hours east of UTC
+        ScopedTimeZone zone("Etc/GMT-2"); // two hours east of UTC
         EXPECT_EQ(TimeUtil::Date2UtcTimeStamp(TimeUtil::TIME_START_LOCAL), -7200);
         EXPECT_EQ(TimeUtil::Date2UtcTimeStamp(local_days{2024y / August / 17} + 12h), 1723896000LL - 7200);
         EXPECT_EQ(TimeUtil::Date2UtcTimeStamp(local_days{1970y / January / 1} + 2h + 600ms), 1);
+    }
+    {
+        ScopedTimeZone zone("Europe/Berlin"); // summer time from the last Sunday of March to that of October
+        EXPECT_EQ(TimeUtil::Date2UtcTimeStamp(local_days{2024y / August / 17} + 12h), 1723896000LL - 7200);
+        EXPECT_EQ(TimeUtil::Date2UtcTimeStamp(local_days{2024y / December / 1} + 12h), 1733050800LL);
     }
     const auto before = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
     const auto stamp = TimeUtil::GetUnixTimeStamp();
