@@ -11,9 +11,10 @@ SdlPlatform::SdlPlatform(SdlWindow& window, std::shared_ptr<SdlInput> input) : w
 }
 
 void SdlPlatform::PumpEvents(PlatformState& next) {
+    textEntry.Sync();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (!input->Handle(event)) {
+        if (!textEntry.Handle(event) && !input->Handle(event)) {
             Handle(event, next);
         }
     }
