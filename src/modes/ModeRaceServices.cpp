@@ -1,8 +1,11 @@
 #include "modes/ModeRaceServices.h"
 
+#include "data/settings/DefaultSettings.h"
 #include "modes/career/CareerGameMode.h"
 #include "modes/career/CareerSeason.h"
-
+#include "modes/extra/Avatars.h"
+#include "modes/extra/Countries.h"
+#include "modes/extra/UName.h"
 #include "modes/rewards/CurrencyReward.h"
 #include "modes/rewards/Rewards.h"
 
@@ -15,6 +18,25 @@ std::shared_ptr<Reward> RewardOf(const std::optional<Currency>& currency, const 
 }
 
 } // namespace
+
+std::string ModeRaceServices::AvatarSpriteForLevel(int level) {
+    const std::shared_ptr<Extra::Avatar> avatar = Extra::Avatars::GetAvatarByLevel(level);
+    return avatar ? avatar->spriteName : std::string();
+}
+
+std::string ModeRaceServices::RandomCountryFlag() {
+    const std::shared_ptr<Extra::Country> country = Extra::Countries::GetRandomCountry();
+    return country ? country->spriteName : std::string();
+}
+
+Opponent ModeRaceServices::GenerateOpponent() {
+    return UName::GetOne();
+}
+
+std::string ModeRaceServices::DefaultCountryFlag() {
+    const std::shared_ptr<Extra::Country> country = Extra::Countries::GetCountry(DefaultSettings::DefaultCountryCode);
+    return country ? country->spriteName : std::string();
+}
 
 bool ModeRaceServices::RewardsExist() {
     return Rewards::Exists();

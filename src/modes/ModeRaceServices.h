@@ -4,9 +4,13 @@
 
 namespace Module::Core {
 
-// The race core's questions to the game modes: the saved reward queue.
+// The race core's questions to the game modes: pictures, flags and names for the rivals, and the saved reward queue.
 class ModeRaceServices : public RaceModeServices {
 public:
+    std::string AvatarSpriteForLevel(int level) override;
+    std::string RandomCountryFlag() override;
+    Opponent GenerateOpponent() override;
+    std::string DefaultCountryFlag() override;
     bool RewardsExist() override;
     void ClaimRewardsInBackground() override;
     bool RewardQueued(FundType type, const std::vector<std::string>& locations) override;

@@ -6,6 +6,7 @@
 #include "modes/ModeTrophyServices.h"
 #include "modes/ModeUiServices.h"
 #include "modes/career/CareerGameMode.h"
+#include "modes/extra/ProfileCatalogues.h"
 #include "modes/leaderboards/LeaderboardRules.h"
 
 namespace Module::Core {
@@ -17,6 +18,10 @@ void ModesServices::Install() {
     TrophyServices::Install(&trophies);
     static ModeUiServices ui;
     UiModeServices::Install(&ui);
+    static Extra::ProfileCatalogues catalogues;
+    ProfileCatalogueServices::Install(&catalogues);
+    static Extra::AvatarCatalogue avatars;
+    AvatarServices::Install(&avatars);
     static ModeRaceServices race;
     RaceModeServices::Install(&race);
     static LeaderboardRules leaderboards;

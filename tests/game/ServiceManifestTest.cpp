@@ -113,14 +113,12 @@ const std::vector<Slot>& AllSlots() {
 const std::map<std::string, std::string>& WaitingSlots() {
     static const std::map<std::string, std::string> waiting = {
         {"AdServices", "store"},
-        {"AvatarServices", "modes"},
         {"BonusSpinServices", "modes"},
         {"CarModeServices", "modes"},
         {"CarOnlineServices", "online"},
         {"CarStoreServices", "store"},
         {"GameModeFactory", "modes"},
         {"ModesProgressionServices", "progression"},
-        {"ProfileCatalogueServices", "modes"},
         {"RaceProgressionServices", "progression"},
         {"RaceStoreServices", "store"},
         {"StoreServices", "store"},

@@ -8,5 +8,5 @@ public:
     virtual ~ICountry() = default;
 
     // The country's code in the catalogue.
-    virtual std::string Code() const = 0;
+    virtual std::string CountryCode() const = 0;
 };

@@ -160,7 +160,7 @@ std::shared_ptr<const ICountry> PlayerProfileData::GetCountry() {
     if (countryCode.empty()) {
         countryCache = DefaultSettings::GetDefaultCountry();
         if (countryCache) {
-            countryCode = countryCache->Code();
+            countryCode = countryCache->CountryCode();
         }
         return countryCache;
     }
@@ -170,11 +170,11 @@ std::shared_ptr<const ICountry> PlayerProfileData::GetCountry() {
 }
 
 void PlayerProfileData::SetCountry(std::shared_ptr<const ICountry> country) {
-    if (!country || country->Code() == countryCode) {
+    if (!country || country->CountryCode() == countryCode) {
         return;
     }
     countrySetted = true;
-    countryCode = country->Code();
+    countryCode = country->CountryCode();
     countryCache = std::move(country);
     PlayerDB::OnCountryChanged();
 }

@@ -2,12 +2,14 @@
 
 #include "engine/core/Log.h"
 
+#include <unicode/coll.h>
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/uchar.h>
+#include <unicode/ucurr.h>
 #include <unicode/unistr.h>
 #include <unicode/utypes.h>
 
@@ -96,6 +98,18 @@ std::optional<std::string> Formatted(const icu::number::FormattedNumber& number,
     return ToUtf8(text);
 }
 
+// One collator per locale, main thread only; null where ICU has none.
+const icu::Collator* CollatorOf(const std::string& locale) {
+    static std::map<std::string, std::unique_ptr<icu::Collator>> collators;
+    auto found = collators.find(locale);
+    if (found == collators.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(LocaleOf(locale), status));
+        found = collators.emplace(locale, U_FAILURE(status) ? nullptr : std::move(collator)).first;
+    }
+    return found->second.get();
+}
+
 std::unique_ptr<icu::TimeZone>& OverriddenZone() {
     static std::unique_ptr<icu::TimeZone> zone;
     return zone;
@@ -178,6 +192,24 @@ std::optional<std::string> Culture::FormatDecimal(std::string_view decimalText, 
     return Formatted(number, status);
 }
 
+std::optional<std::string> Culture::FormatCurrency(std::int64_t value, int decimals) const {
+    UErrorCode status = U_ZERO_ERROR;
+    UChar code[4] = {};
+    ucurr_forLocale(name.c_str(), code, 4, &status);
+    if (U_FAILURE(status) || code[0] == 0) {
+        return std::nullopt;
+    }
+    const icu::CurrencyUnit currency(code, status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    const auto number = icu::number::NumberFormatter::withLocale(LocaleOf(name))
+                            .unit(currency)
+                            .precision(icu::number::Precision::fixedFraction(std::max(decimals, 0)))
+                            .formatInt(static_cast<int64_t>(value), status);
+    return Formatted(number, status);
+}
+
 std::optional<std::string> Culture::FormatShortDate(std::int64_t unixSeconds) const {
     return FormatDate(unixSeconds, "yMd");
 }
@@ -211,6 +243,18 @@ std::string Culture::ToLower(std::string_view text) const {
 
 std::string Culture::ToUpper(std::string_view text) const {
     return ToUtf8(FromUtf8(text).toUpper(LocaleOf(name)));
+}
+
+int Culture::Compare(std::string_view a, std::string_view b) const {
+    const icu::UnicodeString first = FromUtf8(a);
+    const icu::UnicodeString second = FromUtf8(b);
+    const icu::Collator* collator = CollatorOf(name);
+    if (collator == nullptr) {
+        return first.compareCodePointOrder(second);
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result = collator->compare(first, second, status);
+    return U_FAILURE(status) ? first.compareCodePointOrder(second) : static_cast<int>(result);
 }
 
 bool Culture::IsWordCharacter(char32_t codePoint) {

@@ -37,6 +37,9 @@ public:
     // A number given as decimal text ("2.45", "-1e3", as std::to_chars writes it) with exactly `decimals` digits
     // after the decimal mark, halves rounded away from zero; with `decimals` < 0 as many as the text holds.
     std::optional<std::string> FormatDecimal(std::string_view decimalText, int decimals, bool grouping) const;
+    // An amount in this locale's own currency with `decimals` digits after the decimal mark ("$40,000"); none for a
+    // locale without a currency.
+    std::optional<std::string> FormatCurrency(std::int64_t value, int decimals) const;
     // The calendar date of a Unix time in the current time zone, all digits ("12/26/2026", "26.12.2026").
     std::optional<std::string> FormatShortDate(std::int64_t unixSeconds) const;
     // The short date with the time to the second ("12/26/2026, 9:04:03 PM").
@@ -45,6 +48,9 @@ public:
     // UTF-8 text in lower or upper case by this culture's rules (Turkish "I" lowers to dotless "ı").
     std::string ToLower(std::string_view text) const;
     std::string ToUpper(std::string_view text) const;
+    // Orders two UTF-8 texts as this culture sorts words: below 0 when `a` comes first, 0 when they sort as equal,
+    // above 0 when `b` does. Without a collator for the locale, by code points.
+    int Compare(std::string_view a, std::string_view b) const;
 
     // Letters, digits, combining marks and connector punctuation: what a regular expression's \w matches.
     static bool IsWordCharacter(char32_t codePoint);

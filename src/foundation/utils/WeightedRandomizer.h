@@ -18,8 +18,13 @@ template <typename T> class WeightedRandomizer {
 public:
     using Weights = std::map<T, int>;
 
-    explicit WeightedRandomizer(Weights weights) : _weights(std::move(weights)) {}
-    static WeightedRandomizer From(Weights spawnRate) { return WeightedRandomizer(std::move(spawnRate)); }
+    // The weights are sorted once here, so a randomizer kept for many draws sorts nothing per draw.
+    explicit WeightedRandomizer(const Weights& weights) : _sorted(Sort(weights)) {
+        for (const auto& pair : _sorted) {
+            _total += pair.second;
+        }
+    }
+    static WeightedRandomizer From(const Weights& spawnRate) { return WeightedRandomizer(spawnRate); }
 
     // One generator per key type, seeded from the clock on first use; tests reseed it or pass their own.
     static engine::Random& _random() {
@@ -37,28 +42,24 @@ public:
 
     // When every weight is 0, the key with the largest weight (the last after sorting); nothing for an empty table.
     std::optional<T> TakeOne(engine::Random& random = _random()) const {
-        const auto sorted = Sort(_weights);
-        if (sorted.empty()) {
+        if (_sorted.empty()) {
             return std::nullopt;
-        }
-        std::int64_t total = 0;
-        for (const auto& pair : sorted) {
-            total += pair.second;
         }
         // A total beyond the generator's integer range is drawn over the part it can reach.
         std::int64_t r =
-            random.Range(0, static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max())));
-        for (const auto& [key, weight] : sorted) {
+            random.Range(0, static_cast<int>(std::min<std::int64_t>(_total, std::numeric_limits<int>::max())));
+        for (const auto& [key, weight] : _sorted) {
             if (r < weight) {
                 return key;
             }
             r -= weight;
         }
-        return sorted.back().first;
+        return _sorted.back().first;
     }
 
 private:
-    Weights _weights;
+    std::vector<std::pair<T, int>> _sorted;
+    std::int64_t _total = 0;
 };
 
 } // namespace OstrelLib::Utils

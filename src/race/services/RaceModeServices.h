@@ -3,6 +3,7 @@
 #include "data/records/CarGroup.h"
 #include "data/records/Currency.h"
 #include "data/services/ServiceSlot.h"
+#include "race/services/Opponent.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,14 +35,6 @@ struct EventLayoutStarts {
     std::vector<EventStart> championship2;
     std::vector<EventStart> driftTournament;
     std::vector<EventStart> daily;
-};
-
-// A generated rival's name and flag.
-struct Opponent {
-    std::string name;
-    std::string flag;
-
-    bool IsValid() const { return !name.empty(); }
 };
 
 // What the race core asks of the game modes: their catalogues of avatars, countries and names for the rivals, the

@@ -220,6 +220,11 @@ std::optional<std::string> CompositeFormat::Argument::WriteInteger(std::string_v
             return culture.FormatDecimal(std::to_string(integer), *decimals, Letter(specifier) == 'N');
         }
         return std::nullopt;
+    case 'C':
+        if (const std::optional<int> decimals = Precision(specifier, 2)) {
+            return culture.FormatCurrency(integer, *decimals);
+        }
+        return std::nullopt;
     default:
         return std::nullopt;
     }

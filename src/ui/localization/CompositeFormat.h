@@ -12,7 +12,8 @@ class Culture;
 
 namespace Module::Localization {
 
-// Numbered-placeholder formatting: "{0}", "{1,5}", "{0:N0}", "{0:D2}", "{0:F1}", "{0:0.00}", with "{{" and "}}"
+// Numbered-placeholder formatting: "{0}", "{1,5}", "{0:N0}", "{0:D2}", "{0:F1}", "{0:C0}" (whole numbers in the
+// culture's currency), "{0:0.00}", with "{{" and "}}"
 // standing for braces. Numbers are written in a culture's conventions. A format that does not fit its arguments (a
 // placeholder beyond them, a stray brace, a number form the value cannot take) gives no text and the reason.
 class CompositeFormat {

@@ -40,7 +40,7 @@ private:
 class FakeCountry : public ICountry {
 public:
     explicit FakeCountry(std::string code) : code(std::move(code)) {}
-    std::string Code() const override { return code; }
+    std::string CountryCode() const override { return code; }
 
 private:
     std::string code;
@@ -256,7 +256,7 @@ TEST_F(PlayerProfileDataTest, TheCountryIsLookedUpOnceOrDefaultsToAlbania) {
     chosen.countryCode = "DE";
     const auto country = chosen.GetCountry();
     ASSERT_NE(country, nullptr);
-    EXPECT_EQ(country->Code(), "DE");
+    EXPECT_EQ(country->CountryCode(), "DE");
     EXPECT_EQ(chosen.GetCountry(), country);
     EXPECT_EQ(catalogues.countryUnloads, 1); // released after the lookup; the profile keeps its country
 

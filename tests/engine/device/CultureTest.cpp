@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using engine::Culture;
 
 namespace {
@@ -71,6 +73,30 @@ TEST_F(CultureTest, WordCharactersAreLettersDigitsMarksAndUnderscore) {
     for (char32_t c : {U' ', U'-', U'.', U'«', U'!'}) {
         EXPECT_FALSE(Culture::IsWordCharacter(c)) << static_cast<int>(c);
     }
+}
+
+TEST_F(CultureTest, CurrencyAmountsInTheLocalesOwnCurrency) {
+    EXPECT_EQ(Culture("en-US").FormatCurrency(40000, 0), "$40,000");
+    EXPECT_EQ(Culture("de-DE").FormatCurrency(1250, 2), "1.250,00\u00a0\u20ac");
+    EXPECT_EQ(Culture("en").FormatCurrency(5, 0), std::nullopt);
+}
+
+TEST_F(CultureTest, TextsCompareAsTheCultureSortsWords) {
+    struct Case {
+        const char* culture;
+        const char* first;
+        const char* second;
+    };
+    // Accents sort with their base letter, a lower case letter before its capital, and Turkish puts "ç" after "c".
+    const Case cases[] = {{"en-US", "Österreich", "Polen"}, {"de-DE", "Ägypten", "Albanien"},
+                          {"en-US", "apple", "Banana"},     {"en-US", "zeta", "Zeta"},
+                          {"tr-TR", "Cezayir", "Çin"},      {"tr-TR", "Çin", "Dominik"}};
+    for (const Case& c : cases) {
+        const Culture culture(c.culture);
+        EXPECT_LT(culture.Compare(c.first, c.second), 0) << c.culture << ": " << c.first << " < " << c.second;
+        EXPECT_GT(culture.Compare(c.second, c.first), 0) << c.culture << ": " << c.second << " > " << c.first;
+    }
+    EXPECT_EQ(Culture("en-US").Compare("Peru", "Peru"), 0);
 }
 
 } // namespace

@@ -26,24 +26,23 @@ TEST_P(CompositeFormatCases, FillsPlaceholdersInTheCulture) {
     EXPECT_EQ(CompositeFormat::Format(c.format, c.arguments, engine::Culture("de-DE")).text, c.german) << c.format;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CompositeFormatCases,
-                         testing::Values(FormatCase{"Level {0}", {12}, "Level 12", "Level 12"},
-                                         FormatCase{"{1} before {0}", {"a", "b"}, "b before a", "b before a"},
-                                         FormatCase{"{0:N0}", {1234567}, "1,234,567", "1.234.567"},
-                                         FormatCase{"{0:D2}:{1:D3}", {5, 7}, "05:007", "05:007"},
-                                         FormatCase{"{0:F1}", {2.25f}, "2.3", "2,3"},
-                                         FormatCase{"{0:0.00}", {2.5f}, "2.50", "2,50"},
-                                         FormatCase{"{0}", {2.5f}, "2.5", "2,5"},
-                                         FormatCase{"{0}", {std::nullopt}, "", ""},
-                                         FormatCase{"{{{0}}}", {1}, "{1}", "{1}"},
-                                         FormatCase{"[{0,4}|{0,-4}]", {7}, "[   7|7   ]", "[   7|7   ]"},
-                                         FormatCase{"{0:D2}", {"text"}, "text", "text"},
-                                         FormatCase{"Level {1}", {3}, std::nullopt, std::nullopt},
-                                         FormatCase{"Level {0", {3}, std::nullopt, std::nullopt},
-                                         FormatCase{"Level 0}", {3}, std::nullopt, std::nullopt},
-                                         FormatCase{"{x}", {3}, std::nullopt, std::nullopt},
-                                         FormatCase{"{0:D2}", {2.5f}, std::nullopt, std::nullopt},
-                                         FormatCase{"{0:Q}", {2}, std::nullopt, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompositeFormatCases,
+    testing::Values(
+        FormatCase{"Level {0}", {12}, "Level 12", "Level 12"},
+        FormatCase{"{1} before {0}", {"a", "b"}, "b before a", "b before a"},
+        FormatCase{"{0:N0}", {1234567}, "1,234,567", "1.234.567"},
+        FormatCase{"{0:D2}:{1:D3}", {5, 7}, "05:007", "05:007"},
+        FormatCase{
+            "AVATAR CASH TUTAR {0:C0}", {40000}, "AVATAR CASH TUTAR $40,000", "AVATAR CASH TUTAR 40.000\u00a0\u20ac"},
+        FormatCase{"{0:F1}", {2.25f}, "2.3", "2,3"}, FormatCase{"{0:0.00}", {2.5f}, "2.50", "2,50"},
+        FormatCase{"{0}", {2.5f}, "2.5", "2,5"}, FormatCase{"{0}", {std::nullopt}, "", ""},
+        FormatCase{"{{{0}}}", {1}, "{1}", "{1}"}, FormatCase{"[{0,4}|{0,-4}]", {7}, "[   7|7   ]", "[   7|7   ]"},
+        FormatCase{"{0:D2}", {"text"}, "text", "text"}, FormatCase{"Level {1}", {3}, std::nullopt, std::nullopt},
+        FormatCase{"Level {0", {3}, std::nullopt, std::nullopt},
+        FormatCase{"Level 0}", {3}, std::nullopt, std::nullopt}, FormatCase{"{x}", {3}, std::nullopt, std::nullopt},
+        FormatCase{"{0:D2}", {2.5f}, std::nullopt, std::nullopt},
+        FormatCase{"{0:Q}", {2}, std::nullopt, std::nullopt}));
 
 TEST(CompositeFormat, AFailureSaysWhy) {
     const auto result = CompositeFormat::Format("Level {1}", {3});
