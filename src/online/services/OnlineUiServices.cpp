@@ -1,11 +1,16 @@
 #include "online/services/OnlineUiServices.h"
 
+#include "online/bugs/SendBugReportMenu.h"
 #include "online/net/NetworkCheck.h"
 
 namespace Module::Online {
 
 engine::Task<bool> OnlineUiServices::CheckStatusSilent(bool useManualPortal) {
     co_return co_await NetworkCheck::CheckStatusSilent(useManualPortal);
+}
+
+void OnlineUiServices::OpenBugReportWithMessage(const std::string& message) {
+    SendBugReportMenu::OpenWithMessage(message);
 }
 
 } // namespace Module::Online

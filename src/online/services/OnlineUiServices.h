@@ -8,6 +8,7 @@ namespace Module::Online {
 class OnlineUiServices : public UiOnlineServices {
 public:
     engine::Task<bool> CheckStatusSilent(bool useManualPortal) override;
+    void OpenBugReportWithMessage(const std::string& message) override;
 };
 
 } // namespace Module::Online

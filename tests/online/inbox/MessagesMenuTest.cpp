@@ -1,20 +1,15 @@
 #include "online/inbox/MessagesMenu.h"
-#include "data/DataServices.h"
+#include "../OnlineMenuTest.h"
 #include "data/PlayerDB.h"
 #include "data/records/PlayerMessages.h"
-#include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
-#include "engine/storage/DataFolder.h"
 #include "foundation/time/UTCTime.h"
-#include "online/OnlineComponents.h"
 #include "online/inbox/MessageNode.h"
-#include "ui/menus/MenuFixture.h"
 #include "ui/widgets/UIOstrelButton.h"
 #include "ui/widgets/UIOstrelLabel.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,24 +33,9 @@ constexpr std::int64_t Now = 1'900'000'000;
 }
 
 // The inbox built from its content template, over the player's stored messages.
-class MessagesMenuTest : public menu_testing::MenuTest {
+class MessagesMenuTest : public online_tests::OnlineMenuTest {
 protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        for (const auto& entry : std::filesystem::directory_iterator(engine::DataFolder::Shared().Path())) {
-            std::filesystem::remove_all(entry.path());
-        }
-        InstallDataServices();
-        Module::Online::RegisterOnlineComponents();
-        auto assets = std::make_unique<Module::UI::MenuAssets>();
-        assets->Deserialize(engine::Json{{"menus", engine::Json::array({"menu_MessagesMenu"})}});
-        engine::Resources::Adopt<Module::UI::MenuAssets>(Module::UI::MenuAssets::assetName, std::move(assets));
-        UTCTime::SetTime(Now);
-    }
-    void TearDown() override {
-        MenuTest::TearDown();
-        engine::StaticState::ResetAll();
-    }
+    MessagesMenuTest() : OnlineMenuTest("menu_MessagesMenu") {}
 
     static MessagesMenu* Open() {
         MessagesMenu::Show();
