@@ -131,17 +131,103 @@ bool ReadDriveOption(const std::vector<std::string>& arguments, std::size_t& i, 
     return false;
 }
 
+const char* const RaceTypes[] = {"championship", "drift", "timetrial", "rallycross", "endurance", "vs"};
+
+// The race command's own options; false when the argument is not one of them (nothing set) or is malformed (the
+// error set).
+bool ReadRaceOption(const std::vector<std::string>& arguments, std::size_t& i, CommandLine& line,
+                    CommandLine::Race& race, bool& read) {
+    const std::string& argument = arguments[i];
+    read = true;
+    if (argument == "--race") {
+        line.race.emplace(CommandLine::Race{});
+        if (!ReadText(arguments, i, race.mode, line)) {
+            return false;
+        }
+        if (race.mode != "free" && race.mode != "versus") {
+            line.error = "--race needs free or versus, got " + QuotedArgument(race.mode);
+            return false;
+        }
+        return true;
+    }
+    if (argument == "--type") {
+        if (!ReadText(arguments, i, race.type, line)) {
+            return false;
+        }
+        if (std::find(std::begin(RaceTypes), std::end(RaceTypes), race.type) == std::end(RaceTypes)) {
+            line.error = "--type needs championship, drift, timetrial, rallycross, endurance or vs, got " +
+                         QuotedArgument(race.type);
+            return false;
+        }
+        return true;
+    }
+    if (argument == "--track") {
+        if (!ReadText(arguments, i, race.track, line)) {
+            return false;
+        }
+        if (!IsPlainSceneName(race.track)) {
+            line.error =
+                "--track needs a track's plain name (as under content/chapters), got " + QuotedArgument(race.track);
+            return false;
+        }
+        return true;
+    }
+    if (argument == "--laps") {
+        return ReadNumber(arguments, i, 1, 99, race.laps, line);
+    }
+    read = false;
+    return true;
+}
+
+// The race takes its own options and the drive options' car and level; the drive tool's others do not apply.
+void FinishRace(CommandLine& line, const CommandLine::Race& options, const std::string& raceOption, bool driving,
+                const std::string& driveOption) {
+    if (!line.race) {
+        if (!raceOption.empty()) {
+            line.error = raceOption + " belongs to --race";
+        }
+        return;
+    }
+    if (driving) {
+        line.error = "--race and --drive are two commands; give one";
+        return;
+    }
+    const CommandLine::Drive& drive = *line.drive;
+    const CommandLine::Drive defaults;
+    if (drive.cars != defaults.cars || drive.spawn != defaults.spawn || !drive.script.empty() ||
+        drive.seconds != defaults.seconds || drive.every != defaults.every) {
+        line.error = driveOption + " belongs to --drive";
+        return;
+    }
+    *line.race = options;
+    line.race->carId = drive.carId;
+    line.race->level = drive.level;
+    if (options.mode == "versus" && drive.carId < 0) {
+        line.error = "--race versus needs --car ID, a versus car";
+    }
+}
+
 } // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     CommandLine line;
     // The drive options may come before or after --drive.
     line.drive.emplace(CommandLine::Drive{});
+    CommandLine::Race raceOptions;
     bool driving = false;
     std::string driveOption;
+    std::string raceOption;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--headless") {
+        bool raceRead = false;
+        if (!ReadRaceOption(arguments, i, line, raceOptions, raceRead)) {
+            return line;
+        }
+        if (raceRead) {
+            if (argument != "--race") {
+                raceOption = argument;
+            }
+        } else if (argument == "--headless") {
             line.headless = true;
         } else if (argument == "--window") {
             line.window = true;
@@ -176,7 +262,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             return line;
         }
     }
-    if (!driving && !driveOption.empty()) {
+    FinishRace(line, raceOptions, raceOption, driving, driveOption);
+    if (!line.error.empty()) {
+        return line;
+    }
+    if (!driving && !line.race && !driveOption.empty()) {
         line.error = driveOption + " belongs to --drive";
     }
     if (!driving) {
@@ -196,6 +286,7 @@ const char* CommandLine::Usage() {
            "       trelune --drive SCENE [--car ID] [--level L] [--cars N] [--spawn NAME] [--script FILE]\n"
            "               [--seconds S] [--every S] [--window [--fullscreen] [--frames N [--screenshot FILE]]\n"
            "               [--angle TPS|TPS_FAR|FPS] [--style Rally|Drift|Arcade]]\n"
+           "       trelune --race free|versus [--type T] [--track NAME] [--laps L] [--car ID] [--level L] [--window]\n"
            "  --headless   run without a window or sound (the default where no display exists)\n"
            "  --fullscreen fill the screen with the window\n"
            "  --frames N   run N frames at the game's frame time and exit\n"
@@ -209,5 +300,7 @@ const char* CommandLine::Usage() {
            "               handbrake) or a gamepad, unless a script drives; until the window closes or N frames;\n"
            "               keys 1, 2 and 3 switch the race camera to near, far and first person\n"
            "  --angle      the race camera's angle to start with in the window\n"
-           "  --style      the race camera's follow style in the window (no race type uses Arcade)\n";
+           "  --style      the race camera's follow style in the window (no race type uses Arcade)\n"
+           "  --race       a free race of type T or car ID's next versus race on the autopilot: phases, result,\n"
+           "               rewards and wallet\n";
 }

@@ -33,6 +33,17 @@ struct CommandLine {
         std::optional<Module::Core::CameraFollowStyle> style;
     };
     std::optional<Drive> drive;
+    // A race through the game's modes on the autopilot: a free race of a type on a track, or the next race of a car's
+    // versus series; the car and its level are the drive options'.
+    struct Race {
+        std::string mode; // "free" or "versus"
+        std::string type = "championship";
+        std::string track = "VellmarRidge";
+        int laps = 1;
+        int carId = -1;
+        int level = 0;
+    };
+    std::optional<Race> race;
     std::string error; // set when the arguments could not be read
 
     static CommandLine Parse(const std::vector<std::string>& arguments);

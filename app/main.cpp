@@ -3,6 +3,7 @@
 #include "DriveTool.h"
 #include "GameWindow.h"
 #include "NotificationsCommand.h"
+#include "RaceCommand.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -55,7 +56,7 @@ bool DisplayExists() {
 // exists, except for the headless drive tool. Null runs headless; `failed` is set when a window was required.
 std::unique_ptr<GameWindow> OpenWindow(const CommandLine& line, bool& failed) {
     const bool required = line.window || line.fullscreen || !line.screenshot.empty();
-    if (line.headless || (!required && (line.drive || !DisplayExists()))) {
+    if (line.headless || (!required && (line.drive || line.race || !DisplayExists()))) {
         return nullptr;
     }
     GameWindow::Options options;
@@ -92,6 +93,9 @@ int Run(const CommandLine& line) {
     }
     if (line.drive) {
         return window ? RunDriveInWindow(*line.drive, *window, line) : RunDrive(*line.drive);
+    }
+    if (line.race) {
+        return window ? RunRaceInWindow(*line.race, *window, line) : RunRace(*line.race);
     }
     return window ? RunInWindow(*window, line) : RunHeadless(line.frames.value_or(DefaultHeadlessFrames));
 }

@@ -78,6 +78,7 @@ void GameMode::Clear() {
     requiredCarLevel = -1;
     difficulty = Difficulty::Easy;
     isLevelUp = false;
+    positionBonusXP = 0;
     if (GameType* type = CurrentGameType()) {
         type->Reset();
     }
@@ -89,6 +90,15 @@ void GameMode::Reset() {
     }
     currentGameTypeSettings = {};
     Clear();
+}
+
+void GameMode::BeginRun() {
+    Delete();
+    Clear();
+    if (!gameTypeSettings.empty()) {
+        currentGameTypeSettings = gameTypeSettings.front();
+    }
+    current = this;
 }
 
 GameMode::GameTypeSettings GameMode::GetGametypeSettings(const GameType* type) const {
@@ -151,17 +161,5 @@ bool GameMode::ForceRepair(int repairGamesNum) {
     (void)repairGamesNum;
     return false;
 }
-
-void GameMode::OnAdClosed(AdPlacement placement) {
-    (void)placement;
-}
-
-void GameMode::OnAdFailToShow(AdPlacement placement) {
-    (void)placement;
-}
-
-void GameMode::OnRewardSequenceFinish() {}
-
-void GameMode::LOAD_MENU() {}
 
 } // namespace Module::Core

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/resources/Asset.h"
+#include "engine/tasks/Task.h"
 #include "modes/IAdShowListener.h"
 #include "modes/IInterstitialAdListener.h"
 #include "race/flow/RaceModeSeam.h"
@@ -128,6 +129,9 @@ public:
     virtual int GetGoalsNum() const { return 0; }
     // Destroys the versus race type's rival racer.
     void DestroyRival() override;
+    // The finish is in view: the game-over interstitial starts loading.
+    static void PrepareInterstitialAd();
+    void PrepareInterstitial() override { PrepareInterstitialAd(); }
 
     // The current mode as a game mode; null when none is current or it is no game mode.
     static GameMode* Current();
@@ -216,15 +220,40 @@ protected:
     virtual void OnFinish() = 0;
     virtual void ShowFinishUI() = 0;
     virtual void SetGameRewards() = 0;
-    // The race's end: the finish, the rewards after it and the leave. Each does nothing of its own yet.
-    virtual void FINISH() {}
-    virtual void GAME_OVER_REWARDS() {}
-    virtual void GAME_ABORTED() {}
-    void PlayFinishAudio() {}
+    // The race is decided: experience and level-up, the win streak, the pay, the car's repair counter, the rate-us
+    // counter, the save, the finish screen, and the fuel adverts a second later.
+    virtual void FINISH();
+    // Back in the menus: the reward sequence when there is something to show, else its end at once.
+    virtual void GAME_OVER_REWARDS();
+    // The player left the race: no experience and no pay.
+    virtual void GAME_ABORTED();
     // Time runs at its normal pace again.
     static void FixTime();
+    // Ends the current mode run and makes this mode current with its first race type, its last race forgotten.
+    void BeginRun();
+    // The fuel the tank holds at which the fuel advert is offered: half the tank, rounded half to even.
+    static int FuelAdvertHalf(int fullCapacity);
+
+    // Experience added after the race type's multiplier: the position bonus of a won race, set by the mode's
+    // finish step.
+    int positionBonusXP = 0;
 
 private:
+    // The race's experience: the player racer's and the race type's, times the type's multiplier.
+    void AddRaceExperience();
+    void CalculateLevelUp();
+    // The packs of every level reached above the old one.
+    void GrantLevelUps(int fromLevel, int toLevel);
+    void SetUpgradeRepairStates();
+    static void PrepareFuelAdverts();
+    // The winning jingle or the losing one.
+    bool FinishJinglePositive() const;
+    void PlayFinishAudio();
+    // The reward queue holds packs.
+    static bool RewardsQueued();
+    engine::Task<void> ShowInterstitialAdAsync();
+    // A closed and a failed interstitial end alike.
+    void AdvertEnded();
     void MODE_CREATED();
     void LEVEL_LOADING();
     void LEVEL_LOADED();

@@ -1,5 +1,6 @@
 #include "modes/ModeRaceServices.h"
 
+#include "cars/catalogue/Car.h"
 #include "data/settings/DefaultSettings.h"
 #include "modes/career/CareerGameMode.h"
 #include "modes/career/CareerSeason.h"
@@ -8,6 +9,7 @@
 #include "modes/extra/UName.h"
 #include "modes/rewards/CurrencyReward.h"
 #include "modes/rewards/Rewards.h"
+#include "modes/versus/VSGameMode.h"
 
 namespace Module::Core {
 
@@ -69,6 +71,11 @@ std::optional<std::vector<Cars::CarGroup>> ModeRaceServices::SeasonNextEventsCar
     std::optional<std::vector<Cars::CarGroup>> groups = std::vector<Cars::CarGroup>{};
     season->GetNextEventsCarGroups(groups);
     return groups;
+}
+
+const IVSGame* ModeRaceServices::GetVSGame(const Cars::Car& car) {
+    const VSGameMode* mode = VSGameMode::GetInstance();
+    return mode ? mode->GetVSGame(car.id) : nullptr;
 }
 
 } // namespace Module::Core

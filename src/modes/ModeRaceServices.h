@@ -4,7 +4,8 @@
 
 namespace Module::Core {
 
-// The race core's questions to the game modes: pictures, flags and names for the rivals, and the saved reward queue.
+// The race core's questions to the game modes: pictures, flags and names for the rivals, the saved reward queue
+// and the cars' versus series.
 class ModeRaceServices : public RaceModeServices {
 public:
     std::string AvatarSpriteForLevel(int level) override;
@@ -19,6 +20,7 @@ public:
     void CreateDoubleGiftBox(const std::vector<Currency>& currencies, const std::string& location,
                              std::int32_t carId) override;
     std::optional<std::vector<Cars::CarGroup>> SeasonNextEventsCarGroups(int seasonIndex) override;
+    const IVSGame* GetVSGame(const Cars::Car& car) override;
 };
 
 } // namespace Module::Core

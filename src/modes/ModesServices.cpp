@@ -1,13 +1,19 @@
 #include "modes/ModesServices.h"
 
+#include "engine/core/StaticState.h"
 #include "modes/GameModeClasses.h"
+#include "modes/MenuFlags.h"
+#include "modes/ModeCarServices.h"
+#include "modes/ModeFactory.h"
 #include "modes/ModeProgressionServices.h"
 #include "modes/ModeRaceServices.h"
 #include "modes/ModeTrophyServices.h"
 #include "modes/ModeUiServices.h"
 #include "modes/career/CareerGameMode.h"
 #include "modes/extra/ProfileCatalogues.h"
+#include "modes/free/FreeGameMode.h"
 #include "modes/leaderboards/LeaderboardRules.h"
+#include "modes/versus/VSGameMode.h"
 
 namespace Module::Core {
 
@@ -27,6 +33,13 @@ void ModesServices::Install() {
     static LeaderboardRules leaderboards;
     LeaderboardServices::Install(&leaderboards);
     GameModeClasses::Register<CareerGameMode>(CareerGameMode::TypeName);
+    static ModeFactory factory;
+    GameModeFactory::Install(&factory);
+    static ModeCarServices cars;
+    CarModeServices::Install(&cars);
+    GameModeClasses::Register<VSGameMode>(VSGameMode::TypeName);
+    GameModeClasses::Register<FreeGameMode>(FreeGameMode::TypeName);
+    [[maybe_unused]] static const bool flagsReset = engine::StaticState::AddReset(MenuFlags::Reset);
 }
 
 } // namespace Module::Core

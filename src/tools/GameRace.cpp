@@ -4,19 +4,24 @@
 #include "cars/catalogue/CarDB.h"
 #include "cars/controller/CarController.h"
 #include "cars/controller/Driver.h"
+#include "cars/modules/Assists.h"
 #include "data/PlayerDB.h"
 #include "data/records/PlayerMiscData.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/time/GameFrame.h"
+#include "modes/free/FreeGameMode.h"
+#include "modes/versus/VSGameMode.h"
 #include "race/flow/Chapter.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/GameManager.h"
 #include "race/flow/RaceModeSeam.h"
 #include "race/racers/RacerPlayer.h"
+#include "race/types/Drift.h"
 #include "race/types/GameType.h"
 #include "race/types/GameTypeAssets.h"
+#include "race/types/RaceTargets.h"
 #include "tools/CatalogueCar.h"
 #include "tools/StandInRaceHud.h"
 #include "tools/StandInRenderManager.h"
@@ -81,6 +86,8 @@ bool MakeParticipants(const GameRaceSetup& setup, std::vector<Core::EventPartici
         rival.username = "Rival " + std::to_string(i + 1);
         rival.carId = car->id;
         rival.level = 1;
+        // No livery named: the car takes one of its own.
+        rival.liveryId = 0;
         participants.push_back(rival);
     }
     return true;
@@ -117,31 +124,25 @@ struct GameRace::Entrant {
     }
 };
 
-GameRace::GameRace() = default;
+GameRace::GameRace() {
+    GameManager::OnGamePhaseChanged.Add(this, &GameRace::OnPhase);
+}
 
 GameRace::~GameRace() {
+    GameManager::OnGamePhaseChanged.Remove(this, &GameRace::OnPhase);
     entrants.clear();
-    if (mode && Core::RaceModeSeam::current == mode.get()) {
+    if (mode && Core::RaceModeSeam::current == mode) {
         Core::RaceModeSeam::Delete();
     }
     services.reset();
 }
 
 bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
-    chapter = Chapters::Chapter::Load(setup.track);
-    if (!chapter || chapter->variants.empty()) {
-        error = "the track '" + setup.track + "' has no track data with a variant";
-        return false;
-    }
-    if (setup.editTrack) {
-        setup.editTrack(*chapter);
-    }
-    Core::RacerPlayer& player = Core::RacerPlayer::Current();
     if (!PrepareCatalogueCar(setup.carId, setup.carLevel, error)) {
         return false;
     }
-    Car* car = CarDB::GetCar(setup.carId);
-    player.car = car;
+    Core::RacerPlayer& player = Core::RacerPlayer::Current();
+    player.car = CarDB::GetCar(setup.carId);
     player.SetRacerData();
     GameManager::Init();
     GameManager* manager = GameManager::Self();
@@ -156,27 +157,101 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     engine::Random::SeedSimulation(setup.seed);
     hud = std::make_unique<StandInRaceHud>();
     services = std::make_unique<Services>(*hud);
-    type = LoadType(setup.type);
+    type = LoadType(setup.versusSeries ? RaceTypeKind::VS : setup.type);
     if (!type) {
         error = "the race type's settings asset is missing";
         return false;
     }
     type->tutorialPrefabUI = setup.tutorialOverlay ? &hud->TutorialTemplate() : nullptr;
     type->ghostRivals = setup.ghostRivals;
-    mode = std::make_unique<StandInGameMode>(*type, *chapter->variants.front());
-    if (!MakeParticipants(setup, mode->participants, error)) {
-        return false;
-    }
-    mode->targetLaps = setup.laps;
-    mode->target = setup.target;
-    Core::RaceModeSeam::current = mode.get();
     elapsed = 0.0f;
     frames = 0;
     autopilotDriving = false;
+    outcome.reset();
+    finishes = 0;
     timeLimit = setup.timeLimit;
+    return setup.versusSeries ? StartVersusSeries(setup, error) : StartFreeRace(setup, error);
+}
+
+bool GameRace::StartFreeRace(const GameRaceSetup& setup, std::string& error) {
+    chapter = Chapters::Chapter::Load(setup.track);
+    if (!chapter || chapter->variants.empty()) {
+        error = "the track '" + setup.track + "' has no track data with a variant";
+        return false;
+    }
+    if (setup.editTrack) {
+        setup.editTrack(*chapter);
+    }
+    if (!MakeParticipants(setup, field, error)) {
+        return false;
+    }
+    Core::FreeGameMode* free = Core::FreeGameMode::Create();
+    if (!free) {
+        error = "the mode database lists no free race mode";
+        return false;
+    }
+    mode = free;
+    const Chapters::ChapterVariant& variant = *chapter->variants.front();
+    // The target is the track's for the player's car unless the setup names one; it is read before the race type
+    // holds the track.
+    free->SetChapter(&variant);
+    const int target = setup.target ? *setup.target : TrackTarget();
+    drawsBeforeField = engine::Random::Shared();
+    free->Load(type.Get(), &variant, setup.laps, target);
+    if (free->AsVSGameType()) {
+        GameManager::Self()->ChangeGamePhase(Phase::LEVEL_LOADING);
+    }
+    return true;
+}
+
+bool GameRace::StartVersusSeries(const GameRaceSetup& setup, std::string& error) {
+    Car* car = CarDB::GetCar(setup.carId);
+    const Core::VSGameMode* versus = Core::VSGameMode::GetInstance();
+    if (!versus || !versus->GetVSGame(setup.carId)) {
+        error = "the car " + std::to_string(setup.carId) + " has no versus series";
+        return false;
+    }
+    mode = Core::VSGameMode::Create(*car);
+    GameManager* manager = GameManager::Self();
     manager->ChangeGamePhase(Phase::MODE_CREATED);
     manager->ChangeGamePhase(Phase::LEVEL_LOADING);
     return true;
+}
+
+int GameRace::TrackTarget() const {
+    const Core::RacerPlayer* player = Core::RacerPlayer::Existing();
+    const Car* car = player ? player->car : nullptr;
+    const int level = car ? car->GetUpgradeLevel() : 0;
+    const Chapters::ChapterVariant& variant = *chapter->variants.front();
+    if (dynamic_cast<const Core::Drift*>(type.Get()) != nullptr) {
+        return car ? variant.GetBestDriftPts(*car, level) : Chapters::ChapterVariant::FallbackBestDriftPts;
+    }
+    return variant.GetBestTime(Core::RaceTargets::PlayerSpeedProfile(), level);
+}
+
+void GameRace::OnPhase(Phase phase) {
+    // The level's load hears its listeners before the mode: a field the setup names replaces the mode's own in
+    // time for the race type to prepare it.
+    if (phase == Phase::LEVEL_LOADING && !field.empty()) {
+        // The setup's field replaces the mode's own, and so do the draws that made it: the race goes on as if the
+        // mode had made no field.
+        engine::Random::Shared() = drawsBeforeField;
+        type->SetRacers(field);
+        field.clear();
+    }
+    if (phase != Phase::FINISH) {
+        return;
+    }
+    const Core::RacerPlayer& player = Core::RacerPlayer::Current();
+    ++finishes;
+    outcome = RaceOutcome{type->score,      type->xp,           type->raceResult,
+                          player.totalTime, player.bestLapTime, player.totalDriftPoints};
+}
+
+void GameRace::LeaveToMenus() {
+    if (GameManager* manager = GameManager::Self()) {
+        manager->ChangeGamePhase(Phase::LOAD_MENU);
+    }
 }
 
 void GameRace::Step() {
@@ -184,6 +259,7 @@ void GameRace::Step() {
     elapsed += engine::GameFrame::Seconds();
     ++frames;
     TakeThePlayersWheel();
+    KeepAutopilotSteering();
     FollowRacers();
 }
 
@@ -197,6 +273,13 @@ void GameRace::TakeThePlayersWheel() {
     if (CarController* car = player ? player->controller.Get() : nullptr) {
         car->ChangeDriver(Driver::AutoPilot);
         autopilotDriving = true;
+    }
+}
+
+void GameRace::KeepAutopilotSteering() {
+    const Core::RacerPlayer* player = Core::RacerPlayer::Existing();
+    if (CarController* car = player ? player->controller.Get() : nullptr; car && car->inDriftZone) {
+        car->assists->ChangeDriftState(false);
     }
 }
 
@@ -262,7 +345,7 @@ RaceCarState GameRace::State(int index) const {
 }
 
 bool GameRace::Finished() const {
-    return mode && mode->outcome.has_value();
+    return outcome.has_value();
 }
 
 Phase GameRace::GamePhase() const {

@@ -3,8 +3,10 @@
 #include "cars/race/GamePhase.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
-#include "tools/StandInGameMode.h"
+#include "race/racers/EventParticipant.h"
+#include "race/types/RaceResult.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +20,7 @@ class Chapter;
 }
 
 namespace Module::Core {
+class GameMode;
 class GameType;
 class Racer;
 } // namespace Module::Core
@@ -35,6 +38,9 @@ enum class RaceTypeKind { Championship, Drift, TimeTrial, Rallycross, Endurance,
 // seen the race types' explanations.
 struct GameRaceSetup {
     RaceTypeKind type = RaceTypeKind::Championship;
+    // The next race of the car's versus series, through the versus mode, on the versus tracks' rotation; the type,
+    // track, laps and target are the series'. Otherwise a free race of the type on the track.
+    bool versusSeries = false;
     std::string track = "VellmarRidge";
     std::int32_t carId = 500001;
     int carLevel = 0;
@@ -53,6 +59,17 @@ struct GameRaceSetup {
     std::function<void(Chapters::Chapter&)> editTrack;
     // Simulated seconds after which an unfinished race stops.
     float timeLimit = 600.0f;
+};
+
+// What a race gave when it finished, as the race type and the player's racer had it.
+struct RaceOutcome {
+    int score = 0;
+    int xp = 0;
+    Core::RaceResult result = Core::RaceResult::Draw;
+    // The player racer's totals as the finish collected them.
+    float totalTime = 0.0f;
+    float bestLapTime = 0.0f;
+    int driftPoints = 0;
 };
 
 // One car's race as a headless race reports it.
@@ -78,9 +95,11 @@ struct RaceCarState {
     friend bool operator==(const RaceCarState&, const RaceCarState&) = default;
 };
 
-// One race run headless through the real race core: the game manager's phases from MODE_CREATED, the scene load, a
-// race type with its scene objects, the player's racer on the autopilot, the track's triggers and the finish, with
-// a stand-in game mode over the modes' base, HUD and render manager. The game must be booted; the race takes its
+// One race run headless through the real race core and game modes: a free race (or the versus series' next race)
+// made current as its menu would make it, the game manager's phases, the scene load, a race type with its scene
+// objects, the player's racer on the autopilot, the track's triggers and the finish with the mode's pay, over a
+// stand-in HUD and render manager. Where a menu would move the game on, the race does: it loads the level once the
+// versus match is shown, and leaves for the menus (LOAD_MENU) when asked. The game must be booted; the race takes its
 // stand-ins down with it.
 class GameRace {
 public:
@@ -103,6 +122,8 @@ public:
     bool EveryRacerFinished() const;
     bool Finished() const;
     Core::Phase GamePhase() const;
+    // The finish menu's button: back to the menus, where the reward sequence opens.
+    void LeaveToMenus();
 
     // Simulated seconds since the start.
     float Time() const { return elapsed; }
@@ -115,7 +136,11 @@ public:
     // That racer's driving car; null for a ghost or once the car has gone.
     CarController* DrivingCar(int index) const;
     RaceCarState State(int index) const;
-    StandInGameMode& Mode() const { return *mode; }
+    Core::GameMode& Mode() const { return *mode; }
+    // Read at the finish; none before.
+    const std::optional<RaceOutcome>& Outcome() const { return outcome; }
+    // How often the finish came: once per race.
+    int Finishes() const { return finishes; }
     Core::GameType& Type() const { return *type; }
     StandInRaceHud& Hud() const { return *hud; }
 
@@ -127,11 +152,22 @@ private:
     void FollowRacers();
     // Puts the player's car on the autopilot once the race has started.
     void TakeThePlayersWheel();
+    // A drift zone takes the autopilot's steering away for the player to drift; nobody drifts here.
+    static void KeepAutopilotSteering();
+    bool StartFreeRace(const GameRaceSetup& setup, std::string& error);
+    bool StartVersusSeries(const GameRaceSetup& setup, std::string& error);
+    int TrackTarget() const;
+    void OnPhase(Core::Phase phase);
 
     std::unique_ptr<Chapters::Chapter> chapter;
     // The race type's settings asset, loaded by name.
     engine::Ref<Core::GameType> type;
-    std::unique_ptr<StandInGameMode> mode;
+    Core::GameMode* mode = nullptr;
+    std::optional<RaceOutcome> outcome;
+    int finishes = 0;
+    // The setup's field, handed to the race type as the level loads.
+    std::vector<Core::EventParticipant> field;
+    engine::Random drawsBeforeField{engine::Random::DefaultSeed};
     std::unique_ptr<StandInRaceHud> hud;
     std::unique_ptr<Services> services;
     std::vector<std::unique_ptr<Entrant>> entrants;

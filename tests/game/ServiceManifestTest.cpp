@@ -22,7 +22,12 @@
 #include "foundation/services/ConnectivityCheck.h"
 #include "foundation/services/InputSettings.h"
 #include "game/BootGame.h"
+#include "modes/services/ModesGarageServices.h"
+#include "modes/services/ModesHudServices.h"
+#include "modes/services/ModesOnlineServices.h"
+#include "modes/services/ModesPresentationServices.h"
 #include "modes/services/ModesProgressionServices.h"
+#include "modes/services/ModesStoreServices.h"
 #include "race/services/GameModeFactory.h"
 #include "race/services/RaceHudServices.h"
 #include "race/services/RaceModeServices.h"
@@ -97,7 +102,12 @@ const std::vector<Slot>& AllSlots() {
         SlotOf<UiProgressionServices>("UiProgressionServices"),
         SlotOf<UiStoreServices>("UiStoreServices"),
         SlotOf<GameModeFactory>("GameModeFactory"),
+        SlotOf<ModesGarageServices>("ModesGarageServices"),
+        SlotOf<ModesHudServices>("ModesHudServices"),
+        SlotOf<ModesOnlineServices>("ModesOnlineServices"),
+        SlotOf<ModesPresentationServices>("ModesPresentationServices"),
         SlotOf<ModesProgressionServices>("ModesProgressionServices"),
+        SlotOf<ModesStoreServices>("ModesStoreServices"),
         SlotOf<RaceHudServices>("RaceHudServices"),
         SlotOf<RaceModeServices>("RaceModeServices"),
         SlotOf<RaceOnlineServices>("RaceOnlineServices"),
@@ -114,11 +124,14 @@ const std::map<std::string, std::string>& WaitingSlots() {
     static const std::map<std::string, std::string> waiting = {
         {"AdServices", "store"},
         {"BonusSpinServices", "modes"},
-        {"CarModeServices", "modes"},
         {"CarOnlineServices", "online"},
         {"CarStoreServices", "store"},
-        {"GameModeFactory", "modes"},
+        {"ModesGarageServices", "garage"},
+        {"ModesHudServices", "hud"},
+        {"ModesOnlineServices", "online"},
+        {"ModesPresentationServices", "presentation"},
         {"ModesProgressionServices", "progression"},
+        {"ModesStoreServices", "store"},
         {"RaceProgressionServices", "progression"},
         {"RaceStoreServices", "store"},
         {"StoreServices", "store"},

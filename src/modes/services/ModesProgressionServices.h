@@ -12,7 +12,7 @@ class IRankingMenu;
 class IRewardSequenceListener;
 
 // What the game modes ask of the progression menus. The menus install their implementation; without one no
-// template holds a ranking menu.
+// template holds a ranking menu and the bonus-spin screen never opens.
 class ModesProgressionServices : public ServiceSlot<ModesProgressionServices> {
 public:
     virtual ~ModesProgressionServices() = default;
@@ -30,6 +30,8 @@ public:
     virtual void ShowCareerMenu() {}
     // The season's bonus spins when prizes wait, else back to the career menu (LuckyTimeMenu.OpenSeasonComplete).
     virtual void OpenSeasonComplete() {}
+    // Shows the bonus-spin screen for LuckyTimeSettings.car (LuckyTimeMenu.Show).
+    virtual void ShowLuckyTimeMenu() {}
 };
 
 } // namespace Module::Core

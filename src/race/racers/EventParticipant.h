@@ -8,7 +8,8 @@ namespace Module::Core {
 
 // A leaderboard entry as a race takes it: who raced, with which car and livery. The game modes fill it.
 struct EventParticipant {
-    std::string id;
+    // The player's is 1000; generated opponents count from 1.
+    std::int32_t id = 0;
     bool isPlayer = false;
     std::string avatar;
     std::string username;
@@ -16,7 +17,7 @@ struct EventParticipant {
     // The car's display name.
     std::string car;
     std::int32_t carId = -1;
-    std::uint8_t liveryId = 0;
+    std::uint8_t liveryId = 2;
     // The flag's sprite.
     std::string country;
     bool premium = false;

@@ -22,6 +22,8 @@ struct TutorialRaceSettings {
     std::int32_t rivalCar = -1;
     // The opening cinematic; none without one.
     const engine::Prefab* cinematic = nullptr;
+    // The tutorial's menu, made under the menus' root as the cinematic starts; none without one.
+    const engine::Prefab* menu = nullptr;
 };
 
 // What the race core asks of the in-race HUD (the start counter, the HUD menu, the leave prompt and the pause menu).

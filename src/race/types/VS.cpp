@@ -58,11 +58,15 @@ RacerRival& VS::NewRival() {
 }
 
 void VS::SetRacers(const std::vector<EventParticipant>& participants) {
+    // The field replaces the racers the match may have listed already.
+    racers = std::make_unique<std::vector<Racer*>>();
     for (const EventParticipant& participant : participants) {
         if (participant.isPlayer) {
             Player().SetRacerData(participant);
+            AddRacer(&Player());
         } else {
             NewRival().SetRacerData(participant);
+            AddRacer(Rival);
         }
     }
 }

@@ -56,7 +56,7 @@ FinalState RunRace(const GameRaceSetup& setup) {
                                     << " s";
     EXPECT_EQ(race.GamePhase(), Phase::FINISH);
     FinalState state;
-    state.outcome = race.Mode().outcome.value_or(RaceOutcome{});
+    state.outcome = race.Outcome().value_or(RaceOutcome{});
     state.frames = race.Frames();
     if (const Module::Cars::CarController* car = RacerPlayer::Current().controller.Get()) {
         state.position = car->GetTransform().Position();
@@ -64,7 +64,7 @@ FinalState RunRace(const GameRaceSetup& setup) {
             state.velocity = body->Velocity();
         }
     }
-    EXPECT_EQ(race.Mode().finishes, 1);
+    EXPECT_EQ(race.Finishes(), 1);
     return state;
 }
 
@@ -170,7 +170,7 @@ TEST_F(GameRaceTest, ATimeTrialGivesStarsFromTheBestLapAndCountsTheRaceOnce) {
     std::string error;
     ASSERT_TRUE(race.Start(setup, error)) << error;
     ASSERT_TRUE(race.RunToFinish());
-    const RaceOutcome outcome = *race.Mode().outcome;
+    const RaceOutcome outcome = *race.Outcome();
     EXPECT_GT(outcome.bestLapTime, 0.0f);
     EXPECT_EQ(outcome.score, static_cast<int>(outcome.bestLapTime * 1000.0f));
     EXPECT_EQ(RacerPlayer::Current().laps, 2);
@@ -184,7 +184,7 @@ TEST_F(GameRaceTest, ATimeTrialGivesStarsFromTheBestLapAndCountsTheRaceOnce) {
         race.Step();
     }
     EXPECT_EQ(race.Hud().finishMenus, 1);
-    EXPECT_EQ(race.Mode().finishes, 1);
+    EXPECT_EQ(race.Finishes(), 1);
 }
 
 // The autopilot drives with the car's assists whatever the player chose for driving by hand.

@@ -1,3 +1,4 @@
+#include "modes/GameMode.h"
 #include "tools/GameRace.h"
 
 #include "data/PlayerDB.h"
@@ -89,7 +90,7 @@ protected:
         EXPECT_TRUE(race.Finished() && race.EveryRacerFinished())
             << "phase " << Module::Core::PhaseName(race.GamePhase()) << " after " << race.Time() << " s";
         EXPECT_EQ(race.GamePhase(), Phase::FINISH);
-        EXPECT_EQ(race.Mode().finishes, 1);
+        EXPECT_EQ(race.Finishes(), 1);
         field.score = race.Type().score;
         field.result = race.Type().raceResult;
         field.frames = race.Frames();

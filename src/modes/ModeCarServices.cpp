@@ -1,0 +1,30 @@
+#include "modes/ModeCarServices.h"
+
+#include "modes/versus/VSGameMode.h"
+
+namespace Module::Core {
+
+std::vector<std::int32_t> ModeCarServices::VSGameCarIds() {
+    std::vector<std::int32_t> ids;
+    if (const VSGameMode* mode = VSGameMode::GetInstance()) {
+        for (const engine::Ref<VSGame>& game : mode->games) {
+            if (game) {
+                ids.push_back(game->carId);
+            }
+        }
+    }
+    return ids;
+}
+
+int ModeCarServices::GetVSGameIndex(std::int32_t carId) {
+    const VSGameMode* mode = VSGameMode::GetInstance();
+    return mode ? mode->GetVSGameIndex(carId) : -1;
+}
+
+bool ModeCarServices::IsVSGameCompleted(std::int32_t carId) {
+    const VSGameMode* mode = VSGameMode::GetInstance();
+    const VSGame* game = mode ? mode->GetVSGame(carId) : nullptr;
+    return game && game->IsCompleted();
+}
+
+} // namespace Module::Core
