@@ -95,11 +95,13 @@ void CareerGameMode::OnRewardSequenceFinish() {
         RankingRoutine().Forget();
         return;
     }
-    if (!isLastRace || leaderboardRace) {
+    // The base end forgets the race just run; the next one is taken after it, so the details show it.
+    const bool takeNextRace = !isLastRace || leaderboardRace;
+    GameMode::OnRewardSequenceFinish();
+    if (takeNextRace) {
         TakeNextRace();
     }
     ModesProgressionServices::Current().ShowEventDetailMenu();
-    GameMode::OnRewardSequenceFinish();
 }
 
 void CareerGameMode::TakeNextRace() {
@@ -120,9 +122,9 @@ engine::Task<void> CareerGameMode::RankingRoutine() {
     if (self.Get() == nullptr) {
         co_return;
     }
+    GameMode::OnRewardSequenceFinish();
     TakeNextRace();
     ModesProgressionServices::Current().ShowEventDetailMenu();
-    GameMode::OnRewardSequenceFinish();
 }
 
 engine::Task<void> CareerGameMode::ContinueToCareerMenuAsync() {

@@ -6,7 +6,7 @@ namespace Module::Core {
 
 EventParticipant RaceParticipants::ToRace(const ::Leaderboard::Participant& row) {
     EventParticipant participant;
-    participant.id = std::to_string(row.id);
+    participant.id = row.id;
     participant.isPlayer = row.isPlayer;
     participant.avatar = row.avatar;
     participant.username = row.username;
@@ -30,7 +30,7 @@ std::vector<EventParticipant> RaceParticipants::ToRace(const std::vector<::Leade
 }
 
 bool RaceParticipants::IsRow(const EventParticipant& participant, const ::Leaderboard::Participant& row) {
-    return participant.id == std::to_string(row.id);
+    return participant.id == row.id;
 }
 
 } // namespace Module::Core

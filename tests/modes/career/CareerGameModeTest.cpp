@@ -139,7 +139,7 @@ TEST_F(CareerGameModeTest, AWonRallycrossRaceWritesTheRanksAndEliminatesTheLastO
     EXPECT_EQ(rules.GetPlayer()->scores[0], 1);
     EXPECT_EQ(Board().participants[1].level, levelBefore + 1);
     ASSERT_EQ(mode->GetEliminatedParticipants().size(), 1u);
-    EXPECT_EQ(mode->GetEliminatedParticipants()[0].id, "5") << "the opponent last across the line";
+    EXPECT_EQ(mode->GetEliminatedParticipants()[0].id, 5) << "the opponent last across the line";
     EXPECT_EQ(Board().participants[5].scores, (std::vector<std::int32_t>{-1, -1, -1}));
     mode->SetRace(1, true);
     EXPECT_EQ(mode->CurrentGameType()->GetRacers().size(), 6u) << "the next race fills the field from the board";
