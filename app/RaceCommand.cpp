@@ -1,19 +1,15 @@
 #include "RaceCommand.h"
 
-#include "ChaseView.h"
 #include "GameWindow.h"
 
-#include "cars/controller/CarController.h"
 #include "data/PlayerDB.h"
 #include "data/records/PlayerInventoryData.h"
 #include "engine/core/Json.h"
-#include "engine/core/SceneObject.h"
 #include "modes/GameMode.h"
 #include "modes/rewards/RewardPack.h"
 #include "modes/rewards/RewardSaveForm.h"
 #include "modes/rewards/Rewards.h"
 #include "race/flow/GameManager.h"
-#include "race/racers/RacerPlayer.h"
 #include "tools/GameRace.h"
 
 #include <cstdio>
@@ -129,24 +125,15 @@ int RunRace(const CommandLine::Race& options) {
 }
 
 int RunRaceInWindow(const CommandLine::Race& options, GameWindow& window, const CommandLine& line) {
+    const PhasePrinter phases;
     GameRace race;
     if (!StartRace(options, race)) {
         return 1;
     }
-    // The scene loads before there is a car to follow.
-    const float loadSeconds = 60.0f;
-    const Module::Cars::CarController* car = nullptr;
-    while (!(car = Module::Core::RacerPlayer::Current().controller.Get()) && race.Time() < loadSeconds) {
-        race.Step();
-    }
-    if (!car) {
-        std::fprintf(stderr, "trelune --race: the race's scene did not come up\n");
-        return 1;
-    }
+    // The race scene's camera rig follows the player's car.
     engine::gl::GlLighting lighting = window.Renderer().Lighting();
     lighting.fog = true;
     window.Renderer().SetLighting(lighting);
-    ChaseView view(car->GetSceneObject());
     std::string error;
     if (!window.Run({line.frames, line.screenshot}, error)) {
         std::fprintf(stderr, "trelune --race: %s\n", error.c_str());

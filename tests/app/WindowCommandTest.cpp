@@ -56,6 +56,18 @@ TEST_F(WindowCommandTest, EveryRaceTrackDrivesInAWindowFromItsGridWithoutASpawnN
     }
 }
 
+TEST_F(WindowCommandTest, AFreeRaceAndAVersusRaceRunInAWindow) {
+    for (const std::vector<std::string>& race : std::vector<std::vector<std::string>>{
+             {"--race", "free", "--type", "rallycross", "--track", "DuskholmRallycross"},
+             {"--race", "versus", "--car", "30001"}}) {
+        std::vector<std::string> arguments = race;
+        arguments.insert(arguments.end(), {"--window", "--frames", "30"});
+        const ChildResult result = Run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << race[1] << ": " << result.err;
+        EXPECT_NE(result.out.find("phase LEVEL_LOADING"), std::string::npos) << race[1] << ": " << result.out;
+    }
+}
+
 TEST_F(WindowCommandTest, TheTestScenesShowTheirRoad) {
     for (const char* scene : {"TestRoad", "TestGround"}) {
         const std::unique_ptr<engine::Image> frame = Screenshot({"--drive", scene, "--window"});
