@@ -286,7 +286,7 @@ const char* CommandLine::Usage() {
            "       trelune --drive SCENE [--car ID] [--level L] [--cars N] [--spawn NAME] [--script FILE]\n"
            "               [--seconds S] [--every S] [--window [--fullscreen] [--frames N [--screenshot FILE]]\n"
            "               [--angle TPS|TPS_FAR|FPS] [--style Rally|Drift|Arcade]]\n"
-           "       trelune --race free|versus [--type T] [--track NAME] [--laps L] [--car ID] [--level L] [--window]\n"
+           "       trelune --race free|versus [--type T --track NAME --laps L --car ID --level L --window]\n"
            "  --headless   run without a window or sound (the default where no display exists)\n"
            "  --fullscreen fill the screen with the window\n"
            "  --frames N   run N frames at the game's frame time and exit\n"
@@ -301,6 +301,5 @@ const char* CommandLine::Usage() {
            "               keys 1, 2 and 3 switch the race camera to near, far and first person\n"
            "  --angle      the race camera's angle to start with in the window\n"
            "  --style      the race camera's follow style in the window (no race type uses Arcade)\n"
-           "  --race       a free race of type T or car ID's next versus race on the autopilot: phases, result,\n"
-           "               rewards and wallet\n";
+           "  --race       a free race or car ID's next versus race on the autopilot (see the README)\n";
 }
