@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/WriteQueue.h"
 #include "game/BootGame.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 
 namespace tools_test {
 
-// Boots the game on empty player data, so that no race reads the records an earlier one wrote.
+// Boots the game on empty player data, so that no race reads the records an earlier one wrote. A save still
+// queued by the last run would land after the wipe, so the queue is drained first.
 inline void BootOnEmptyData(const BootOptions& options = {}) {
+    engine::WriteQueue::Shared().WaitIdle();
     for (const auto& entry : std::filesystem::directory_iterator(engine::DataFolder::Shared().Path())) {
         std::filesystem::remove_all(entry.path());
     }
