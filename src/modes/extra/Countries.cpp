@@ -68,7 +68,8 @@ std::shared_ptr<Country> Countries::GetRandomCountry() {
     if (!RivalCountryDraw()) {
         RivalCountryDraw().emplace(RivalDraw::From(rivalCountries));
     }
-    const std::optional<std::string> code = RivalCountryDraw()->TakeOne();
+    // From the game's shared stream, so a seeded race draws the same rivals every time.
+    const std::optional<std::string> code = RivalCountryDraw()->TakeOne(engine::Random::Shared());
     return code ? GetCountry(*code) : nullptr;
 }
 
