@@ -131,6 +131,9 @@ bool ReadDriveOption(const std::vector<std::string>& arguments, std::size_t& i, 
     return false;
 }
 
+// The highest season, event or race index the career command takes.
+constexpr int MaxCareerIndex = 99;
+
 const char* const RaceTypes[] = {"championship", "drift", "timetrial", "rallycross", "endurance", "vs"};
 
 // The race command's own options; false when the argument is not one of them (nothing set) or is malformed (the
@@ -144,8 +147,8 @@ bool ReadRaceOption(const std::vector<std::string>& arguments, std::size_t& i, C
         if (!ReadText(arguments, i, race.mode, line)) {
             return false;
         }
-        if (race.mode != "free" && race.mode != "versus") {
-            line.error = "--race needs free or versus, got " + QuotedArgument(race.mode);
+        if (race.mode != "free" && race.mode != "versus" && race.mode != "career") {
+            line.error = "--race needs free, versus or career, got " + QuotedArgument(race.mode);
             return false;
         }
         return true;
@@ -174,6 +177,20 @@ bool ReadRaceOption(const std::vector<std::string>& arguments, std::size_t& i, C
     }
     if (argument == "--laps") {
         return ReadNumber(arguments, i, 1, 99, race.laps, line);
+    }
+    if (argument == "--season") {
+        return ReadNumber(arguments, i, 0, MaxCareerIndex, race.season, line);
+    }
+    if (argument == "--event") {
+        return ReadNumber(arguments, i, 0, MaxCareerIndex, race.event, line);
+    }
+    if (argument == "--index") {
+        int index = 0;
+        if (!ReadNumber(arguments, i, 0, MaxCareerIndex, index, line)) {
+            return false;
+        }
+        race.index = index;
+        return true;
     }
     read = false;
     return true;
@@ -204,6 +221,12 @@ void FinishRace(CommandLine& line, const CommandLine::Race& options, const std::
     line.race->level = drive.level;
     if (options.mode == "versus" && drive.carId < 0) {
         line.error = "--race versus needs --car ID, a versus car";
+    }
+    const bool careerOptions = options.season >= 0 || options.event >= 0 || options.index;
+    if (options.mode == "career" && (options.season < 0 || options.event < 0)) {
+        line.error = "--race career needs --season S and --event E";
+    } else if (options.mode != "career" && careerOptions) {
+        line.error = "--season, --event and --index belong to --race career";
     }
 }
 
@@ -286,7 +309,8 @@ const char* CommandLine::Usage() {
            "       trelune --drive SCENE [--car ID] [--level L] [--cars N] [--spawn NAME] [--script FILE]\n"
            "               [--seconds S] [--every S] [--window [--fullscreen] [--frames N [--screenshot FILE]]\n"
            "               [--angle TPS|TPS_FAR|FPS] [--style Rally|Drift|Arcade]]\n"
-           "       trelune --race free|versus [--type T --track NAME --laps L --car ID --level L --window]\n"
+           "       trelune --race free|versus|career [--type T --track NAME --laps L --car ID --level L --window\n"
+           "               --season S --event E --index R]\n"
            "  --headless   run without a window or sound (the default where no display exists)\n"
            "  --fullscreen fill the screen with the window\n"
            "  --frames N   run N frames at the game's frame time and exit\n"
@@ -301,5 +325,5 @@ const char* CommandLine::Usage() {
            "               keys 1, 2 and 3 switch the race camera to near, far and first person\n"
            "  --angle      the race camera's angle to start with in the window\n"
            "  --style      the race camera's follow style in the window (no race type uses Arcade)\n"
-           "  --race       a free race or car ID's next versus race on the autopilot (see the README)\n";
+           "  --race       a free, versus or career race on the autopilot (see the README)\n";
 }

@@ -33,15 +33,19 @@ struct CommandLine {
         std::optional<Module::Core::CameraFollowStyle> style;
     };
     std::optional<Drive> drive;
-    // A race through the game's modes on the autopilot: a free race of a type on a track, or the next race of a car's
-    // versus series; the car and its level are the drive options'.
+    // A race through the game's modes on the autopilot: a free race of a type on a track, the next race of a car's
+    // versus series, or a race of a career event; the car and its level are the drive options'.
     struct Race {
-        std::string mode; // "free" or "versus"
+        std::string mode; // "free", "versus" or "career"
         std::string type = "championship";
         std::string track = "VellmarRidge";
         int laps = 1;
         int carId = -1;
         int level = 0;
+        // The career event's season and index, and the race (the event's next when none).
+        int season = -1;
+        int event = -1;
+        std::optional<int> index;
     };
     std::optional<Race> race;
     std::string error; // set when the arguments could not be read

@@ -6,6 +6,8 @@
 #include "data/records/PlayerInventoryData.h"
 #include "engine/core/Json.h"
 #include "modes/GameMode.h"
+#include "modes/career/CareerGameMode.h"
+#include "modes/leaderboards/Leaderboard.h"
 #include "modes/rewards/RewardPack.h"
 #include "modes/rewards/RewardSaveForm.h"
 #include "modes/rewards/Rewards.h"
@@ -39,6 +41,9 @@ RaceTypeKind TypeNamed(const std::string& name) {
 GameRaceSetup SetupOf(const CommandLine::Race& options) {
     GameRaceSetup setup;
     setup.versusSeries = options.mode == "versus";
+    if (options.mode == "career") {
+        setup.career = GameRaceSetup::CareerRace{options.season, options.event, options.index};
+    }
     setup.type = TypeNamed(options.type);
     setup.track = options.track;
     setup.laps = options.laps;
@@ -82,6 +87,24 @@ void PrintResult(const GameRace& race) {
     }
 }
 
+// The career event's board over the races played, best first.
+void PrintCareerBoard() {
+    Module::Core::CareerGameMode* career = Module::Core::CareerGameMode::GetInstance();
+    ::Leaderboard* board =
+        career && Module::Core::GameMode::current == career ? career->GetCurrentLeaderboard() : nullptr;
+    if (board == nullptr) {
+        return;
+    }
+    const Module::Core::Leaderboard rules(*board);
+    const int played = career->raceIndex + 1;
+    std::printf("board after %d races, player %d\n", played, rules.GetRankForRace(played));
+    int place = 1;
+    for (const LeaderboardEntry& entry : rules.SortLeaderboard(played)) {
+        std::printf("  %d. %s%s %s\n", place++, entry.isPlayer ? "(player) " : "", entry.username.c_str(),
+                    entry.scoreStr.c_str());
+    }
+}
+
 void ClaimAndPrintWallet() {
     Module::Core::Rewards::ClaimInBackground();
     const PlayerInventoryData& wallet = PlayerDB::Inventory();
@@ -119,6 +142,7 @@ int RunRace(const CommandLine::Race& options) {
         return 1;
     }
     PrintResult(race);
+    PrintCareerBoard();
     ClaimAndPrintWallet();
     ReturnToMenus(race);
     return 0;

@@ -13,6 +13,9 @@ struct MenuFlags {
     static inline bool vsAnimateUpgrade = false;
     static inline bool vsAnimateGameComplete = false;
     static inline std::int32_t vsLastWinRaceIndex = 0;
+    // The career menu's completion animations (CareerMenu.animateSeasonCompleted, animateEventCompleted).
+    static inline bool careerAnimateSeasonCompleted = false;
+    static inline bool careerAnimateEventCompleted = false;
     // The reward sequence's spin widget keeps its tutorial narrator after the spins (RewardSpins.KEEP_PLAY_HOST).
     static inline bool rewardSpinsKeepPlayHost = false;
 
@@ -22,6 +25,8 @@ struct MenuFlags {
         vsAnimateGameComplete = false;
         vsLastWinRaceIndex = 0;
         rewardSpinsKeepPlayHost = false;
+        careerAnimateSeasonCompleted = false;
+        careerAnimateEventCompleted = false;
     }
 };
 

@@ -11,6 +11,9 @@
 #include "engine/math/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/time/GameFrame.h"
+#include "modes/career/CareerEvent.h"
+#include "modes/career/CareerGameMode.h"
+#include "modes/career/CareerSeason.h"
 #include "modes/free/FreeGameMode.h"
 #include "modes/versus/VSGameMode.h"
 #include "race/flow/Chapter.h"
@@ -39,6 +42,18 @@ namespace {
 constexpr float StallDistance = 1.0f;
 
 // The race type's settings asset.
+Core::CareerSeason* CareerSeason(int index) {
+    const Core::CareerGameMode* career = Core::CareerGameMode::GetInstance();
+    return career ? career->GetSeason(index) : nullptr;
+}
+
+// The race type of the career event; null without the event.
+Core::GameType* CareerRaceType(const GameRaceSetup::CareerRace& race) {
+    Core::CareerSeason* season = CareerSeason(race.season);
+    const Core::CareerEvent* ev = season ? season->GetEvent(race.event) : nullptr;
+    return ev ? ev->GetGameType() : nullptr;
+}
+
 Core::GameType* LoadType(RaceTypeKind kind) {
     switch (kind) {
     case RaceTypeKind::Championship:
@@ -157,7 +172,7 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     engine::Random::SeedSimulation(setup.seed);
     hud = std::make_unique<StandInRaceHud>();
     services = std::make_unique<Services>(*hud);
-    type = LoadType(setup.versusSeries ? RaceTypeKind::VS : setup.type);
+    type = setup.career ? CareerRaceType(*setup.career) : LoadType(setup.versusSeries ? RaceTypeKind::VS : setup.type);
     if (!type) {
         error = "the race type's settings asset is missing";
         return false;
@@ -170,7 +185,32 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     outcome.reset();
     finishes = 0;
     timeLimit = setup.timeLimit;
+    if (setup.career) {
+        return StartCareerRace(*setup.career, error);
+    }
     return setup.versusSeries ? StartVersusSeries(setup, error) : StartFreeRace(setup, error);
+}
+
+bool GameRace::StartCareerRace(const GameRaceSetup::CareerRace& career, std::string& error) {
+    Core::CareerSeason* season = CareerSeason(career.season);
+    if (season == nullptr || season->GetEvent(career.event) == nullptr) {
+        error =
+            "the career has no event " + std::to_string(career.event) + " in season " + std::to_string(career.season);
+        return false;
+    }
+    // The career menu prepares each event's record as it shows the event, in order.
+    for (int shown = 0; shown <= career.event; ++shown) {
+        season->GetRewards(shown);
+    }
+    if (!Core::CareerGameMode::Create(season, career.event)) {
+        error = "the career mode could not start the event";
+        return false;
+    }
+    Core::CareerGameMode* careerMode = Core::CareerGameMode::GetInstance();
+    mode = careerMode;
+    careerMode->SetRace(career.race.value_or(careerMode->raceIndex), true);
+    careerMode->Load();
+    return true;
 }
 
 bool GameRace::StartFreeRace(const GameRaceSetup& setup, std::string& error) {

@@ -37,7 +37,17 @@ enum class RaceTypeKind { Championship, Drift, TimeTrial, Rallycross, Endurance,
 // first variant's scene), the player's catalogue car and level, laps and target, the seed, and whether the player has
 // seen the race types' explanations.
 struct GameRaceSetup {
+    // A race of a career event, as the career and event menus start it: the event's record prepared with those
+    // before it, the mode created for the event and the race set and loaded; the next race when none is named.
+    struct CareerRace {
+        int season = 0;
+        int event = 0;
+        std::optional<int> race;
+    };
+
     RaceTypeKind type = RaceTypeKind::Championship;
+    // The type, track, laps, target and field are the event's.
+    std::optional<CareerRace> career;
     // The next race of the car's versus series, through the versus mode, on the versus tracks' rotation; the type,
     // track, laps and target are the series'. Otherwise a free race of the type on the track.
     bool versusSeries = false;
@@ -156,6 +166,7 @@ private:
     static void KeepAutopilotSteering();
     bool StartFreeRace(const GameRaceSetup& setup, std::string& error);
     bool StartVersusSeries(const GameRaceSetup& setup, std::string& error);
+    bool StartCareerRace(const GameRaceSetup::CareerRace& career, std::string& error);
     int TrackTarget() const;
     void OnPhase(Core::Phase phase);
 

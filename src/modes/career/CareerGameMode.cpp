@@ -11,6 +11,7 @@
 #include "modes/ModeDB.h"
 #include "modes/career/CareerEvent.h"
 #include "modes/career/CareerSeason.h"
+#include "modes/services/ModesHudServices.h"
 #include "race/flow/ChapterDB.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/flow/GameManager.h"
@@ -183,6 +184,7 @@ void CareerGameMode::OnStart() {
 }
 
 void CareerGameMode::AllRacersFinished() {
+    ModesHudServices::Current().AllRacersFinished();
     if (GameManager* manager = Manager()) {
         manager->StopUpdate();
     }

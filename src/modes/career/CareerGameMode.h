@@ -123,6 +123,9 @@ private:
     // After a won event: the season's bonus spins or the career menu, with a car offer on the way.
     engine::Task<void> ContinueToCareerMenuAsync();
     engine::Task<void> CheckCarOfferAsync(bool hidden);
+    engine::Task<void> OfferWelcomeBundleAsync(bool hidden);
+    // The offer screen gets its frames behind the loading cover, which then goes.
+    engine::Task<void> HideCoverAsync();
 
     bool isLastRace = false;
     int playerRank = 0;

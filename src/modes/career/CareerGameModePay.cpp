@@ -14,6 +14,7 @@
 #include "modes/rewards/DoubleGiftBox.h"
 #include "modes/rewards/Rewards.h"
 #include "modes/services/ModesProgressionServices.h"
+#include "modes/services/ModesStoreServices.h"
 #include "race/services/RaceStoreServices.h"
 #include "race/types/GameType.h"
 #include "ui/overlays/LoadingCover.h"
@@ -24,6 +25,9 @@ namespace Module::Core {
 namespace {
 
 constexpr const char* LoadingKey = "Cover.Loading";
+// The event after which the welcome bundle is offered: the first season's third.
+constexpr int WelcomeSeason = 0;
+constexpr int WelcomeEvent = 2;
 // Frames the offer screen gets to open behind the loading cover before it goes.
 constexpr int OfferFrames = 2;
 
@@ -149,7 +153,13 @@ engine::Task<void> CareerGameMode::ContinueToCareerMenuAsync() {
 }
 
 engine::Task<void> CareerGameMode::CheckCarOfferAsync(bool hidden) {
-    if (CachedEvent() == nullptr || !careerEvent->offerCar) {
+    if (CachedEvent() == nullptr) {
+        co_return;
+    }
+    if (!careerEvent->offerCar) {
+        if (season->GetIndex() == WelcomeSeason && eventIndex == WelcomeEvent) {
+            co_await OfferWelcomeBundleAsync(hidden);
+        }
         co_return;
     }
     const Cars::CarGroup group = careerEvent->offerCarGroup;
@@ -171,11 +181,27 @@ engine::Task<void> CareerGameMode::CheckCarOfferAsync(bool hidden) {
         break;
     }
     if (!hidden) {
-        for (int frame = 0; frame < OfferFrames; ++frame) {
-            co_await engine::NextFrame();
-        }
-        UI::LoadingCover::Hide();
+        co_await HideCoverAsync();
     }
+}
+
+engine::Task<void> CareerGameMode::OfferWelcomeBundleAsync(bool hidden) {
+    if (!hidden) {
+        co_await UI::LoadingCover::ShowAsync(LoadingKey);
+    }
+    if (Sku* bundle = ModesStoreServices::Current().GetWelcomeBundleOffer()) {
+        RaceStoreServices::Current().MakeOffer(*bundle);
+    }
+    if (!hidden) {
+        co_await HideCoverAsync();
+    }
+}
+
+engine::Task<void> CareerGameMode::HideCoverAsync() {
+    for (int frame = 0; frame < OfferFrames; ++frame) {
+        co_await engine::NextFrame();
+    }
+    UI::LoadingCover::Hide();
 }
 
 } // namespace Module::Core

@@ -2,8 +2,10 @@
 #include "data/PlayerDB.h"
 #include "data/records/CareerEventData.h"
 #include "data/records/PlayerGameData.h"
+#include "data/settings/DefaultSettings.h"
 #include "engine/core/Log.h"
 #include "foundation/utils/DebugUtil.h"
+#include "modes/MenuFlags.h"
 #include "modes/career/CareerEvent.h"
 #include "modes/career/CareerGameMode.h"
 #include "modes/career/CareerSeason.h"
@@ -21,6 +23,8 @@ namespace Module::Core {
 namespace {
 
 constexpr float MillisecondsPerSecond = 1000.0f;
+// A leaderboard race finished at this place or better earns the position bonus.
+constexpr int PositionBonusRank = 3;
 
 std::string CarThumbnail() {
     const Cars::Car* car = RacerPlayer::Current().car;
@@ -169,6 +173,9 @@ void CareerGameMode::FinishLeaderboardRace() {
         won = rankGoal == 0 || playerRank <= rankGoal;
     }
     raceResult = rankGoal == 0 ? RaceResult::Draw : (won ? RaceResult::Win : RaceResult::Lost);
+    if (playerRank <= PositionBonusRank) {
+        positionBonusXP = DefaultSettings::Instance().posXP;
+    }
     PlayerDB::Games().SaveCareerGame(*season, eventIndex, raceIndex, CarId(), playerRank, score,
                                      careerEvent->GetScoreType(), won, true);
     if (isLastRace && IsWinner()) {
@@ -200,6 +207,7 @@ void CareerGameMode::FinishRivalRace() {
     if (!won) {
         return;
     }
+    positionBonusXP = DefaultSettings::Instance().posXP;
     if (CareerEventData* record = season->GetEventData(eventIndex)) {
         record->SetRank(raceIndex, playerRank);
         if (isLastRace) {
@@ -254,8 +262,12 @@ void CareerGameMode::CompleteEvent() {
 
 void CareerGameMode::AfterCompletion() {
     if (!season->IsCompleted()) {
+        if (IsEventComplete()) {
+            MenuFlags::careerAnimateEventCompleted = true;
+        }
         return;
     }
+    MenuFlags::careerAnimateSeasonCompleted = true;
     const CareerSeason* next = GetSeason(season->GetIndex() + 1);
     if (next != nullptr) {
         PlayerDB::Games().UnlockGroupVsRaces(next->carGroups);

@@ -1,7 +1,5 @@
 #include "modes/career/RaceParticipants.h"
 
-#include <string>
-
 namespace Module::Core {
 
 EventParticipant RaceParticipants::ToRace(const ::Leaderboard::Participant& row) {

@@ -114,7 +114,8 @@ LeaderboardScores::RaceWindow LeaderboardScores::WindowOf(IEvent& event, int rac
 }
 
 std::int32_t LeaderboardScores::Offset(int opponent) const {
-    const Range& range = (scoreType == ScoreType::Drift ? DriftOffsets : TimeOffsets)[std::min(opponent, 3) - 1];
+    const Range* offsets = scoreType == ScoreType::Drift ? DriftOffsets : TimeOffsets;
+    const Range range = offsets[std::min(opponent, 3) - 1];
     const int offset = MathUtil::GetRandomInt(range.low, range.high, 1);
     return scoreType == ScoreType::Drift ? -offset : offset;
 }

@@ -3,6 +3,8 @@
 #include "data/records/AdPlacement.h"
 #include "data/services/ServiceSlot.h"
 
+class Sku;
+
 namespace Module::Core {
 
 class IAdShowListener;
@@ -25,6 +27,9 @@ public:
     // Shows the loaded interstitial and reports its close or its failure (Advert.DisplayInterstitialAd); with none
     // loaded it fails at once.
     virtual void DisplayInterstitialAd(IInterstitialAdListener& closed, IAdShowListener& shown);
+    // The bundle marked as the welcome offer, kept alive by the store; null without one
+    // (PurchasingManager.GetWelcomeBundleOffer).
+    virtual Sku* GetWelcomeBundleOffer() { return nullptr; }
 };
 
 } // namespace Module::Core

@@ -31,6 +31,7 @@ class TestCareer : public Module::Core::CareerGameMode {
 public:
     using CareerGameMode::GAME_OVER_REWARDS;
     using CareerGameMode::OnFinish;
+    using CareerGameMode::positionBonusXP;
     using CareerGameMode::SetGameRewards;
 };
 

@@ -1,5 +1,6 @@
 #include "modes/career/CareerGameMode.h"
 #include "data/records/VehicleData.h"
+#include "data/settings/DefaultSettings.h"
 #include "modes/career/CareerFixture.h"
 #include "modes/leaderboards/Leaderboard.h"
 #include "modes/rewards/Rewards.h"
@@ -84,6 +85,23 @@ TEST_F(CareerGameModeTest, ALeaderboardRaceIsWonAtItsMapsRankOrDrawnWithoutOne) 
         EXPECT_EQ(Record().wins, c.result == RaceResult::Lost ? 0 : 1) << c.name;
         EXPECT_EQ(Board().participants[0].scores[0], c.score) << c.name;
         mode->currentRace->map.rank = 3;
+    }
+}
+
+TEST_F(CareerGameModeTest, ThePositionBonusGoesToATopThreeBoardPlaceOrAWonRace) {
+    const int bonus = DefaultSettings::Instance().posXP;
+    for (const auto& [score, expected] : {std::pair{12500, bonus}, std::pair{13500, 0}}) {
+        Games().careerGames.clear();
+        StartEvent(ChampionshipEvent);
+        SpreadOpponents(0);
+        FinishLeaderboardRace(score);
+        EXPECT_EQ(mode->positionBonusXP, expected) << "at board place " << mode->PlayerRank();
+    }
+    for (const auto& [result, expected] : {std::pair{RaceResult::Win, bonus}, std::pair{RaceResult::Lost, 0}}) {
+        Games().careerGames.clear();
+        StartEvent(RallycrossEvent);
+        FinishRivalRace(result == RaceResult::Win ? 1 : 2, result);
+        EXPECT_EQ(mode->positionBonusXP, expected);
     }
 }
 

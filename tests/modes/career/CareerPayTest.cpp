@@ -1,5 +1,6 @@
 #include "data/records/Sku.h"
 #include "data/settings/DefaultSettings.h"
+#include "modes/GameMode.h"
 #include "modes/IRankingMenu.h"
 #include "modes/career/CareerEvent.h"
 #include "modes/career/CareerFixture.h"
@@ -9,6 +10,7 @@
 #include "modes/rewards/RewardPack.h"
 #include "modes/rewards/Rewards.h"
 #include "modes/services/ModesProgressionServices.h"
+#include "modes/services/ModesStoreServices.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/services/RaceStoreServices.h"
 #include "race/types/GameType.h"
@@ -47,7 +49,10 @@ public:
         shown.push_back(std::string("rewards") + (levelUp ? " level-up" : "") + (seasonCompleted ? " season" : ""));
         listener.OnRewardSequenceFinish();
     }
-    void ShowEventDetailMenu() override { shown.push_back("event details"); }
+    // The details open at the race the mode has taken.
+    void ShowEventDetailMenu() override {
+        shown.push_back("event details at race " + std::to_string(Module::Core::GameMode::Current()->raceIndex));
+    }
     void ShowCareerMenu() override { shown.push_back("career"); }
     void OpenSeasonComplete() override { shown.push_back("season bonus spins"); }
 
@@ -73,6 +78,13 @@ public:
     OfferedSku bundle;
     std::vector<Module::Cars::CarGroup> groups;
     std::vector<std::string> offered;
+};
+
+// The store's welcome bundle.
+class WelcomeStore : public Module::Core::ModesStoreServices {
+public:
+    Sku* GetWelcomeBundleOffer() override { return &bundle; }
+    OfferedSku bundle;
 };
 
 class CareerPayTest : public career_test::CareerFixture {
@@ -113,6 +125,8 @@ protected:
     testing_support::ScopedService<Module::Core::ModesProgressionServices> installedMenus{menus};
     OfferingStore store;
     testing_support::ScopedService<Module::Core::RaceStoreServices> installedStore{store};
+    WelcomeStore welcome;
+    testing_support::ScopedService<Module::Core::ModesStoreServices> installedWelcome{welcome};
 };
 
 TEST_F(CareerPayTest, AChampionshipBelowFirstPaysTheContentsAmountsAtItsRate) {
@@ -150,8 +164,7 @@ TEST_F(CareerPayTest, AWonRaceBeforeTheLastShowsItsRankingAndThenTheNextRace) {
     EXPECT_EQ(menus.ranking.opened, 1);
     EXPECT_TRUE(menus.shown.empty()) << "the ranking is still open";
     RunFrames(5);
-    EXPECT_EQ(menus.shown, (std::vector<std::string>{"event details"}));
-    EXPECT_EQ(mode->raceIndex, 1);
+    EXPECT_EQ(menus.shown, (std::vector<std::string>{"event details at race 1"}));
 }
 
 TEST_F(CareerPayTest, ALostTimeTrialRaceGoesBackToTheSameRace) {
@@ -159,8 +172,7 @@ TEST_F(CareerPayTest, ALostTimeTrialRaceGoesBackToTheSameRace) {
     mode->raceResult = RaceResult::Lost;
     mode->GAME_OVER_REWARDS();
     EXPECT_EQ(menus.ranking.opened, 0);
-    EXPECT_EQ(menus.shown, (std::vector<std::string>{"event details"}));
-    EXPECT_EQ(mode->raceIndex, 0);
+    EXPECT_EQ(menus.shown, (std::vector<std::string>{"event details at race 0"}));
 }
 
 TEST_F(CareerPayTest, AWonEventClearsItsRecordAndReturnsToTheCareerMenu) {
@@ -194,6 +206,18 @@ TEST_F(CareerPayTest, TheSeasonsLastEventQueuesItsPrizesAndOffersACarWithoutTheC
     EXPECT_EQ(store.groups, (std::vector<Module::Cars::CarGroup>{Module::Cars::CarGroup::GRC}));
     const auto& queued = Games().seasonJackpotRewards;
     EXPECT_EQ(std::vector<JackpotReward>(queued.begin(), queued.end()), Season().jackpotRewards);
+}
+
+TEST_F(CareerPayTest, TheFirstSeasonsThirdEventOffersTheWelcomeBundle) {
+    welcome.bundle.id = "welcome";
+    Start(DriftEvent, 2, pay);
+    mode->SetIsWinner(true);
+    CompleteAt(1);
+    mode->GAME_OVER_REWARDS();
+    RunFrames(30);
+    EXPECT_EQ(store.offered, (std::vector<std::string>{"welcome"}));
+    EXPECT_TRUE(store.groups.empty()) << "no car of a group is offered";
+    EXPECT_EQ(menus.shown.back(), "career");
 }
 
 } // namespace

@@ -121,6 +121,12 @@ TEST_F(LeaderboardTest, ATimedEventsOpponentsGetFasterRaceByRace) {
             const int base = target + progressTime[race] + 500;
             EXPECT_GE(first.scores[race], (base - 100) * laps) << "race " << race;
             EXPECT_LE(first.scores[race], (base + 100) * laps) << "race " << race;
+            const int second = board.participants[2].scores[race] - first.scores[race];
+            const int fifth = board.participants[5].scores[race] - first.scores[race];
+            EXPECT_GE(second, 150 * laps) << "race " << race;
+            EXPECT_LE(second, 300 * laps) << "race " << race;
+            EXPECT_GE(fifth, 705 * laps) << "race " << race;
+            EXPECT_LE(fifth, 4000 * laps) << "race " << race;
         }
     }
 }
