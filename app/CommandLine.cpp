@@ -315,15 +315,15 @@ const char* CommandLine::Usage() {
            "  --fullscreen fill the screen with the window\n"
            "  --frames N   run N frames at the game's frame time and exit\n"
            "  --screenshot write the last of the N frames as a PNG picture\n"
-           "  --notifications      list the local notifications the game scheduled (and those shown)\n"
+           "  --notifications      list the notifications the game scheduled and showed\n"
            "  --tap-notification   open the game as a tap on notification ID would (see --notifications)\n"
            "  --drive      drive cars headless on SCENE (e.g. TestRoad) by a script and print speed, gear, rpm\n"
            "               and position of the first car every S seconds (--every, default 0.5) for --seconds\n"
            "               (default 30); the script's lines are '<time> <throttle> <brake> <steer> [handbrake]'\n"
            "  --window     drive in a window behind the car, with the keyboard (arrows or WASD, space for the\n"
            "               handbrake) or a gamepad, unless a script drives; until the window closes or N frames;\n"
-           "               keys 1, 2 and 3 switch the race camera to near, far and first person\n"
+           "               keys 1, 2, 3: the near, far and first-person camera\n"
            "  --angle      the race camera's angle to start with in the window\n"
-           "  --style      the race camera's follow style in the window (no race type uses Arcade)\n"
+           "  --style      the race camera's follow style in the window\n"
            "  --race       a free, versus or career race on the autopilot (see the README)\n";
 }
