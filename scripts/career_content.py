@@ -117,8 +117,8 @@ def race(kind, track, ranking):
     }
 
 
-def event(index, spec, number, count, offer):
-    kind, car_group, level, tracks, goals, extra_time = spec
+def event(index, plan, number, count, offer):
+    kind, car_group, level, tracks, goals, extra_time = plan
     game_type, _laps, maps = TYPES[kind]
     return {
         "index": index,
@@ -134,14 +134,14 @@ def event(index, spec, number, count, offer):
     }
 
 
-def season(number, spec, first_event, event_count):
-    events = spec["events"]
+def season(number, plan, first_event, event_count):
+    events = plan["events"]
     return {
         "uiLayoutTemplate": f"layout_CareerSeason{number}",
-        "carGroups": spec["carGroups"],
-        "jackpotRewards": [{"type": kind, "values": values} for kind, values in spec["jackpot"]],
+        "carGroups": plan["carGroups"],
+        "jackpotRewards": [{"type": kind, "values": values} for kind, values in plan["jackpot"]],
         "events": [
-            event(index, ev, first_event + index, event_count, spec["offer"] if index == len(events) - 1 else None)
+            event(index, ev, first_event + index, event_count, plan["offer"] if index == len(events) - 1 else None)
             for index, ev in enumerate(events)
         ],
     }
@@ -159,14 +159,14 @@ def write(path, data):
 
 def write_career():
     CAREER.mkdir(parents=True, exist_ok=True)
-    event_count = sum(len(spec["events"]) for spec in SEASONS)
+    event_count = sum(len(plan["events"]) for plan in SEASONS)
     names = []
     first_event = 0
-    for number, spec in enumerate(SEASONS, start=1):
+    for number, plan in enumerate(SEASONS, start=1):
         name = f"CareerSeason_{number}"
-        write(CAREER / f"{name}.json", season(number, spec, first_event, event_count))
+        write(CAREER / f"{name}.json", season(number, plan, first_event, event_count))
         names.append(name)
-        first_event += len(spec["events"])
+        first_event += len(plan["events"])
     mode_path = MODES / "CareerGameMode.json"
     mode = json.loads(mode_path.read_text(encoding="utf-8"))
     mode["seasons"] = names

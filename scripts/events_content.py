@@ -89,9 +89,9 @@ COVERS = {
 }
 
 
-def event(layout_id, number, slot, spec, lifetime):
+def event(layout_id, number, slot, plan, lifetime):
     _field, slot_type, kind, tracks = slot
-    car_group, level = spec
+    car_group, level = plan
     race_count = 1 + number % 3
     return {
         "slotType": slot_type,
@@ -117,7 +117,7 @@ def layout(layout_id, days, specs):
             "layoutId": layout_id,
             "slotType": slot_type,
             "gameType": TYPES[kind][0],
-            "events": [event(layout_id, number + index, slot, spec, lifetime) for index, spec in enumerate(events)],
+            "events": [event(layout_id, number + index, slot, plan, lifetime) for index, plan in enumerate(events)],
         }
         number += len(events)
     return data
