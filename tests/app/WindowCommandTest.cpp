@@ -1,3 +1,5 @@
+#include "CarPixels.h"
+
 #include "engine/backends/support/Rgb.h"
 #include "engine/backends/support/XvfbDisplay.h"
 #include "engine/resources/Image.h"
@@ -15,6 +17,7 @@
 
 namespace {
 
+using app_test::CarPixels;
 using backend_test::Rgb;
 using backend_test::ToRgb;
 
@@ -98,18 +101,6 @@ TEST_F(WindowCommandTest, FullscreenFillsTheScreenWithoutAWindowManager) {
     EXPECT_EQ(bottomRight.g, bottomLeft.g);
     EXPECT_EQ(bottomRight.b, bottomLeft.b);
     EXPECT_GT(topLeft.r + topLeft.g + topLeft.b, 60) << "a drawn sky, not an empty screen";
-}
-
-// The pixels of the car template's red body in a frame.
-int CarPixels(const engine::Image& frame) {
-    int count = 0;
-    for (int y = 0; y < frame.Height(); y += 2) {
-        for (int x = 0; x < frame.Width(); x += 2) {
-            const Rgb pixel = ToRgb(frame.PixelAt(x, y));
-            count += pixel.r > 150 && pixel.g < 70 && pixel.b < 70 ? 1 : 0;
-        }
-    }
-    return count;
 }
 
 TEST_F(WindowCommandTest, TheDriveLooksThroughTheRaceCameraNearFarAndFromTheDriversSeat) {
