@@ -5,7 +5,9 @@
 #include "engine/core/Prefab.h"
 #include "engine/math/Random.h"
 #include "engine/render/JsonVectors.h"
+#include "engine/tasks/Awaiters.h"
 #include "engine/time/Time.h"
+#include "modes/IRankingMenu.h"
 #include "modes/services/ModesProgressionServices.h"
 #include "race/flow/GameManager.h"
 #include "race/racers/Racer.h"
@@ -118,6 +120,14 @@ IRankingMenu* GameMode::GetRankingMenu(const GameType* type) const {
 IRankingMenu* GameMode::GetCurrentRankingMenu() const {
     const engine::Prefab* menu = TemplateNamed(currentGameTypeSettings.rankingMenu);
     return menu ? ModesProgressionServices::Current().RankingMenu(*menu) : nullptr;
+}
+
+engine::Task<void> GameMode::ShowCurrentRanking() const {
+    if (IRankingMenu* menu = GetCurrentRankingMenu()) {
+        if (IRankingMenu* opened = co_await menu->OpenForCurrentRace()) {
+            co_await engine::WaitWhile([opened] { return opened->IsAlive(); });
+        }
+    }
 }
 
 const engine::Prefab* GameMode::GetCompleteMenuTemplate() const {

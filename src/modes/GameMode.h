@@ -119,6 +119,8 @@ public:
     // The ranking menu of the race type's entry; null when there is none.
     IRankingMenu* GetRankingMenu(const GameType* type) const;
     IRankingMenu* GetCurrentRankingMenu() const;
+    // Opens the ranking of the race just run, when the race type has a ranking menu, and waits while it is open.
+    engine::Task<void> ShowCurrentRanking() const;
     // The completion screen, its iPhone variant on an iPhone when that is set; null for none.
     const engine::Prefab* GetCompleteMenuTemplate() const;
     // Passes the pause to every racer of the race type.

@@ -1,5 +1,6 @@
 #include "modes/ModeCarServices.h"
 
+#include "modes/events/EventsGameMode.h"
 #include "modes/versus/VSGameMode.h"
 
 namespace Module::Core {
@@ -25,6 +26,11 @@ bool ModeCarServices::IsVSGameCompleted(std::int32_t carId) {
     const VSGameMode* mode = VSGameMode::GetInstance();
     const VSGame* game = mode ? mode->GetVSGame(carId) : nullptr;
     return game && game->IsCompleted();
+}
+
+bool ModeCarServices::GetActiveForEvents(Cars::CarGroup group, int playerLevel) {
+    const EventsGameMode* mode = EventsGameMode::GetInstance();
+    return mode && mode->EventLayouts::GetActiveForEvents(group, playerLevel);
 }
 
 } // namespace Module::Core

@@ -4,12 +4,13 @@
 
 namespace Module::Core {
 
-// The catalogue cars' questions about their versus series, answered by the versus mode.
+// The catalogue cars' questions about their versus series and events, answered by the versus and events modes.
 class ModeCarServices : public CarModeServices {
 public:
     std::vector<std::int32_t> VSGameCarIds() override;
     int GetVSGameIndex(std::int32_t carId) override;
     bool IsVSGameCompleted(std::int32_t carId) override;
+    bool GetActiveForEvents(Cars::CarGroup group, int playerLevel) override;
 };
 
 } // namespace Module::Core

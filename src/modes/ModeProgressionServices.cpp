@@ -5,6 +5,8 @@
 #include "modes/career/CareerSeason.h"
 #include "modes/collections/CarPartSet.h"
 #include "modes/collections/TrophySet.h"
+#include "modes/events/EventLayout.h"
+#include "modes/events/EventsGameMode.h"
 
 namespace Module::Core {
 
@@ -35,6 +37,12 @@ const ICareerSeason* ModeProgressionServices::GetCareerSeason(int seasonInd) {
 std::vector<Cars::CarGroup> ModeProgressionServices::GetSeasonCarGroups(int seasonInd) {
     const CareerSeason* season = static_cast<const CareerSeason*>(GetCareerSeason(seasonInd));
     return season ? season->carGroups : std::vector<Cars::CarGroup>{};
+}
+
+const IEventLayout* ModeProgressionServices::GetActiveEventLayout(bool& isNew) {
+    isNew = false;
+    const EventsGameMode* mode = EventsGameMode::GetInstance();
+    return mode ? mode->GetActiveEventLayout(isNew) : nullptr;
 }
 
 } // namespace Module::Core

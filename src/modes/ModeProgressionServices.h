@@ -14,6 +14,8 @@ public:
     int GetCareerSeasonsNum() override;
     const ICareerSeason* GetCareerSeason(int seasonInd) override;
     std::vector<Cars::CarGroup> GetSeasonCarGroups(int seasonInd) override;
+    // The events mode's rotation.
+    const IEventLayout* GetActiveEventLayout(bool& isNew) override;
 };
 
 } // namespace Module::Core

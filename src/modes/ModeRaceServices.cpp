@@ -4,6 +4,8 @@
 #include "data/settings/DefaultSettings.h"
 #include "modes/career/CareerGameMode.h"
 #include "modes/career/CareerSeason.h"
+#include "modes/events/EventLayout.h"
+#include "modes/events/EventsGameMode.h"
 #include "modes/extra/Avatars.h"
 #include "modes/extra/Countries.h"
 #include "modes/extra/UName.h"
@@ -71,6 +73,31 @@ std::optional<std::vector<Cars::CarGroup>> ModeRaceServices::SeasonNextEventsCar
     std::optional<std::vector<Cars::CarGroup>> groups = std::vector<Cars::CarGroup>{};
     season->GetNextEventsCarGroups(groups);
     return groups;
+}
+
+std::vector<Cars::CarGroup> ModeRaceServices::ActiveEventLayoutCarGroups() {
+    const EventsGameMode* mode = EventsGameMode::GetInstance();
+    EventLayout* layout = mode ? mode->GetActiveEventLayout() : nullptr;
+    return layout ? layout->GetCarGroups() : std::vector<Cars::CarGroup>{};
+}
+
+std::optional<EventLayoutStarts> ModeRaceServices::NextEventLayout() {
+    const EventsGameMode* mode = EventsGameMode::GetInstance();
+    const EventLayout* layout = mode ? mode->GetNextEventLayout() : nullptr;
+    if (layout == nullptr) {
+        return std::nullopt;
+    }
+    auto starts = [](const EventGameSlot& slot) {
+        std::vector<EventStart> events;
+        for (const Event& ev : slot.events) {
+            events.push_back({ev.StartDate(), ev.Title(), ev.IsCompleted()});
+        }
+        return events;
+    };
+    return EventLayoutStarts{layout->StartDate(),           starts(layout->rallycross),
+                             starts(layout->endurance),     starts(layout->championship1),
+                             starts(layout->championship2), starts(layout->driftTournament),
+                             starts(layout->daily)};
 }
 
 const IVSGame* ModeRaceServices::GetVSGame(const Cars::Car& car) {

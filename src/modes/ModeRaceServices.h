@@ -20,6 +20,9 @@ public:
     void CreateDoubleGiftBox(const std::vector<Currency>& currencies, const std::string& location,
                              std::int32_t carId) override;
     std::optional<std::vector<Cars::CarGroup>> SeasonNextEventsCarGroups(int seasonIndex) override;
+    // The events mode's rotation.
+    std::vector<Cars::CarGroup> ActiveEventLayoutCarGroups() override;
+    std::optional<EventLayoutStarts> NextEventLayout() override;
     const IVSGame* GetVSGame(const Cars::Car& car) override;
 };
 

@@ -10,6 +10,7 @@
 #include "modes/ModeTrophyServices.h"
 #include "modes/ModeUiServices.h"
 #include "modes/career/CareerGameMode.h"
+#include "modes/events/EventsGameMode.h"
 #include "modes/extra/ProfileCatalogues.h"
 #include "modes/free/FreeGameMode.h"
 #include "modes/leaderboards/LeaderboardRules.h"
@@ -39,6 +40,7 @@ void ModesServices::Install() {
     CarModeServices::Install(&cars);
     GameModeClasses::Register<VSGameMode>(VSGameMode::TypeName);
     GameModeClasses::Register<FreeGameMode>(FreeGameMode::TypeName);
+    GameModeClasses::Register<EventsGameMode>(EventsGameMode::TypeName);
     [[maybe_unused]] static const bool flagsReset = engine::StaticState::AddReset(MenuFlags::Reset);
 }
 

@@ -6,7 +6,6 @@
 #include "data/records/SkuType.h"
 #include "engine/math/Random.h"
 #include "engine/tasks/Awaiters.h"
-#include "modes/IRankingMenu.h"
 #include "modes/career/CareerEvent.h"
 #include "modes/career/CareerGameMode.h"
 #include "modes/career/CareerSeason.h"
@@ -118,11 +117,7 @@ void CareerGameMode::TakeNextRace() {
 engine::Task<void> CareerGameMode::RankingRoutine() {
     // The mode asset outlives the menus' frames unless the game ends meanwhile.
     const engine::Ref<GameMode> self = this;
-    if (IRankingMenu* menu = GetCurrentRankingMenu()) {
-        if (IRankingMenu* opened = co_await menu->OpenForCurrentRace()) {
-            co_await engine::WaitWhile([opened] { return opened->IsAlive(); });
-        }
-    }
+    co_await ShowCurrentRanking();
     if (self.Get() == nullptr) {
         co_return;
     }

@@ -25,8 +25,9 @@ public:
     // The career's reward sequence: the queued packs, the level-up when asked and the season's completion at the
     // end, then the listener hears of it (PopupSequenceMenu.OpenForCareer). Without the menus it ends at once.
     virtual void OpenForCareer(IRewardSequenceListener& listener, bool showLevelUp, bool seasonCompleted);
-    // EventDetailMenu.Show, CareerMenu.Show.
+    // EventDetailMenu.Show, EventsMenu.Show, CareerMenu.Show.
     virtual void ShowEventDetailMenu() {}
+    virtual void ShowEventsMenu() {}
     virtual void ShowCareerMenu() {}
     // The season's bonus spins when prizes wait, else back to the career menu (LuckyTimeMenu.OpenSeasonComplete).
     virtual void OpenSeasonComplete() {}
