@@ -8,6 +8,11 @@
 #include "presentation/cameras/CullDistance.h"
 #include "presentation/cameras/FinishCameraPosition.h"
 #include "presentation/cameras/GameCamera.h"
+#include "presentation/effects/FIX_8322.h"
+#include "presentation/effects/ParticleDestroyer.h"
+#include "presentation/effects/ParticlePlexus.h"
+#include "presentation/effects/ParticlePlexus2.h"
+#include "presentation/effects/RenderingOptimizer.h"
 
 namespace Module::Presentation {
 
@@ -20,6 +25,11 @@ void RegisterPresentationComponents() {
     engine::ComponentRegistry::Register<CameraFov>(CameraFov::TypeName);
     engine::ComponentRegistry::Register<CullDistance>(CullDistance::TypeName);
     engine::ComponentRegistry::Register<CameraCullDistances>(CameraCullDistances::TypeName);
+    engine::ComponentRegistry::Register<ParticlePlexus>(ParticlePlexus::TypeName);
+    engine::ComponentRegistry::Register<ParticlePlexus2>(ParticlePlexus2::TypeName);
+    engine::ComponentRegistry::Register<ParticleDestroyer>(ParticleDestroyer::TypeName);
+    engine::ComponentRegistry::Register<FIX_8322>(FIX_8322::TypeName);
+    engine::ComponentRegistry::Register<Core::RenderingOptimizer>(Core::RenderingOptimizer::TypeName);
 }
 
 } // namespace Module::Presentation
