@@ -1,6 +1,7 @@
 #include "presentation/PresentationComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "presentation/audio/AudioController.h"
 #include "presentation/cameras/CameraAnimPosition.h"
 #include "presentation/cameras/CameraCullDistances.h"
 #include "presentation/cameras/CameraFov.h"
@@ -30,6 +31,7 @@ void RegisterPresentationComponents() {
     engine::ComponentRegistry::Register<ParticleDestroyer>(ParticleDestroyer::TypeName);
     engine::ComponentRegistry::Register<FIX_8322>(FIX_8322::TypeName);
     engine::ComponentRegistry::Register<Core::RenderingOptimizer>(Core::RenderingOptimizer::TypeName);
+    engine::ComponentRegistry::Register<Audio::AudioController>(Audio::AudioController::TypeName);
 }
 
 } // namespace Module::Presentation

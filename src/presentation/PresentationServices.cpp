@@ -1,7 +1,9 @@
 #include "presentation/PresentationServices.h"
 
 #include "presentation/services/PresentationCarServices.h"
+#include "presentation/services/PresentationModesServices.h"
 #include "presentation/services/PresentationRaceServices.h"
+#include "presentation/services/PresentationUiServices.h"
 
 namespace Module::Presentation {
 
@@ -10,6 +12,10 @@ void PresentationServices::Install() {
     Cars::CarPresentationServices::Install(&cars);
     static PresentationRaceServices race;
     Core::RacePresentationServices::Install(&race);
+    static PresentationModesServices modes;
+    Core::ModesPresentationServices::Install(&modes);
+    static PresentationUiServices ui;
+    UiPresentationServices::Install(&ui);
 }
 
 } // namespace Module::Presentation

@@ -3,6 +3,8 @@
 #include "foundation/net/NetSettings.h"
 #include "support/LocalBackend.h"
 
+#include "data/PlayerDB.h"
+#include "data/records/PlayerSettingsData.h"
 #include "engine/backends/support/MouseClick.h"
 #include "engine/backends/support/Rgb.h"
 #include "engine/backends/support/WaveOutput.h"
@@ -54,6 +56,8 @@ protected:
         REQUIRE_XVFB();
         backend_test::WaveOutput::Folder();
         BootGame();
+        // The menu music off, so what the tests hear is the UI's own sound.
+        PlayerDB::Settings().music = false;
         // The game's backend, on this machine: the tests' stand-in answers the connection check.
         backendStandIn.On("GET", "/connection_check.html", [](const auto&) {
             return testing_support::BackendAnswer{200, "ok"};

@@ -129,7 +129,6 @@ const std::map<std::string, std::string>& WaitingSlots() {
         {"ModesGarageServices", "garage"},
         {"ModesHudServices", "hud"},
         {"ModesOnlineServices", "online"},
-        {"ModesPresentationServices", "presentation"},
         {"ModesProgressionServices", "progression"},
         {"ModesStoreServices", "store"},
         {"RaceProgressionServices", "progression"},
@@ -137,7 +136,6 @@ const std::map<std::string, std::string>& WaitingSlots() {
         {"StoreServices", "store"},
         {"UiGarageServices", "garage"},
         {"UiHudServices", "hud"},
-        {"UiPresentationServices", "presentation"},
         {"UiProgressionServices", "progression"},
         {"UiStoreServices", "store"},
     };

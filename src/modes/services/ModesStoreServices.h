@@ -2,6 +2,8 @@
 
 #include "data/records/AdPlacement.h"
 #include "data/services/ServiceSlot.h"
+#include "foundation/Callback.h"
+#include "foundation/events/StaticEvent.h"
 
 class Sku;
 
@@ -15,6 +17,10 @@ class IInterstitialAdListener;
 class ModesStoreServices : public ServiceSlot<ModesStoreServices> {
 public:
     virtual ~ModesStoreServices() = default;
+
+    // Raised with true when a full-screen advert comes on screen and with false when it closes
+    // (Advert.OnAdShowStateChanged); the advert service raises it.
+    static inline StaticEvent<Callback<bool>> OnAdShowStateChanged;
 
     // Preloads the placement's rewarded interstitial when the advert rules allow it
     // (Advert.LoadRewardedInterstitialAd).

@@ -4,10 +4,11 @@
 
 namespace Module::Presentation {
 
-// What the cars ask of the race presentation, as far as it is built: the race camera's angle.
+// What the cars ask of the race presentation, as far as it is built: the race camera's angle and the audio controller.
 class PresentationCarServices : public Cars::CarPresentationServices {
 public:
     bool IsFPS() override;
+    Cars::RaceAudioSeam* Audio() override;
 };
 
 } // namespace Module::Presentation

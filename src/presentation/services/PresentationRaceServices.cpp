@@ -1,5 +1,6 @@
 #include "presentation/services/PresentationRaceServices.h"
 
+#include "presentation/audio/AudioController.h"
 #include "presentation/cameras/GameCamera.h"
 
 namespace Module::Presentation {
@@ -18,6 +19,24 @@ void PresentationRaceServices::GameCameraPhaseChanged(Core::Phase phase) {
 void PresentationRaceServices::SetGameCameraAngle() {
     if (Cameras::GameCamera* camera = Cameras::GameCamera::Instance()) {
         camera->SetCameraAngle();
+    }
+}
+
+void PresentationRaceServices::PodiumMusic() {
+    if (Audio::AudioController* controller = Audio::AudioController::Instance()) {
+        controller->PodiumMusic();
+    }
+}
+
+void PresentationRaceServices::CarUnlockMusic() {
+    if (Audio::AudioController* controller = Audio::AudioController::Instance()) {
+        controller->CarUnlockMusic();
+    }
+}
+
+void PresentationRaceServices::MenuMusic() {
+    if (Audio::AudioController* controller = Audio::AudioController::Instance()) {
+        controller->MenuMusic();
     }
 }
 
