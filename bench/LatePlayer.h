@@ -26,7 +26,7 @@ inline Leaderboard FullBoard(int eventId, int rows, int races) {
     board.eventId = eventId;
     board.scoresSetted = true;
     for (int i = 0; i < rows; ++i) {
-        Leaderboard::Participant rival;
+        EventParticipant rival;
         rival.id = i;
         rival.isPlayer = i == 0;
         rival.avatar = "avatar_" + std::to_string(i % 12);

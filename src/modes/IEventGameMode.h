@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cars/race/Difficulty.h"
+#include "data/records/EventParticipant.h"
 #include "race/flow/RaceEventModeSeam.h"
-#include "race/racers/EventParticipant.h"
 
 #include <vector>
 

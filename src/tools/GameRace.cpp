@@ -81,13 +81,12 @@ void SetTutorialsSeen(bool seen) {
 }
 
 // The player first, then a rival for each car.
-bool MakeParticipants(const GameRaceSetup& setup, std::vector<Core::EventParticipant>& participants,
-                      std::string& error) {
+bool MakeParticipants(const GameRaceSetup& setup, std::vector<EventParticipant>& participants, std::string& error) {
     participants.clear();
     if (setup.rivalCarIds.empty()) {
         return true;
     }
-    Core::EventParticipant player;
+    EventParticipant player;
     player.isPlayer = true;
     player.carId = setup.carId;
     participants.push_back(player);
@@ -97,7 +96,7 @@ bool MakeParticipants(const GameRaceSetup& setup, std::vector<Core::EventPartici
             error = "no catalogue car has the rival's id " + std::to_string(setup.rivalCarIds[i]);
             return false;
         }
-        Core::EventParticipant rival;
+        EventParticipant rival;
         rival.username = "Rival " + std::to_string(i + 1);
         rival.carId = car->id;
         rival.level = 1;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "cars/race/GamePhase.h"
+#include "data/records/EventParticipant.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
-#include "race/racers/EventParticipant.h"
 #include "race/types/RaceResult.h"
 
 #include <cstdint>
@@ -177,7 +177,7 @@ private:
     std::optional<RaceOutcome> outcome;
     int finishes = 0;
     // The setup's field, handed to the race type as the level loads.
-    std::vector<Core::EventParticipant> field;
+    std::vector<EventParticipant> field;
     engine::Random drawsBeforeField{engine::Random::DefaultSeed};
     std::unique_ptr<StandInRaceHud> hud;
     std::unique_ptr<Services> services;

@@ -63,7 +63,7 @@ Leaderboard Board() {
     board.eventId = 12;
     board.scoresSetted = true;
     board.requiredCarLevel = 2;
-    Leaderboard::Participant rival;
+    EventParticipant rival;
     rival.id = 7;
     rival.username = "Rival";
     rival.liveryId = 3;

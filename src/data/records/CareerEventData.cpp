@@ -47,9 +47,9 @@ void CareerEventData::Eliminate(int raceInd, int group, int eliminateCount) {
     }
 }
 
-std::vector<Leaderboard::Participant> CareerEventData::GetRacers(int raceInd, int count) const {
+std::vector<EventParticipant> CareerEventData::GetRacers(int raceInd, int count) const {
     return board ? LeaderboardServices::Current().GetParticipants(*board, raceInd, count)
-                 : std::vector<Leaderboard::Participant>{};
+                 : std::vector<EventParticipant>{};
 }
 
 Leaderboard* CareerEventData::GetOrCreateLeaderboard(const ICareerSeason& season, int eventInd) {

@@ -46,7 +46,7 @@ struct CareerEventData {
     std::int32_t GetScore(int raceInd) const;
     void Eliminate(int raceInd, int group, int eliminateCount);
     // The board's participants of the race, at most `count`; none without a board.
-    std::vector<Leaderboard::Participant> GetRacers(int raceInd, int count) const;
+    std::vector<EventParticipant> GetRacers(int raceInd, int count) const;
     void ClearLeaderboard() { board.reset(); }
     // The saved board while it still fits the event (see Leaderboard::Fits), else a new one; null when the season
     // has no such event.

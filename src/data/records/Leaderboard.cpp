@@ -2,14 +2,6 @@
 
 #include "data/records/RecordIo.h"
 
-void to_json(engine::Json& json, const Leaderboard::Participant& record) {
-    RecordIo::Write(json, record);
-}
-
-void from_json(const engine::Json& json, Leaderboard::Participant& record) {
-    RecordIo::Read(json, record);
-}
-
 void to_json(engine::Json& json, const Leaderboard& record) {
     RecordIo::Write(json, record);
 }

@@ -39,7 +39,7 @@ public:
         (void)eliminateCount;
     }
     // The participants of the race, at most `count`.
-    virtual std::vector<Leaderboard::Participant> GetParticipants(const Leaderboard& board, int raceInd, int count) {
+    virtual std::vector<EventParticipant> GetParticipants(const Leaderboard& board, int raceInd, int count) {
         (void)board;
         (void)raceInd;
         (void)count;

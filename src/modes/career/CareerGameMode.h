@@ -1,11 +1,11 @@
 #pragma once
 
 #include "data/records/Currency.h"
+#include "data/records/EventParticipant.h"
 #include "engine/tasks/Task.h"
 #include "modes/GameMode.h"
 #include "modes/IEventGameMode.h"
 #include "modes/career/CareerSeasons.h"
-#include "race/racers/EventParticipant.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@ namespace Module::Core {
 class CareerEvent;
 class CareerSeason;
 class EventRace;
+struct RankingMap;
 
 // The career mode: plays one event of a season race by race. The career menu starts it for an event, the event
 // detail menu sets and loads each race; after the finish it records the result in the player's career records,
@@ -103,6 +104,8 @@ private:
     void PrepareRivals();
     // A new board, with the eliminations of the races already played replayed on it.
     void FixLeaderboard();
+    // The board drops the race's last places; the mode keeps who went.
+    void Eliminate(int race, const RankingMap& map);
     // Adds the race's drift points, turbo metres and high-speed time to the event's goals.
     void SaveRaceGoals();
     // Every goal of the event is met.

@@ -9,7 +9,6 @@
 #include "modes/career/CareerEvent.h"
 #include "modes/career/CareerGameMode.h"
 #include "modes/career/CareerSeason.h"
-#include "modes/career/RaceParticipants.h"
 #include "modes/leaderboards/Leaderboard.h"
 #include "race/racers/Racer.h"
 #include "race/racers/RacerPlayer.h"
@@ -99,10 +98,9 @@ void CareerGameMode::PrepareRivals() {
     if (currentRace->map.group <= 0) {
         return;
     }
-    const std::vector<::Leaderboard::Participant> field =
-        season->GetRacers(eventIndex, raceIndex, currentRace->map.group);
+    const std::vector<EventParticipant> field = season->GetRacers(eventIndex, raceIndex, currentRace->map.group);
     if (!field.empty()) {
-        CurrentGameType()->SetRacers(RaceParticipants::ToRace(field));
+        CurrentGameType()->SetRacers(field);
     }
 }
 
@@ -115,9 +113,7 @@ void CareerGameMode::FixLeaderboard() {
     season->GetLeaderboard(*careerEvent);
     for (int race = 0; race < raceIndex && race < careerEvent->GetRacesNum(); ++race) {
         const RankingMap& map = careerEvent->races[race].map;
-        for (const auto& gone : season->EliminateRacers(eventIndex, race, map.group, map.eliminate)) {
-            eliminatedParticipants.push_back(RaceParticipants::ToRace(gone));
-        }
+        Eliminate(race, map);
     }
 }
 
@@ -231,9 +227,9 @@ void CareerGameMode::RecordRivalRanks() {
         if (racer == nullptr) {
             continue;
         }
-        ::Leaderboard::Participant* row = racer->IsPlayer() ? Leaderboard(*board).GetPlayer() : nullptr;
-        for (::Leaderboard::Participant& candidate : board->participants) {
-            if (racer->participantData && RaceParticipants::IsRow(*racer->participantData, candidate)) {
+        EventParticipant* row = racer->IsPlayer() ? Leaderboard(*board).GetPlayer() : nullptr;
+        for (EventParticipant& candidate : board->participants) {
+            if (racer->participantData && racer->participantData->id == candidate.id) {
                 row = &candidate;
             }
         }
@@ -247,10 +243,12 @@ void CareerGameMode::RecordRivalRanks() {
             row->level += 1;
         }
     }
-    for (const auto& gone :
-         season->EliminateRacers(eventIndex, raceIndex, currentRace->map.group, currentRace->map.eliminate)) {
-        eliminatedParticipants.push_back(RaceParticipants::ToRace(gone));
-    }
+    Eliminate(raceIndex, currentRace->map);
+}
+
+void CareerGameMode::Eliminate(int race, const RankingMap& map) {
+    const std::vector<EventParticipant> gone = season->EliminateRacers(eventIndex, race, map.group, map.eliminate);
+    eliminatedParticipants.insert(eliminatedParticipants.end(), gone.begin(), gone.end());
 }
 
 void CareerGameMode::CompleteEvent() {

@@ -276,7 +276,7 @@ int CareerSeason::GetPlayerRankOnRaceFromBoard(int eventInd, int raceInd) const 
     return board ? Leaderboard(*board).GetPlayerRank(raceInd) : 0;
 }
 
-std::vector<::Leaderboard::Participant> CareerSeason::GetRacers(int eventInd, int raceInd, int count) const {
+std::vector<EventParticipant> CareerSeason::GetRacers(int eventInd, int raceInd, int count) const {
     ::Leaderboard* board = SavedBoard(eventInd);
     if (count <= 0 || board == nullptr) {
         return {};
@@ -284,11 +284,9 @@ std::vector<::Leaderboard::Participant> CareerSeason::GetRacers(int eventInd, in
     return Leaderboard(*board).GetParticipants(raceInd, count);
 }
 
-std::vector<::Leaderboard::Participant> CareerSeason::EliminateRacers(int eventInd, int raceInd, int group,
-                                                                      int eliminateCount) {
+std::vector<EventParticipant> CareerSeason::EliminateRacers(int eventInd, int raceInd, int group, int eliminateCount) {
     ::Leaderboard* board = SavedBoard(eventInd);
-    return board ? Leaderboard(*board).Eliminate(raceInd, group, eliminateCount)
-                 : std::vector<::Leaderboard::Participant>{};
+    return board ? Leaderboard(*board).Eliminate(raceInd, group, eliminateCount) : std::vector<EventParticipant>{};
 }
 
 int CareerSeason::GetRaceBestScore(int eventInd, int raceInd) {

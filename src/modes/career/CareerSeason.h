@@ -77,9 +77,9 @@ public:
     int GetEventPlayerRank(int eventInd);
     int GetPlayerRankOnRaceFromBoard(int eventInd, int raceInd) const;
     // The board's field of the race; none for a count of 0 or without a board.
-    std::vector<::Leaderboard::Participant> GetRacers(int eventInd, int raceInd, int count) const;
+    std::vector<EventParticipant> GetRacers(int eventInd, int raceInd, int count) const;
     // Eliminates after the race and answers who went.
-    std::vector<::Leaderboard::Participant> EliminateRacers(int eventInd, int raceInd, int group, int eliminateCount);
+    std::vector<EventParticipant> EliminateRacers(int eventInd, int raceInd, int group, int eliminateCount);
     // The best score of the race on the board, else the track's target; -1 without a record.
     int GetRaceBestScore(int eventInd, int raceInd);
     bool CanShowLeaderboard(int eventInd) const;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "data/records/Currency.h"
+#include "data/records/EventParticipant.h"
 #include "engine/tasks/Task.h"
 #include "modes/GameMode.h"
 #include "modes/IEventGameMode.h"
 #include "modes/events/EventLayouts.h"
-#include "race/racers/EventParticipant.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/records/EventParticipant.h"
 #include "modes/GameMode.h"
-#include "race/racers/EventParticipant.h"
 
 #include <cstdint>
 #include <vector>

@@ -22,13 +22,11 @@ namespace Module::Core {
 
 namespace {
 
-using Participant = Leaderboard::Participant;
-
-bool HasEntry(const Participant& participant, int raceInd) {
+bool HasEntry(const EventParticipant& participant, int raceInd) {
     return raceInd >= 0 && raceInd < static_cast<int>(participant.scores.size());
 }
 
-bool EliminatedAt(const Participant& participant, int raceInd) {
+bool EliminatedAt(const EventParticipant& participant, int raceInd) {
     return HasEntry(participant, raceInd) && participant.scores[raceInd] == Leaderboard::Eliminated;
 }
 
@@ -72,7 +70,7 @@ void Leaderboard::SetScores(Cars::CarGroup carGroup, IEvent& event) {
     const std::int32_t playerLevel = PlayerDB::User().Level();
     int premiumBudget = static_cast<int>(LeaderboardScores::PremiumShare * static_cast<float>(count));
     for (int opponent = 0; opponent + 1 < count; ++opponent) {
-        Participant participant;
+        EventParticipant participant;
         if (premiumBudget >= 0) {
             participant.premium = LeaderboardScores::CanBePremium();
             premiumBudget -= participant.premium ? 1 : 0;
@@ -90,23 +88,23 @@ void Leaderboard::SetScores(Cars::CarGroup carGroup, IEvent& event) {
         participant.scores = scores.ScoresOf(opponent);
         board.participants.push_back(std::move(participant));
     }
-    Participant player;
+    EventParticipant player;
     player.id = PlayerId;
     player.isPlayer = true;
     player.scores.assign(event.Races().size(), 0);
     board.participants.insert(board.participants.begin(), std::move(player));
 }
 
-Participant* Leaderboard::GetPlayer() const {
+EventParticipant* Leaderboard::GetPlayer() const {
     const auto found = std::find_if(board.participants.begin(), board.participants.end(),
-                                    [](const Participant& participant) { return participant.isPlayer; });
+                                    [](const EventParticipant& participant) { return participant.isPlayer; });
     return found == board.participants.end() ? nullptr : &*found;
 }
 
 void Leaderboard::AddPlayerScore(int raceInd, std::int32_t score, const std::string& car) {
-    Participant* player = GetPlayer();
+    EventParticipant* player = GetPlayer();
     if (player == nullptr) {
-        Participant added;
+        EventParticipant added;
         added.isPlayer = true;
         added.id = 0;
         added.car = car;
@@ -122,9 +120,9 @@ void Leaderboard::AddPlayerScore(int raceInd, std::int32_t score, const std::str
     player->car = car;
 }
 
-std::vector<Participant> Leaderboard::Eliminate(int raceInd, int group, int eliminateCount) {
-    std::vector<Participant> eliminated;
-    const std::vector<Participant*> active = GetActiveRacers(raceInd);
+std::vector<EventParticipant> Leaderboard::Eliminate(int raceInd, int group, int eliminateCount) {
+    std::vector<EventParticipant> eliminated;
+    const std::vector<EventParticipant*> active = GetActiveRacers(raceInd);
     if (active.empty() || group <= 0) {
         return eliminated;
     }
@@ -136,9 +134,9 @@ std::vector<Participant> Leaderboard::Eliminate(int raceInd, int group, int elim
         if (activeCount == group || start >= activeCount) {
             start = 0;
         }
-        Participant* worst = nullptr;
+        EventParticipant* worst = nullptr;
         for (int position = start; position < std::min(start + group, activeCount); ++position) {
-            Participant* candidate = active[position];
+            EventParticipant* candidate = active[position];
             if (!HasEntry(*candidate, raceInd) || EliminatedAt(*candidate, raceInd)) {
                 continue;
             }
@@ -158,9 +156,9 @@ std::vector<Participant> Leaderboard::Eliminate(int raceInd, int group, int elim
     return eliminated;
 }
 
-std::vector<Participant*> Leaderboard::GetActiveRacers(int raceInd) const {
-    std::vector<Participant*> active;
-    for (Participant& participant : board.participants) {
+std::vector<EventParticipant*> Leaderboard::GetActiveRacers(int raceInd) const {
+    std::vector<EventParticipant*> active;
+    for (EventParticipant& participant : board.participants) {
         if (!EliminatedAt(participant, raceInd)) {
             active.push_back(&participant);
         }
@@ -168,9 +166,9 @@ std::vector<Participant*> Leaderboard::GetActiveRacers(int raceInd) const {
     return active;
 }
 
-std::vector<Participant> Leaderboard::GetParticipants(int raceInd, int count) const {
-    std::vector<Participant> field;
-    for (const Participant& participant : board.participants) {
+std::vector<EventParticipant> Leaderboard::GetParticipants(int raceInd, int count) const {
+    std::vector<EventParticipant> field;
+    for (const EventParticipant& participant : board.participants) {
         if (static_cast<int>(field.size()) >= count) {
             break;
         }
@@ -183,7 +181,7 @@ std::vector<Participant> Leaderboard::GetParticipants(int raceInd, int count) co
 
 std::int32_t Leaderboard::GetBestScoreForRace(int raceInd) const {
     std::int32_t best = 0;
-    for (const Participant& participant : board.participants) {
+    for (const EventParticipant& participant : board.participants) {
         if (HasEntry(participant, raceInd) && !EliminatedAt(participant, raceInd)) {
             best = Utils::GetMaxScore(static_cast<ScoreType>(board.scoreType), participant.scores[raceInd], best);
         }
@@ -202,7 +200,8 @@ std::string Leaderboard::ScoreText(std::int32_t score) const {
     }
 }
 
-LeaderboardEntry Leaderboard::EntryOf(const Participant& participant, std::int32_t score, std::string scoreStr) const {
+LeaderboardEntry Leaderboard::EntryOf(const EventParticipant& participant, std::int32_t score,
+                                      std::string scoreStr) const {
     LeaderboardEntry entry;
     entry.id = participant.id;
     entry.isPlayer = participant.isPlayer;
@@ -239,7 +238,7 @@ void Leaderboard::Order(std::vector<LeaderboardEntry>& entries, const std::vecto
 std::vector<LeaderboardEntry> Leaderboard::GetLeaderboardForRace(int raceInd, bool sort) const {
     std::vector<LeaderboardEntry> entries;
     std::vector<bool> eliminated;
-    for (const Participant& participant : board.participants) {
+    for (const EventParticipant& participant : board.participants) {
         if (sort) {
             if (HasEntry(participant, raceInd)) {
                 const std::int32_t score = participant.scores[raceInd];
@@ -266,7 +265,7 @@ std::vector<LeaderboardEntry> Leaderboard::SortLeaderboard(int raceIndLimit) con
     std::vector<LeaderboardEntry> entries;
     std::vector<bool> eliminated;
     const bool time = static_cast<ScoreType>(board.scoreType) == ScoreType::Time;
-    for (const Participant& participant : board.participants) {
+    for (const EventParticipant& participant : board.participants) {
         const std::size_t races = raceIndLimit < 0 ? participant.scores.size()
                                                    : std::min<std::size_t>(raceIndLimit, participant.scores.size());
         std::int32_t sum = 0;
@@ -308,7 +307,7 @@ int Leaderboard::GetRankForRace(int racesNum) const {
 }
 
 std::int32_t Leaderboard::GetPlayerTotalScore() const {
-    const Participant* player = GetPlayer();
+    const EventParticipant* player = GetPlayer();
     std::int32_t total = 0;
     if (player != nullptr) {
         for (const std::int32_t score : player->scores) {

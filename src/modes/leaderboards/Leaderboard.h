@@ -21,8 +21,6 @@ class IEvent;
 // the record it is given; every query rebuilds its answer.
 class Leaderboard {
 public:
-    using Participant = ::Leaderboard::Participant;
-
     static constexpr const char* KEY = "s";
     static constexpr std::int32_t PlayerId = 1000;
     static constexpr std::uint8_t DefaultLiveryId = 2;
@@ -40,16 +38,16 @@ public:
 
     int EntryNum() const { return static_cast<int>(board.participants.size()); }
     bool IsEmpty() const { return board.participants.empty(); }
-    Participant* GetPlayer() const;
+    EventParticipant* GetPlayer() const;
     // Puts the player's score of the race, and its car, on the board; a board without a player gains one.
     void AddPlayerScore(int raceInd, std::int32_t score, const std::string& car);
     // Takes the worst of each window of `group` active racers out after the race, `eliminateCount` times; answers
     // who went. The player's own entries stay.
-    std::vector<Participant> Eliminate(int raceInd, int group, int eliminateCount);
+    std::vector<EventParticipant> Eliminate(int raceInd, int group, int eliminateCount);
     // The participants still in the event at the race, in board order.
-    std::vector<Participant*> GetActiveRacers(int raceInd) const;
+    std::vector<EventParticipant*> GetActiveRacers(int raceInd) const;
     // The field of the race, at most `count`, in board order: those not eliminated before it.
-    std::vector<Participant> GetParticipants(int raceInd, int count) const;
+    std::vector<EventParticipant> GetParticipants(int raceInd, int count) const;
     // The best real score of the race; 0 when nobody has one.
     std::int32_t GetBestScoreForRace(int raceInd) const;
     // One race: sorted best first, or unsorted (the ranking columns) without those eliminated before it.
@@ -70,7 +68,7 @@ public:
 
 private:
     // The entry as its listing shows it.
-    LeaderboardEntry EntryOf(const Participant& participant, std::int32_t score, std::string scoreStr) const;
+    LeaderboardEntry EntryOf(const EventParticipant& participant, std::int32_t score, std::string scoreStr) const;
     std::string ScoreText(std::int32_t score) const;
     // Best first: ascending, reversed on a Drift board; eliminated opponents after the others.
     void Order(std::vector<LeaderboardEntry>& entries, const std::vector<bool>& eliminated) const;

@@ -26,8 +26,7 @@ void LeaderboardRules::Eliminate(::Leaderboard& board, int raceInd, int group, i
     Leaderboard(board).Eliminate(raceInd, group, eliminateCount);
 }
 
-std::vector<::Leaderboard::Participant> LeaderboardRules::GetParticipants(const ::Leaderboard& board, int raceInd,
-                                                                          int count) {
+std::vector<EventParticipant> LeaderboardRules::GetParticipants(const ::Leaderboard& board, int raceInd, int count) {
     return Leaderboard(const_cast<::Leaderboard&>(board)).GetParticipants(raceInd, count);
 }
 

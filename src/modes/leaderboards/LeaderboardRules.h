@@ -12,8 +12,7 @@ public:
     ::Leaderboard Create(const ::IEvent& event) override;
     std::int32_t GetBestScoreForRace(const ::Leaderboard& board, int raceInd) override;
     void Eliminate(::Leaderboard& board, int raceInd, int group, int eliminateCount) override;
-    std::vector<::Leaderboard::Participant> GetParticipants(const ::Leaderboard& board, int raceInd,
-                                                            int count) override;
+    std::vector<EventParticipant> GetParticipants(const ::Leaderboard& board, int raceInd, int count) override;
 };
 
 } // namespace Module::Core

@@ -4,8 +4,8 @@
 #include "cars/controller/RaceState.h"
 #include "cars/race/CarRacer.h"
 #include "cars/race/ManualRevStatus.h"
+#include "data/records/EventParticipant.h"
 #include "foundation/Callback.h"
-#include "race/racers/EventParticipant.h"
 
 #include <cstdint>
 #include <memory>

@@ -18,6 +18,7 @@
 #include <vector>
 
 class UIOstrelLabel;
+struct EventParticipant;
 
 namespace engine {
 class Prefab;
@@ -33,7 +34,6 @@ namespace Module::Core {
 class ModeSceneObjects;
 class Racer;
 class RacerPlayer;
-struct EventParticipant;
 struct SpawnPlace;
 
 // The base of the race types: how one race runs and ends. One settings asset per race-type variant, reused race

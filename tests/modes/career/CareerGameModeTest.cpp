@@ -29,7 +29,7 @@ protected:
 
     // Every opponent's time on the race: 11000, 12000, ... by row.
     void SpreadOpponents(int raceIndex) {
-        for (::Leaderboard::Participant& row : Board().participants) {
+        for (EventParticipant& row : Board().participants) {
             if (!row.isPlayer) {
                 row.scores[raceIndex] = 10000 + 1000 * row.id;
             }

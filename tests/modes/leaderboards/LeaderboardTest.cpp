@@ -19,7 +19,6 @@
 using Module::Cars::CarGroup;
 using Module::Core::EventRace;
 using LeaderboardRules = Module::Core::Leaderboard;
-using Participant = ::Leaderboard::Participant;
 
 namespace {
 
@@ -78,7 +77,7 @@ protected:
         ::Leaderboard board;
         board.scoreType = static_cast<std::uint8_t>(type);
         for (std::size_t row = 0; row < scores.size(); ++row) {
-            Participant participant;
+            EventParticipant participant;
             participant.id = row == 0 ? LeaderboardRules::PlayerId : static_cast<std::int32_t>(row);
             participant.isPlayer = row == 0;
             participant.scores = scores[row];
@@ -93,9 +92,9 @@ protected:
         }
         return ids;
     }
-    static std::vector<std::int32_t> Ids(const std::vector<Participant>& participants) {
+    static std::vector<std::int32_t> Ids(const std::vector<EventParticipant>& participants) {
         std::vector<std::int32_t> ids;
-        for (const Participant& participant : participants) {
+        for (const EventParticipant& participant : participants) {
             ids.push_back(participant.id);
         }
         return ids;
@@ -115,7 +114,7 @@ TEST_F(LeaderboardTest, ATimedEventsOpponentsGetFasterRaceByRace) {
     const int progressTime[] = {800, 533, 266};
     for (int run = 0; run < 20; ++run) {
         const ::Leaderboard board = Generated(ScoreType::Time, 10, 3, laps);
-        const Participant& first = board.participants[1];
+        const EventParticipant& first = board.participants[1];
         ASSERT_EQ(first.id, 1);
         for (int race = 0; race < 3; ++race) {
             const int base = target + progressTime[race] + 500;
@@ -154,7 +153,7 @@ TEST_F(LeaderboardTest, TheBoardHoldsThePlayerFirstAndItsSizeLessOneOpponents) {
     for (const int size : {1, 2, 10}) {
         const ::Leaderboard board = Generated(ScoreType::Time, size, 3);
         ASSERT_EQ(board.participants.size(), static_cast<std::size_t>(size));
-        const Participant& player = board.participants.front();
+        const EventParticipant& player = board.participants.front();
         EXPECT_TRUE(player.isPlayer);
         EXPECT_EQ(player.id, LeaderboardRules::PlayerId);
         EXPECT_EQ(player.liveryId, LeaderboardRules::DefaultLiveryId);
@@ -169,7 +168,7 @@ TEST_F(LeaderboardTest, TheBoardHoldsThePlayerFirstAndItsSizeLessOneOpponents) {
 TEST_F(LeaderboardTest, AtMostSevenOfTenOpponentsArePremiumAndNoneBeforeTheStart) {
     auto premiums = [](const ::Leaderboard& board) {
         return std::count_if(board.participants.begin(), board.participants.end(),
-                             [](const Participant& participant) { return participant.premium; });
+                             [](const EventParticipant& participant) { return participant.premium; });
     };
     EXPECT_EQ(premiums(Generated(ScoreType::Time, 10, 1)), 7);
     store.premium = false;
@@ -187,7 +186,7 @@ TEST_F(LeaderboardTest, OpponentLevelsLieFiveBelowToThreeAboveThePlayersWithinOn
         std::int32_t low = 1000;
         std::int32_t high = 0;
         for (int run = 0; run < 30; ++run) {
-            for (const Participant& participant : Generated(ScoreType::Time, 10, 1).participants) {
+            for (const EventParticipant& participant : Generated(ScoreType::Time, 10, 1).participants) {
                 if (!participant.isPlayer) {
                     low = std::min(low, participant.level);
                     high = std::max(high, participant.level);
@@ -243,9 +242,9 @@ TEST_F(LeaderboardTest, EliminationTakesTheWorstOfEachWindowOfTheGroup) {
             scores.push_back({entry, 0});
         }
         ::Leaderboard board = Board(c.type, scores);
-        const std::vector<Participant> gone = LeaderboardRules(board).Eliminate(0, c.group, c.count);
+        const std::vector<EventParticipant> gone = LeaderboardRules(board).Eliminate(0, c.group, c.count);
         EXPECT_EQ(Ids(gone), c.eliminated) << c.name;
-        for (const Participant& participant : board.participants) {
+        for (const EventParticipant& participant : board.participants) {
             const bool out = std::find(c.eliminated.begin(), c.eliminated.end(), participant.id) != c.eliminated.end();
             const bool marked = participant.scores == std::vector<std::int32_t>{-1, -1};
             EXPECT_EQ(marked, out && !participant.isPlayer) << c.name << " " << participant.id;

@@ -11,7 +11,6 @@
 #include <vector>
 
 using Module::Core::Difficulty;
-using Module::Core::EventParticipant;
 using Module::Core::RacerPlayer;
 using Module::Core::RacerRival;
 

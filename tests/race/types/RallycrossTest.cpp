@@ -260,10 +260,10 @@ TEST_F(RallycrossTest, WithoutAValidCarRecordTheStreakReadsZero) {
 }
 
 TEST_F(RallycrossTest, TheParticipantsBecomeThePlayerAndNewRivalsInTheirOrder) {
-    Module::Core::EventParticipant rival;
+    EventParticipant rival;
     rival.username = "Orla";
     rival.carId = ClassicCarId;
-    Module::Core::EventParticipant player;
+    EventParticipant player;
     player.isPlayer = true;
     player.username = "Me";
     type.SetRacers({rival, player, rival});
