@@ -24,8 +24,7 @@ std::shared_ptr<Reward> RewardOf(const std::optional<Currency>& currency, const 
 } // namespace
 
 std::string ModeRaceServices::AvatarSpriteForLevel(int level) {
-    const std::shared_ptr<Extra::Avatar> avatar = Extra::Avatars::GetAvatarByLevel(level);
-    return avatar ? avatar->spriteName : std::string();
+    return Extra::Avatars::GetSpriteByLevel(level);
 }
 
 std::string ModeRaceServices::RandomCountryFlag() {

@@ -53,6 +53,11 @@ std::shared_ptr<Avatar> Avatars::GetAvatarByLevel(std::int32_t level) {
     return AtRandomIndexUpTo(list, last);
 }
 
+std::string Avatars::GetSpriteByLevel(std::int32_t level) {
+    const std::shared_ptr<Avatar> avatar = GetAvatarByLevel(level);
+    return avatar ? avatar->spriteName : std::string();
+}
+
 std::int32_t Avatars::GetNextLockedAvatarId() {
     for (const std::shared_ptr<Avatar>& avatar : Instance().avatars) {
         if (!avatar->Owned()) {

@@ -25,6 +25,8 @@ public:
     static std::shared_ptr<Avatar> GetAvatar(std::int32_t id);
     // A random avatar among those up to the last one open at the level (the first one when none is).
     static std::shared_ptr<Avatar> GetAvatarByLevel(std::int32_t level);
+    // The sprite name of GetAvatarByLevel; empty without avatars.
+    static std::string GetSpriteByLevel(std::int32_t level);
     // The id of the first avatar not owned; -1 when every one is.
     static std::int32_t GetNextLockedAvatarId();
     static std::shared_ptr<Avatar> GetRandomAvatar();

@@ -9,12 +9,13 @@
 #include "engine/core/Json.h"
 #include "engine/math/Random.h"
 #include "modes/ModeDB.h"
+#include "modes/extra/Avatars.h"
+#include "modes/extra/UName.h"
 #include "modes/free/FreeRacePay.h"
 #include "modes/rewards/Rewards.h"
 #include "modes/services/ModesHudServices.h"
 #include "race/flow/GameManager.h"
 #include "race/racers/RacerPlayer.h"
-#include "race/services/RaceModeServices.h"
 #include "race/types/Championship.h"
 #include "race/types/Drift.h"
 #include "race/types/Endurance.h"
@@ -125,17 +126,17 @@ std::vector<EventParticipant> FreeGameMode::MakeParticipants(const GameType& typ
     const Cars::Car* playerCar = RacerPlayer::Current().car;
     const Cars::CarGroup group = playerCar ? playerCar->group : Cars::CarGroup::CLASSIC;
     const int playerLevel = PlayerDB::User().Level();
-    RaceModeServices& names = RaceModeServices::Current();
+    std::vector<Opponent> identities(static_cast<std::size_t>(rivals));
+    UName::GetMultiple(identities);
     engine::Random& random = engine::Random::Shared();
     for (int k = 1; k <= rivals; ++k) {
         EventParticipant rival;
         rival.id = rivals + 1 + k;
-        const Opponent opponent = names.GenerateOpponent();
-        rival.username = opponent.name;
-        rival.country = opponent.flag;
+        rival.username = identities[static_cast<std::size_t>(k - 1)].name;
+        rival.country = identities[static_cast<std::size_t>(k - 1)].flag;
         rival.level =
             std::clamp(playerLevel + random.Range(RivalLevelBelow, RivalLevelAbove + 1), LowestLevel, HighestLevel);
-        rival.avatar = names.AvatarSpriteForLevel(rival.level);
+        rival.avatar = Extra::Avatars::GetSpriteByLevel(rival.level);
         DrawRivalCar(group, rival);
         rival.scores.reserve(1);
         field.push_back(std::move(rival));

@@ -11,6 +11,8 @@
 #include "foundation/utils/MathUtil.h"
 #include "modes/career/CareerSeason.h"
 #include "modes/events/Event.h"
+#include "modes/extra/Avatars.h"
+#include "modes/extra/UName.h"
 #include "modes/leaderboards/LeaderboardScores.h"
 #include "ui/localization/StringUtil.h"
 #include "ui/localization/Strings.h"
@@ -66,7 +68,8 @@ void Leaderboard::SetScores(Cars::CarGroup carGroup, IEvent& event) {
     }
     LeaderboardScores scores(static_cast<ScoreType>(board.scoreType), carGroup, event);
     const int count = event.LeaderboardEntryNum();
-    std::vector<Opponent> identities = LeaderboardScores::Identities(count);
+    std::vector<Opponent> identities(static_cast<std::size_t>(std::max(count, 0)));
+    UName::GetMultiple(identities);
     const std::int32_t playerLevel = PlayerDB::User().Level();
     int premiumBudget = static_cast<int>(LeaderboardScores::PremiumShare * static_cast<float>(count));
     for (int opponent = 0; opponent + 1 < count; ++opponent) {
@@ -79,7 +82,7 @@ void Leaderboard::SetScores(Cars::CarGroup carGroup, IEvent& event) {
         participant.username = identities[opponent].name;
         participant.country = identities[opponent].flag;
         participant.level = LeaderboardScores::OpponentLevel(playerLevel);
-        participant.avatar = LeaderboardScores::AvatarFor(participant.level);
+        participant.avatar = Extra::Avatars::GetSpriteByLevel(participant.level);
         const Cars::Car& car = *(*cars)[engine::Random::Shared().Range(0, static_cast<int>(cars->size()))];
         participant.carId = car.id;
         participant.car = car.thumbnail;

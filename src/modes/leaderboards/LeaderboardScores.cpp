@@ -142,18 +142,6 @@ std::vector<std::int32_t> LeaderboardScores::ScoresOf(int opponent) {
     return scores;
 }
 
-std::vector<Opponent> LeaderboardScores::Identities(int count) {
-    std::vector<Opponent> identities;
-    for (int identity = 0; identity < count; ++identity) {
-        identities.push_back(RaceModeServices::Current().GenerateOpponent());
-    }
-    return identities;
-}
-
-std::string LeaderboardScores::AvatarFor(std::int32_t level) {
-    return RaceModeServices::Current().AvatarSpriteForLevel(level);
-}
-
 bool LeaderboardScores::CanBePremium() {
     return RaceStoreServices::Current().CanBePremium();
 }

@@ -2,7 +2,6 @@
 
 #include "data/records/CarGroup.h"
 #include "data/records/ScoreType.h"
-#include "race/services/RaceModeServices.h"
 
 #include <cstdint>
 #include <string>
@@ -30,9 +29,6 @@ public:
     // references the others trail.
     std::vector<std::int32_t> ScoresOf(int opponent);
 
-    // The opponents' names and flags.
-    static std::vector<Opponent> Identities(int count);
-    static std::string AvatarFor(std::int32_t level);
     static bool CanBePremium();
     // Near the player's level: 5 below to 3 above, within 1..999.
     static std::int32_t OpponentLevel(std::int32_t playerLevel);

@@ -20,6 +20,7 @@
 #include "modes/MenuFlags.h"
 #include "modes/ModeDB.h"
 #include "modes/collections/TrophySet.h"
+#include "modes/extra/UName.h"
 #include "modes/rewards/CurrencyReward.h"
 #include "modes/rewards/Rewards.h"
 #include "modes/services/ModesHudServices.h"
@@ -29,7 +30,6 @@
 #include "race/flow/GameManager.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/services/RaceHudServices.h"
-#include "race/services/RaceModeServices.h"
 #include "race/types/VS.h"
 #include "ui/menus/MenuSystem.h"
 #include "ui/overlays/UITransition.h"
@@ -144,7 +144,7 @@ VSGameMode* VSGameMode::CreateFromPush(VSGame* game, const std::string& rivalNam
     mode->Bind(*game);
     std::string name = PushedRivalName::Clean(rivalName);
     if (name.empty()) {
-        name = RaceModeServices::Current().GenerateOpponent().name;
+        name = UName::GetOne().name;
     }
     if (VS* versus = mode->Type()) {
         versus->SetRival(name);

@@ -4,6 +4,7 @@
 #include "data/records/PlayerProfileData.h"
 #include "modes/ModesFixture.h"
 #include "modes/career/IEvent.h"
+#include "modes/extra/Avatars.h"
 #include "race/flow/ChapterDB.h"
 #include "race/flow/ChapterVariant.h"
 #include "race/services/RaceStoreServices.h"
@@ -162,6 +163,23 @@ TEST_F(LeaderboardTest, TheBoardHoldsThePlayerFirstAndItsSizeLessOneOpponents) {
             EXPECT_EQ(board.participants[row].id, row);
             EXPECT_NE(board.participants[row].carId, 0);
         }
+    }
+}
+
+TEST_F(LeaderboardTest, OpponentsTakeTheirNamesFlagsAndAvatarsFromTheCatalogues) {
+    PlayerDB::User().SetLevel(12);
+    for (const EventParticipant& opponent : Generated(ScoreType::Time, 10, 1).participants) {
+        if (opponent.isPlayer) {
+            continue;
+        }
+        EXPECT_FALSE(opponent.username.empty());
+        EXPECT_LE(opponent.username.size(), 15u) << opponent.username;
+        EXPECT_FALSE(opponent.country.empty()) << opponent.username;
+        const auto& avatars = Module::Core::Extra::Avatars::Instance().avatars;
+        const auto avatar = std::find_if(avatars.begin(), avatars.end(),
+                                         [&](const auto& known) { return known->spriteName == opponent.avatar; });
+        ASSERT_NE(avatar, avatars.end()) << opponent.avatar;
+        EXPECT_TRUE((*avatar)->levelLimit <= opponent.level || avatar == avatars.begin()) << opponent.avatar;
     }
 }
 
