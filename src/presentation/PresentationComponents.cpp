@@ -14,6 +14,8 @@
 #include "presentation/effects/ParticlePlexus.h"
 #include "presentation/effects/ParticlePlexus2.h"
 #include "presentation/effects/RenderingOptimizer.h"
+#include "presentation/sound/AICarSounds.h"
+#include "presentation/sound/PlayerCarSounds.h"
 
 namespace Module::Presentation {
 
@@ -32,6 +34,8 @@ void RegisterPresentationComponents() {
     engine::ComponentRegistry::Register<FIX_8322>(FIX_8322::TypeName);
     engine::ComponentRegistry::Register<Core::RenderingOptimizer>(Core::RenderingOptimizer::TypeName);
     engine::ComponentRegistry::Register<Audio::AudioController>(Audio::AudioController::TypeName);
+    engine::ComponentRegistry::Register<Audio::PlayerCarSounds>(Audio::PlayerCarSounds::TypeName);
+    engine::ComponentRegistry::Register<Audio::AICarSounds>(Audio::AICarSounds::TypeName);
 }
 
 } // namespace Module::Presentation

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cars/modules/SubModule.h"
+#include "cars/wheels/Snapshot.h"
 #include "data/records/PlayerSettingsData.h"
 
 namespace Module::Cars {
@@ -23,6 +24,17 @@ public:
     virtual void PlayCarCollision(float volume) { (void)volume; }
     virtual void OnTurboPressed(int level) { (void)level; }
     virtual void OnTurboEnd() {}
+    // The manual handbrake went down.
+    virtual void OnHandbrakePressed() {}
+    // The start line's manual-rev control, every frame it runs: the screech swells while status is true.
+    virtual void SetManualRevStatus(bool status, float deltaTime) {
+        (void)status;
+        (void)deltaTime;
+    }
+    // Feeds the engine sound from a recorded state, every physics step of a replayed car.
+    virtual void ReplayFixedUpdate(const Snapshot& snapshot) { (void)snapshot; }
+    // The engine sound's RPM over its limit, 0..1, which the speedometer shows; 0 without a sound set.
+    virtual float RPMRate() const { return 0.0f; }
 };
 
 } // namespace Module::Cars

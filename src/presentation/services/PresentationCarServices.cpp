@@ -2,8 +2,13 @@
 
 #include "presentation/audio/AudioController.h"
 #include "presentation/cameras/GameCamera.h"
+#include "presentation/sound/Sound.h"
 
 namespace Module::Presentation {
+
+std::unique_ptr<Cars::CarSoundSeam> PresentationCarServices::CreateSound() {
+    return std::make_unique<Audio::Sound>();
+}
 
 bool PresentationCarServices::IsFPS() {
     const Cameras::GameCamera* camera = Cameras::GameCamera::Instance();

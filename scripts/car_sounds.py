@@ -1,0 +1,145 @@
+"""The cars' sounds: per car group the five engine loops, and the sound-set templates that play them (one per
+catalogue car, a variant of its group's set with a pitch factor of its own, and the rivals' one-layer set).
+
+An engine loop is the firing frequency of its recorded RPM (rpm / 60 x cylinders / 2) with harmonics and a little
+seeded combustion noise on each firing; it holds a whole number of firing cycles, so it wraps without a click."""
+
+import json
+import math
+from pathlib import Path
+
+from sound_synth import OUT, RATE, Noise, write
+
+CONTENT = OUT.parent
+CARS = OUT / "cars"
+TEMPLATES = CONTENT / "prefabs" / "sound"
+MAX_RPM = 7000.0
+
+# Cylinders and the harshness of each group's engine (GROUP_B runs harder: more upper harmonics, driven into
+# saturation).
+GROUPS = {
+    "CLASSIC": {"file": "ClassicCars", "cylinders": 4, "hard": 0.0},
+    "GRC": {"file": "WRCCars", "cylinders": 4, "hard": 0.3},
+    "LEGEND": {"file": "LegendCars", "cylinders": 5, "hard": 0.2},
+    "GROUP_B": {"file": "GroupBCars", "cylinders": 4, "hard": 1.0},
+    "RX": {"file": "RallycrossCars", "cylinders": 4, "hard": 0.5},
+    "BONUS": {"file": "BonusCars", "cylinders": 8, "hard": 0.4},
+}
+
+# The layers: (name, recorded rpm, clip key, curve prefix, volume curve keys over the RPM ratio).
+LAYERS = (
+    ("idle", 900, "idleClip", "idle", ((0.0, 1.0), (0.1, 1.0), (0.25, 0.0))),
+    ("low", 2500, "lowOnClip", "low", ((0.15, 0.0), (0.35, 1.0), (0.55, 0.0))),
+    ("medium", 4500, "medOnClip", "med", ((0.45, 0.0), (0.65, 1.0), (0.85, 0.0))),
+    ("high", 6500, "highOnClip", "high", ((0.7, 0.0), (0.85, 1.0), (1.0, 1.0))),
+    ("off", 4000, "offClip", "off", ((0.0, 0.3), (0.5, 0.6), (1.0, 0.8))),
+)
+
+
+def firing_frequency(rpm, cylinders):
+    return rpm / 60.0 * cylinders / 2.0
+
+
+def engine_loop(rpm, cylinders, hard, seed, seconds=2.5):
+    """Whole firing cycles near the length; the frequency is trimmed so they fill the samples exactly."""
+    hertz = firing_frequency(rpm, cylinders)
+    cycles = max(1, round(seconds * hertz))
+    count = round(cycles * RATE / hertz)
+    hertz = cycles * RATE / count
+    partials = [(k, (1.0 / k ** (0.9 - 0.4 * hard)) * (0.5 if k > 1 else 1.0)) for k in range(1, 9)]
+    noise = Noise(seed)
+    drive = 1.0 + 2.0 * hard
+    out = []
+    for i in range(count):
+        phase = 2.0 * math.pi * hertz * i / RATE
+        value = sum(weight * math.sin(k * phase) for k, weight in partials)
+        # Each firing: a burst of noise that dies away before the next, zero at the cycle's edges.
+        pulse = ((1.0 - math.cos(phase)) / 2.0) ** 4
+        value += 0.25 * pulse * noise.next()
+        out.append(math.tanh(drive * value * 0.5) / math.tanh(drive * 0.5))
+    peak = max(abs(v) for v in out)
+    return [0.8 * v / peak for v in out]
+
+
+def curve(keys):
+    """A piecewise-linear curve: each key's tangents are the slopes of its neighbouring segments."""
+    result = []
+    for index, (time, value) in enumerate(keys):
+        slope_in = slope_out = 0.0
+        if index > 0:
+            t0, v0 = keys[index - 1]
+            slope_in = (value - v0) / (time - t0)
+        if index + 1 < len(keys):
+            t1, v1 = keys[index + 1]
+            slope_out = (v1 - value) / (t1 - time)
+        result.append({"time": time, "value": value, "inTangent": slope_in, "outTangent": slope_out})
+    return {"keys": result}
+
+
+def pitch_curve(recorded_rpm):
+    """The ratio's RPM over the recorded RPM."""
+    return curve(((0.0, 0.0), (1.0, MAX_RPM / recorded_rpm)))
+
+
+def clip_name(group, layer):
+    return f"engine_{group}_{layer}"
+
+
+def write_engine_loops():
+    for index, (group, spec) in enumerate(GROUPS.items()):
+        for layer, rpm, _, _, _ in LAYERS:
+            name = clip_name(group, layer)
+            write(name, engine_loop(rpm, spec["cylinders"], spec["hard"], 1000 + index * 10 + rpm // 100), CARS,
+                  normalise=False)
+            print(f"content/audio/cars/{name}.wav")
+
+
+def mixer_group(name):
+    return {"mixer": "UIMixer", "group": name}
+
+
+def player_set(group, name, pitch):
+    component = {"type": "PlayerCarSounds", "audioMixer": mixer_group("Engine"), "pitchMultiplier": pitch}
+    for layer, rpm, clip_key, prefix, volume in LAYERS:
+        component[clip_key] = clip_name(group, layer)
+        component[f"{prefix}VolCurve"] = curve(volume)
+        component[f"{prefix}PitchCurve"] = pitch_curve(rpm)
+    return {"name": name, "components": [component]}
+
+
+def rival_set():
+    component = {"type": "AICarSounds", "audioMixer": mixer_group("Engine"), "distanceLimit": 50}
+    _, rpm, clip_key, prefix, volume = LAYERS[3]
+    component[clip_key] = clip_name("GRC", "high")
+    component[f"{prefix}VolCurve"] = curve(((0.0, 0.35), (0.5, 0.7), (1.0, 1.0)))
+    component[f"{prefix}PitchCurve"] = pitch_curve(rpm)
+    return {"name": "prefab_EngineSound_AI", "components": [component]}
+
+
+def catalogue_cars():
+    """(group, template name) of every catalogue car, in catalogue order."""
+    for group, spec in GROUPS.items():
+        data = json.loads((CONTENT / "cars" / f"{spec['file']}.json").read_text())
+        for car in data["cars"]:
+            yield group, car["engineSoundTemplate"]
+
+
+def write_templates():
+    TEMPLATES.mkdir(parents=True, exist_ok=True)
+    templates = [rival_set()]
+    by_group = {}
+    for group, name in catalogue_cars():
+        by_group.setdefault(group, []).append(name)
+    for group, names in by_group.items():
+        for index, name in enumerate(names):
+            # Spread the group's cars over 0.94..1.06, so no two sound alike.
+            pitch = 1.0 if len(names) == 1 else 0.94 + 0.12 * index / (len(names) - 1)
+            templates.append(player_set(group, name, round(pitch, 4)))
+    for template in templates:
+        (TEMPLATES / f"{template['name']}.json").write_text(json.dumps(template, indent=2) + "\n")
+        print(f"content/prefabs/sound/{template['name']}.json")
+
+
+def main():
+    write_engine_loops()
+    write_templates()

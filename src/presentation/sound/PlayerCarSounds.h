@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+#include "presentation/sound/CarSound.h"
+#include "presentation/sound/EngineLayer.h"
+
+#include <vector>
+
+namespace Module::Audio {
+
+class ICarSound;
+
+// The player car's sound set: five engine layers (released throttle, idle, low, medium, high) cross-faded over the
+// RPM ratio, with a flutter on throttle and the bumps of the car's fall and landing, and the sound parts among its
+// children. Data: CarSound's, and per layer "<layer>Clip", "<layer>VolCurve", "<layer>PitchCurve" for off, idle,
+// lowOn/low, medOn/med and highOn/high.
+class PlayerCarSounds : public CarSound {
+public:
+    static constexpr const char* TypeName = "PlayerCarSounds";
+    static constexpr const char* EngineVolumeName = "engine_volume";
+    // The engine group's level in the first-person view.
+    static constexpr float FpsEngineVolume = 1.1f;
+
+    float deltaY = 0.0f;
+    float orgClipsValue = 0.0f;
+    engine::Vector3 prevVel;
+    // "engine_volume" as read at set-up.
+    float engineLevel = 0.0f;
+    std::vector<ICarSound*> sounds;
+    EngineLayer off;
+    EngineLayer engineIdle;
+    EngineLayer lowOn;
+    EngineLayer medOn;
+    EngineLayer highOn;
+    float currentSpeed = 0.0f;
+    bool isReversing = false;
+    bool isTutorial = false;
+
+    void Initialize(Cars::CarController& owner) override;
+    void SetDoppler(float doppler) override;
+    void OnCameraAngleChanged(CameraAngle angle) override;
+    void OnUpdate(float deltaTime) override;
+    void DestroyAll() override;
+
+    void Deserialize(const engine::Json& data) override;
+
+private:
+    void TakeCarState();
+    void ModulateRatio();
+    void RampFactors(float deltaTime);
+    void PlayLayers();
+    void PlayOffLayer();
+    // A layer audible above the optimisation level: made (and left alone this update) or set to volume and pitch.
+    void PlayLayer(EngineLayer& layer, float level, float volume, float pitch, float pitchFactorAtCreation,
+                   bool removable);
+};
+
+} // namespace Module::Audio
