@@ -209,6 +209,7 @@ bool GameRace::StartCareerRace(const GameRaceSetup::CareerRace& career, std::str
     mode = careerMode;
     careerMode->SetRace(career.race.value_or(careerMode->raceIndex), true);
     careerMode->Load();
+    LoadOnceTheMatchIsShown();
     return true;
 }
 
@@ -237,10 +238,15 @@ bool GameRace::StartFreeRace(const GameRaceSetup& setup, std::string& error) {
     const int target = setup.target ? *setup.target : TrackTarget();
     drawsBeforeField = engine::Random::Shared();
     free->Load(type.Get(), &variant, setup.laps, target);
-    if (free->AsVSGameType()) {
+    LoadOnceTheMatchIsShown();
+    return true;
+}
+
+void GameRace::LoadOnceTheMatchIsShown() const {
+    // A versus race shows the match and waits for the versus menu's button.
+    if (mode->AsVSGameType()) {
         GameManager::Self()->ChangeGamePhase(Phase::LEVEL_LOADING);
     }
-    return true;
 }
 
 bool GameRace::StartVersusSeries(const GameRaceSetup& setup, std::string& error) {

@@ -167,6 +167,7 @@ private:
     bool StartFreeRace(const GameRaceSetup& setup, std::string& error);
     bool StartVersusSeries(const GameRaceSetup& setup, std::string& error);
     bool StartCareerRace(const GameRaceSetup::CareerRace& career, std::string& error);
+    void LoadOnceTheMatchIsShown() const;
     int TrackTarget() const;
     void OnPhase(Core::Phase phase);
 
