@@ -14,6 +14,9 @@
 #include "modes/career/CareerEvent.h"
 #include "modes/career/CareerGameMode.h"
 #include "modes/career/CareerSeason.h"
+#include "modes/events/Event.h"
+#include "modes/events/EventLayout.h"
+#include "modes/events/EventsGameMode.h"
 #include "modes/free/FreeGameMode.h"
 #include "modes/versus/VSGameMode.h"
 #include "race/flow/Chapter.h"
@@ -54,6 +57,27 @@ Core::GameType* CareerRaceType(const GameRaceSetup::CareerRace& race) {
     return ev ? ev->GetGameType() : nullptr;
 }
 
+// The event of that id in any slot of the events mode's layouts; null without it.
+Core::Event* TimedEvent(std::int32_t id) {
+    const Core::EventsGameMode* events = Core::EventsGameMode::GetInstance();
+    if (events == nullptr) {
+        return nullptr;
+    }
+    for (const engine::Ref<Core::EventLayout>& layout : events->eventLayouts) {
+        if (!layout) {
+            continue;
+        }
+        for (Core::EventGameSlot* slot : layout->Slots()) {
+            const auto found = std::find_if(slot->events.begin(), slot->events.end(),
+                                            [id](const Core::Event& ev) { return ev.id == id; });
+            if (found != slot->events.end()) {
+                return &*found;
+            }
+        }
+    }
+    return nullptr;
+}
+
 Core::GameType* LoadType(RaceTypeKind kind) {
     switch (kind) {
     case RaceTypeKind::Championship:
@@ -70,6 +94,17 @@ Core::GameType* LoadType(RaceTypeKind kind) {
         return Core::GameTypeAssets::Load("GameType_VS");
     }
     return nullptr;
+}
+
+Core::GameType* RaceTypeOf(const GameRaceSetup& setup) {
+    if (setup.career) {
+        return CareerRaceType(*setup.career);
+    }
+    if (setup.timedEvent) {
+        const Core::Event* ev = TimedEvent(setup.timedEvent->id);
+        return ev ? ev->GetGameType() : nullptr;
+    }
+    return LoadType(setup.versusSeries ? RaceTypeKind::VS : setup.type);
 }
 
 void SetTutorialsSeen(bool seen) {
@@ -171,7 +206,7 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     engine::Random::SeedSimulation(setup.seed);
     hud = std::make_unique<StandInRaceHud>();
     services = std::make_unique<Services>(*hud);
-    type = setup.career ? CareerRaceType(*setup.career) : LoadType(setup.versusSeries ? RaceTypeKind::VS : setup.type);
+    type = RaceTypeOf(setup);
     if (!type) {
         error = "the race type's settings asset is missing";
         return false;
@@ -184,8 +219,12 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     outcome.reset();
     finishes = 0;
     timeLimit = setup.timeLimit;
+    autopilot = setup.autopilot;
     if (setup.career) {
         return StartCareerRace(*setup.career, error);
+    }
+    if (setup.timedEvent) {
+        return StartTimedEvent(*setup.timedEvent, error);
     }
     return setup.versusSeries ? StartVersusSeries(setup, error) : StartFreeRace(setup, error);
 }
@@ -209,6 +248,20 @@ bool GameRace::StartCareerRace(const GameRaceSetup::CareerRace& career, std::str
     mode = careerMode;
     careerMode->SetRace(career.race.value_or(careerMode->raceIndex), true);
     careerMode->Load();
+    LoadOnceTheMatchIsShown();
+    return true;
+}
+
+bool GameRace::StartTimedEvent(const GameRaceSetup::TimedEvent& timedEvent, std::string& error) {
+    Core::Event* ev = TimedEvent(timedEvent.id);
+    if (ev == nullptr || !Core::EventsGameMode::Create(ev)) {
+        error = "the events mode has no event " + std::to_string(timedEvent.id);
+        return false;
+    }
+    Core::EventsGameMode* events = Core::EventsGameMode::GetInstance();
+    mode = events;
+    events->SetRace(timedEvent.race.value_or(events->raceIndex), true);
+    events->Load();
     LoadOnceTheMatchIsShown();
     return true;
 }
@@ -311,7 +364,7 @@ void GameRace::Step() {
 void GameRace::TakeThePlayersWheel() {
     // The start hands the player's car to the player; nobody holds the controls, so the autopilot drives it, from
     // the end of the frame the race started in.
-    if (autopilotDriving || GamePhase() != Phase::START) {
+    if (!autopilot || autopilotDriving || GamePhase() != Phase::START) {
         return;
     }
     const Core::RacerPlayer* player = Core::RacerPlayer::Existing();

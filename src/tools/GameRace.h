@@ -45,9 +45,17 @@ struct GameRaceSetup {
         std::optional<int> race;
     };
 
+    // A race of a timed event of the events mode's layouts, as the events menus start it: the mode run created for
+    // the event and the race set and loaded; the next race when none is named.
+    struct TimedEvent {
+        std::int32_t id = 0;
+        std::optional<int> race;
+    };
+
     RaceTypeKind type = RaceTypeKind::Championship;
     // The type, track, laps, target and field are the event's.
     std::optional<CareerRace> career;
+    std::optional<TimedEvent> timedEvent;
     // The next race of the car's versus series, through the versus mode, on the versus tracks' rotation; the type,
     // track, laps and target are the series'. Otherwise a free race of the type on the track.
     bool versusSeries = false;
@@ -63,6 +71,8 @@ struct GameRaceSetup {
     std::optional<int> target;
     std::uint32_t seed = 1;
     bool tutorialsSeen = true;
+    // The autopilot drives the player's car from the start; otherwise the car stands on the grid.
+    bool autopilot = true;
     // The race type has its explanation overlay.
     bool tutorialOverlay = true;
     // Changes the authored track data before the race reads it.
@@ -168,6 +178,7 @@ private:
     bool StartVersusSeries(const GameRaceSetup& setup, std::string& error);
     bool StartCareerRace(const GameRaceSetup::CareerRace& career, std::string& error);
     void LoadOnceTheMatchIsShown() const;
+    bool StartTimedEvent(const GameRaceSetup::TimedEvent& timedEvent, std::string& error);
     int TrackTarget() const;
     void OnPhase(Core::Phase phase);
 
@@ -187,6 +198,7 @@ private:
     int frames = 0;
     float timeLimit = 0.0f;
     bool autopilotDriving = false;
+    bool autopilot = true;
 };
 
 } // namespace Module::Cars

@@ -3,6 +3,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/WriteQueue.h"
 #include "game/BootGame.h"
+#include "tools/GameRace.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,14 @@ inline void BootOnEmptyData(const BootOptions& options = {}) {
         std::filesystem::remove_all(entry.path());
     }
     BootGame(options);
+}
+
+// The finish menu's button, then the frames until the reward sequence opens (or the frames run out).
+inline void LeaveToRewards(Module::Cars::GameRace& race, int frames = 600) {
+    race.LeaveToMenus();
+    for (int frame = 0; frame < frames && race.GamePhase() != Module::Core::Phase::GAME_OVER_REWARDS; ++frame) {
+        race.Step();
+    }
 }
 
 // A fresh game on empty player data for each test, and again for each reboot.
