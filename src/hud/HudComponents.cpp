@@ -13,6 +13,7 @@
 #include "hud/editors/UIDraggableButton.h"
 #include "hud/editors/UIGamepadButton.h"
 #include "hud/editors/UIResize.h"
+#include "hud/ingame/Counter.h"
 
 namespace Module::UI {
 
@@ -32,6 +33,7 @@ void RegisterHudComponents() {
     engine::ComponentRegistry::Register<UIResize>(UIResize::TypeName);
     engine::ComponentRegistry::Register<EditControlSchemeMenu>(EditControlSchemeMenu::TypeName);
     engine::ComponentRegistry::Register<EditLayoutMenu>(EditLayoutMenu::TypeName);
+    engine::ComponentRegistry::Register<Counter>(Counter::TypeName);
 }
 
 } // namespace Module::UI

@@ -1,8 +1,27 @@
 #include "hud/HudServices.h"
 
 #include "hud/editors/EditControlSchemeMenu.h"
+#include "hud/ingame/Counter.h"
+
+#include <utility>
 
 namespace Module::UI {
+
+void UiHud::CloseCounter() {
+    Counter::Close();
+}
+
+bool HudServices::CounterShowing() {
+    return Counter::current.Get() != nullptr;
+}
+
+void HudServices::OpenCounter(float delay, std::function<void()> onCounted) {
+    Callback<> callback;
+    if (onCounted) {
+        callback.Add(nullptr, std::move(onCounted));
+    }
+    Counter::Open(delay, std::move(callback));
+}
 
 bool HudServices::ControlSchemeEditorOpen() {
     return EditControlSchemeMenu::Instance() != nullptr;
@@ -10,7 +29,9 @@ bool HudServices::ControlSchemeEditorOpen() {
 
 void HudServices::Install() {
     static HudServices hud;
+    static UiHud ui;
     Core::RaceHudServices::Install(&hud);
+    ::UiHudServices::Install(&ui);
 }
 
 } // namespace Module::UI

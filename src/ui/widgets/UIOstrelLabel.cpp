@@ -190,6 +190,8 @@ void UIOstrelLabel::ToRank(int rank) {
 void UIOstrelLabel::Deserialize(const engine::Json& data) {
     engine::UILabel::Deserialize(data);
     isDynamic = engine::JsonValue(data, "isDynamic", isDynamic);
+    SetText(engine::JsonValue(data, "text", Text()));
+    SetFontSize(engine::JsonValue(data, "fontSize", FontSize()));
 }
 
 void UIOstrelLabel::OnCreate() {
