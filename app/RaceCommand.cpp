@@ -111,9 +111,11 @@ void ClaimAndPrintWallet() {
     std::printf("wallet cash %d, gold %d, credits %d\n", wallet.cash, wallet.gold, wallet.credits);
 }
 
-bool StartRace(const CommandLine::Race& options, GameRace& race) {
+bool StartRace(const CommandLine::Race& options, GameRace& race, bool autopilot = true) {
     std::string error;
-    if (!race.Start(SetupOf(options), error)) {
+    GameRaceSetup setup = SetupOf(options);
+    setup.autopilot = autopilot;
+    if (!race.Start(setup, error)) {
         std::fprintf(stderr, "trelune --race: %s\n", error.c_str());
         return false;
     }
@@ -151,7 +153,8 @@ int RunRace(const CommandLine::Race& options) {
 int RunRaceInWindow(const CommandLine::Race& options, GameWindow& window, const CommandLine& line) {
     const PhasePrinter phases;
     GameRace race;
-    if (!StartRace(options, race)) {
+    // In a window the player drives, through the HUD's buttons, the keys or a pad.
+    if (!StartRace(options, race, false)) {
         return 1;
     }
     // The race scene's camera rig follows the player's car.

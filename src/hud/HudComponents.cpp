@@ -14,6 +14,7 @@
 #include "hud/editors/UIGamepadButton.h"
 #include "hud/editors/UIResize.h"
 #include "hud/ingame/Counter.h"
+#include "hud/ingame/IngameMenu.h"
 
 namespace Module::UI {
 
@@ -34,6 +35,7 @@ void RegisterHudComponents() {
     engine::ComponentRegistry::Register<EditControlSchemeMenu>(EditControlSchemeMenu::TypeName);
     engine::ComponentRegistry::Register<EditLayoutMenu>(EditLayoutMenu::TypeName);
     engine::ComponentRegistry::Register<Counter>(Counter::TypeName);
+    engine::ComponentRegistry::Register<IngameMenu>(IngameMenu::TypeName);
 }
 
 } // namespace Module::UI

@@ -2,6 +2,7 @@
 
 #include "hud/editors/EditControlSchemeMenu.h"
 #include "hud/ingame/Counter.h"
+#include "hud/ingame/IngameMenu.h"
 
 #include <utility>
 
@@ -21,6 +22,26 @@ void HudServices::OpenCounter(float delay, std::function<void()> onCounted) {
         callback.Add(nullptr, std::move(onCounted));
     }
     Counter::Open(delay, std::move(callback));
+}
+
+bool HudServices::IngameMenuOpen() {
+    return IngameMenu::Instance() != nullptr;
+}
+
+void HudServices::ShowIngameMenu() {
+    IngameMenu::Show();
+}
+
+void HudServices::IngameMenuUpdate(float deltaTime) {
+    if (IngameMenu* menu = IngameMenu::Instance()) {
+        menu->OnUpdate(deltaTime);
+    }
+}
+
+void HudServices::IngameMenuSlowUpdate(float deltaTime) {
+    if (IngameMenu* menu = IngameMenu::Instance()) {
+        menu->OnSlowUpdate(deltaTime);
+    }
 }
 
 bool HudServices::ControlSchemeEditorOpen() {

@@ -17,6 +17,11 @@ public:
     bool CounterShowing() override;
     void OpenCounter(float delay, std::function<void()> onCounted) override;
 
+    bool IngameMenuOpen() override;
+    void ShowIngameMenu() override;
+    void IngameMenuUpdate(float deltaTime) override;
+    void IngameMenuSlowUpdate(float deltaTime) override;
+
     // The main menu's layout editor is open.
     bool ControlSchemeEditorOpen() override;
 

@@ -216,6 +216,7 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     elapsed = 0.0f;
     frames = 0;
     autopilotDriving = false;
+    autopilot = setup.autopilot;
     outcome.reset();
     finishes = 0;
     timeLimit = setup.timeLimit;
@@ -374,7 +375,10 @@ void GameRace::TakeThePlayersWheel() {
     }
 }
 
-void GameRace::KeepAutopilotSteering() {
+void GameRace::KeepAutopilotSteering() const {
+    if (!autopilotDriving) {
+        return;
+    }
     const Core::RacerPlayer* player = Core::RacerPlayer::Existing();
     if (CarController* car = player ? player->controller.Get() : nullptr; car && car->inDriftZone) {
         car->assists->ChangeDriftState(false);

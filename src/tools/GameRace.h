@@ -79,6 +79,9 @@ struct GameRaceSetup {
     std::function<void(Chapters::Chapter&)> editTrack;
     // Simulated seconds after which an unfinished race stops.
     float timeLimit = 600.0f;
+    // The autopilot drives the player's car from the start; without it the player's controls (the HUD's buttons,
+    // keys or a pad) do.
+    bool autopilot = true;
 };
 
 // What a race gave when it finished, as the race type and the player's racer had it.
@@ -173,7 +176,7 @@ private:
     // Puts the player's car on the autopilot once the race has started.
     void TakeThePlayersWheel();
     // A drift zone takes the autopilot's steering away for the player to drift; nobody drifts here.
-    static void KeepAutopilotSteering();
+    void KeepAutopilotSteering() const;
     bool StartFreeRace(const GameRaceSetup& setup, std::string& error);
     bool StartVersusSeries(const GameRaceSetup& setup, std::string& error);
     bool StartCareerRace(const GameRaceSetup::CareerRace& career, std::string& error);

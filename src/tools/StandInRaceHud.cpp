@@ -5,8 +5,6 @@
 #include "engine/core/Json.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
-#include "engine/time/Time.h"
-#include "engine/tween/Tweens.h"
 #include "race/flow/GameManager.h"
 #include "race/flow/RaceModeSeam.h"
 #include "race/types/Championship.h"
@@ -46,27 +44,6 @@ StandInRaceHud::StandInRaceHud() : tutorialTemplate(std::make_unique<engine::Pre
 }
 
 StandInRaceHud::~StandInRaceHud() = default;
-
-void StandInRaceHud::OpenCounter(float delay, std::function<void()> onCounted) {
-    *counting = true;
-    ++counters;
-    engine::Tweens::DelayedCall(delay + CountSeconds,
-                                [weak = std::weak_ptr<bool>(counting), onCounted = std::move(onCounted)] {
-                                    const std::shared_ptr<bool> live = weak.lock();
-                                    if (!live) {
-                                        return;
-                                    }
-                                    *live = false;
-                                    engine::Time::SetTimeScale(1.0f);
-                                    if (onCounted) {
-                                        onCounted();
-                                    }
-                                    const GameManager* manager = GameManager::Self();
-                                    if (manager && manager->phase == Phase::COUNT_DOWN) {
-                                        EnterPhase(Phase::START);
-                                    }
-                                });
-}
 
 bool StandInRaceHud::GameTypeTutorialOpen() {
     return engine::SceneObject::Find(TutorialOverlayName) != nullptr;

@@ -135,7 +135,6 @@ const std::map<std::string, std::string>& WaitingSlots() {
         {"RaceStoreServices", "store"},
         {"StoreServices", "store"},
         {"UiGarageServices", "garage"},
-        {"UiHudServices", "hud"},
         {"UiProgressionServices", "progression"},
         {"UiStoreServices", "store"},
     };
