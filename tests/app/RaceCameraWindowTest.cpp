@@ -2,6 +2,7 @@
 #include "GameWindow.h"
 
 #include "CarPixels.h"
+#include "WindowShot.h"
 #include "cars/controller/CarController.h"
 
 #include "engine/backends/support/Rgb.h"
@@ -58,18 +59,7 @@ protected:
     static CamState Shot() { return GameCamera::Instance() ? GameCamera::Instance()->camState : CamState::None; }
 
     std::unique_ptr<engine::Image> Screenshot(int frames = 3) const {
-        std::string error;
-        std::unique_ptr<GameWindow> window = GameWindow::Open({false, true}, error);
-        EXPECT_NE(window, nullptr) << error;
-        if (!window) {
-            return nullptr;
-        }
-        const std::string file = (folder.Path() / "frame.png").string();
-        EXPECT_TRUE(window->Run({frames, file}, error)) << error;
-        window.reset();
-        std::unique_ptr<engine::Image> image = engine::Image::Load(file, error);
-        EXPECT_NE(image, nullptr) << error;
-        return image;
+        return app_test::WindowShot(folder.Path(), frames);
     }
 
     testing_support::TempFolder folder;

@@ -122,20 +122,13 @@ const std::vector<Slot>& AllSlots() {
 // A subsystem that lands installs its slots from its one install point and takes its rows off here.
 const std::map<std::string, std::string>& WaitingSlots() {
     static const std::map<std::string, std::string> waiting = {
-        {"AdServices", "store"},
-        {"BonusSpinServices", "modes"},
-        {"CarOnlineServices", "online"},
-        {"CarStoreServices", "store"},
-        {"ModesGarageServices", "garage"},
-        {"ModesHudServices", "hud"},
-        {"ModesOnlineServices", "online"},
-        {"ModesProgressionServices", "progression"},
-        {"ModesStoreServices", "store"},
-        {"RaceProgressionServices", "progression"},
-        {"RaceStoreServices", "store"},
-        {"StoreServices", "store"},
-        {"UiGarageServices", "garage"},
-        {"UiProgressionServices", "progression"},
+        {"AdServices", "store"},           {"BonusSpinServices", "modes"},
+        {"CarOnlineServices", "online"},   {"CarStoreServices", "store"},
+        {"ModesGarageServices", "garage"}, {"ModesHudServices", "hud"},
+        {"ModesOnlineServices", "online"}, {"ModesProgressionServices", "progression"},
+        {"ModesStoreServices", "store"},   {"RaceProgressionServices", "progression"},
+        {"RaceStoreServices", "store"},    {"StoreServices", "store"},
+        {"UiGarageServices", "garage"},    {"UiProgressionServices", "progression"},
         {"UiStoreServices", "store"},
     };
     return waiting;

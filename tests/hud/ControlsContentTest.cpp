@@ -96,9 +96,9 @@ TEST_F(ControlsContentTest, EverySchemeHasItsKeysAndTheEditorsCaptureTheRacePlac
         std::set<int> keys;
         for (const auto& [key, place] : race.at(c.name)) {
             keys.insert(key);
-            // Within reach of a thumb on a 4:3 screen, 960 units across.
-            EXPECT_LE(std::abs(place.x) + place.width / 2.0f, 480.0f) << key;
-            EXPECT_LE(std::abs(place.y) + place.height / 2.0f, 360.0f) << key;
+            // On the race scene's narrowest root (16:9, 2098 units across) and its lowest (20:9, 1080 high).
+            EXPECT_LE(std::abs(place.x) + place.width / 2.0f, 1049.0f) << key;
+            EXPECT_LE(std::abs(place.y) + place.height / 2.0f, 540.0f) << key;
             if (c.scheme != ControlScheme::Gamepad) {
                 ASSERT_TRUE(editors.at(c.name).contains(key)) << key;
                 EXPECT_EQ(editors.at(c.name).at(key), place) << key;
@@ -112,6 +112,13 @@ TEST_F(ControlsContentTest, TheActivatedSchemeDrivesTheInputFromItsPlaces) {
     Settings().control = ControlScheme::ButtonsManual;
     Settings().steeringControl = SteeringControl::Buttons;
     Settings().autoThrottle = false;
+    // The race scene's root on a 16:9 screen.
+    constexpr float RaceHeight = 1180.0f;
+    root->SetManualHeight(static_cast<int>(RaceHeight));
+    const auto screenOf = [](const Place& place) {
+        const float pixels = 720.0f / RaceHeight;
+        return engine::Vector2{640.0f + place.x * pixels, 360.0f + place.y * pixels};
+    };
     engine::SceneObject& set = engine::Instantiate(Set("ui_ControlSchemes"), &panel->GetSceneObject().GetTransform());
     for (UIControlScheme* scheme : set.FindAllInChildren<UIControlScheme>(true)) {
         scheme->Activate(scheme->scheme == ControlScheme::ButtonsManual, false, false);
@@ -120,8 +127,8 @@ TEST_F(ControlsContentTest, TheActivatedSchemeDrivesTheInputFromItsPlaces) {
     const auto places = PlacesOf(Set("ui_ControlSchemes")).at("ButtonsManual");
     const Place gas = places.at(8);
     const Place steer = places.at(1);
-    input->BeginTouch(0, ScreenOf({gas.x, gas.y}));
-    input->BeginTouch(1, ScreenOf({steer.x, steer.y}));
+    input->BeginTouch(0, screenOf(gas));
+    input->BeginTouch(1, screenOf(steer));
     RunFrames(1);
     const CarControls held = InputManager::Sample();
     EXPECT_TRUE(held.gasPressed);
