@@ -1,5 +1,7 @@
 #include "hud/HudServices.h"
 
+#include "engine/resources/Resources.h"
+#include "engine/ui/UIAtlas.h"
 #include "hud/editors/EditControlSchemeMenu.h"
 #include "hud/ingame/Counter.h"
 #include "hud/ingame/IngameMenu.h"
@@ -51,6 +53,7 @@ bool HudServices::ControlSchemeEditorOpen() {
 void HudServices::Install() {
     static HudServices hud;
     static UiHud ui;
+    hud.controlsAtlas = engine::Resources::Load<engine::UIAtlas>("ControlsAtlas");
     Core::RaceHudServices::Install(&hud);
     ::UiHudServices::Install(&ui);
 }

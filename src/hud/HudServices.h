@@ -1,7 +1,12 @@
 #pragma once
 
+#include "engine/core/Object.h"
 #include "race/services/RaceHudServices.h"
 #include "ui/services/HudServices.h"
+
+namespace engine {
+class UIAtlas;
+}
 
 namespace Module::UI {
 
@@ -27,6 +32,11 @@ public:
 
     // Fills every slot the HUD provides.
     static void Install();
+
+private:
+    // The race controls' atlas stays loaded while the HUD's services are installed: a sprite holds its atlas by a
+    // plain pointer, and the level load's unloading of unused assets must not free it under a HUD still drawn.
+    engine::Ref<const engine::UIAtlas> controlsAtlas;
 };
 
 } // namespace Module::UI
