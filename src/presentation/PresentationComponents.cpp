@@ -14,6 +14,7 @@
 #include "presentation/effects/ParticlePlexus.h"
 #include "presentation/effects/ParticlePlexus2.h"
 #include "presentation/effects/RenderingOptimizer.h"
+#include "presentation/rendering/CameraRenderingManager.h"
 #include "presentation/sound/AICarSounds.h"
 #include "presentation/sound/PlayerCarSounds.h"
 
@@ -28,6 +29,8 @@ void RegisterPresentationComponents() {
     engine::ComponentRegistry::Register<CameraFov>(CameraFov::TypeName);
     engine::ComponentRegistry::Register<CullDistance>(CullDistance::TypeName);
     engine::ComponentRegistry::Register<CameraCullDistances>(CameraCullDistances::TypeName);
+    engine::ComponentRegistry::Register<InterlacedRendering::CameraRenderingManager>(
+        InterlacedRendering::CameraRenderingManager::TypeName);
     engine::ComponentRegistry::Register<ParticlePlexus>(ParticlePlexus::TypeName);
     engine::ComponentRegistry::Register<ParticlePlexus2>(ParticlePlexus2::TypeName);
     engine::ComponentRegistry::Register<ParticleDestroyer>(ParticleDestroyer::TypeName);

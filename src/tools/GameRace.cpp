@@ -30,7 +30,6 @@
 #include "race/types/RaceTargets.h"
 #include "tools/CatalogueCar.h"
 #include "tools/StandInRaceHud.h"
-#include "tools/StandInRenderManager.h"
 
 #include <algorithm>
 
@@ -198,9 +197,6 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     if (!manager) {
         error = "the game manager could not be made";
         return false;
-    }
-    if (!manager->GetSceneObject().GetComponent<StandInRenderManager>()) {
-        manager->GetSceneObject().AddComponent<StandInRenderManager>();
     }
     SetTutorialsSeen(setup.tutorialsSeen);
     engine::Random::SeedSimulation(setup.seed);

@@ -121,7 +121,7 @@ struct RaceCarState {
 // One race run headless through the real race core and game modes: a free race (or the versus series' next race)
 // made current as its menu would make it, the game manager's phases, the scene load, a race type with its scene
 // objects, the player's racer on the autopilot, the track's triggers and the finish with the mode's pay, over a
-// stand-in HUD and render manager. Where a menu would move the game on, the race does: it loads the level once the
+// stand-in HUD. Where a menu would move the game on, the race does: it loads the level once the
 // versus match is shown, and leaves for the menus (LOAD_MENU) when asked. The game must be booted; the race takes its
 // stand-ins down with it.
 class GameRace {

@@ -89,10 +89,10 @@ TEST_F(WindowCommandTest, FullscreenFillsTheScreenWithoutAWindowManager) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->Width(), 1920);
     EXPECT_EQ(frame->Height(), 1080);
-    // The far corners hold the picture too: the sky above, the ground below.
+    // The far corners hold the picture too: the sky above, the ground below (in columns of the same scanline).
     const Rgb topLeft = ToRgb(frame->PixelAt(4, 4));
-    const Rgb topRight = ToRgb(frame->PixelAt(1915, 4));
-    const Rgb bottomRight = ToRgb(frame->PixelAt(1915, 1075));
+    const Rgb topRight = ToRgb(frame->PixelAt(1912, 4));
+    const Rgb bottomRight = ToRgb(frame->PixelAt(1912, 1075));
     const Rgb bottomLeft = ToRgb(frame->PixelAt(4, 1075));
     EXPECT_EQ(topRight.r, topLeft.r);
     EXPECT_EQ(topRight.g, topLeft.g);

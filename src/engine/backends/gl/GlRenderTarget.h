@@ -20,6 +20,7 @@ public:
     // False when the driver refused this combination of sizes and formats.
     bool Complete() const { return complete; }
     void Bind() const;
+    GLuint Framebuffer() const { return framebuffer; }
     const GlTexture& Colour() const { return colour; }
     int Width() const { return width; }
     int Height() const { return height; }

@@ -2,6 +2,7 @@
 
 #include "engine/backends/gl/Billboards.h"
 #include "engine/backends/gl/LitShader.h"
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
@@ -109,7 +110,7 @@ bool GlRenderer::Build(std::string& error) {
             return false;
         }
     }
-    if (!ui.Build(error)) {
+    if (!ui.Build(error) || !screen.Build(error)) {
         return false;
     }
     resources = std::make_unique<GlResources>();
@@ -131,8 +132,24 @@ void GlRenderer::Submit(const DrawList& list) {
             ui.Prepare(pass, *resources, statistics);
         }
     }
+    // Where the frame's first UI reaches the screen, the world's image below it is kept, or, when no camera drew the
+    // world this frame, the last one kept is put back.
+    bool worldOnScreen = false;
+    bool screenSettled = !list.endOfFrame;
     for (std::size_t i = 0; i < list.passes.size(); ++i) {
-        DrawPass(list.passes[i], IsCovered(list, i));
+        const CameraPass& pass = list.passes[i];
+        if (!pass.target && !pass.uiBatches.empty() && !screenSettled) {
+            KeepOrRestoreScreen(worldOnScreen, pass.pixelRect);
+            screenSettled = true;
+        }
+        DrawPass(pass, IsCovered(list, i));
+        worldOnScreen = worldOnScreen || (!pass.target && pass.uiBatches.empty());
+    }
+    if (!screenSettled && !list.passes.empty()) {
+        KeepOrRestoreScreen(worldOnScreen, list.passes.back().pixelRect);
+    } else if (!screenSettled && lastScreen) {
+        KeepOrRestoreScreen(
+            false, Rect{0.0f, 0.0f, static_cast<float>(lastScreen->Width()), static_cast<float>(lastScreen->Height())});
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     pixels.Collect(statistics);
@@ -142,6 +159,30 @@ void GlRenderer::Submit(const DrawList& list) {
             presenter();
         }
     }
+}
+
+void GlRenderer::KeepOrRestoreScreen(bool worldDrawn, const Rect& screenRect) {
+    const auto width = static_cast<int>(std::lround(screenRect.x + screenRect.width));
+    const auto height = static_cast<int>(std::lround(screenRect.y + screenRect.height));
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    if (worldDrawn) {
+        if (!lastScreen || lastScreen->Width() != width || lastScreen->Height() != height) {
+            lastScreen = std::make_unique<GlRenderTarget>(width, height, 0, true);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, lastScreen->Framebuffer());
+    } else {
+        if (!lastScreen) {
+            return;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, lastScreen->Framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 int GlRenderer::UiDrawCalls() const {
@@ -313,8 +354,31 @@ void GlRenderer::UseMaterial(const Material* material, bool lit, bool transparen
     }
 }
 
+bool GlRenderer::DrawScreenMesh(const MeshDrawItem& item) {
+    const std::string& name = item.material ? item.material->ShaderName() : std::string();
+    if (name.empty()) {
+        return false;
+    }
+    if (!screen.Has(name)) {
+        if (unknownShaders.insert(name).second) {
+            Log::Warning("No shader \"{}\": its materials are drawn lit", name);
+        }
+        return false;
+    }
+    screen.Use(*item.material, *resources);
+    const GlGeometry& geometry = resources->Mesh(*item.mesh);
+    pixels.Begin(statistics, GlStatistics::DrawKind::Mesh);
+    geometry.Draw();
+    pixels.End();
+    // Back to the lit programs' state.
+    glEnable(GL_DEPTH_TEST);
+    materialState.reset();
+    active = nullptr;
+    return true;
+}
+
 void GlRenderer::DrawMesh(const MeshDrawItem& item) {
-    if (!item.mesh) {
+    if (!item.mesh || DrawScreenMesh(item)) {
         return;
     }
     UseMaterial(item.material, true, false);

@@ -9,6 +9,7 @@
 #include "engine/backends/gl/GlStatistics.h"
 #include "engine/backends/gl/GlUiBatches.h"
 #include "engine/backends/gl/LitShader.h"
+#include "engine/backends/gl/ScreenShaders.h"
 #include "engine/math/Color32.h"
 #include "engine/render/IRenderBackend.h"
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,17 +66,26 @@ private:
     // True when a later pass of the list covers this one's rectangle of the same target with opaque UI.
     bool IsCovered(const DrawList& list, std::size_t passIndex) const;
     void DrawPass(const CameraPass& pass, bool covered);
+    // Keeps the screen's image when the world was drawn on it this frame, else puts the last one kept back.
+    void KeepOrRestoreScreen(bool worldDrawn, const Rect& screenRect);
     void DrawScene(const CameraPass& pass);
     void Clear(const CameraPass& pass);
     void SetCamera(const CameraPass& pass);
     void SetCameraUniforms(const LitVariant& variant) const;
     void DrawMesh(const MeshDrawItem& item);
+    // A mesh whose material names one of the full-screen programs; false for every other mesh.
+    bool DrawScreenMesh(const MeshDrawItem& item);
     void DrawBillboards(const Material* material, bool transparentFallback, GlStatistics::DrawKind kind);
     void UseMaterial(const Material* material, bool lit, bool forceTransparent);
 
     std::unique_ptr<GlResources> resources;
     std::unique_ptr<GlGeometry> stream;
     GlUiBatches ui;
+    ScreenShaders screen;
+    // The last image the world's cameras left on the screen.
+    std::unique_ptr<GlRenderTarget> lastScreen;
+    // Shader names asked for that no program has, each logged once.
+    std::set<std::string> unknownShaders;
     GlStatistics statistics;
     GlPixelCounter pixels;
     // The material state last set, so that a draw with the same one changes nothing.
