@@ -246,6 +246,8 @@ private:
     void CalculateLevelUp();
     // The packs of every level reached above the old one.
     void GrantLevelUps(int fromLevel, int toLevel);
+    // The avatars that open at the levels newly reached show as new.
+    static void HighlightReachedAvatars(int fromLevel, int toLevel);
     void SetUpgradeRepairStates();
     static void PrepareFuelAdverts();
     // The winning jingle or the losing one.

@@ -11,6 +11,7 @@
 #include "modes/GameMode.h"
 #include "modes/IEventGameMode.h"
 #include "modes/collections/TrophySet.h"
+#include "modes/extra/Avatars.h"
 #include "modes/rewards/Rewards.h"
 #include "modes/services/ModesGarageServices.h"
 #include "modes/services/ModesOnlineServices.h"
@@ -99,6 +100,7 @@ void GameMode::CalculateLevelUp() {
         return;
     }
     GrantLevelUps(oldLevel, level);
+    HighlightReachedAvatars(oldLevel, level);
     ModesOnlineServices::Current().LogLevelUp(level);
 }
 
@@ -155,6 +157,15 @@ void GameMode::GrantLevelUps(int fromLevel, int toLevel) {
         Collections::Trophy* trophy = level % 10 == 0 ? trophies.LevelUpTrophyGold() : trophies.LevelUpTrophySilver();
         if (trophy && !trophy->IsComplete()) {
             Rewards::EnqueueTrophy(trophy, ModeEventLocation(), nullptr);
+        }
+    }
+}
+
+void GameMode::HighlightReachedAvatars(int fromLevel, int toLevel) {
+    PlayerProfileData& profile = PlayerDB::User();
+    for (const std::shared_ptr<Extra::Avatar>& avatar : Extra::Avatars::Instance().avatars) {
+        if (avatar->levelLimit > fromLevel && avatar->levelLimit <= toLevel) {
+            profile.AddHighlightAvatar(avatar->Id);
         }
     }
 }
