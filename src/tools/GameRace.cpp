@@ -216,7 +216,6 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     outcome.reset();
     finishes = 0;
     timeLimit = setup.timeLimit;
-    autopilot = setup.autopilot;
     if (setup.career) {
         return StartCareerRace(*setup.career, error);
     }

@@ -71,8 +71,6 @@ struct GameRaceSetup {
     std::optional<int> target;
     std::uint32_t seed = 1;
     bool tutorialsSeen = true;
-    // The autopilot drives the player's car from the start; otherwise the car stands on the grid.
-    bool autopilot = true;
     // The race type has its explanation overlay.
     bool tutorialOverlay = true;
     // Changes the authored track data before the race reads it.
