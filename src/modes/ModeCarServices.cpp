@@ -1,5 +1,6 @@
 #include "modes/ModeCarServices.h"
 
+#include "modes/bonus/BonusGameMode.h"
 #include "modes/events/EventsGameMode.h"
 #include "modes/versus/VSGameMode.h"
 
@@ -25,6 +26,17 @@ int ModeCarServices::GetVSGameIndex(std::int32_t carId) {
 bool ModeCarServices::IsVSGameCompleted(std::int32_t carId) {
     const VSGameMode* mode = VSGameMode::GetInstance();
     const VSGame* game = mode ? mode->GetVSGame(carId) : nullptr;
+    return game && game->IsCompleted();
+}
+
+bool ModeCarServices::HasBonusGame(std::int32_t carId) {
+    const BonusGameMode* mode = BonusGameMode::GetInstance();
+    return mode && mode->GetBonusGame(carId) != nullptr;
+}
+
+bool ModeCarServices::IsBonusGameCompleted(std::int32_t carId) {
+    const BonusGameMode* mode = BonusGameMode::GetInstance();
+    const BonusGame* game = mode ? mode->GetBonusGame(carId) : nullptr;
     return game && game->IsCompleted();
 }
 

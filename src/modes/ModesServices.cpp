@@ -9,6 +9,7 @@
 #include "modes/ModeRaceServices.h"
 #include "modes/ModeTrophyServices.h"
 #include "modes/ModeUiServices.h"
+#include "modes/bonus/BonusGameMode.h"
 #include "modes/career/CareerGameMode.h"
 #include "modes/events/EventsGameMode.h"
 #include "modes/extra/ProfileCatalogues.h"
@@ -41,6 +42,7 @@ void ModesServices::Install() {
     GameModeClasses::Register<VSGameMode>(VSGameMode::TypeName);
     GameModeClasses::Register<FreeGameMode>(FreeGameMode::TypeName);
     GameModeClasses::Register<EventsGameMode>(EventsGameMode::TypeName);
+    GameModeClasses::Register<BonusGameMode>(BonusGameMode::TypeName);
     [[maybe_unused]] static const bool flagsReset = engine::StaticState::AddReset(MenuFlags::Reset);
 }
 

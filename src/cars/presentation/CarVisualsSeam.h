@@ -24,6 +24,8 @@ public:
         (void)owner;
         (void)isMainMenu;
     }
+    // The car shown clean, without its dirt (the bonus race's turntable).
+    virtual void WashCar() {}
     // Re-applies what depends on the quality setting (the road shadow from the track settings).
     virtual void ChangeQuality() {}
     // Hides the car's visuals in the first-person view and shows them in the third-person views.

@@ -14,6 +14,8 @@ public:
 
     // The finish jingle: the winning one when positive (AudioController.PlayFinishAudio).
     virtual void PlayFinishAudio(bool positive) { (void)positive; }
+    // The menu camera's bonus-race move, turning off and zooming in (MenuCamera.Play of its BonusMode phase).
+    virtual void PlayBonusModeCamera() {}
     // A mode's lobby music, named by its race type: the clip asset and the music group (AudioController.LobiMusic
     // with GetMusic and GetAudioMixer).
     virtual void LobiMusic(const std::string& clip, const std::string& mixerGroup) {

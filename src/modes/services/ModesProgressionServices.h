@@ -33,6 +33,11 @@ public:
     virtual void OpenSeasonComplete() {}
     // Shows the bonus-spin screen for LuckyTimeSettings.car (LuckyTimeMenu.Show).
     virtual void ShowLuckyTimeMenu() {}
+    // The bonus race's loading screen (BonusGameLoadingMenu), and its close, which reopens the menu before it.
+    virtual void ShowBonusGameLoadingMenu() {}
+    virtual void CloseBonusGameLoadingMenu() {}
+    // The collector corner on its bonus-games tab (CollectorCornerMenu.OpenBonusGames).
+    virtual void OpenBonusGames() {}
 };
 
 } // namespace Module::Core
