@@ -1,5 +1,6 @@
-"""The cars' sounds: per car group the five engine loops, and the sound-set templates that play them (one per
-catalogue car, a variant of its group's set with a pitch factor of its own, and the rivals' one-layer set).
+"""The cars' sounds: per car group the five engine loops and the one-shots of its sound parts (gear-shift clunk,
+collision and crash, nitro, handbrake), and the sound-set templates that play them (one per catalogue car, a variant
+of its group's set with a pitch factor of its own, and the rivals' one-layer set).
 
 An engine loop is the firing frequency of its recorded RPM (rpm / 60 x cylinders / 2) with harmonics and a little
 seeded combustion noise on each firing; it holds a whole number of firing cycles, so it wraps without a click."""
@@ -61,6 +62,84 @@ def engine_loop(rpm, cylinders, hard, seed, seconds=2.5):
     return [0.8 * v / peak for v in out]
 
 
+def decaying_noise(noise, seconds, amplitude, decay, smooth=0.0):
+    """Noise with an exponential decay; smooth (0..1) low-passes it."""
+    out = []
+    state = 0.0
+    for i in range(int(seconds * RATE)):
+        state += (1.0 - smooth) * (noise.next() - state)
+        out.append(amplitude * state * math.exp(-i / (decay * RATE)))
+    return out
+
+
+def ringing(seconds, partials, decay, amplitude):
+    """Struck metal: inharmonic partials (hertz, weight) that die away."""
+    out = []
+    for i in range(int(seconds * RATE)):
+        t = i / RATE
+        out.append(amplitude * math.exp(-t / decay) * sum(w * math.sin(2 * math.pi * f * t) for f, w in partials))
+    return out
+
+
+def added(*sounds):
+    length = max(len(sound) for sound in sounds)
+    return [sum(sound[i] for sound in sounds if i < len(sound)) for i in range(length)]
+
+
+def faded(sound, seconds=0.01):
+    """A short fade at the end, so a one-shot never stops with a click."""
+    count = int(seconds * RATE)
+    return [v * min(1.0, (len(sound) - i) / count) for i, v in enumerate(sound)]
+
+
+def shift_clunk(tune, seed):
+    thud = [0.8 * math.sin(2 * math.pi * 80 * tune * i / RATE) * math.exp(-i / (0.04 * RATE))
+            for i in range(int(0.18 * RATE))]
+    return faded(added(thud, decaying_noise(Noise(seed), 0.03, 0.5, 0.005)))
+
+
+def collision(tune, seed, seconds=0.6, size=1.0):
+    metal = ringing(seconds, ((430 * tune, 1.0), (1170 * tune, 0.6), (2210 * tune, 0.4)), 0.12 * size, 0.3)
+    return faded(added(decaying_noise(Noise(seed), seconds, 0.9, 0.1 * size, smooth=0.3), metal))
+
+
+def crash(tune, seed):
+    """At most twice the collision's length, so at double pitch it ends within the collision's time."""
+    return collision(tune * 0.8, seed, seconds=1.1, size=2.2)
+
+
+def nitro(tune, seed):
+    """A roar whose body is in its first 40 % (the part that is played); the rest is a tail."""
+    seconds = 1.5
+    noise = Noise(seed)
+    out = []
+    state = 0.0
+    count = int(seconds * RATE)
+    for i in range(count):
+        t = i / RATE
+        state += 0.35 * (noise.next() - state)
+        swell = min(1.0, t / 0.05) * (1.0 if t < 0.6 else math.exp(-(t - 0.6) / 0.15))
+        hum = 0.3 * math.sin(2 * math.pi * 140 * tune * t)
+        out.append(swell * (0.8 * state + hum))
+    return faded(out)
+
+
+def handbrake(tune, seed):
+    noise = Noise(seed)
+    out = [0.0] * int(0.3 * RATE)
+    for click in range(6):
+        start = int((0.02 + click * 0.04) * RATE)
+        for i in range(int(0.012 * RATE)):
+            envelope = math.exp(-i / (0.002 * RATE))
+            out[start + i] += envelope * (0.5 * noise.next() + 0.4 * math.sin(2 * math.pi * 3000 * tune * i / RATE))
+    return faded(out)
+
+
+# The one-shots of each group: (name, maker).
+PARTS = (("shift", shift_clunk), ("collision", collision), ("crash", crash), ("nitro", nitro),
+         ("handbrake", handbrake))
+
+
 def curve(keys):
     """A piecewise-linear curve: each key's tangents are the slopes of its neighbouring segments."""
     result = []
@@ -92,10 +171,32 @@ def write_engine_loops():
             write(name, engine_loop(rpm, spec["cylinders"], spec["hard"], 1000 + index * 10 + rpm // 100), CARS,
                   normalise=False)
             print(f"content/audio/cars/{name}.wav")
+        tune = 0.9 + 0.04 * index
+        for part, make in PARTS:
+            name = clip_name(group, part)
+            write(name, make(tune, 2000 + index * 10 + len(part)), CARS)
+            print(f"content/audio/cars/{name}.wav")
 
 
 def mixer_group(name):
     return {"mixer": "UIMixer", "group": name}
+
+
+def part(name, component):
+    return {"name": name, "components": [component]}
+
+
+def parts(group):
+    one_shots = mixer_group("OneShots")
+    return [
+        part("GearShift", {"type": "GearShiftingSound", "masterVolume": 0.7, "audioMixerGroup": mixer_group("Chassis"),
+                           "clip": clip_name(group, "shift")}),
+        part("Collision", {"type": "CollisionSound", "audioMixer": one_shots, "collisionClip": clip_name(group, "collision"),
+                           "crashClip": clip_name(group, "crash")}),
+        part("Nitro", {"type": "NitroSound", "audioMixerOneShot": one_shots, "oneShotClip": clip_name(group, "nitro")}),
+        part("Handbrake", {"type": "HandbrakeSound", "masterVolume": 0.8, "audioMixer": one_shots,
+                           "clip": clip_name(group, "handbrake")}),
+    ]
 
 
 def player_set(group, name, pitch):
@@ -104,7 +205,7 @@ def player_set(group, name, pitch):
         component[clip_key] = clip_name(group, layer)
         component[f"{prefix}VolCurve"] = curve(volume)
         component[f"{prefix}PitchCurve"] = pitch_curve(rpm)
-    return {"name": name, "components": [component]}
+    return {"name": name, "components": [component], "children": parts(group)}
 
 
 def rival_set():

@@ -16,6 +16,10 @@
 #include "presentation/effects/RenderingOptimizer.h"
 #include "presentation/rendering/CameraRenderingManager.h"
 #include "presentation/sound/AICarSounds.h"
+#include "presentation/sound/CollisionSound.h"
+#include "presentation/sound/GearShiftingSound.h"
+#include "presentation/sound/HandbrakeSound.h"
+#include "presentation/sound/NitroSound.h"
 #include "presentation/sound/PlayerCarSounds.h"
 
 namespace Module::Presentation {
@@ -39,6 +43,10 @@ void RegisterPresentationComponents() {
     engine::ComponentRegistry::Register<Audio::AudioController>(Audio::AudioController::TypeName);
     engine::ComponentRegistry::Register<Audio::PlayerCarSounds>(Audio::PlayerCarSounds::TypeName);
     engine::ComponentRegistry::Register<Audio::AICarSounds>(Audio::AICarSounds::TypeName);
+    engine::ComponentRegistry::Register<Audio::CollisionSound>(Audio::CollisionSound::TypeName);
+    engine::ComponentRegistry::Register<Audio::NitroSound>(Audio::NitroSound::TypeName);
+    engine::ComponentRegistry::Register<Audio::HandbrakeSound>(Audio::HandbrakeSound::TypeName);
+    engine::ComponentRegistry::Register<Audio::GearShiftingSound>(Audio::GearShiftingSound::TypeName);
 }
 
 } // namespace Module::Presentation

@@ -6,6 +6,7 @@
 #include "cars/modules/ControlsRecording.h"
 #include "cars/modules/ControlsSource.h"
 #include "cars/modules/SkidCalculus.h"
+#include "cars/presentation/CarSoundSeam.h"
 #include "cars/race/CarRacer.h"
 #include "cars/race/TrackView.h"
 #include "cars/services/GameModeServices.h"
@@ -248,6 +249,9 @@ void Inputs::UpdateHandbrake(float t) {
     const float skidCoef = car->skidCalculus->skidCoef;
     const bool blocked = car->visualsManipulating || car->HasCollision();
     if (HandbrakeManual()) {
+        if (controls.handbrake && !HandbrakePressed && car->sound) {
+            car->sound->OnHandbrakePressed();
+        }
         HandbrakePressed = controls.handbrake;
         if (HandbrakePressed) {
             lastHandbrakeTime = t;

@@ -53,8 +53,8 @@ void CarSound::Pause(bool pause) {
 }
 
 engine::AudioSource& CarSound::AddSource(engine::AudioClip* clip, float volume, float pitch, bool loop,
-                                         engine::AudioMixerGroup* group) {
-    engine::AudioSource& source = GetSceneObject().AddComponent<engine::AudioSource>();
+                                         engine::AudioMixerGroup* group, engine::SceneObject* owner) {
+    engine::AudioSource& source = (owner != nullptr ? *owner : GetSceneObject()).AddComponent<engine::AudioSource>();
     source.SetPlayOnAwake(false);
     source.SetRolloffMode(audioRolloffMode);
     source.SetSpatialBlend(spatialBlend);

@@ -5,10 +5,14 @@
 #include "engine/audio/AudioRolloffMode.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/math/Random.h"
+
+#include <cstdint>
 
 namespace engine {
 class AudioClip;
 class AudioSource;
+class SceneObject;
 } // namespace engine
 
 namespace Module::Cars {
@@ -26,6 +30,7 @@ class CarSound : public engine::Component {
 public:
     // Volume below which an engine layer's source is removed, shared by every set.
     static inline float optimisationLevel = 0.1f;
+    static constexpr std::uint32_t RandomSeed = 0x50a4d5e7u;
 
     bool isNearToCamera = true;
     bool alreadyDestroyed = false;
@@ -55,6 +60,9 @@ public:
     float TopSpeed = 100.0f;
     // The car's sound module that feeds the set; it outlives the set.
     const Sound* feed = nullptr;
+    // The set's and its parts' draws (flutter, pitches): a stream of their own, so sound never moves what the
+    // other effects draw.
+    engine::Random random{RandomSeed};
 
     // The car exists, the set is ready, not paused, enabled and near the camera.
     bool CanPlay() const;
@@ -75,9 +83,10 @@ public:
     // Pausing removes the sources; resuming lets the next updates make them again.
     void Pause(bool pause);
 
-    // A looped or one-shot source on the object with the set's rolloff and distances, routed to the group, playing.
+    // A looped or one-shot source on the owner (the set's object when null) with the set's rolloff, distances,
+    // spatial blend and doppler level, routed to the group and playing.
     engine::AudioSource& AddSource(engine::AudioClip* clip, float volume, float pitch, bool loop,
-                                   engine::AudioMixerGroup* group);
+                                   engine::AudioMixerGroup* group, engine::SceneObject* owner = nullptr);
     // Destroys the source and forgets it.
     static void RemoveSource(engine::Ref<engine::AudioSource>& source);
 

@@ -7,9 +7,13 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathFunctions.h"
-#include "engine/math/Random.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "presentation/audio/AudioController.h"
+#include "presentation/sound/CollisionSound.h"
+#include "presentation/sound/HandbrakeSound.h"
 #include "presentation/sound/ICarSound.h"
+#include "presentation/sound/NitroSound.h"
 #include "presentation/sound/Sound.h"
 
 #include <cmath>
@@ -19,6 +23,7 @@ namespace Module::Audio {
 namespace {
 
 constexpr float PlayerDoppler = 0.4f;
+constexpr float NitroDelay = 0.1f;
 
 // x moved toward y at rate k over the update.
 float Toward(float x, float y, float rate, float deltaTime) {
@@ -48,6 +53,9 @@ void PlayerCarSounds::Initialize(Cars::CarController& owner) {
     for (ICarSound* part : sounds) {
         part->Initialize(*this);
     }
+    collisionSounds = FindPart<CollisionSound>();
+    nitroSound = owner.turboModuleEnabled && owner.turbo ? FindPart<NitroSound>() : nullptr;
+    handbrakeSound = FindPart<HandbrakeSound>();
     if (audioMixer) {
         audioMixer->Mixer().GetFloat(EngineVolumeName, engineLevel);
     }
@@ -63,6 +71,45 @@ void PlayerCarSounds::SetDoppler(float doppler) {
             layer->source->SetDopplerLevel(dopplerLevel);
             layer->source->SetSpatialBlend(spatialBlend);
         }
+    }
+}
+
+template <typename Part> Part* PlayerCarSounds::FindPart() {
+    Part* part = GetSceneObject().FindInChildren<Part>(true);
+    if (part != nullptr) {
+        part->Initialize(*this);
+    }
+    return part;
+}
+
+void PlayerCarSounds::PlayCollisionSound(float volume) {
+    if (collisionSounds) {
+        collisionSounds->PlayCollisionSound(volume);
+    }
+}
+
+void PlayerCarSounds::OnTurboPresed() {
+    if (!nitroSound) {
+        return;
+    }
+    AudioController* controller = AudioController::Instance();
+    if (controller != nullptr && car->turbo && car->turbo->Active()) {
+        controller->OnTurboExplode(car->turbo->PerformInd, car->turbo->current.performDuration);
+    }
+    engine::Tweens::DelayedCall(
+        NitroDelay,
+        [this] {
+            if (nitroSound) {
+                nitroSound->Play(isTutorial);
+            }
+        },
+        true)
+        .SetTarget(*this);
+}
+
+void PlayerCarSounds::OnHandbrakePressed() {
+    if (handbrakeSound) {
+        handbrakeSound->Play();
     }
 }
 
@@ -109,7 +156,7 @@ void PlayerCarSounds::ModulateRatio() {
     const float time = engine::Time::GameTimeFloat();
     clipsValue = orgClipsValue = currentRPM / maxRPMLimit;
     if (gasPedalPressing) {
-        const auto rate = static_cast<float>(engine::Random::Presentation().Range(50, 70));
+        const auto rate = static_cast<float>(random.Range(50, 70));
         clipsValue += std::sin(time * rate) * engine::math::Lerp(0.01f, 0.016f, orgClipsValue);
     }
     const engine::Vector3 velocity = car->velocity;
@@ -182,6 +229,12 @@ void PlayerCarSounds::PlayOffLayer() {
 }
 
 void PlayerCarSounds::DestroyAll() {
+    if (nitroSound) {
+        nitroSound->DestroyAll();
+    }
+    if (collisionSounds) {
+        collisionSounds->DestroyAll();
+    }
     for (EngineLayer* layer : {&engineIdle, &off, &lowOn, &medOn, &highOn}) {
         RemoveSource(layer->source);
     }

@@ -8,12 +8,16 @@
 
 namespace Module::Audio {
 
+class CollisionSound;
+class HandbrakeSound;
 class ICarSound;
+class NitroSound;
 
 // The player car's sound set: five engine layers (released throttle, idle, low, medium, high) cross-faded over the
 // RPM ratio, with a flutter on throttle and the bumps of the car's fall and landing, and the sound parts among its
-// children. Data: CarSound's, and per layer "<layer>Clip", "<layer>VolCurve", "<layer>PitchCurve" for off, idle,
-// lowOn/low, medOn/med and highOn/high.
+// children: the continuous ones every update, the collision, nitro and handbrake ones on their events. Data:
+// CarSound's, and per layer "<layer>Clip", "<layer>VolCurve", "<layer>PitchCurve" for off, idle, lowOn/low, medOn/med
+// and highOn/high.
 class PlayerCarSounds : public CarSound {
 public:
     static constexpr const char* TypeName = "PlayerCarSounds";
@@ -27,6 +31,9 @@ public:
     // "engine_volume" as read at set-up.
     float engineLevel = 0.0f;
     std::vector<ICarSound*> sounds;
+    engine::Ref<CollisionSound> collisionSounds;
+    engine::Ref<NitroSound> nitroSound;
+    engine::Ref<HandbrakeSound> handbrakeSound;
     EngineLayer off;
     EngineLayer engineIdle;
     EngineLayer lowOn;
@@ -38,6 +45,10 @@ public:
 
     void Initialize(Cars::CarController& owner) override;
     void SetDoppler(float doppler) override;
+    void PlayCollisionSound(float volume) override;
+    // The turbo's mix at once and the nitro shot 0.1 s later (real time).
+    void OnTurboPresed() override;
+    void OnHandbrakePressed() override;
     void OnCameraAngleChanged(CameraAngle angle) override;
     void OnUpdate(float deltaTime) override;
     void DestroyAll() override;
@@ -45,6 +56,8 @@ public:
     void Deserialize(const engine::Json& data) override;
 
 private:
+    // The part of that type among the children, set up with this set.
+    template <typename Part> Part* FindPart();
     void TakeCarState();
     void ModulateRatio();
     void RampFactors(float deltaTime);

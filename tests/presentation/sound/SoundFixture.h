@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cars/controller/CarController.h"
+#include "cars/modules/TurboModule.h"
 #include "cars/race/CarRacer.h"
 #include "data/PlayerDB.h"
 #include "data/records/PlayerSettingsData.h"
@@ -29,15 +30,20 @@ protected:
         PlayerDB::Settings().sfx = true;
     }
 
-    Module::Cars::CarController& MakeCar(const char* setTemplate, bool player, int upgradeLevel = 0) {
+    Module::Cars::CarController& MakeCar(const char* setTemplate, bool player, int upgradeLevel = 0,
+                                         bool withTurbo = false) {
         engine::SceneObject& object = engine::Instantiate(*engine::Prefab::Load("prefab_Car_Template"));
         Module::Cars::CarController& car = *object.GetComponent<Module::Cars::CarController>();
         car.SetIsPlayer(player);
         racer = std::make_unique<Module::Core::CarRacer>();
         racer->carUpgradeLevel = upgradeLevel;
         car.SetRacerData(racer.get());
+        if (withTurbo) {
+            car.turbo = std::make_unique<Module::Cars::TurboModule>();
+        }
         engine::Instantiate(*engine::Prefab::Load(setTemplate), &car.GetTransform());
         Sound(car).Initialize(&car);
+        Sound(car).SetEnabled(PlayerDB::Settings().sfx);
         return car;
     }
 
