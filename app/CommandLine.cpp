@@ -131,8 +131,12 @@ bool ReadDriveOption(const std::vector<std::string>& arguments, std::size_t& i, 
     return false;
 }
 
-// The highest season, event or race index the career command takes.
+// The highest season, event or race index the career command takes, and the highest timed event id.
 constexpr int MaxCareerIndex = 99;
+constexpr int MaxEventId = 99999;
+
+constexpr std::array<const char*, 5> RaceModes = {"free", "versus", "career", "event", "bonus"};
+constexpr std::array<const char*, 3> SpinSources = {"collector", "vs", "career"};
 
 const char* const RaceTypes[] = {"championship", "drift", "timetrial", "rallycross", "endurance", "vs"};
 
@@ -147,8 +151,8 @@ bool ReadRaceOption(const std::vector<std::string>& arguments, std::size_t& i, C
         if (!ReadText(arguments, i, race.mode, line)) {
             return false;
         }
-        if (race.mode != "free" && race.mode != "versus" && race.mode != "career") {
-            line.error = "--race needs free, versus or career, got " + QuotedArgument(race.mode);
+        if (std::find(RaceModes.begin(), RaceModes.end(), race.mode) == RaceModes.end()) {
+            line.error = "--race needs free, versus, career, event or bonus, got " + QuotedArgument(race.mode);
             return false;
         }
         return true;
@@ -182,7 +186,7 @@ bool ReadRaceOption(const std::vector<std::string>& arguments, std::size_t& i, C
         return ReadNumber(arguments, i, 0, MaxCareerIndex, race.season, line);
     }
     if (argument == "--event") {
-        return ReadNumber(arguments, i, 0, MaxCareerIndex, race.event, line);
+        return ReadNumber(arguments, i, 0, MaxEventId, race.event, line);
     }
     if (argument == "--index") {
         int index = 0;
@@ -192,8 +196,31 @@ bool ReadRaceOption(const std::vector<std::string>& arguments, std::size_t& i, C
         race.index = index;
         return true;
     }
+    if (argument == "--spin") {
+        return ReadName(arguments, i, SpinSources, race.spin, line);
+    }
     read = false;
     return true;
+}
+
+// The options that name the race of a career, an event or a bonus series.
+void FinishRaceSource(CommandLine& line, const CommandLine::Race& options, int carId) {
+    const std::string& mode = options.mode;
+    if (mode == "career" && (options.season < 0 || options.event < 0 || options.event > MaxCareerIndex)) {
+        line.error = "--race career needs --season S and --event E (0 to 99)";
+    } else if (mode == "event" && options.event < 0) {
+        line.error = "--race event needs --event ID";
+    } else if (mode == "bonus" && !options.spin && (carId < 0 || !options.index)) {
+        line.error = "--race bonus needs --car ID --index R, or --spin collector|vs|career";
+    } else if (mode != "career" && options.season >= 0) {
+        line.error = "--season belongs to --race career";
+    } else if (mode != "career" && mode != "event" && options.event >= 0) {
+        line.error = "--event belongs to --race career or event";
+    } else if (mode != "career" && mode != "event" && mode != "bonus" && options.index) {
+        line.error = "--index belongs to --race career, event or bonus";
+    } else if (mode != "bonus" && options.spin) {
+        line.error = "--spin belongs to --race bonus";
+    }
 }
 
 // The race takes its own options and the drive options' car and level; the drive tool's others do not apply.
@@ -222,12 +249,7 @@ void FinishRace(CommandLine& line, const CommandLine::Race& options, const std::
     if (options.mode == "versus" && drive.carId < 0) {
         line.error = "--race versus needs --car ID, a versus car";
     }
-    const bool careerOptions = options.season >= 0 || options.event >= 0 || options.index;
-    if (options.mode == "career" && (options.season < 0 || options.event < 0)) {
-        line.error = "--race career needs --season S and --event E";
-    } else if (options.mode != "career" && careerOptions) {
-        line.error = "--season, --event and --index belong to --race career";
-    }
+    FinishRaceSource(line, options, drive.carId);
 }
 
 } // namespace
@@ -309,8 +331,8 @@ const char* CommandLine::Usage() {
            "       trelune --drive SCENE [--car ID] [--level L] [--cars N] [--spawn NAME] [--script FILE]\n"
            "               [--seconds S] [--every S] [--window [--fullscreen] [--frames N [--screenshot FILE]]\n"
            "               [--angle TPS|TPS_FAR|FPS] [--style Rally|Drift|Arcade]]\n"
-           "       trelune --race free|versus|career [--type T --track NAME --laps L --car ID --level L --window\n"
-           "               --season S --event E --index R]\n"
+           "       trelune --race MODE [--type T --track NAME --laps L --car ID --level L --window --season S\n"
+           "               --event E --index R --spin SOURCE]\n"
            "  --headless   run without a window or sound (the default where no display exists)\n"
            "  --fullscreen fill the screen with the window\n"
            "  --frames N   run N frames at the game's frame time and exit\n"
@@ -325,5 +347,5 @@ const char* CommandLine::Usage() {
            "               keys 1, 2, 3: the near, far and first-person camera\n"
            "  --angle      the race camera's angle to start with in the window\n"
            "  --style      the race camera's follow style in the window\n"
-           "  --race       a free, versus or career race on the autopilot (see the README)\n";
+           "  --race       a free, versus, career, event or bonus race on the autopilot (see the README)\n";
 }

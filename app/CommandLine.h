@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/PlayerSettingsData.h"
+#include "modes/bonus/BonusModePlaySource.h"
 #include "race/types/CameraFollowStyle.h"
 
 #include <optional>
@@ -36,16 +37,19 @@ struct CommandLine {
     // A race through the game's modes on the autopilot: a free race of a type on a track, the next race of a car's
     // versus series, or a race of a career event; the car and its level are the drive options'.
     struct Race {
-        std::string mode; // "free", "versus" or "career"
+        std::string mode; // "free", "versus", "career", "event" or "bonus"
         std::string type = "championship";
         std::string track = "VellmarRidge";
         int laps = 1;
         int carId = -1;
         int level = 0;
-        // The career event's season and index, and the race (the event's next when none).
+        // The career event's season and index (or the timed event's id), and the race (the event's next when none;
+        // the bonus series' race of --car).
         int season = -1;
         int event = -1;
         std::optional<int> index;
+        // The bonus race of a bonus-spin prize of that source instead.
+        std::optional<Module::Core::BonusModePlaySource> spin;
     };
     std::optional<Race> race;
     std::string error; // set when the arguments could not be read

@@ -43,6 +43,10 @@ GameRaceSetup SetupOf(const CommandLine::Race& options) {
     setup.versusSeries = options.mode == "versus";
     if (options.mode == "career") {
         setup.career = GameRaceSetup::CareerRace{options.season, options.event, options.index};
+    } else if (options.mode == "event") {
+        setup.timedEvent = GameRaceSetup::TimedEvent{options.event, options.index};
+    } else if (options.mode == "bonus") {
+        setup.bonus = GameRaceSetup::BonusSeriesRace{options.carId, options.index.value_or(0), options.spin};
     }
     setup.type = TypeNamed(options.type);
     setup.track = options.track;

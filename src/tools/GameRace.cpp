@@ -6,11 +6,13 @@
 #include "cars/controller/Driver.h"
 #include "cars/modules/Assists.h"
 #include "data/PlayerDB.h"
+#include "data/records/LuckyTimeSettings.h"
 #include "data/records/PlayerMiscData.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/time/GameFrame.h"
+#include "modes/bonus/BonusGameMode.h"
 #include "modes/career/CareerEvent.h"
 #include "modes/career/CareerGameMode.h"
 #include "modes/career/CareerSeason.h"
@@ -95,6 +97,21 @@ Core::GameType* LoadType(RaceTypeKind kind) {
     return nullptr;
 }
 
+// The bonus race the setup names: the series' race of the car, or the next unplayed one; null without it.
+const Core::BonusRace* BonusSeriesRace(const GameRaceSetup::BonusSeriesRace& bonus) {
+    const Core::BonusGameMode* mode = Core::BonusGameMode::GetInstance();
+    if (mode == nullptr) {
+        return nullptr;
+    }
+    if (bonus.spin) {
+        return mode->GetNextBonusRace();
+    }
+    const Core::BonusGame* game = mode->GetBonusGame(bonus.carId);
+    return game && bonus.index >= 0 && bonus.index < game->GetRacesNum()
+               ? &game->races[static_cast<std::size_t>(bonus.index)]
+               : nullptr;
+}
+
 Core::GameType* RaceTypeOf(const GameRaceSetup& setup) {
     if (setup.career) {
         return CareerRaceType(*setup.career);
@@ -102,6 +119,10 @@ Core::GameType* RaceTypeOf(const GameRaceSetup& setup) {
     if (setup.timedEvent) {
         const Core::Event* ev = TimedEvent(setup.timedEvent->id);
         return ev ? ev->GetGameType() : nullptr;
+    }
+    if (setup.bonus) {
+        const Core::BonusRace* race = BonusSeriesRace(*setup.bonus);
+        return race ? race->gameType.Get() : nullptr;
     }
     return LoadType(setup.versusSeries ? RaceTypeKind::VS : setup.type);
 }
@@ -222,6 +243,9 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     if (setup.timedEvent) {
         return StartTimedEvent(*setup.timedEvent, error);
     }
+    if (setup.bonus) {
+        return StartBonusRace(setup, error);
+    }
     return setup.versusSeries ? StartVersusSeries(setup, error) : StartFreeRace(setup, error);
 }
 
@@ -259,6 +283,27 @@ bool GameRace::StartTimedEvent(const GameRaceSetup::TimedEvent& timedEvent, std:
     events->SetRace(timedEvent.race.value_or(events->raceIndex), true);
     events->Load();
     LoadOnceTheMatchIsShown();
+    return true;
+}
+
+bool GameRace::StartBonusRace(const GameRaceSetup& setup, std::string& error) {
+    const GameRaceSetup::BonusSeriesRace& bonus = *setup.bonus;
+    bool started = false;
+    if (bonus.spin) {
+        // The bonus-spin screen of the setup's car won the prize.
+        LuckyTimeSettings::car = CarDB::GetCar(setup.carId);
+        started = Core::BonusGameMode::CreateFromLuckyTime(*bonus.spin);
+    } else {
+        const Core::BonusGameMode* series = Core::BonusGameMode::GetInstance();
+        started =
+            Core::BonusGameMode::CreateManualGame(series ? series->GetBonusGame(bonus.carId) : nullptr, bonus.index);
+    }
+    if (!started) {
+        error = "the bonus mode has no such race to play";
+        return false;
+    }
+    // The bonus mode loads the level itself once its loading menu has waited.
+    mode = Core::BonusGameMode::GetInstance();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
+#include "modes/bonus/BonusModePlaySource.h"
 #include "race/types/RaceResult.h"
 
 #include <cstdint>
@@ -52,10 +53,19 @@ struct GameRaceSetup {
         std::optional<int> race;
     };
 
+    // A race of a bonus car's series through the bonus mode: the race picked in the collector corner, or the next
+    // unplayed one of a bonus-spin prize of the source, the spin booked on the setup's car's bonus spins.
+    struct BonusSeriesRace {
+        std::int32_t carId = 0;
+        int index = 0;
+        std::optional<Core::BonusModePlaySource> spin;
+    };
+
     RaceTypeKind type = RaceTypeKind::Championship;
     // The type, track, laps, target and field are the event's.
     std::optional<CareerRace> career;
     std::optional<TimedEvent> timedEvent;
+    std::optional<BonusSeriesRace> bonus;
     // The next race of the car's versus series, through the versus mode, on the versus tracks' rotation; the type,
     // track, laps and target are the series'. Otherwise a free race of the type on the track.
     bool versusSeries = false;
@@ -180,6 +190,7 @@ private:
     bool StartCareerRace(const GameRaceSetup::CareerRace& career, std::string& error);
     void LoadOnceTheMatchIsShown() const;
     bool StartTimedEvent(const GameRaceSetup::TimedEvent& timedEvent, std::string& error);
+    bool StartBonusRace(const GameRaceSetup& setup, std::string& error);
     int TrackTarget() const;
     void OnPhase(Core::Phase phase);
 

@@ -66,6 +66,11 @@ TEST_F(CommandLineTest, ABadCommandLineEndsAtOnceWithAClearMessage) {
              BadLine{"InfiniteSeconds", {"--drive", "TestRoad", "--seconds", "inf"}, "--seconds needs a number from"},
              BadLine{"NaNEvery", {"--drive", "TestRoad", "--every", "nan"}, "--every needs a number from"},
              BadLine{"ZeroEvery", {"--drive", "TestRoad", "--every", "0"}, "--every needs a number from"},
+             BadLine{"EventWithoutId", {"--race", "event"}, "--race event needs --event ID"},
+             BadLine{
+                 "BonusWithoutRace", {"--race", "bonus", "--car", "600001"}, "--race bonus needs --car ID --index R"},
+             BadLine{"UnknownSpin", {"--race", "bonus", "--spin", "daily"}, "--spin takes collector, vs or career"},
+             BadLine{"SpinOutsideBonus", {"--race", "free", "--spin", "vs"}, "--spin belongs to --race bonus"},
              BadLine{"PathAsScene", {"--drive", "../tracks/TestCircuit"}, "plain name"},
              BadLine{"AbsolutePathAsScene", {"--drive", "/etc/passwd"}, "plain name"},
              BadLine{"HugeUnknownArgument", {longArgument}, "(102400 bytes)"},

@@ -65,13 +65,10 @@ protected:
             ASSERT_TRUE(race.Start(setup, error)) << error;
             ASSERT_TRUE(race.RunToFinish());
             result = race.Outcome()->result;
-            packs.assign(Module::Core::Rewards::Current().Packs().begin(),
-                         Module::Core::Rewards::Current().Packs().end());
+            packs = tools_test::QueuedPacks();
             tools_test::LeaveToRewards(race);
         }
-        PlayerDB::Save(true, "test");
-        ShutdownGame();
-        BootGame();
+        tools_test::SaveAndBootAgain();
         AfterBoot();
     }
     static const EventData* Record(std::int32_t eventId) { return PlayerDB::Games().GetEventData(eventId); }

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "data/PlayerDB.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/WriteQueue.h"
 #include "game/BootGame.h"
+#include "modes/rewards/RewardPack.h"
+#include "modes/rewards/Rewards.h"
 #include "tools/GameRace.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace tools_test {
 
@@ -27,6 +32,19 @@ inline void LeaveToRewards(Module::Cars::GameRace& race, int frames = 600) {
     for (int frame = 0; frame < frames && race.GamePhase() != Module::Core::Phase::GAME_OVER_REWARDS; ++frame) {
         race.Step();
     }
+}
+
+// The packs the reward queue holds now.
+inline std::vector<std::shared_ptr<Module::Core::RewardPack>> QueuedPacks() {
+    const auto& queued = Module::Core::Rewards::Current().Packs();
+    return {queued.begin(), queued.end()};
+}
+
+// The game saved, shut down and booted again on the saved data.
+inline void SaveAndBootAgain() {
+    PlayerDB::Save(true, "test");
+    ShutdownGame();
+    BootGame();
 }
 
 // A fresh game on empty player data for each test, and again for each reboot.
