@@ -29,8 +29,8 @@ constexpr float PulseSeconds = 0.3f;
 constexpr float PulseScale = 1.3f;
 constexpr float FlashSeconds = 0.6f;
 
-Cars::TurboModule* TurboOf(Cars::CarController* car) {
-    return car != nullptr ? car->turbo.get() : nullptr;
+Cars::TurboModule* TurboOf(const engine::Ref<Cars::CarController>& car) {
+    return car ? car->turbo.get() : nullptr;
 }
 
 // The player's car of the current game mode, or null.
@@ -80,7 +80,7 @@ void TurboButton::OnStart() {
         glow->SetAlpha(0.0f);
     }
     SetInteractable(false);
-    if (car != nullptr) {
+    if (car) {
         StartSettings();
     } else {
         WaitForCar().Forget();
@@ -89,7 +89,7 @@ void TurboButton::OnStart() {
 
 engine::Task<void> TurboButton::WaitForCar() {
     const engine::Ref<TurboButton> self = this;
-    co_await engine::WaitUntil([self] { return self.Get() == nullptr || self->car != nullptr; },
+    co_await engine::WaitUntil([self] { return self.Get() == nullptr || static_cast<bool>(self->car); },
                                GetCancellationTokenOnDestroy());
     if (TurboButton* button = self.Get()) {
         button->StartSettings();

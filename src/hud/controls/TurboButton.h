@@ -23,7 +23,8 @@ public:
     static inline bool IsTutorial = false;
 
     engine::Ref<UIOstrelSprite> readySprite;
-    Cars::CarController* car = nullptr;
+    // Null once the car has gone, so no unbinding reaches a destroyed car.
+    engine::Ref<Cars::CarController> car;
     engine::Color readyColor;
 
     void Initialize(Cars::CarController& boundCar);

@@ -48,7 +48,7 @@ void ExpectTurboShownAsTheCarHasOne(GameRace& race, IngameMenu& hud) {
     ASSERT_NE(car, nullptr);
     race.Step();
     EXPECT_EQ(hud.turboButton->GetSceneObject().ActiveSelf(), car->TurboModuleExists());
-    EXPECT_EQ(hud.turboButton->car, car->TurboModuleExists() ? car : nullptr);
+    EXPECT_EQ(hud.turboButton->car.Get(), car->TurboModuleExists() ? car : nullptr);
     EXPECT_TRUE(hud.turboButton->GetTransform().IsChildOf(hud.activeScheme->GetTransform()));
 }
 
