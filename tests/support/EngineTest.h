@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/tasks/Worker.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/GameFrame.h"
 
@@ -44,6 +45,20 @@ protected:
             }
             engine::GameFrame::Run();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // For work on worker threads (network, file I/O) that the game awaits: before each frame every started work has
+    // ended, so no game time passes while a transfer is under way and a game-time limit never races the other side,
+    // however slow the machine. Runs frames until the predicate holds or `maxFrames` have run.
+    static bool RunWithWorkersSettled(const std::function<bool()>& done, int maxFrames = 100'000) {
+        for (int frame = 0; !done(); ++frame) {
+            if (frame == maxFrames) {
+                return false;
+            }
+            engine::Worker::WaitIdle();
+            engine::GameFrame::Run();
         }
         return true;
     }

@@ -3,6 +3,7 @@
 #include "data/PlayerDB.h"
 #include "data/records/PlayerProfileData.h"
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/core/Utf16Text.h"
 #include "foundation/net/RequestUtil.h"
 #include "foundation/time/UTCTime.h"
@@ -124,18 +125,25 @@ engine::Task<void> PlayerMessages::FetchMessages() {
     const auto answer = co_await OstrelLib::Utils::RequestUtil::PostDataWithResponse(OstrelCloud::Url(MessagesPath),
                                                                                      std::move(form), FetchTimeout);
     Box().lastMsgFetch = UTCTime::Time();
-    if (answer.IsError() || answer.IsEmpty()) {
+    if (answer.IsError()) {
+        engine::Log::Warning("The inbox messages were not fetched (request error {}, status {})",
+                             static_cast<int>(answer.error), answer.responseCode);
+        co_return;
+    }
+    if (answer.IsEmpty()) {
         co_return;
     }
     try {
         AddFetched(answer.text.value_or(""));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        engine::Log::Error("The fetched inbox messages could not be added: {}", error.what());
     }
 }
 
 void PlayerMessages::AddFetched(const std::string& answer) {
     const std::optional<engine::Json> json = engine::ParseJson(answer);
     if (!json || !json->is_object() || !json->contains("Items") || !(*json)["Items"].is_array()) {
+        engine::Log::Warning("The inbox answer holds no message list; nothing was added");
         return;
     }
     std::size_t taken = 0;

@@ -103,7 +103,7 @@ protected:
     }
 
     template <typename T> static T Settle(engine::Task<T> task) {
-        EXPECT_TRUE(RunUntilDone([&] { return task.IsCompleted(); })) << "the task did not end";
+        EXPECT_TRUE(RunWithWorkersSettled([&] { return task.IsCompleted(); })) << "the task did not end";
         return task.Result();
     }
 
