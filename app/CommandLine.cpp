@@ -274,6 +274,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             }
         } else if (argument == "--headless") {
             line.headless = true;
+        } else if (argument == "--no-account") {
+            line.noAccount = true;
         } else if (argument == "--window") {
             line.window = true;
         } else if (argument == "--fullscreen") {

@@ -11,6 +11,8 @@
 // What the trelune executable was asked to do.
 struct CommandLine {
     bool headless = false;
+    // Every game-services sign-in is cancelled: the signed-out road.
+    bool noAccount = false;
     bool help = false;
     // A window even for the drive tool, which otherwise runs headless.
     bool window = false;

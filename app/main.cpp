@@ -13,6 +13,7 @@
 #include "engine/time/GameFrame.h"
 #include "engine/time/Time.h"
 #include "game/BootGame.h"
+#include "online/gameservices/DesktopGameServicesPlatform.h"
 
 #include <chrono>
 #include <cstdio>
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     InstallNullBackends();
+    Module::Online::DesktopGameServicesPlatform::SetAccountsEnabled(!line.noAccount);
     const int status = Run(line);
     // A run that ends by its frame count ends as a quit does: the game schedules its notifications and saves.
     if (!engine::Application::QuitRequested()) {

@@ -8,7 +8,6 @@
 #include "engine/core/StaticState.h"
 #include "engine/math/Random.h"
 #include "foundation/FoundationComponents.h"
-#include "game/BootScene.h"
 #include "hud/HudComponents.h"
 #include "hud/HudServices.h"
 #include "modes/ModesServices.h"
@@ -34,7 +33,6 @@ void RegisterComponents() {
     Module::Presentation::RegisterPresentationComponents();
     Module::UI::RegisterHudComponents();
     Module::Online::RegisterOnlineComponents();
-    engine::ComponentRegistry::Register<BootScene>(BootScene::TypeName);
 }
 
 // Each subsystem installs what it provides to the ones below it, lowest first.

@@ -1,5 +1,9 @@
 #include "GameWindow.h"
 #include "Backends.h"
+#include "WindowShots.h"
+#include "data/PlayerDB.h"
+#include "data/records/PlayerMiscData.h"
+#include "data/records/PlayerProfileData.h"
 #include "foundation/net/NetSettings.h"
 #include "support/LocalBackend.h"
 
@@ -70,7 +74,15 @@ protected:
         window = GameWindow::Open({}, error);
         ASSERT_NE(window, nullptr) << error;
         opened = std::chrono::steady_clock::now();
-        ASSERT_TRUE(engine::SceneManager::LoadScene(0));
+        // Straight into the menu scene as the boot road ends it for a player past the tutorial: these tests are
+        // about the menu scene's dialogs.
+        PlayerDB::Misc().TutorialEnd();
+        PlayerDB::User().GetRemoteID();
+        Module::Core::GameManager::Init();
+        ASSERT_TRUE(engine::SceneManager::LoadScene(Module::Core::GameManager::MenuSceneIndex));
+        RunFrames(1);
+        ASSERT_NE(Module::Core::GameManager::Self(), nullptr);
+        Module::Core::GameManager::Self()->Initialize();
         RunFrames(30);
         ASSERT_TRUE(Module::Core::GameManager::InMainMenuScene());
     }
@@ -83,22 +95,11 @@ protected:
         std::string error;
         ASSERT_TRUE(window->Run({frames, {}}, error)) << error;
     }
-    // The next frame as the window shows it.
     std::unique_ptr<engine::Image> Screenshot() {
-        const auto file = folder.Path() / "frame.png";
-        std::string error;
-        EXPECT_TRUE(window->Run({1, file.string()}, error)) << error;
-        auto image = engine::Image::Load(file, error);
-        EXPECT_NE(image, nullptr) << error;
-        return image;
+        return app_testing::Screenshot(*window, folder.Path() / "frame.png");
     }
-    // Where the UI camera shows a widget's centre, in pixels from the window's top left.
     static engine::Vector2 OnScreen(const engine::Component& widget, int screenHeight) {
-        const engine::Transform* root =
-            Module::Core::GameManager::Self()->GetSceneObject().GetTransform().Find("UI Root");
-        const engine::UICamera* camera = root->GetSceneObject().GetComponent<engine::UICamera>();
-        const engine::Vector2 fromBottom = camera->WorldToScreen(widget.GetTransform().Position());
-        return {fromBottom.x, static_cast<float>(screenHeight) - fromBottom.y};
+        return app_testing::OnScreen(widget, screenHeight);
     }
     // The sound output keeps the wall clock, as the window's own loop does: a game frame per frame length of real
     // time, or a short sound ends in game time before the output has played it.

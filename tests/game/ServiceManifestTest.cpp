@@ -28,6 +28,8 @@
 #include "modes/services/ModesPresentationServices.h"
 #include "modes/services/ModesProgressionServices.h"
 #include "modes/services/ModesStoreServices.h"
+#include "online/services/OnlineProgressionServices.h"
+#include "online/services/OnlineStoreServices.h"
 #include "race/services/GameModeFactory.h"
 #include "race/services/RaceHudServices.h"
 #include "race/services/RaceModeServices.h"
@@ -114,6 +116,8 @@ const std::vector<Slot>& AllSlots() {
         SlotOf<RacePresentationServices>("RacePresentationServices"),
         SlotOf<RaceProgressionServices>("RaceProgressionServices"),
         SlotOf<RaceStoreServices>("RaceStoreServices"),
+        SlotOf<Module::Online::OnlineProgressionServices>("OnlineProgressionServices"),
+        SlotOf<Module::Online::OnlineStoreServices>("OnlineStoreServices"),
     };
     return slots;
 }
@@ -126,7 +130,8 @@ const std::map<std::string, std::string>& WaitingSlots() {
         {"CarOnlineServices", "online"},   {"CarStoreServices", "store"},
         {"ModesGarageServices", "garage"}, {"ModesHudServices", "hud"},
         {"ModesOnlineServices", "online"}, {"ModesProgressionServices", "progression"},
-        {"ModesStoreServices", "store"},   {"RaceProgressionServices", "progression"},
+        {"ModesStoreServices", "store"},   {"OnlineProgressionServices", "progression"},
+        {"OnlineStoreServices", "store"},  {"RaceProgressionServices", "progression"},
         {"RaceStoreServices", "store"},    {"StoreServices", "store"},
         {"UiGarageServices", "garage"},    {"UiProgressionServices", "progression"},
         {"UiStoreServices", "store"},

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace online_tests {
 
@@ -18,7 +19,15 @@ class OnlineMenuTest : public menu_testing::MenuTest {
 protected:
     static constexpr std::int64_t Now = 1'900'000'000;
 
-    explicit OnlineMenuTest(std::string templateName) : templateName(std::move(templateName)) {}
+    // The menu table itself, for menus that need its overlays too.
+    struct MenuTable {
+        engine::Json table;
+    };
+
+    explicit OnlineMenuTest(const std::string& templateName) : OnlineMenuTest(std::vector<std::string>{templateName}) {}
+    explicit OnlineMenuTest(const std::vector<std::string>& templateNames)
+        : OnlineMenuTest(MenuTable{engine::Json{{"menus", templateNames}}}) {}
+    explicit OnlineMenuTest(MenuTable menus) : table(std::move(menus.table)) {}
 
     void SetUp() override {
         MenuTest::SetUp();
@@ -28,7 +37,7 @@ protected:
         InstallDataServices();
         Module::Online::RegisterOnlineComponents();
         auto assets = std::make_unique<Module::UI::MenuAssets>();
-        assets->Deserialize(engine::Json{{"menus", engine::Json::array({templateName})}});
+        assets->Deserialize(table);
         engine::Resources::Adopt<Module::UI::MenuAssets>(Module::UI::MenuAssets::assetName, std::move(assets));
         UTCTime::SetTime(Now);
     }
@@ -38,7 +47,7 @@ protected:
     }
 
 private:
-    std::string templateName;
+    engine::Json table;
 };
 
 } // namespace online_tests

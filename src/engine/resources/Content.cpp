@@ -22,14 +22,15 @@ std::map<std::string, std::filesystem::path, std::less<>> BuildIndex(const std::
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_regular_file() && it->path().extension() == ".json") {
+        const auto extension = it->path().extension();
+        if (it->is_regular_file() && (extension == ".json" || extension == ".txt")) {
             files.push_back(it->path());
         }
     }
     std::sort(files.begin(), files.end());
     std::map<std::string, std::filesystem::path, std::less<>> index;
     for (const auto& file : files) {
-        index.emplace(file.stem().string(), file);
+        index.emplace(file.extension().string() + ":" + file.stem().string(), file);
     }
     return index;
 }
@@ -50,10 +51,18 @@ void Content::SetRoot(std::filesystem::path root) {
 }
 
 std::optional<std::filesystem::path> Content::FindAsset(std::string_view name) {
+    return Find(name, ".json");
+}
+
+std::optional<std::filesystem::path> Content::FindText(std::string_view name) {
+    return Find(name, ".txt");
+}
+
+std::optional<std::filesystem::path> Content::Find(std::string_view name, std::string_view extension) {
     if (!content.index) {
         content.index = BuildIndex(Root());
     }
-    auto it = content.index->find(name);
+    auto it = content.index->find(std::string(extension) + ":" + std::string(name));
     if (it == content.index->end()) {
         return std::nullopt;
     }

@@ -101,7 +101,7 @@ engine::Task<std::optional<BackendCredentials::Device>> BackendCredentials::Ensu
     co_return device;
 }
 
-engine::Task<std::optional<std::string>> BackendCredentials::NewToken() {
+engine::Task<std::optional<engine::HttpForm>> BackendCredentials::DeviceForm() {
     const std::optional<Device> device = co_await EnsureDevice();
     if (!device) {
         co_return std::nullopt;
@@ -109,12 +109,40 @@ engine::Task<std::optional<std::string>> BackendCredentials::NewToken() {
     engine::HttpForm form;
     form.AddField("device", device->id);
     form.AddField("secret", device->secret);
-    if (!held.gsId.empty()) {
-        form.AddField("gs_id", held.gsId);
-        form.AddField("account_secret", held.accountSecret);
+    co_return form;
+}
+
+engine::Task<std::optional<BackendCredentials::NewAccountAnswer>> BackendCredentials::NewAccount() {
+    std::optional<engine::HttpForm> form = co_await DeviceForm();
+    if (!form) {
+        co_return std::nullopt;
     }
     const auto answer =
-        co_await RequestUtil::PostDataWithResponse(OstrelCloud::Url(TokenPath), std::move(form), AuthTimeout);
+        co_await RequestUtil::PostDataWithResponse(OstrelCloud::Url(AccountPath), std::move(*form), AuthTimeout);
+    if (answer.IsError()) {
+        engine::Log::Warning("The backend made no account (error {}, status {})", static_cast<int>(answer.error),
+                             answer.responseCode);
+        co_return std::nullopt;
+    }
+    NewAccountAnswer account{Member(answer.text.value_or(""), "gs_id"), Member(answer.text.value_or(""), "secret")};
+    if (account.gsId.empty() || account.secret.empty()) {
+        engine::Log::Warning("The backend's answer to a new account holds no account");
+        co_return std::nullopt;
+    }
+    co_return account;
+}
+
+engine::Task<std::optional<std::string>> BackendCredentials::NewToken() {
+    std::optional<engine::HttpForm> form = co_await DeviceForm();
+    if (!form) {
+        co_return std::nullopt;
+    }
+    if (!held.gsId.empty()) {
+        form->AddField("gs_id", held.gsId);
+        form->AddField("account_secret", held.accountSecret);
+    }
+    const auto answer =
+        co_await RequestUtil::PostDataWithResponse(OstrelCloud::Url(TokenPath), std::move(*form), AuthTimeout);
     if (answer.IsError()) {
         engine::Log::Warning("The backend gave no token (error {})", static_cast<int>(answer.error));
         co_return std::nullopt;

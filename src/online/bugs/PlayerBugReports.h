@@ -40,6 +40,9 @@ public:
     static constexpr std::size_t MaxAnswerUnits = 4000;
     static constexpr std::size_t MaxAnswersRead = 100;
 
+    // The report was answered.
+    static bool IsResolved(const BugReportData& report) { return report.devMsgDate != 0; }
+
     // Prunes, then the stored reports.
     static std::vector<BugReportData>& Reports();
     // Forgets reports without a case number or stored eight days ago or more, with their inbox answers.

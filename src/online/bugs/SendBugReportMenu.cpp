@@ -6,6 +6,7 @@
 #include "engine/core/Utf16Text.h"
 #include "engine/tasks/Awaiters.h"
 #include "foundation/time/UTCTime.h"
+#include "online/bugs/BugReportsMenu.h"
 #include "online/bugs/PlayerBugReports.h"
 #include "ui/localization/StringUtil.h"
 #include "ui/localization/Strings.h"
@@ -82,6 +83,7 @@ void SendBugReportMenu::OnCreated() {
     Listen(emailButton.Get(), this, &SendBugReportMenu::OnEmailClick);
     Listen(msgButton.Get(), this, &SendBugReportMenu::OnMsgClick);
     Listen(sendButton.Get(), this, &SendBugReportMenu::OnSendClick);
+    Listen(reportsButton.Get(), this, &SendBugReportMenu::OnReportsClick);
 }
 
 void SendBugReportMenu::ShowCharsLeft(std::size_t used) {
@@ -131,6 +133,10 @@ engine::Task<void> SendBugReportMenu::WriteProblemAsync() {
         label->SetTextRaw(entered);
     }
     ShowCharsLeft(engine::Utf16Text::Length(entered));
+}
+
+void SendBugReportMenu::OnReportsClick() {
+    BugReportsMenu::Show();
 }
 
 void SendBugReportMenu::OnSendClick() {

@@ -43,6 +43,7 @@ public:
     void OnEmailClick();
     void OnMsgClick();
     void OnSendClick();
+    void OnReportsClick();
     engine::Task<void> WriteEmailAsync();
     engine::Task<void> WriteProblemAsync();
     engine::Task<void> SendAsync();

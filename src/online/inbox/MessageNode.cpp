@@ -7,9 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/UITweens.h"
 #include "engine/ui/UIWidget.h"
+#include "online/bugs/BugReportsMenu.h"
 #include "online/inbox/MessagesMenu.h"
 #include "online/inbox/PlayerMessageData.h"
 #include "ui/localization/StringUtil.h"
+#include "ui/widgets/TemplateObject.h"
 #include "ui/widgets/TemplatePart.h"
 #include "ui/widgets/UIOstrelButton.h"
 #include "ui/widgets/UIOstrelLabel.h"
@@ -21,11 +23,6 @@ namespace {
 constexpr float UnreadButtonAlpha = 0.6f;
 constexpr float ReadButtonAlpha = 0.5f;
 constexpr float BodyFadeSeconds = 0.2f;
-
-engine::SceneObject* ChildObject(const engine::SceneObject& owner, const std::string& path) {
-    engine::Transform* child = path.empty() ? nullptr : owner.GetTransform().Find(path);
-    return child ? &child->GetSceneObject() : nullptr;
-}
 
 void SetShown(engine::SceneObject* object, bool shown) {
     if (object) {
@@ -60,9 +57,9 @@ void MessageNode::Deserialize(const engine::Json& data) {
 
 void MessageNode::FindParts() {
     const engine::SceneObject& self = GetSceneObject();
-    read = ChildObject(self, paths.read);
-    unread = ChildObject(self, paths.unread);
-    collapse = ChildObject(self, paths.collapse);
+    read = UI::FindTemplateObject(self, paths.read);
+    unread = UI::FindTemplateObject(self, paths.unread);
+    collapse = UI::FindTemplateObject(self, paths.collapse);
     readMsg = UI::FindTemplatePart<::UIOstrelLabel>(self, paths.readMsg);
     unreadMsg = UI::FindTemplatePart<::UIOstrelLabel>(self, paths.unreadMsg);
     date = UI::FindTemplatePart<::UIOstrelLabel>(self, paths.date);
@@ -124,9 +121,7 @@ void MessageNode::OnReadClick() {
     MarkRead();
     if (message.type == PlayerMessageData::BugReportAnswer) {
         SetUIRead();
-        if (MessagesMenu::OpenBugReportCase) {
-            MessagesMenu::OpenBugReportCase(message.dataId);
-        }
+        BugReportsMenu::Open(message.dataId);
         return;
     }
     collapsed = !collapsed;

@@ -30,9 +30,6 @@ class MessagesMenu : public UI::TypedMenu<MessagesMenu, UI::Main> {
 public:
     static constexpr const char* TypeName = "MessagesMenu";
 
-    // Opens the bug-report list at a case; set by that list.
-    static inline std::function<void(std::int32_t)> OpenBugReportCase;
-
     engine::Ref<MessageNode> messageNode;
     engine::Ref<UI::UIOstrelButton> clearButton;
     std::vector<::PlayerMessageData> messages;

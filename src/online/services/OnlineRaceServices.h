@@ -8,6 +8,9 @@ namespace Module::Online {
 class OnlineRaceServices : public Module::Core::RaceOnlineServices {
 public:
     bool IsOnline() override;
+    void CloseBugReportsMenu() override;
+    void ShowMainMenu() override;
+    bool ProfileSyncMenuOpen() override;
 };
 
 } // namespace Module::Online

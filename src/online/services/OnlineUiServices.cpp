@@ -1,6 +1,7 @@
 #include "online/services/OnlineUiServices.h"
 
 #include "online/bugs/SendBugReportMenu.h"
+#include "online/menus/MainMenu.h"
 #include "online/net/NetworkCheck.h"
 
 namespace Module::Online {
@@ -11,6 +12,10 @@ engine::Task<bool> OnlineUiServices::CheckStatusSilent(bool useManualPortal) {
 
 void OnlineUiServices::OpenBugReportWithMessage(const std::string& message) {
     SendBugReportMenu::OpenWithMessage(message);
+}
+
+bool OnlineUiServices::MainMenuExists() {
+    return MainMenu::Instance() != nullptr;
 }
 
 } // namespace Module::Online

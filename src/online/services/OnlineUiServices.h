@@ -9,6 +9,7 @@ class OnlineUiServices : public UiOnlineServices {
 public:
     engine::Task<bool> CheckStatusSilent(bool useManualPortal) override;
     void OpenBugReportWithMessage(const std::string& message) override;
+    bool MainMenuExists() override;
 };
 
 } // namespace Module::Online

@@ -181,6 +181,10 @@ engine::Task<void> GameManager::LoadMenuAsync(bool aborted) {
         if (UITransition* transition = UITransition::Instance()) {
             transition->Transition1_0(MenuFadeSeconds, 0.0f);
         }
+        // The race's assets go before any menu comes back: a sprite keeps its atlas by a plain pointer, so an
+        // atlas a new menu loaded must not be counted unused.
+        UI::IngameAssets::UnloadStatic();
+        engine::Resources::UnloadUnusedAssets();
         if (!aborted) {
             manager->ChangeGamePhase(Phase::GAME_OVER_REWARDS);
         } else {
@@ -191,8 +195,6 @@ engine::Task<void> GameManager::LoadMenuAsync(bool aborted) {
                 live->ReturnToMenusAfterAbort();
             }
         }
-        UI::IngameAssets::UnloadStatic();
-        engine::Resources::UnloadUnusedAssets();
     } catch (const engine::OperationCanceledException&) {
         // The game is shutting down.
     } catch (const std::exception& error) {

@@ -24,7 +24,7 @@ public:
     static constexpr const char* message_disk_full_msg = "Message.DiskFullMsg";
     static constexpr const char* rate_us_5star = "RateUs.5s";
     // The game-services platform's name: filled into texts as it stands, never localized.
-    static constexpr const char* GMS = "Google Play Games";
+    static constexpr const char* GMS = "Trelune Online";
 
     // "" for an empty key; otherwise the key's text, or the key itself when the table lacks it.
     static std::string Localize(const std::string& key);

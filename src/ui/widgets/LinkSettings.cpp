@@ -11,19 +11,28 @@ namespace {
 
 constexpr std::string_view SecureScheme = "https://";
 
+// The address when it is a secure one, else empty (and said so).
+std::string SecureAddress(std::string url, const char* what) {
+    if (!url.empty() && url.rfind(SecureScheme, 0) != 0) {
+        engine::Log::Error("The {} \"{}\" is not a secure (https) address; its pages stay closed", what, url);
+        url.clear();
+    }
+    return url;
+}
+
 } // namespace
+
+const char* LinkSettings::PackageId() {
+    return TRELUNE_PACKAGE_ID;
+}
 
 bool LinkSettings::Deserialize(const engine::Json& data) {
     std::string url = engine::JsonValue<std::string>(data, "publisherUrl", "");
     while (!url.empty() && url.back() == '/') {
         url.pop_back();
     }
-    if (!url.empty() && url.rfind(SecureScheme, 0) != 0) {
-        engine::Log::Error("The publisher's address \"{}\" is not a secure (https) address; its pages stay closed",
-                           url);
-        url.clear();
-    }
-    publisherUrl = url;
+    publisherUrl = SecureAddress(url, "publisher's address");
+    storePage = SecureAddress(engine::JsonValue<std::string>(data, "storePage", ""), "store page's address");
     return true;
 }
 

@@ -14,6 +14,10 @@ public:
 
     // The publisher's web site without a trailing slash; empty when the asset gives none or an insecure one.
     std::string publisherUrl;
+    // The address of the game's page in the store, followed by the app's package id; empty unless https.
+    std::string storePage;
+    // The app's package id, a build setting.
+    static const char* PackageId();
 
     bool Deserialize(const engine::Json& data) override;
 };

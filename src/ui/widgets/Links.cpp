@@ -28,6 +28,11 @@ std::string Links::TermsUrl() {
     return PublisherPage(TermsPath);
 }
 
+std::string Links::StorePageUrl() {
+    const std::string& page = LinkSettings::Instance().storePage;
+    return page.empty() ? std::string() : page + LinkSettings::PackageId();
+}
+
 void Links::OpenURL(const std::string& url) {
     if (url.empty()) {
         engine::Log::Warning("No address to open: the publisher's address is not set");

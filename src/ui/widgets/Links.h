@@ -14,6 +14,8 @@ public:
     // The publisher's base address (a setting) with the path and the current language code.
     static std::string PrivacyUrl();
     static std::string TermsUrl();
+    // The game's page in the store (a secure address, never a store app's own scheme); empty when not set.
+    static std::string StorePageUrl();
     // A confirmation dialog whose confirm button opens the address in the browser.
     static void AskOpenURL(const std::string& url);
     // Opens the address in the browser (only http, https and mailto addresses are opened).

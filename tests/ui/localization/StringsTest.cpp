@@ -55,7 +55,7 @@ TEST_F(StringsTest, CloudResponsesGiveTheirNotices) {
     EXPECT_EQ(Strings::GetNotificationErrorFromCloudResponse(CloudResponse::ServerMaintenanceError),
               "Server error (-500)");
     EXPECT_EQ(Strings::GetNotificationErrorFromCloudResponse(CloudResponse::GMSSignInError),
-              "Sign-in to Google Play Games failed");
+              "Sign-in to Trelune Online failed");
     EXPECT_EQ(Strings::GetNotificationErrorFromCloudResponse(CloudResponse::UserBlocked), "Dialog.Msg.Suspended");
     EXPECT_EQ(Strings::GetNotificationErrorFromCloudResponse(static_cast<CloudResponse>(14)), "Notify.Err.Unexpected");
     EXPECT_EQ(Strings::GetNotificationErrorFromCloudResponse(static_cast<CloudResponse>(40)), "Notify.Err.Unexpected");
