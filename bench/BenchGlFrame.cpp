@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/NullPlatform.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -109,8 +110,9 @@ bool RunToASecondAfterTheStart(Module::Cars::GameRace& race, std::string& error)
     return true;
 }
 
-// One frame of the six-car rallycross race through the race core, a second after the start, drawn at 1280x720 by a
-// camera behind the player's car: the scene turned into the draw list and drawn, waiting until the GPU has finished.
+// One frame of the six-car rallycross race through the race core, a second after the start, drawn at 1280x720 through
+// the scene's camera rig behind the player's car (the world at half width, composited on screen): the scene turned
+// into the draw list and drawn, waiting until the GPU has finished.
 void BM_DrawRaceFrame(benchmark::State& state) {
     std::string error;
     if (!EnsureDisplay(error)) {
@@ -121,17 +123,16 @@ void BM_DrawRaceFrame(benchmark::State& state) {
     {
         std::unique_ptr<engine::sdl::SdlWindow> window;
         std::shared_ptr<engine::gl::GlRenderer> renderer = OpenDrawing(state, window, error);
+        // The rig sizes its targets from the screen the race starts on: the window's.
+        auto screen = std::make_shared<engine::NullPlatform>();
+        screen->SetDrawableSize(ScreenWidth, ScreenHeight);
+        engine::Platform::SetBackend(screen);
+        engine::Platform::PumpEvents();
         Module::Cars::GameRace race;
         if (!renderer || !RunToASecondAfterTheStart(race, error)) {
             state.SkipWithError(error.c_str());
         } else {
             engine::RenderSystem::SetBackend(renderer);
-            const engine::Transform& car = race.DrivingCar(0)->GetTransform();
-            engine::SceneObject& viewer = engine::SceneObject::Create("BenchCamera");
-            engine::Camera& camera = viewer.AddComponent<engine::Camera>();
-            camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
-            viewer.GetTransform().SetPosition(car.Position() - car.Forward() * 7.0f + engine::Vector3::Up() * 2.6f);
-            viewer.GetTransform().LookAt(car.Position() + engine::Vector3::Up());
             state.SetLabel(renderer->DeviceName());
             const auto frame = [&renderer] {
                 engine::RenderSystem::RenderFrame();
@@ -143,6 +144,7 @@ void BM_DrawRaceFrame(benchmark::State& state) {
             CountFrame(state, *renderer, frame);
             engine::RenderSystem::SetBackend(nullptr);
         }
+        engine::Platform::SetBackend(nullptr);
     }
     ShutdownGame();
 }
