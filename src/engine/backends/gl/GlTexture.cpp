@@ -42,10 +42,12 @@ bool GlTexture::Load(const std::filesystem::path& file, std::string& error, bool
     int fileWidth = 0;
     int fileHeight = 0;
     int channels = 0;
-    // Images are stored top row first; textures start at the bottom.
+    // Images are stored top row first; textures start at the bottom. The flag is stb's for the whole process, so it
+    // goes back at once: every other reader of images wants them top row first.
     stbi_set_flip_vertically_on_load(1);
     std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> pixels(
         stbi_load(file.c_str(), &fileWidth, &fileHeight, &channels, 4), &stbi_image_free);
+    stbi_set_flip_vertically_on_load(0);
     if (!pixels) {
         error = "the image '" + file.string() + "' could not be read: " + stbi_failure_reason();
         return false;
