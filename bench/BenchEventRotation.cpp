@@ -5,6 +5,8 @@
 #include "game/BootGame.h"
 #include "modes/events/EventLayout.h"
 #include "modes/events/EventLayouts.h"
+#include "modes/events/EventsGameMode.h"
+#include "race/services/RaceModeServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,20 +19,19 @@ TemporaryDataFolder temporaryDataFolder;
 
 constexpr std::int64_t TenYears = 3652 * Module::Core::EventLayout::ONE_DAY;
 
-// The authored rotation, its clock ten years (about 990 runs) after the start date.
+// The events mode's rotation, as the game holds it, its clock ten years (about 990 runs) after the start date.
 Module::Core::EventLayouts& Rotation() {
-    static Module::Core::EventLayouts rotation = [] {
+    static Module::Core::EventLayouts* rotation = [] {
         BootGame();
-        Module::Core::EventLayouts made;
-        made.ReadEventLayouts(engine::Resources::ReadAssetData("EventsGameMode").value_or(engine::Json()));
-        if (made.eventLayouts.empty()) {
-            std::fprintf(stderr, "The event layouts did not load\n");
+        Module::Core::EventsGameMode* events = Module::Core::EventsGameMode::GetInstance();
+        if (events == nullptr || events->eventLayouts.empty()) {
+            std::fprintf(stderr, "The events mode or its layouts did not load\n");
             std::exit(1);
         }
         UTCTime::SetTime(Module::Core::EventLayouts::EventModeStartDate() + TenYears);
-        return made;
+        return static_cast<Module::Core::EventLayouts*>(events);
     }();
-    return rotation;
+    return *rotation;
 }
 
 void ActiveLayoutTenYearsOn(benchmark::State& state) {
@@ -48,5 +49,14 @@ void NextLayoutTenYearsOn(benchmark::State& state) {
     }
 }
 BENCHMARK(NextLayoutTenYearsOn)->Unit(benchmark::kMicrosecond);
+
+// The next layout with the start of each of its events, as the event-start notifications are planned.
+void NextLayoutStartsTenYearsOn(benchmark::State& state) {
+    Rotation();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Module::Core::RaceModeServices::Current().NextEventLayout());
+    }
+}
+BENCHMARK(NextLayoutStartsTenYearsOn)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -64,7 +64,17 @@ EventLayout& EventLayouts::LayoutAt(std::size_t index) const {
 
 EventLayouts::Run EventLayouts::CurrentRun() const {
     const std::int64_t now = UTCTime::Time();
-    Run run{0, EventModeStartDate(), EventModeStartDate() + LayoutAt(0).LifeTime()};
+    std::int64_t start = EventModeStartDate();
+    // Whole passes of the rotation that ended before now are stepped over at once: every run of them ends before
+    // now, so the walk below finds the same run.
+    if (now > start) {
+        std::int64_t pass = 0;
+        for (std::size_t index = 0; index < eventLayouts.size(); ++index) {
+            pass += LayoutAt(index).LifeTime();
+        }
+        start += (now - start - 1) / pass * pass;
+    }
+    Run run{0, start, start + LayoutAt(0).LifeTime()};
     while (run.end < now) {
         run.index = (run.index + 1) % eventLayouts.size();
         run.start = run.end;

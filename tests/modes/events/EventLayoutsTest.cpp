@@ -93,13 +93,16 @@ TEST_F(EventLayoutsTest, EachRunLastsItsLayoutsDaysInEveryPass) {
     AddLayout(2, 3);
     AddLayout(3, 5);
     std::int64_t runStart = Start();
-    for (int run = 0; run < 7; ++run) {
+    // Some hundred passes, each run at its first, one inside and its last second.
+    for (int run = 0; run < 700; ++run) {
         const EventLayout& expected = *layouts[static_cast<std::size_t>(run % 3)];
         Now(runStart + 1);
         ASSERT_EQ(Active(), &expected) << "run " << run;
         EXPECT_EQ(Active()->StartDate(), runStart);
         const std::int64_t runEnd = runStart + expected.activeDays * Day;
         EXPECT_EQ(Active()->EndDate(), runEnd);
+        Now(runEnd);
+        ASSERT_EQ(Active(), &expected) << "the last second of run " << run;
         EXPECT_EQ(layouts[static_cast<std::size_t>((run + 1) % 3)]->StartDate(), runEnd) << "run " << run;
         runStart = runEnd;
     }
