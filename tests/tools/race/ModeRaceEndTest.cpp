@@ -11,11 +11,17 @@
 #include "modes/GameMode.h"
 #include "modes/collections/TrophySet.h"
 #include "modes/rewards/CollectionReward.h"
+#include "modes/rewards/CurrencyReward.h"
 #include "modes/rewards/DoubleGiftBox.h"
+#include "modes/rewards/GiftBoxPack.h"
 #include "modes/rewards/RewardPack.h"
 #include "modes/rewards/RewardSaveForm.h"
 #include "modes/rewards/Rewards.h"
+#include "modes/versus/VSGame.h"
 #include "modes/versus/VSGameMode.h"
+#include "race/racers/Racer.h"
+#include "race/types/GameType.h"
+#include "support/LogCapture.h"
 #include "tools/GameRace.h"
 #include "tools/race/GameRaceFixture.h"
 
@@ -179,6 +185,68 @@ TEST_F(ModeRaceEndTest, TheSeriesLastRaceGivesTheCupOnceAndTheNextRunRepeatsTheS
     ASSERT_NE(cup, nullptr);
     EXPECT_EQ(QueuedTrophies(cup->id), 1) << "the all-races cup is queued once";
     ClaimSavedAndReloaded();
+}
+
+TEST_F(ModeRaceEndTest, AVersusRaceListingOnlyCreditsAndGoldPaysThoseAndSaysTheCashIsMissing) {
+    // The fifth race, whose jackpot opens the bonus slots after the rewards.
+    const GameRaceSetup setup = VersusRace(4);
+    Module::Core::VSGame* series = Module::Core::VSGameMode::GetInstance()->GetVSGame(VersusCar);
+    ASSERT_NE(series, nullptr);
+    series->races[4].rewards.resize(2);
+    const testing_support::LogCapture log;
+    RaceToRewards(setup);
+    ASSERT_EQ(result, Module::Core::RaceResult::Win);
+    EXPECT_TRUE(log.Contains("lists no cash reward"));
+    // A rank race pays in a double box; the player's own is the regular one.
+    const Module::Core::DoubleGiftBox* box = nullptr;
+    for (const auto& pack : Rewards::Current().Packs()) {
+        box = box ? box : dynamic_cast<const Module::Core::DoubleGiftBox*>(pack.get());
+    }
+    ASSERT_TRUE(box && box->regular && box->regular->rewards);
+    int currencies = 0;
+    for (const auto& reward : *box->regular->rewards) {
+        if (const auto* paid = dynamic_cast<const Module::Core::CurrencyReward*>(reward.get())) {
+            EXPECT_NE(paid->currency.type, FundType::Cash) << "no cash beyond the listed entries";
+            ++currencies;
+        }
+    }
+    EXPECT_EQ(currencies, 2) << "the credits and the gold";
+}
+
+TEST_F(ModeRaceEndTest, APushedChallengeWithoutASeriesStartsNothingAndSpendsNoFuel) {
+    PlayerDB::Inventory().SetFuel(5);
+    EXPECT_EQ(Module::Core::VSGameMode::CreateFromPush(nullptr, "Rival"), nullptr);
+    EXPECT_EQ(PlayerDB::Inventory().Fuel(), 5);
+}
+
+TEST_F(ModeRaceEndTest, AFreeRallycrossFieldsRivalsLieFiveBelowToThreeAboveThePlayerWithinOneTo999) {
+    const struct {
+        std::int32_t player;
+        std::int32_t lowest;
+        std::int32_t highest;
+    } cases[] = {{1, 1, 4}, {999, 994, 999}};
+    for (const auto& c : cases) {
+        std::int32_t low = 1000;
+        std::int32_t high = 0;
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            PlayerDB::User().SetLevel(c.player);
+            GameRaceSetup setup;
+            setup.type = Module::Cars::RaceTypeKind::Rallycross;
+            setup.track = "QuillbeckRallycross";
+            setup.seed = seed;
+            GameRace race;
+            std::string error;
+            ASSERT_TRUE(race.Start(setup, error)) << error;
+            for (const Module::Core::Racer* racer : race.Type().GetRacers()) {
+                if (racer && !racer->IsPlayer() && racer->participantData) {
+                    low = std::min(low, racer->participantData->level);
+                    high = std::max(high, racer->participantData->level);
+                }
+            }
+        }
+        EXPECT_EQ(low, c.lowest) << c.player;
+        EXPECT_EQ(high, c.highest) << c.player;
+    }
 }
 
 } // namespace
