@@ -58,12 +58,19 @@ protected:
     GameRace race;
 };
 
-// Pixels about white within the rectangle of the frame (top-left origin).
+// The frame's row of a row counted from the picture's top: the sky, bluer than the ground, tells which way the frame
+// was read back.
+int RowFromTop(const engine::Image& frame, int row) {
+    const Rgb first = ToRgb(frame.PixelAt(frame.Width() / 2, 2));
+    return first.b > first.r ? row : frame.Height() - 1 - row;
+}
+
+// Pixels about white within the rectangle of the picture (rows from its top).
 int WhitePixels(const engine::Image& frame, int left, int top, int right, int bottom) {
     int count = 0;
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
-            const Rgb pixel = ToRgb(frame.PixelAt(x, y));
+            const Rgb pixel = ToRgb(frame.PixelAt(x, RowFromTop(frame, y)));
             count += pixel.r > 190 && pixel.g > 190 && pixel.b > 170 ? 1 : 0;
         }
     }
@@ -76,7 +83,7 @@ float Brightness(const engine::Image& frame, int x, int y) {
     float sum = 0.0f;
     for (int row = y - Half; row < y + Half; ++row) {
         for (int column = x - Half; column < x + Half; ++column) {
-            const Rgb pixel = ToRgb(frame.PixelAt(column, row));
+            const Rgb pixel = ToRgb(frame.PixelAt(column, RowFromTop(frame, row)));
             sum += static_cast<float>(pixel.r + pixel.g + pixel.b) / 3.0f;
         }
     }
