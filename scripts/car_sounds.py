@@ -135,6 +135,35 @@ def handbrake(tune, seed):
     return faded(out)
 
 
+def whistle(tune, seed):
+    """A turbine's whistle: a loop of whole cycles of its partials, trimmed like the engine loops."""
+    hertz = 2400 * tune
+    cycles = round(1.0 * hertz)
+    count = round(cycles * RATE / hertz)
+    hertz = cycles * RATE / count
+    noise = Noise(seed)
+    return [0.5 * math.sin(2 * math.pi * hertz * i / RATE) + 0.2 * math.sin(4 * math.pi * hertz * i / RATE)
+            + 0.02 * noise.next() * math.sin(math.pi * i / count) for i in range(count)]
+
+
+def blow_off(tune, seed, seconds):
+    """The valve's hiss: bright noise that dies away, with a flutter."""
+    noise = Noise(seed)
+    out = []
+    state = 0.0
+    for i in range(int(seconds * RATE)):
+        t = i / RATE
+        state += 0.8 * (noise.next() - state)
+        flutter = 0.7 + 0.3 * math.sin(2 * math.pi * 18 * tune * t)
+        out.append(state * flutter * math.exp(-t / (seconds / 3)) * min(1.0, t / 0.01))
+    return faded(out)
+
+
+# The groups with a turbocharger, and its clips: (name, maker).
+TURBO_GROUPS = ("GRC", "GROUP_B", "RX")
+TURBO = (("whistle", whistle), ("blowoff_short", lambda tune, seed: blow_off(tune, seed, 0.35)),
+         ("blowoff_long", lambda tune, seed: blow_off(tune, seed, 0.8)))
+
 # The one-shots of each group: (name, maker).
 PARTS = (("shift", shift_clunk), ("collision", collision), ("crash", crash), ("nitro", nitro),
          ("handbrake", handbrake))
@@ -172,7 +201,7 @@ def write_engine_loops():
                   normalise=False)
             print(f"content/audio/cars/{name}.wav")
         tune = 0.9 + 0.04 * index
-        for part, make in PARTS:
+        for part, make in PARTS + (TURBO if group in TURBO_GROUPS else ()):
             name = clip_name(group, part)
             write(name, make(tune, 2000 + index * 10 + len(part)), CARS)
             print(f"content/audio/cars/{name}.wav")
@@ -196,7 +225,18 @@ def parts(group):
         part("Nitro", {"type": "NitroSound", "audioMixerOneShot": one_shots, "oneShotClip": clip_name(group, "nitro")}),
         part("Handbrake", {"type": "HandbrakeSound", "masterVolume": 0.8, "audioMixer": one_shots,
                            "clip": clip_name(group, "handbrake")}),
-    ]
+    ] + ([turbo(group)] if group in TURBO_GROUPS else [])
+
+
+def turbo(group):
+    return part("Turbo", {
+        "type": "TurboChargerSound", "masterVolume": 0.5, "audioMixer": mixer_group("Chargers"),
+        "turboLoopClip": clip_name(group, "whistle"), "pitchMultiplier": 1.52,
+        "chargerVolCurve": curve(((0.0, 0.0), (0.4, 0.2), (1.0, 0.8))),
+        "shortShotClip": clip_name(group, "blowoff_short"), "longShotTreshold": 0.8,
+        "longShotClip": clip_name(group, "blowoff_long"),
+        "oneShotVolCurve": curve(((0.0, 0.2), (1.0, 1.0))), "oneShotPitchCurve": curve(((0.0, 0.9), (1.0, 1.1))),
+    })
 
 
 def player_set(group, name, pitch):

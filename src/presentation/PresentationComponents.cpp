@@ -21,6 +21,7 @@
 #include "presentation/sound/HandbrakeSound.h"
 #include "presentation/sound/NitroSound.h"
 #include "presentation/sound/PlayerCarSounds.h"
+#include "presentation/sound/TurboChargerSound.h"
 
 namespace Module::Presentation {
 
@@ -47,6 +48,7 @@ void RegisterPresentationComponents() {
     engine::ComponentRegistry::Register<Audio::NitroSound>(Audio::NitroSound::TypeName);
     engine::ComponentRegistry::Register<Audio::HandbrakeSound>(Audio::HandbrakeSound::TypeName);
     engine::ComponentRegistry::Register<Audio::GearShiftingSound>(Audio::GearShiftingSound::TypeName);
+    engine::ComponentRegistry::Register<Audio::TurboChargerSound>(Audio::TurboChargerSound::TypeName);
 }
 
 } // namespace Module::Presentation

@@ -7,6 +7,7 @@
 #include "presentation/sound/NitroSound.h"
 #include "presentation/sound/PlayerCarSounds.h"
 #include "presentation/sound/SoundFixture.h"
+#include "presentation/sound/TurboChargerSound.h"
 
 namespace sound_test {
 namespace {
@@ -119,6 +120,50 @@ TEST_F(SoundPartsTest, AShiftSoundFinishesAfterTheSetStopsAndASupersededOneIsRem
     RunSeconds(0.0f);
     EXPECT_FALSE(first) << "the superseded source is gone once it ended";
     EXPECT_FALSE(shift.shiftingSound);
+}
+
+TEST_F(SoundPartsTest, TheWhistleFallsSilentInACrashAndReturnsAsItWas) {
+    auto& turbo = *Set().GetSceneObject().FindInChildren<Module::Audio::TurboChargerSound>(true);
+    Set().clipsValue = 0.6f;
+    Set().gasPedalPressing = true;
+    Set().gasPedalValue = 1.0f;
+    turbo.OnUpdate();
+    ASSERT_TRUE(turbo.turboLoop);
+    turbo.OnUpdate();
+    const float volume = turbo.turboLoop->Volume();
+    EXPECT_GT(volume, 0.0f);
+    EXPECT_FLOAT_EQ(turbo.turboLoop->Pitch(), Set().highOn.Pitch(0.6f) * turbo.pitchMultiplier);
+    car->SetIsCrashing(true);
+    turbo.OnUpdate();
+    EXPECT_FLOAT_EQ(turbo.turboLoop->Volume(), 0.0f);
+    car->SetIsCrashing(false);
+    turbo.OnUpdate();
+    EXPECT_FLOAT_EQ(turbo.turboLoop->Volume(), volume);
+}
+
+TEST_F(SoundPartsTest, LiftingOffHighFiresTheLongBlowOffAndAGearChangeTheShortOne) {
+    auto& turbo = *Set().GetSceneObject().FindInChildren<Module::Audio::TurboChargerSound>(true);
+    struct Case {
+        float ratio;
+        bool shift;
+        bool longShot;
+    };
+    for (const Case& row : {Case{0.9f, false, true}, Case{0.5f, false, false}, Case{0.9f, true, false}}) {
+        RunSeconds(1.0f);
+        turbo.OnUpdate();
+        Set().clipsValue = row.ratio;
+        Set().isShifting = false;
+        Set().gasPedalPressing = true;
+        turbo.OnUpdate();
+        EXPECT_FALSE(turbo.oneShot) << "armed, not fired";
+        // Released, or held through a gear change.
+        Set().gasPedalPressing = row.shift;
+        Set().isShifting = row.shift;
+        turbo.OnUpdate();
+        ASSERT_TRUE(turbo.oneShot) << row.ratio << " " << row.shift;
+        EXPECT_EQ(turbo.oneShot->Clip(), row.longShot ? turbo.longShotClip.Get() : turbo.shortShotClip.Get())
+            << row.ratio << " " << row.shift;
+    }
 }
 
 } // namespace
