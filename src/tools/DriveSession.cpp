@@ -1,5 +1,6 @@
 #include "tools/DriveSession.h"
 
+#include "cars/catalogue/Car.h"
 #include "cars/controller/CarController.h"
 #include "cars/modules/Engine.h"
 #include "cars/modules/Inputs.h"
@@ -78,9 +79,11 @@ bool DriveSession::Start(const DriveSetup& setup, std::string& error) {
     if (setup.carId >= 0 && !(data = PrepareCatalogueCar(setup.carId, setup.level, error))) {
         return false;
     }
-    const engine::Prefab* prefab = engine::Prefab::Load(CarTemplate);
+    // A catalogue car drives its own model; without one the shared template drives.
+    const std::string carTemplate = data && !data->carTemplate.empty() ? data->carTemplate : CarTemplate;
+    const engine::Prefab* prefab = engine::Prefab::Load(carTemplate);
     if (!prefab) {
-        error = std::string("the car template '") + CarTemplate + "' is missing";
+        error = "the car template '" + carTemplate + "' is missing";
         return false;
     }
     startTime = engine::Time::GameTime();
@@ -99,7 +102,7 @@ bool DriveSession::Start(const DriveSetup& setup, std::string& error) {
         engine::SceneObject& object = engine::Instantiate(*prefab, spawn.position, spawn.rotation);
         CarController* car = object.GetComponent<CarController>();
         if (!car) {
-            error = std::string("the car template '") + CarTemplate + "' has no car controller";
+            error = "the car template '" + carTemplate + "' has no car controller";
             engine::Destroy(&object);
             return false;
         }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -132,6 +133,41 @@ TEST_F(WindowCommandTest, TheFollowStylesEachShowTheCarAndAnUnknownAngleOrStyleI
         const ChildResult result = Run({"--drive", "TestRoad", "--window", option, value});
         EXPECT_EQ(result.exitCode, 2) << option;
         EXPECT_NE(result.err.find(valid), std::string::npos) << result.err;
+    }
+}
+
+// The share of pixels, in thousandths, where two frames of the same size differ clearly.
+int DifferingPerMille(const engine::Image& a, const engine::Image& b) {
+    int differing = 0;
+    int counted = 0;
+    for (int y = 0; y < a.Height(); y += 2) {
+        for (int x = 0; x < a.Width(); x += 2) {
+            const Rgb p = ToRgb(a.PixelAt(x, y));
+            const Rgb q = ToRgb(b.PixelAt(x, y));
+            differing += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24 ? 1 : 0;
+            ++counted;
+        }
+    }
+    return differing * 1000 / std::max(counted, 1);
+}
+
+TEST_F(WindowCommandTest, EveryCatalogueCarDrivesItsOwnModelAndNoTwoLookAlike) {
+    const std::vector<const char*> cars = {"10001",  "10002",  "10003",  "10004",  "10005",  "30001",  "30002",
+                                           "30003",  "30004",  "30005",  "30006",  "500001", "500002", "500003",
+                                           "500004", "500005", "600001", "600002", "600003", "600004", "700001",
+                                           "700002", "700003", "700004", "800001", "800002", "800003", "800004"};
+    std::vector<std::unique_ptr<engine::Image>> frames;
+    frames.push_back(Screenshot({"--drive", "TestRoad", "--window"}));
+    for (const char* car : cars) {
+        frames.push_back(Screenshot({"--drive", "TestRoad", "--car", car, "--window"}));
+        ASSERT_NE(frames.back(), nullptr) << car;
+    }
+    ASSERT_NE(frames.front(), nullptr);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        for (std::size_t j = i + 1; j < frames.size(); ++j) {
+            const std::string first = i == 0 ? "the shared template" : cars[i - 1];
+            EXPECT_GE(DifferingPerMille(*frames[i], *frames[j]), 2) << first << " and " << cars[j - 1] << " look alike";
+        }
     }
 }
 

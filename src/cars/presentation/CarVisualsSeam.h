@@ -2,13 +2,15 @@
 
 #include "cars/modules/SubModule.h"
 #include "data/records/PlayerSettingsData.h"
+#include "engine/math/Color.h"
 #include "engine/physics/Collision.h"
 
 #include <span>
 
 namespace engine {
 class Cubemap;
-}
+class Texture;
+} // namespace engine
 
 namespace Module::Cars {
 
@@ -17,6 +19,16 @@ namespace Module::Cars {
 // shows nothing of these.
 class CarVisualsSeam : public SubModule {
 public:
+    // The body's dirt (0..1), wetness (0..1) and dirt colour to reach by the race's end; the player's racer saves
+    // them when the race ends.
+    float requiredDirtAmount = 0.0f;
+    float requiredWetness = 0.0f;
+    engine::Color requiredDirtColor{0.0f, 0.0f, 0.0f, 0.0f};
+    // Half the skid module's slide amount and the brake-light flag, as the body shows them; the race recorder reads
+    // them.
+    float slideAmount = 0.0f;
+    bool stopLigthtsOn = false;
+
     // Race visuals.
     virtual void DOIngameSettings(CarController& owner) { (void)owner; }
     // Livery, dirt, cube map and lights for menus or races.
@@ -48,7 +60,13 @@ public:
         (void)snapInterval;
     }
     // The reflection cube map of the body and glass materials; null takes it away.
-    virtual void ChangeCubemap(const engine::Cubemap* cubemap) { (void)cubemap; }
+    virtual void ChangeCubemap(engine::Cubemap* cubemap) { (void)cubemap; }
+    // The body's livery; null changes nothing.
+    virtual void ChangeLivery(engine::Texture* texture) { (void)texture; }
+    // Front and stop lights off and hidden.
+    virtual void ClearLights() {}
+    // The road-shadow camera and texture: the player's own image when on, the rivals' plain one otherwise.
+    virtual void SetRoadShadowState(bool state) { (void)state; }
     // A rival's cheaper body and glass materials, or its own.
     virtual void SetOptimization(bool optimize) { (void)optimize; }
 };

@@ -5,6 +5,7 @@
 #include "engine/core/StaticState.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Module::Cars {
@@ -42,6 +43,8 @@ public:
     int carUpgradeLevel = 0;
     // The turbo charge the race starts with.
     float turboFill = 0.0f;
+    // The chosen livery's body texture, by asset name; empty for none.
+    std::string liveryTexture;
     // Shares its car model with another racer.
     bool duplicated = false;
     // The rival may switch to cheaper materials.

@@ -86,6 +86,10 @@ std::optional<std::vector<Vector2>> ReadVector2List(const Json& object, const ch
     return ReadList<Vector2>(object, key, JsonToVector2);
 }
 
+std::optional<std::vector<Color>> ReadColorList(const Json& object, const char* key) {
+    return ReadList<Color>(object, key, JsonToColor);
+}
+
 std::optional<std::vector<int>> ReadIntList(const Json& object, const char* key) {
     return ReadList<int>(object, key, [](const Json& element) {
         return element.is_number_integer() ? std::optional<int>(element.get<int>()) : std::nullopt;

@@ -23,6 +23,7 @@ Color ReadColor(const Json& object, const char* key, Color fallback);
 // A list field; nothing when it is missing or any element is malformed, so a broken list never half-loads.
 std::optional<std::vector<Vector3>> ReadVector3List(const Json& object, const char* key);
 std::optional<std::vector<Vector2>> ReadVector2List(const Json& object, const char* key);
+std::optional<std::vector<Color>> ReadColorList(const Json& object, const char* key);
 std::optional<std::vector<int>> ReadIntList(const Json& object, const char* key);
 
 } // namespace engine

@@ -103,6 +103,7 @@ bool Mesh::Deserialize(const Json& data) {
     vertices = readVertices.value_or(std::vector<Vector3>{});
     normals = ReadVector3List(data, "normals").value_or(std::vector<Vector3>{});
     uv = ReadVector2List(data, "uv").value_or(std::vector<Vector2>{});
+    colors = ReadColorList(data, "colors").value_or(std::vector<Color>{});
     dynamic = JsonValue(data, "dynamic", false);
     RecalculateBounds();
     return SetTriangles(readTriangles.value_or(std::vector<int>{}));

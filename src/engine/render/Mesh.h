@@ -14,8 +14,8 @@
 namespace engine {
 
 // Vertex data in the mesh's local space; triangles are index triples, clockwise seen from the front.
-// Data ("<name>.json"): {"vertices": [[x, y, z]...], "normals": [...], "uv": [[u, v]...], "triangles": [i...],
-// "dynamic": false}.
+// Data ("<name>.json"): {"vertices": [[x, y, z]...], "normals": [...], "uv": [[u, v]...], "colors": [[r, g, b, a]...],
+// "triangles": [i...], "dynamic": false}.
 class Mesh : public Asset {
 public:
     Mesh() = default;

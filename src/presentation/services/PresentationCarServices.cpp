@@ -2,9 +2,14 @@
 
 #include "presentation/audio/AudioController.h"
 #include "presentation/cameras/GameCamera.h"
+#include "presentation/car/Visuals.h"
 #include "presentation/sound/Sound.h"
 
 namespace Module::Presentation {
+
+std::unique_ptr<Cars::CarVisualsSeam> PresentationCarServices::CreateVisuals() {
+    return std::make_unique<Cars::Visuals>();
+}
 
 std::unique_ptr<Cars::CarSoundSeam> PresentationCarServices::CreateSound() {
     return std::make_unique<Audio::Sound>();

@@ -4,10 +4,11 @@
 
 namespace Module::Presentation {
 
-// What the cars ask of the race presentation, as far as it is built: the car's sound, the race camera's angle and the
-// audio controller.
+// What the cars ask of the race presentation, as far as it is built: their visuals and sound, the race camera's angle
+// and the audio controller.
 class PresentationCarServices : public Cars::CarPresentationServices {
 public:
+    std::unique_ptr<Cars::CarVisualsSeam> CreateVisuals() override;
     std::unique_ptr<Cars::CarSoundSeam> CreateSound() override;
     bool IsFPS() override;
     Cars::RaceAudioSeam* Audio() override;

@@ -59,8 +59,6 @@ public:
     std::optional<EventParticipant> participantData;
     // The car's performance rating as raced.
     int carPR = 0;
-    // The chosen livery's body texture, by asset name; empty for none.
-    std::string liveryTexture;
     bool IsEliminated = false;
     bool isPaused = false;
     // lapTimer as it stood at the last pass of the lap line.

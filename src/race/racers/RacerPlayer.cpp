@@ -16,6 +16,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/MathFunctions.h"
 #include "engine/math/Random.h"
+#include "engine/render/Texture2D.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "foundation/input/InputManager.h"
 #include "foundation/utils/MathUtil.h"
@@ -322,6 +324,12 @@ void RacerPlayer::SaveCarState() {
         conditions[i] = std::clamp(conditions[i], MinCondition, 1.0f);
         data.parts[i].value = static_cast<std::uint8_t>(conditions[i] * 100.0f);
     }
+    if (const Cars::CarController* racing = controller.Get(); racing && racing->visuals) {
+        const Cars::CarVisualsSeam& visuals = *racing->visuals;
+        data.dirt = static_cast<std::uint8_t>(std::clamp(visuals.requiredDirtAmount, 0.0f, 1.0f) * 100.0f);
+        data.wetness = static_cast<std::uint8_t>(std::clamp(visuals.requiredWetness, 0.0f, 1.0f) * 100.0f);
+        data.dirtColor = visuals.requiredDirtColor;
+    }
 }
 
 void RacerPlayer::CollectTotals() {
@@ -369,8 +377,13 @@ void RacerPlayer::SetTutorialTurboReady() {
 }
 
 void RacerPlayer::RefreshLivery() {
-    if (car) {
-        SetLivery(car->GetSelectedLivery());
+    if (!car) {
+        return;
+    }
+    SetLivery(car->GetSelectedLivery());
+    Cars::CarController* shown = controller.Get();
+    if (shown && shown->visuals && !liveryTexture.empty()) {
+        shown->visuals->ChangeLivery(engine::Resources::Load<engine::Texture2D>(liveryTexture));
     }
 }
 

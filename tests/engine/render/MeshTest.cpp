@@ -105,11 +105,15 @@ TEST(MeshTest, OwedVerticesAreWorkedOutByTheirFirstReader) {
 TEST(MeshTest, LoadsFromData) {
     Mesh mesh;
     auto data = engine::ParseJson(R"({"vertices": [[0, 0, 0], [0, 0, 1], [1, 0, 0]], "normals": [[0, 1, 0],
-        [0, 1, 0], [0, 1, 0]], "uv": [[0, 0], [0, 1], [1, 0]], "triangles": [0, 1, 2], "dynamic": true})");
+        [0, 1, 0], [0, 1, 0]], "uv": [[0, 0], [0, 1], [1, 0]], "colors": [[1, 0, 0, 1], [0, 1, 0], [0, 0, 1, 0.5]],
+        "triangles": [0, 1, 2], "dynamic": true})");
     ASSERT_TRUE(mesh.Deserialize(*data));
     EXPECT_EQ(mesh.VertexCount(), 3);
     EXPECT_EQ(mesh.Normals().size(), 3u);
     EXPECT_EQ(mesh.Uv()[2].x, 1.0f);
+    ASSERT_EQ(mesh.Colors().size(), 3u);
+    EXPECT_EQ(mesh.Colors()[1].a, 1.0f) << "an RGB colour is opaque";
+    EXPECT_EQ(mesh.Colors()[2].a, 0.5f);
     EXPECT_TRUE(mesh.IsDynamic());
     EXPECT_EQ(mesh.GetBounds().Max(), Vector3(1, 0, 1));
 
