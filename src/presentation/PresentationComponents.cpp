@@ -9,6 +9,7 @@
 #include "presentation/cameras/CullDistance.h"
 #include "presentation/cameras/FinishCameraPosition.h"
 #include "presentation/cameras/GameCamera.h"
+#include "presentation/car/SkidmarkRenderer.h"
 #include "presentation/effects/FIX_8322.h"
 #include "presentation/effects/ParticleDestroyer.h"
 #include "presentation/effects/ParticlePlexus.h"
@@ -49,6 +50,7 @@ void RegisterPresentationComponents() {
     engine::ComponentRegistry::Register<Audio::HandbrakeSound>(Audio::HandbrakeSound::TypeName);
     engine::ComponentRegistry::Register<Audio::GearShiftingSound>(Audio::GearShiftingSound::TypeName);
     engine::ComponentRegistry::Register<Audio::TurboChargerSound>(Audio::TurboChargerSound::TypeName);
+    engine::ComponentRegistry::Register<Cars::SkidmarkRenderer>(Cars::SkidmarkRenderer::TypeName);
 }
 
 } // namespace Module::Presentation

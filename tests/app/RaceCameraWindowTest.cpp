@@ -23,7 +23,7 @@
 
 namespace {
 
-using app_test::CarPixels;
+using app_test::LiveryPixels;
 using backend_test::Rgb;
 using backend_test::ToRgb;
 using CamState = Module::Cameras::GameCamera::CamState;
@@ -65,6 +65,11 @@ protected:
     testing_support::TempFolder folder;
     std::unique_ptr<GameRace> race;
 };
+
+// The free race's car (500001) in its first livery.
+int CarPixels(const engine::Image& frame) {
+    return LiveryPixels(frame, "AstraWR");
+}
 
 // The share of sampled pixels that differ clearly between two frames of the same size.
 double Changed(const engine::Image& a, const engine::Image& b) {

@@ -2,6 +2,7 @@
 
 #include "engine/math/MathFunctions.h"
 #include "engine/math/Random.h"
+#include "presentation/car/ColorsEqual.h"
 
 namespace Module::Cars {
 
@@ -15,14 +16,6 @@ engine::Color Transparent(engine::Color color) {
 }
 
 } // namespace
-
-bool CarDirt::SameColor(const engine::Color& a, const engine::Color& b) {
-    const float r = a.r - b.r;
-    const float g = a.g - b.g;
-    const float bl = a.b - b.b;
-    const float al = a.a - b.a;
-    return r * r + g * g + bl * bl + al * al < 1e-10f;
-}
 
 void CarDirt::MenuSetUp(Owner owner, const Saved& saved, const engine::Color& rivalColor, engine::Random& random) {
     dirtColor = None;
@@ -77,7 +70,7 @@ void CarDirt::RaceSetUp(Owner owner, const Saved& saved, bool wetTrack, const en
     }
     requiredWetness = wetTrack ? 1.0f : engine::math::Clamp01(0.3f * currentWetness);
     requiredDirtColor = trackColor;
-    if (SameColor(dirtColor, None)) {
+    if (ColorsEqual(dirtColor, None)) {
         dirtColor = Transparent(trackColor);
     }
     currentDirtColor = dirtColor;
@@ -85,7 +78,7 @@ void CarDirt::RaceSetUp(Owner owner, const Saved& saved, bool wetTrack, const en
 
 bool CarDirt::AtTarget() const {
     return engine::math::Approximately(dirt, requiredDirtAmount) &&
-           engine::math::Approximately(wetness, requiredWetness) && SameColor(dirtColor, requiredDirtColor);
+           engine::math::Approximately(wetness, requiredWetness) && ColorsEqual(dirtColor, requiredDirtColor);
 }
 
 CarDirt::Changes CarDirt::Blend(float speedFactor, float pathRate) {
@@ -104,7 +97,7 @@ CarDirt::Changes CarDirt::Blend(float speedFactor, float pathRate) {
         wetness = Clamp01(currentWetness + (requiredWetness - currentWetness) * share);
         changes.wetness = true;
     }
-    if (!SameColor(dirtColor, requiredDirtColor)) {
+    if (!ColorsEqual(dirtColor, requiredDirtColor)) {
         dirtColor = currentDirtColor + (requiredDirtColor - currentDirtColor) * share;
         changes.color = true;
     }

@@ -39,9 +39,6 @@ public:
         bool color = false;
     };
 
-    // Colours closer than float rounding explains count as the same.
-    static bool SameColor(const engine::Color& a, const engine::Color& b);
-
     void MenuSetUp(Owner owner, const Saved& saved, const engine::Color& rivalColor, engine::Random& random);
     void RaceSetUp(Owner owner, const Saved& saved, bool wetTrack, const engine::Color& trackColor,
                    engine::Random& random);

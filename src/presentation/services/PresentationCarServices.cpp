@@ -2,6 +2,7 @@
 
 #include "presentation/audio/AudioController.h"
 #include "presentation/cameras/GameCamera.h"
+#include "presentation/car/SkidmarkRenderer.h"
 #include "presentation/car/Visuals.h"
 #include "presentation/sound/Sound.h"
 
@@ -13,6 +14,10 @@ std::unique_ptr<Cars::CarVisualsSeam> PresentationCarServices::CreateVisuals() {
 
 std::unique_ptr<Cars::CarSoundSeam> PresentationCarServices::CreateSound() {
     return std::make_unique<Audio::Sound>();
+}
+
+Cars::SkidMarkSeam* PresentationCarServices::Skidmarks() {
+    return Cars::SkidmarkRenderer::Instance();
 }
 
 bool PresentationCarServices::IsFPS() {

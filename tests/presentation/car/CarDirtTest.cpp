@@ -1,6 +1,7 @@
 #include "presentation/car/CarDirt.h"
 
 #include "engine/math/Random.h"
+#include "presentation/car/ColorsEqual.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST(CarDirtTest, TheSetUpTablesGiveEachCarItsStartAndTarget) {
                 EXPECT_FLOAT_EQ(dirt.requiredWetness, row.requiredWetness) << row.name;
                 EXPECT_EQ(dirt.requiredDirtColor, Track) << row.name;
             }
-            EXPECT_TRUE(CarDirt::SameColor(dirt.dirtColor, row.color)) << row.name;
+            EXPECT_TRUE(Module::Cars::ColorsEqual(dirt.dirtColor, row.color)) << row.name;
             EXPECT_EQ(dirt.currentDirtColor, dirt.dirtColor) << row.name;
         }
     }

@@ -1,5 +1,7 @@
 #include "presentation/car/StopLights.h"
 
+#include "engine/time/GameFrame.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,7 @@ namespace {
 
 using Module::Cars::StopLights;
 
-constexpr float Frame = 1.0f / 60.0f;
+const float Frame = engine::GameFrame::Seconds();
 
 TEST(StopLightsTest, TheBrakeFlagIsSampledEveryTenthOfASecondWhileRacingAndEveryCallInReplays) {
     struct Row {
