@@ -53,6 +53,24 @@ bool ReadText(const std::vector<std::string>& arguments, std::size_t& i, std::st
     return true;
 }
 
+bool ReadStoreSandbox(const std::vector<std::string>& arguments, std::size_t& i, CommandLine& line) {
+    CommandLine::StoreSandbox edit;
+    if (!ReadText(arguments, i, edit.action, line)) {
+        return false;
+    }
+    const bool needsOrder = edit.action == "pay" || edit.action == "decline" || edit.action == "refund";
+    if (!needsOrder && edit.action != "list" && edit.action != "reset") {
+        line.error = "--store-sandbox needs list, pay, decline, refund or reset, got " + QuotedArgument(edit.action);
+        return false;
+    }
+    if (needsOrder && !ReadText(arguments, i, edit.orderId, line)) {
+        line.error = "--store-sandbox " + edit.action + " needs an order id (see --store-sandbox list)";
+        return false;
+    }
+    line.storeSandbox = edit;
+    return true;
+}
+
 // A scene is named as its file under content/scenes is, without folders or extension.
 bool IsPlainSceneName(const std::string& name) {
     return std::all_of(name.begin(), name.end(), [](char c) {
@@ -300,6 +318,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                 return line;
             }
             line.tapNotification = id;
+        } else if (argument == "--store-sandbox") {
+            if (!ReadStoreSandbox(arguments, i, line)) {
+                return line;
+            }
         } else if (argument == "--drive") {
             if (!ReadScene(arguments, i, line)) {
                 return line;

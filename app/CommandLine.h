@@ -21,6 +21,12 @@ struct CommandLine {
     std::string screenshot;             // a PNG of the last frame drawn, written at exit
     bool listNotifications = false;     // print the scheduled and shown local notifications and exit
     std::optional<int> tapNotification; // tap this local notification before the game starts
+    // An edit of the store sandbox's account: list, pay, decline, refund (these three with an order id) or reset.
+    struct StoreSandbox {
+        std::string action;
+        std::string orderId;
+    };
+    std::optional<StoreSandbox> storeSandbox;
     // The headless drive tool: a scene, a car and a script, reporting the car over time.
     struct Drive {
         std::string scene;

@@ -4,6 +4,7 @@
 #include "GameWindow.h"
 #include "NotificationsCommand.h"
 #include "RaceCommand.h"
+#include "StoreSandboxCommand.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -125,6 +126,11 @@ int main(int argc, char** argv) {
     }
     if (line.listNotifications) {
         return ListNotifications();
+    }
+    if (line.storeSandbox) {
+        // Edited only while no game runs on the folder, which hands the account's orders over as it starts.
+        const std::unique_ptr<engine::DataFolderLock> lock = LockDataFolder();
+        return lock ? StoreSandboxCommand(line.storeSandbox->action, line.storeSandbox->orderId) : 1;
     }
     // The drive tool never saves, so it may run beside a game on the same data folder.
     std::unique_ptr<engine::DataFolderLock> folderLock;

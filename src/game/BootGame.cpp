@@ -17,6 +17,7 @@
 #include "presentation/PresentationServices.h"
 #include "race/RaceComponents.h"
 #include "race/RaceServices.h"
+#include "store/StoreInstall.h"
 #include "ui/UIComponents.h"
 #include "ui/UIServices.h"
 
@@ -45,6 +46,7 @@ void InstallServices() {
     Module::Presentation::PresentationServices::Install();
     Module::UI::HudServices::Install();
     Module::Online::InstallOnlineServices();
+    Module::Store::InstallStoreServices();
 }
 
 std::string RefusalMessage(const std::vector<std::string>& refused) {

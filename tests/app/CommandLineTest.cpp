@@ -74,6 +74,9 @@ TEST_F(CommandLineTest, ABadCommandLineEndsAtOnceWithAClearMessage) {
              BadLine{"PathAsScene", {"--drive", "../tracks/TestCircuit"}, "plain name"},
              BadLine{"AbsolutePathAsScene", {"--drive", "/etc/passwd"}, "plain name"},
              BadLine{"HugeUnknownArgument", {longArgument}, "(102400 bytes)"},
+             BadLine{"UnknownSandboxEdit", {"--store-sandbox", "steal"}, "needs list, pay, decline, refund or reset"},
+             BadLine{"SandboxPayWithoutOrder", {"--store-sandbox", "pay"}, "needs an order id"},
+             BadLine{"SandboxPayOfNoOrder", {"--store-sandbox", "pay", "SBX.0404"}, "cannot pay SBX.0404"},
              BadLine{"HugeSpawnName", {"--drive", "TestRoad", "--spawn", longArgument}, "(102400 bytes)"},
          }) {
         const ChildResult result = Run(line.arguments);
@@ -128,6 +131,24 @@ TEST_F(CommandLineTest, ANotificationThatFellDueWhileTheGameWasClosedShowsAtTheN
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.err.find("Notification shown: Fuel | The tank is full"), std::string::npos) << result.err;
+}
+
+TEST_F(CommandLineTest, TheStoreSandboxsOrdersAreListedAndPaidBetweenRuns) {
+    std::filesystem::create_directories(data.Path() / "store-sandbox");
+    std::ofstream(data.Path() / "store-sandbox" / "account.json")
+        << R"({"nextOrder": 2, "orders": [{"orderId": "SBX.0001", "token": "secret-token", "productId": "cash_10k",)"
+           R"( "type": 0, "state": "pending", "confirmed": false, "purchaseTimeMs": 5}]})";
+
+    const ChildResult listed = Run({"--store-sandbox", "list"});
+    const ChildResult paid = Run({"--store-sandbox", "pay", "SBX.0001"});
+    const ChildResult after = Run({"--store-sandbox", "list"});
+
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_NE(listed.out.find("SBX.0001 cash_10k"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("pending"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find("secret-token"), std::string::npos) << listed.out;
+    EXPECT_EQ(paid.exitCode, 0) << paid.err;
+    EXPECT_NE(after.out.find("purchased"), std::string::npos) << after.out;
 }
 
 TEST_F(CommandLineTest, ASecondGameOnTheDataFolderSaysWhoHoldsItAndLeavesTheSaveAlone) {

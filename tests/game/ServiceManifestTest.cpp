@@ -22,6 +22,7 @@
 #include "foundation/services/ConnectivityCheck.h"
 #include "foundation/services/InputSettings.h"
 #include "game/BootGame.h"
+#include "garage/services/GarageStoreServices.h"
 #include "modes/services/ModesGarageServices.h"
 #include "modes/services/ModesHudServices.h"
 #include "modes/services/ModesOnlineServices.h"
@@ -118,6 +119,7 @@ const std::vector<Slot>& AllSlots() {
         SlotOf<RaceStoreServices>("RaceStoreServices"),
         SlotOf<Module::Online::OnlineProgressionServices>("OnlineProgressionServices"),
         SlotOf<Module::Online::OnlineStoreServices>("OnlineStoreServices"),
+        SlotOf<Module::Garage::GarageStoreServices>("GarageStoreServices"),
     };
     return slots;
 }
@@ -126,15 +128,18 @@ const std::vector<Slot>& AllSlots() {
 // A subsystem that lands installs its slots from its one install point and takes its rows off here.
 const std::map<std::string, std::string>& WaitingSlots() {
     static const std::map<std::string, std::string> waiting = {
-        {"AdServices", "store"},           {"BonusSpinServices", "modes"},
-        {"CarOnlineServices", "online"},   {"CarStoreServices", "store"},
-        {"ModesGarageServices", "garage"}, {"ModesHudServices", "hud"},
-        {"ModesOnlineServices", "online"}, {"ModesProgressionServices", "progression"},
-        {"ModesStoreServices", "store"},   {"OnlineProgressionServices", "progression"},
-        {"OnlineStoreServices", "store"},  {"RaceProgressionServices", "progression"},
-        {"RaceStoreServices", "store"},    {"StoreServices", "store"},
-        {"UiGarageServices", "garage"},    {"UiProgressionServices", "progression"},
-        {"UiStoreServices", "store"},
+        {"AdServices", "store"},
+        {"BonusSpinServices", "modes"},
+        {"CarOnlineServices", "online"},
+        {"ModesGarageServices", "garage"},
+        {"ModesHudServices", "hud"},
+        {"ModesOnlineServices", "online"},
+        {"ModesProgressionServices", "progression"},
+        {"OnlineProgressionServices", "progression"},
+        {"OnlineStoreServices", "store"},
+        {"RaceProgressionServices", "progression"},
+        {"UiGarageServices", "garage"},
+        {"UiProgressionServices", "progression"},
     };
     return waiting;
 }

@@ -30,7 +30,10 @@ float IPremiumPlan::RepairFactor() const {
 }
 
 std::int64_t IPremiumPlan::GetValidity() const {
-    const std::int64_t now = UTCTime::Time();
+    return GetValidity(UTCTime::Time());
+}
+
+std::int64_t IPremiumPlan::GetValidity(std::int64_t now) const {
     switch (Validity()) {
     case Period::Week:
         return now + 7 * DaySeconds;

@@ -27,6 +27,8 @@ public:
     float RepairFactor() const;
     // The end of one period from now (game clock): a day, seven days or one UTC calendar month.
     std::int64_t GetValidity() const;
+    // The same from another start (unix seconds).
+    std::int64_t GetValidity(std::int64_t from) const;
 
 private:
     static float RaiseFactor(std::int16_t percent) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "data/records/Currency.h"
+#include "data/records/Money.h"
 #include "data/records/SkuType.h"
+#include "engine/device/Purchasing.h"
+#include "engine/math/Vector3.h"
 
 #include <cstdint>
 #include <string>
@@ -11,9 +14,18 @@
 // from CarProduct, CarBundleProduct and BundleProduct) and keeps them alive.
 class Sku {
 public:
+    // Selects the ad-free period after a purchase.
+    enum class Tier : std::uint8_t { Tier1 = 0, Tier2 = 1, Tier3 = 2, Tier4 = 3, Tier5 = 4 };
+
     virtual ~Sku() = default;
 
     std::string id;
+    // Inactive products are left out of the catalogue.
+    bool active = true;
+    engine::StoreProductType productType = engine::StoreProductType::Consumable;
+    // The name (a localization key, shown as it is for currency packs and cars).
+    std::string title;
+    Tier tier = Tier::Tier1;
     // Sold as an offer.
     bool offer = false;
     // How many times it may be offered; 0 = no limit.
@@ -22,17 +34,39 @@ public:
     std::int32_t timeLimit = 0;
     std::int32_t amount = 0;
     std::int32_t ID = 0;
+    // The format key of the discount label (one placeholder), and the discount it shows.
+    std::string description;
+    std::int32_t discount = 0;
+    bool best = false;
+    bool popular = false;
+    std::string spritename;
+    float yOffset = 0.0f;
+    engine::Vector3 storeImgPos;
+    // The price as the store reports it at start-up: the amount, the currency's symbol and the ready text.
+    Money price;
+    std::string isoCurrencyCode = "$";
+    std::string storePrice;
     // The store's data of its last purchase.
     std::string lastPurchaseToken;
     std::string lastOrderId;
+    // Unix milliseconds.
     std::int64_t lastPurchaseDate = 0;
     std::vector<Currency> gifts;
 
     virtual SkuType GetSkuType() const = 0;
     virtual bool IsCurrency() const { return false; }
     virtual FundType GetCurrency() const { return FundType::Cash; }
-    virtual bool CanOffer() const { return true; }
+    virtual bool CanOffer() const { return !IsPurchased(); }
     virtual std::string DisplayName() const { return id; }
     // Milliseconds after its purchase during which no interstitial is shown.
     virtual std::int64_t GetDisableAdsTime() const { return 0; }
+
+    // Grants the goods and books the purchase.
+    virtual void SetPurchased();
+    // Takes the purchase back: a pending one is dropped, a non-consumable's records go.
+    virtual void SetRefunded();
+    // A non-consumable with a purchase record.
+    virtual bool IsPurchased() const;
+    bool IsNonConsumable() const { return productType == engine::StoreProductType::NonConsumable; }
+    bool HasGift() const { return !gifts.empty(); }
 };

@@ -20,6 +20,10 @@ Purchasing& Purchasing::Current() {
     return installed != nullptr ? *installed : unavailable;
 }
 
+bool Purchasing::IsInstalled() {
+    return installed != nullptr;
+}
+
 Purchasing* Purchasing::Install(Purchasing* store) {
     Purchasing* previous = installed;
     installed = store;

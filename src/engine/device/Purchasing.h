@@ -41,6 +41,11 @@ enum class PurchaseFailureReason {
 };
 
 enum class StorePurchaseState { Purchased = 0, Pending = 1, Refunded = 2, Cancelled = 3 };
+constexpr const char* StorePurchaseStateNames[] = {"purchased", "pending", "refunded", "cancelled"};
+// The state as receipts and the sandbox's account write it.
+inline const char* StorePurchaseStateName(StorePurchaseState state) {
+    return StorePurchaseStateNames[static_cast<int>(state)];
+}
 
 // A purchase the store reports. The receipt is the store's signed statement of the purchase: `receipt` the text
 // it signed, `signature` the Base64 of its signature. Nothing else of it is to be trusted before that checks out.
@@ -88,6 +93,8 @@ public:
     static Purchasing& Current();
     // Installs a store the caller keeps alive (null restores the unavailable one); returns the previous.
     static Purchasing* Install(Purchasing* store);
+    // A store other than the unavailable one is installed.
+    static bool IsInstalled();
 
     // The name the store shows the player.
     virtual std::string StoreName() const { return "Store"; }

@@ -50,11 +50,6 @@ std::int64_t SystemClockMs() {
         .count();
 }
 
-std::string ReceiptState(StorePurchaseState state) {
-    constexpr const char* names[] = {"purchased", "pending", "refunded", "cancelled"};
-    return names[static_cast<int>(state)];
-}
-
 } // namespace
 
 StoreSandbox::StoreSandbox(std::filesystem::path accountFile, std::string privateKeyPem, const Json& catalogue,
@@ -141,8 +136,7 @@ void StoreSandbox::Start() {
         return;
     }
     if (startupFailure) {
-        const StoreInitFailure reason = *std::exchange(startupFailure, std::nullopt);
-        listener->OnInitializeFailed(reason, "The sandbox store was told to fail its start-up");
+        listener->OnInitializeFailed(*startupFailure, "The sandbox store was told to fail its start-up");
         return;
     }
     for (int retry = 1; productQueryFailures > 0; ++retry, --productQueryFailures) {
@@ -183,7 +177,7 @@ StorePurchase StoreSandbox::Receipted(const SandboxOrder& order) const {
                             {"productId", order.productId},
                             {"purchaseToken", order.token},
                             {"purchaseTime", order.purchaseTimeMs},
-                            {"purchaseState", ReceiptState(order.state)}}
+                            {"purchaseState", StorePurchaseStateName(order.state)}}
                            .dump();
     if (const std::optional<Bytes> signature = Ed25519::Sign(privateKeyPem, ToBytes(purchase.receipt))) {
         purchase.signature = Base64::Encode(*signature);

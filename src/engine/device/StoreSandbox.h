@@ -63,6 +63,7 @@ public:
 
     // Scripted failures and delays.
     void FailNextPurchase(PurchaseFailureReason reason, bool described);
+    // Every start-up fails for the reason, as a device without payments does.
     void FailStartup(StoreInitFailure reason) { startupFailure = reason; }
     void DisconnectAtStartup() { disconnectAtStartup = true; }
     // The product list fails this many times before it is fetched (three or more: the game gives up).

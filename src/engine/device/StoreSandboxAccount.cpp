@@ -13,15 +13,9 @@ namespace engine {
 
 namespace {
 
-constexpr const char* StateNames[] = {"purchased", "pending", "refunded", "cancelled"};
-
-std::string StateName(StorePurchaseState state) {
-    return StateNames[static_cast<int>(state)];
-}
-
 std::optional<StorePurchaseState> StateOf(const std::string& name) {
     for (int i = 0; i < 4; ++i) {
-        if (name == StateNames[i]) {
+        if (name == StorePurchaseStateNames[i]) {
             return static_cast<StorePurchaseState>(i);
         }
     }
@@ -33,7 +27,7 @@ Json ToJson(const SandboxOrder& order) {
                 {"token", order.token},
                 {"productId", order.productId},
                 {"type", static_cast<int>(order.type)},
-                {"state", StateName(order.state)},
+                {"state", StorePurchaseStateName(order.state)},
                 {"confirmed", order.confirmed},
                 {"purchaseTimeMs", order.purchaseTimeMs}};
 }

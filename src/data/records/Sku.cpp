@@ -1,0 +1,19 @@
+#include "data/records/Sku.h"
+
+#include "data/PlayerDB.h"
+#include "data/records/PlayerInventoryData.h"
+
+void Sku::SetPurchased() {
+    PlayerDB::Inventory().SetPurchased(*this);
+}
+
+void Sku::SetRefunded() {
+    PlayerDB::Inventory().CancelDeferredPurchase(lastPurchaseToken);
+    if (productType != engine::StoreProductType::Consumable) {
+        PlayerDB::Inventory().RemovePurchase(*this);
+    }
+}
+
+bool Sku::IsPurchased() const {
+    return productType != engine::StoreProductType::Consumable && PlayerDB::Inventory().IsPurchased(id);
+}
