@@ -166,12 +166,12 @@ TEST_F(CarSoundOutputTest, ThePlayersEngineSoundsAtItsRPMsFiringFrequencyAndARiv
     Module::Cars::CarController& rival = MakeCar("prefab_EngineSound_AI", false);
     const_cast<Module::Cars::CarReading&>(rival.Reading()).groundedWheels = 4;
     auto& rivalSet = SetOf<Module::Audio::AICarSounds>(rival);
-    Hold(0.5, [&] {
+    const double farFrom = Now();
+    Hold(1.0, [&] {
         rival.ai->distanceToPlayer = 60.0f;
         Sound(rival).RPM = 0.6f * rival.engine->maxRPM;
         rivalSet.OnUpdate(Frame);
     });
-    const double farEnd = Now();
     Hold(0.6, [&] {
         rival.ai->distanceToPlayer = 10.0f;
         rivalSet.OnUpdate(Frame);
@@ -191,7 +191,9 @@ TEST_F(CarSoundOutputTest, ThePlayersEngineSoundsAtItsRPMsFiringFrequencyAndARiv
     EXPECT_NEAR(StrongestBetween(engine, heard.frequency, firing * 0.7, firing * 1.3), firing, firing * 0.03);
     EXPECT_GT(heard.Rms(onset + 0.3, engineEnd - 0.1), 0.02f) << "the engine is loud";
     EXPECT_LT(heard.Rms(silentFrom, silentFrom + 0.3), 0.002f) << "no voice after the set is destroyed";
-    EXPECT_LT(heard.Rms(farEnd - 0.3, farEnd), 0.001f) << "a rival at 60 m is silent";
+    // A starved mixer thread renders the time it missed with the sources as they are when it wakes, so a later
+    // state can leak back over the end of a window: the far rival is judged on the first half of its hold.
+    EXPECT_LT(heard.Rms(farFrom, farFrom + 0.5), 0.001f) << "a rival at 60 m is silent";
     EXPECT_GT(heard.Rms(nearEnd - 0.3, nearEnd), 0.01f) << "a rival at 10 m is heard";
 }
 
