@@ -177,7 +177,15 @@ TEST_F(GameWindowTest, TheNoConnectionDialogHoldsARequiredCheckUntilTheNetworkIs
     InternetLostDialog* dialog = InternetLostDialog::current();
     ASSERT_NE(dialog, nullptr);
     Module::UI::UIOstrelButton& retry = *dialog->retryButton;
-    const engine::Vector2 button = OnScreen(retry, Screenshot()->Height());
+    const std::unique_ptr<engine::Image> frame = Screenshot();
+    ASSERT_NE(frame, nullptr);
+    const engine::Vector2 button = OnScreen(retry, frame->Height());
+    const Rgb panel = ToRgb(frame->PixelAt(frame->Width() / 2, frame->Height() / 2));
+    EXPECT_LT(panel.r, 120) << "the dialog's dark frame, so its white texts show";
+    EXPECT_GT(panel.b, panel.r) << "the dialog's dark frame, so its white texts show";
+    const Rgb buttonColour = ToRgb(frame->PixelAt(static_cast<int>(button.x) - 60, static_cast<int>(button.y)));
+    EXPECT_GT(buttonColour.r, 150) << "the retry button's orange frame";
+    EXPECT_LT(buttonColour.b, 100) << "the retry button's orange frame";
 
     backend_test::PushMouseClick(static_cast<int>(button.x), static_cast<int>(button.y));
     std::vector<std::string> shown{retry.label->Text()};
