@@ -31,12 +31,6 @@ engine::SceneObject* ChildAt(const engine::SceneObject& owner, const std::string
     return child != nullptr ? &child->GetSceneObject() : nullptr;
 }
 
-void SetShown(engine::Component* part, bool shown) {
-    if (part != nullptr) {
-        part->GetSceneObject().SetActive(shown);
-    }
-}
-
 } // namespace
 
 void LayoutEditor::ReadPaths(const engine::Json& data) {

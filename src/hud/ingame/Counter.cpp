@@ -13,6 +13,7 @@
 #include "race/flow/GameManager.h"
 #include "ui/menus/IngameAssets.h"
 #include "ui/menus/MenuSystem.h"
+#include "ui/widgets/TemplatePart.h"
 
 namespace Module::UI {
 
@@ -30,12 +31,6 @@ constexpr float RaceFixedStep = 0.02f;
 engine::SceneObject* Child(const engine::SceneObject& owner, const std::string& path) {
     engine::Transform* child = path.empty() ? nullptr : owner.GetTransform().Find(path);
     return child != nullptr ? &child->GetSceneObject() : nullptr;
-}
-
-void SetShown(engine::SceneObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
 }
 
 } // namespace

@@ -42,11 +42,7 @@ void ShowTimeAgo(::UIOstrelLabel* label, std::int64_t unixSeconds) {
     }
 }
 
-void SetShown(engine::UIWidget* widget, bool shown) {
-    if (widget) {
-        widget->GetSceneObject().SetActive(shown);
-    }
-}
+using UI::SetShown;
 
 engine::Tween& Pulse(engine::UIWidget& widget, float from) {
     return engine::UITweens::Alpha(widget, from, BugReportNode::PulseSeconds)

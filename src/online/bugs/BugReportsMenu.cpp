@@ -26,11 +26,7 @@ bool ShownBefore(const BugReportData& a, const BugReportData& b) {
     return a.userMsgDate > b.userMsgDate;
 }
 
-void SetShown(engine::SceneObject* object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
-}
+using UI::SetShown;
 
 } // namespace
 

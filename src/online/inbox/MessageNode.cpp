@@ -24,11 +24,7 @@ constexpr float UnreadButtonAlpha = 0.6f;
 constexpr float ReadButtonAlpha = 0.5f;
 constexpr float BodyFadeSeconds = 0.2f;
 
-void SetShown(engine::SceneObject* object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
-}
+using UI::SetShown;
 
 // A server's text shown through the localization lookup, brackets and all.
 void ShowLiterally(::UIOstrelLabel* label, const std::string& text) {

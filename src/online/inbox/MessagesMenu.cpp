@@ -32,11 +32,7 @@ bool ShownBefore(const ::PlayerMessageData& a, const ::PlayerMessageData& b) {
     return a.receiveDate > b.receiveDate;
 }
 
-void SetShown(engine::Component* part, bool shown) {
-    if (part) {
-        part->GetSceneObject().SetActive(shown);
-    }
-}
+using UI::SetShown;
 
 } // namespace
 

@@ -47,11 +47,7 @@ template <typename T> T* Part(const engine::SceneObject& menu, const char* name)
     return UI::FindTemplatePart<T>(menu, name);
 }
 
-void SetShown(engine::SceneObject* object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
-}
+using UI::SetShown;
 
 // Texts of the cloud copy came from outside: shown as they are, never as markup or keys.
 void ShowLiterally(::UIOstrelLabel* label, const std::string& text) {

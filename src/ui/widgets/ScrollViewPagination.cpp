@@ -22,12 +22,6 @@ bool InView(const engine::UIWidget* marker) {
     return panel != nullptr && panel->IsVisible(*marker);
 }
 
-void SetShown(engine::Component* part, bool shown) {
-    if (part) {
-        part->GetSceneObject().SetActive(shown);
-    }
-}
-
 } // namespace
 
 void ScrollViewPagination::Deserialize(const engine::Json& data) {

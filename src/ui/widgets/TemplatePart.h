@@ -17,4 +17,16 @@ template <typename T> T* FindTemplatePart(const engine::SceneObject& owner, cons
     return child != nullptr ? child->GetSceneObject().GetComponent<T>() : nullptr;
 }
 
+// Shows or hides a template part; one the template lacks is left alone.
+inline void SetShown(engine::SceneObject* object, bool shown) {
+    if (object != nullptr) {
+        object->SetActive(shown);
+    }
+}
+inline void SetShown(engine::Component* part, bool shown) {
+    if (part != nullptr) {
+        part->GetSceneObject().SetActive(shown);
+    }
+}
+
 } // namespace Module::UI
