@@ -47,7 +47,8 @@ struct CommandLine {
     struct Race {
         std::string mode; // "free", "versus", "career", "event" or "bonus"
         std::string type = "championship";
-        std::string track = "VellmarRidge";
+        // The free race's track; none: the first track that offers the race type.
+        std::string track;
         int laps = 1;
         int carId = -1;
         int level = 0;

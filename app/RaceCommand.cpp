@@ -12,6 +12,7 @@
 #include "modes/rewards/RewardSaveForm.h"
 #include "modes/rewards/Rewards.h"
 #include "race/flow/GameManager.h"
+#include "tools/FreeRaceTrack.h"
 #include "tools/GameRace.h"
 
 #include <cstdio>
@@ -49,7 +50,6 @@ GameRaceSetup SetupOf(const CommandLine::Race& options) {
         setup.bonus = GameRaceSetup::BonusSeriesRace{options.carId, options.index.value_or(0), options.spin};
     }
     setup.type = TypeNamed(options.type);
-    setup.track = options.track;
     setup.laps = options.laps;
     if (options.carId >= 0) {
         setup.carId = options.carId;
@@ -119,7 +119,9 @@ bool StartRace(const CommandLine::Race& options, GameRace& race, bool autopilot 
     std::string error;
     GameRaceSetup setup = SetupOf(options);
     setup.autopilot = autopilot;
-    if (!race.Start(setup, error)) {
+    const bool freeRace = options.mode == "free";
+    if ((freeRace && !Module::Cars::FreeRaceTrack(setup.type, options.track, setup.track, error)) ||
+        !race.Start(setup, error)) {
         std::fprintf(stderr, "trelune --race: %s\n", error.c_str());
         return false;
     }

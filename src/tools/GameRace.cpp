@@ -79,24 +79,6 @@ Core::Event* TimedEvent(std::int32_t id) {
     return nullptr;
 }
 
-Core::GameType* LoadType(RaceTypeKind kind) {
-    switch (kind) {
-    case RaceTypeKind::Championship:
-        return Core::GameTypeAssets::Load("GameType_Championship");
-    case RaceTypeKind::Drift:
-        return Core::GameTypeAssets::Load("GameType_Drift");
-    case RaceTypeKind::TimeTrial:
-        return Core::GameTypeAssets::Load("GameType_TimeTrial");
-    case RaceTypeKind::Rallycross:
-        return Core::GameTypeAssets::Load("GameType_Rallycross");
-    case RaceTypeKind::Endurance:
-        return Core::GameTypeAssets::Load("GameType_Endurance");
-    case RaceTypeKind::VS:
-        return Core::GameTypeAssets::Load("GameType_VS");
-    }
-    return nullptr;
-}
-
 // The bonus race the setup names: the series' race of the car, or the next unplayed one; null without it.
 const Core::BonusRace* BonusSeriesRace(const GameRaceSetup::BonusSeriesRace& bonus) {
     const Core::BonusGameMode* mode = Core::BonusGameMode::GetInstance();
@@ -124,7 +106,7 @@ Core::GameType* RaceTypeOf(const GameRaceSetup& setup) {
         const Core::BonusRace* race = BonusSeriesRace(*setup.bonus);
         return race ? race->gameType.Get() : nullptr;
     }
-    return LoadType(setup.versusSeries ? RaceTypeKind::VS : setup.type);
+    return LoadRaceType(setup.versusSeries || setup.tutorialRace ? RaceTypeKind::VS : setup.type);
 }
 
 void SetTutorialsSeen(bool seen) {
@@ -163,6 +145,24 @@ bool MakeParticipants(const GameRaceSetup& setup, std::vector<EventParticipant>&
 }
 
 } // namespace
+
+Core::GameType* LoadRaceType(RaceTypeKind kind) {
+    switch (kind) {
+    case RaceTypeKind::Championship:
+        return Core::GameTypeAssets::Load("GameType_Championship");
+    case RaceTypeKind::Drift:
+        return Core::GameTypeAssets::Load("GameType_Drift");
+    case RaceTypeKind::TimeTrial:
+        return Core::GameTypeAssets::Load("GameType_TimeTrial");
+    case RaceTypeKind::Rallycross:
+        return Core::GameTypeAssets::Load("GameType_Rallycross");
+    case RaceTypeKind::Endurance:
+        return Core::GameTypeAssets::Load("GameType_Endurance");
+    case RaceTypeKind::VS:
+        return Core::GameTypeAssets::Load("GameType_VS");
+    }
+    return nullptr;
+}
 
 // The stand-in HUD in its slot while the race runs; the previous one comes back with it.
 class GameRace::Services {
@@ -234,6 +234,7 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     frames = 0;
     autopilotDriving = false;
     autopilot = setup.autopilot;
+    playingTutorial = setup.tutorialRace.has_value();
     outcome.reset();
     finishes = 0;
     timeLimit = setup.timeLimit;
@@ -245,6 +246,9 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     }
     if (setup.bonus) {
         return StartBonusRace(setup, error);
+    }
+    if (setup.tutorialRace) {
+        return StartTutorialRace(*setup.tutorialRace, error);
     }
     return setup.versusSeries ? StartVersusSeries(setup, error) : StartFreeRace(setup, error);
 }
@@ -357,6 +361,36 @@ bool GameRace::StartVersusSeries(const GameRaceSetup& setup, std::string& error)
     return true;
 }
 
+bool GameRace::StartTutorialRace(const Core::TutorialRaceSettings& settings, std::string& error) {
+    if (settings.chapter == nullptr || CarDB::GetCar(settings.playerCar) == nullptr ||
+        CarDB::GetCar(settings.rivalCar) == nullptr) {
+        error = "the tutorial race needs its track variant and both cars";
+        return false;
+    }
+    hud->tutorialSettings = settings;
+    PlayerDB::Misc().SetTutorialProgress(TutorialProgress::Cinematic);
+    GameManager::Self()->PlayTutorialSequence();
+    mode = dynamic_cast<Core::GameMode*>(Core::RaceModeSeam::current);
+    if (mode == nullptr || mode->CurrentGameType() == nullptr) {
+        error = "the tutorial race found no versus mode to run it";
+        return false;
+    }
+    type = mode->CurrentGameType();
+    return true;
+}
+
+void GameRace::PlayThroughTheTutorial() const {
+    if (!playingTutorial) {
+        return;
+    }
+    const Phase phase = GamePhase();
+    if (phase == Phase::TUTORIAL_CINEMATIC_STARTED) {
+        GameManager::Self()->ChangeGamePhase(Phase::TUTORIAL_CINEMATIC_SKIP);
+    } else if (phase == Phase::CONTROLS_TUTORIAL_START) {
+        GameManager::Self()->ChangeGamePhase(Phase::CONTROLS_TUTORIAL_COMPLETE);
+    }
+}
+
 int GameRace::TrackTarget() const {
     const Core::RacerPlayer* player = Core::RacerPlayer::Existing();
     const Car* car = player ? player->car : nullptr;
@@ -397,6 +431,7 @@ void GameRace::Step() {
     engine::GameFrame::Run(1);
     elapsed += engine::GameFrame::Seconds();
     ++frames;
+    PlayThroughTheTutorial();
     TakeThePlayersWheel();
     KeepAutopilotSteering();
     FollowRacers();

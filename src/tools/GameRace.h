@@ -7,6 +7,7 @@
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
 #include "modes/bonus/BonusModePlaySource.h"
+#include "race/services/RaceHudServices.h"
 #include "race/types/RaceResult.h"
 
 #include <cstdint>
@@ -33,6 +34,9 @@ class StandInRaceHud;
 
 // The race types a headless race can run.
 enum class RaceTypeKind { Championship, Drift, TimeTrial, Rallycross, Endurance, VS };
+
+// The race type's settings asset, loaded by name; null when it is missing.
+Core::GameType* LoadRaceType(RaceTypeKind kind);
 
 // What a headless race through the race core runs: the race type, the track as authored in content/chapters (its
 // first variant's scene), the player's catalogue car and level, laps and target, the seed, and whether the player has
@@ -66,6 +70,9 @@ struct GameRaceSetup {
     std::optional<CareerRace> career;
     std::optional<TimedEvent> timedEvent;
     std::optional<BonusSeriesRace> bonus;
+    // The first launch's tutorial race on these settings, as the game manager starts it; where its film and menus
+    // would move the game on, the race does (skipping the film and ending the controls lesson at once).
+    std::optional<Core::TutorialRaceSettings> tutorialRace;
     // The next race of the car's versus series, through the versus mode, on the versus tracks' rotation; the type,
     // track, laps and target are the series'. Otherwise a free race of the type on the track.
     bool versusSeries = false;
@@ -189,6 +196,10 @@ private:
     bool StartVersusSeries(const GameRaceSetup& setup, std::string& error);
     bool StartCareerRace(const GameRaceSetup::CareerRace& career, std::string& error);
     void LoadOnceTheMatchIsShown() const;
+    bool StartTutorialRace(const Core::TutorialRaceSettings& settings, std::string& error);
+    // Skips the tutorial's film and ends its controls lesson, as the film's skip button and the lesson's last
+    // prompt would.
+    void PlayThroughTheTutorial() const;
     bool StartTimedEvent(const GameRaceSetup::TimedEvent& timedEvent, std::string& error);
     bool StartBonusRace(const GameRaceSetup& setup, std::string& error);
     int TrackTarget() const;
@@ -211,6 +222,7 @@ private:
     float timeLimit = 0.0f;
     bool autopilotDriving = false;
     bool autopilot = true;
+    bool playingTutorial = false;
 };
 
 } // namespace Module::Cars

@@ -11,7 +11,8 @@ class Prefab;
 namespace Module::Cars {
 
 // The in-race HUD with what a race still lacks of it: a race type's explanation overlay (the template this HUD hands
-// out) completes at once and marks its one-time flag, and the finish menus are only counted.
+// out) completes at once and marks its one-time flag, the finish menus are only counted, and the first race's
+// tutorial settings are the ones it is given.
 class StandInRaceHud : public UI::HudServices {
 public:
     static constexpr const char* TutorialOverlayName = "StandInGameTypeTutorial";
@@ -30,6 +31,10 @@ public:
     void StartGameTypeTutorial(bool withLetterBoxes, std::function<void()> onComplete) override;
     void ShowFinishMenu() override { ++finishMenus; }
     void ShowFinishPanel(float closeDelay) override;
+    Core::TutorialRaceSettings TutorialSettings() override { return tutorialSettings; }
+
+    // The first race's settings the tutorial's asset would hold.
+    Core::TutorialRaceSettings tutorialSettings;
 
 private:
     std::unique_ptr<engine::Prefab> tutorialTemplate;

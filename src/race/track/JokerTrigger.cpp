@@ -19,7 +19,7 @@ namespace {
 
 using JokerState = Racer::JokerState;
 
-// Sends a rival that never started its joker lap back onto the normal path.
+// Sends a car that never started the joker lap it was sent onto back onto the normal path.
 engine::Task<void> RecallRival(engine::Ref<Cars::CarController> car, engine::CancellationToken token) {
     try {
         co_await engine::Delay(JokerTrigger::RivalJokerWindow, engine::DelayType::Unscaled, token);
@@ -106,10 +106,20 @@ void JokerTrigger::DetermineIn(Cars::CarController& car, Racer& racer) {
         car.SetAssistPaused(true);
         return;
     }
-    if (const auto* rival = dynamic_cast<const RacerRival*>(&racer); rival && rival->DetermineForceUseJokerPath()) {
+    if (TakesJokerPathNow(car, racer)) {
         car.WP_Tracker->ToJokerPath();
         RecallRival(&car, car.GetCancellationTokenOnDestroy()).Forget();
     }
+}
+
+bool JokerTrigger::TakesJokerPathNow(const Cars::CarController& car, const Racer& racer) {
+    // The autopilot drives the player's car through its joker lap the first time it can, as nobody is there to
+    // choose; left on the main line it would always pay the penalty.
+    if (car.IsPlayer()) {
+        return racer.jokerState != JokerState::Complete;
+    }
+    const auto* rival = dynamic_cast<const RacerRival*>(&racer);
+    return rival && rival->DetermineForceUseJokerPath();
 }
 
 void JokerTrigger::DetermineOut(Cars::CarController& car, Racer& racer) {

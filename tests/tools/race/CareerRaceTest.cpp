@@ -1,5 +1,7 @@
 #include "data/PlayerDB.h"
 #include "data/records/CareerEventData.h"
+#include "data/records/EventParticipant.h"
+#include "data/records/Leaderboard.h"
 #include "data/records/PlayerGameData.h"
 #include "game/BootGame.h"
 #include "modes/career/CareerGameMode.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 using Module::Cars::GameRace;
 using Module::Cars::GameRaceSetup;
@@ -24,6 +27,9 @@ using Module::Core::Phase;
 namespace {
 
 constexpr int ChampionshipEvent = 0;
+// The first season's rallycross: fields of six, one eliminated after each of the first two races.
+constexpr int RallycrossEvent = 3;
+constexpr std::int32_t FieldSize = 6;
 constexpr int LastEvent = 4;
 constexpr int Races = 3;
 // A classic car upgraded in full: it leads the first season's generated fields.
@@ -85,6 +91,45 @@ TEST_F(CareerRaceTest, AThreeRaceChampionshipEndsInItsTrophyAndADoubleGiftBox) {
     EXPECT_TRUE(std::any_of(packs.begin(), packs.end(), [](const auto& pack) {
         return std::dynamic_pointer_cast<Module::Core::DoubleGiftBox>(pack) != nullptr;
     }));
+}
+
+// The board's opponents out of the event after the race: their score from that race on is -1.
+int EliminatedAfter(const Leaderboard& board, int race) {
+    return static_cast<int>(std::count_if(
+        board.participants.begin(), board.participants.end(), [race](const EventParticipant& participant) {
+            return !participant.isPlayer && participant.scores.size() > static_cast<std::size_t>(race + 1) &&
+                   participant.scores[static_cast<std::size_t>(race + 1)] == -1;
+        }));
+}
+
+TEST_F(CareerRaceTest, ARallycrossEventIsWonRaceByRaceWithItsEliminationsOnTheAutopilot) {
+    // The car is two levels above the event's. Each of the first two races is won and recorded; the field's ranks
+    // are written into their rows, the last of the six is eliminated, its place overwritten with -1.
+    for (int race = 0; race + 1 < Races; ++race) {
+        SCOPED_TRACE(race);
+        RaceAndReload(RallycrossEvent, ClassicCar, TopLevel);
+        const CareerEventData* record = FirstSeason().GetEventData(RallycrossEvent);
+        ASSERT_NE(record, nullptr);
+        ASSERT_EQ(record->RaceInd(), race + 1) << "the race is won and recorded";
+        ASSERT_TRUE(record->board.has_value());
+        const Leaderboard& board = *record->board;
+        std::vector<std::int32_t> places;
+        for (const EventParticipant& participant : board.participants) {
+            const std::int32_t score = participant.scores.at(static_cast<std::size_t>(race));
+            if (score >= 1 && score <= FieldSize) {
+                places.push_back(participant.isPlayer ? -score : score);
+            }
+        }
+        std::sort(places.begin(), places.end());
+        EXPECT_EQ(places, (std::vector<std::int32_t>{-1, 2, 3, 4, 5})) << "the player first, the sixth out";
+        EXPECT_EQ(EliminatedAfter(board, race), race + 1) << "one more opponent is out of the event";
+    }
+    // The last race asks for first place and completes the event.
+    RaceAndReload(RallycrossEvent, ClassicCar, TopLevel);
+    EXPECT_TRUE(FirstSeason().IsEventCompleted(RallycrossEvent)) << "the event is won and saved";
+    EXPECT_TRUE(std::any_of(packs.begin(), packs.end(), [](const auto& pack) {
+        return std::dynamic_pointer_cast<Module::Core::DoubleGiftBox>(pack) != nullptr;
+    })) << "the won event pays its double gift box";
 }
 
 TEST_F(CareerRaceTest, ASeasonsLastEventCompletesTheSeasonUnlocksTheNextGroupsAndQueuesTheJackpotPrizes) {

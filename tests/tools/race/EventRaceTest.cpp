@@ -103,21 +103,21 @@ bool PaysAPrize(const std::vector<std::shared_ptr<Module::Core::RewardPack>>& pa
     });
 }
 
-TEST_F(EventRaceTest, ARallycrossRaceLostStandingIsRacedAgainAndRecordedOnlyWhenWon) {
+TEST_F(EventRaceTest, ARallycrossRaceLostStandingIsRacedAgainAndThenWonOnTheAutopilot) {
     RaceAndReload(Rallycross, RallycrossCar, false);
-    EXPECT_NE(result, Module::Core::RaceResult::Win);
+    EXPECT_EQ(result, Module::Core::RaceResult::Lost);
     const EventData* record = Record(Rallycross);
     EXPECT_TRUE(record == nullptr || record->RaceInd() == 0) << "a lost race is not recorded";
     EXPECT_FALSE(PaysAPrize(packs));
 
-    // The same race again, on the autopilot: recorded, ranked and paid exactly when it is won.
+    // The same race again, on the autopilot: won, recorded, ranked and paid.
     RaceAndReload(Rallycross, RallycrossCar);
-    const bool won = result == Module::Core::RaceResult::Win;
+    EXPECT_EQ(result, Module::Core::RaceResult::Win);
     record = Record(Rallycross);
-    EXPECT_EQ(record ? record->RaceInd() : 0, won ? 1 : 0);
-    EXPECT_EQ(record ? record->ranks : std::vector<std::int32_t>{},
-              won ? std::vector<std::int32_t>{1} : std::vector<std::int32_t>{});
-    EXPECT_EQ(PaysAPrize(packs), won);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->RaceInd(), 1);
+    EXPECT_EQ(record->ranks, std::vector<std::int32_t>{1});
+    EXPECT_TRUE(PaysAPrize(packs));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/records/PlayerCarsData.h"
 #include "data/records/PlayerGameData.h"
 #include "data/records/PlayerInventoryData.h"
+#include "data/records/PlayerMiscData.h"
 #include "data/records/PlayerProfileData.h"
 #include "engine/core/Json.h"
 #include "game/BootGame.h"
@@ -19,7 +20,9 @@
 #include "modes/rewards/Rewards.h"
 #include "modes/versus/VSGame.h"
 #include "modes/versus/VSGameMode.h"
+#include "race/flow/ChapterDB.h"
 #include "race/racers/Racer.h"
+#include "race/services/RaceHudServices.h"
 #include "race/types/GameType.h"
 #include "support/LogCapture.h"
 #include "tools/GameRace.h"
@@ -29,6 +32,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -141,6 +145,8 @@ protected:
     static constexpr std::int32_t VersusCar = 30001;
     static constexpr int TopLevel = 3;
     static constexpr int SpinsPerRace = 4;
+    static constexpr int TutorialVariant = 1100;
+    static constexpr std::int32_t TutorialRival = 30002;
     Module::Core::RaceResult result = Module::Core::RaceResult::Draw;
     bool rankUp = false;
 };
@@ -211,6 +217,43 @@ TEST_F(ModeRaceEndTest, AVersusRaceListingOnlyCreditsAndGoldPaysThoseAndSaysTheC
         }
     }
     EXPECT_EQ(currencies, 2) << "the credits and the gold";
+}
+
+// The amounts of the currencies a pack holds, by kind.
+std::map<FundType, std::int32_t> Amounts(const Module::Core::RewardPack& pack) {
+    std::map<FundType, std::int32_t> amounts;
+    if (pack.rewards) {
+        for (const auto& reward : *pack.rewards) {
+            if (const auto* paid = dynamic_cast<const Module::Core::CurrencyReward*>(reward.get())) {
+                amounts[paid->currency.type] += paid->currency.value;
+            }
+        }
+    }
+    return amounts;
+}
+
+TEST_F(ModeRaceEndTest, TheTutorialRacePaysOnePrizeBoxAndThenAsksForAProfile) {
+    GameRaceSetup setup;
+    setup.tutorialRace = Module::Core::TutorialRaceSettings{
+        Module::Chapters::ChapterDB::GetChapterVariantById(TutorialVariant), VersusCar, TutorialRival};
+    setup.carId = VersusCar;
+    setup.carLevel = TopLevel;
+    RaceToRewards(setup, Phase::CREATE_PROFILE);
+    ASSERT_EQ(result, Module::Core::RaceResult::Win);
+    // Beside the level-up's trophy, the race pays one prize box.
+    std::vector<const Module::Core::GiftBoxPack*> boxes;
+    for (const auto& pack : Rewards::Current().Packs()) {
+        if (const auto* box = dynamic_cast<const Module::Core::GiftBoxPack*>(pack.get())) {
+            boxes.push_back(box);
+        }
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    const Module::Core::GiftBoxPack* box = boxes.front();
+    const std::map<FundType, std::int32_t> expected{
+        {FundType::Cash, 40000}, {FundType::Gold, 55}, {FundType::Credits, 10}};
+    EXPECT_EQ(Amounts(*box), expected);
+    EXPECT_EQ(PlayerDB::Misc().GetTutorialProgress(), TutorialProgress::CreateProfile);
+    ClaimSavedAndReloaded();
 }
 
 TEST_F(ModeRaceEndTest, APushedChallengeWithoutASeriesStartsNothingAndSpendsNoFuel) {

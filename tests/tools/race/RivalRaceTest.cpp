@@ -164,6 +164,26 @@ TEST_F(RivalRaceTest, ARallycrossRaceOfThePlayerAndFiveRivalsRanksByRaceTimeAndR
     EXPECT_EQ(Run(Rallycross()), first) << "the same seed races the same race";
 }
 
+TEST_F(RivalRaceTest, TheAutopilotDrivesThePlayersJokerLapOnceAndFinishesWithoutThePenalty) {
+    GameRace race;
+    std::string error;
+    ASSERT_TRUE(race.Start(Rallycross(), error)) << error;
+    Racer& player = RacerPlayer::Current();
+    int jokerLaps = 0;
+    player.JokerTriggerEvent.Add(this, [&jokerLaps](Racer::JokerState state, Racer*) {
+        jokerLaps += state == Racer::JokerState::Complete ? 1 : 0;
+    });
+    while (race.GamePhase() != Phase::START && race.Time() < 60.0f) {
+        race.Step();
+    }
+    ASSERT_GT(player.penaltyTime, 0.0f) << "the track's joker lap is worth a penalty";
+    ASSERT_TRUE(race.RunToFinish());
+    player.JokerTriggerEvent.Remove(this);
+    EXPECT_EQ(player.jokerState, Racer::JokerState::Complete);
+    EXPECT_EQ(jokerLaps, 1);
+    EXPECT_EQ(player.CurrentTime(), player.totalTime) << "no penalty in the race time";
+}
+
 TEST_F(RivalRaceTest, AnEnduranceRaceRanksItsFieldOfRivalsOrGhostsByRaceTime) {
     for (bool ghosts : {false, true}) {
         GameRaceSetup setup;
