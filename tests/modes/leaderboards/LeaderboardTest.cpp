@@ -131,6 +131,30 @@ TEST_F(LeaderboardTest, ATimedEventsOpponentsGetFasterRaceByRace) {
     }
 }
 
+TEST_F(LeaderboardTest, ARankBoardDrawsItsOpponentsAroundTheTargetTimeAndRanksOnlyTheRaceField) {
+    // An endurance board: eight entries, a field of six. The opponents are drawn as on a time board; the race then
+    // writes the places of its field, and the two opponents outside it keep their drawn times.
+    const auto& track = *Module::Chapters::ChapterDB::GetChapterVariantById(FakeEvent::TrackId);
+    const int target = track.GetBestTime(*Module::Cars::CarDB::GetSpeedProfile(CarGroup::CLASSIC), 0);
+    ::Leaderboard board = Generated(ScoreType::Rank, 8, 1);
+    ASSERT_EQ(board.participants.size(), 8u);
+    const int base = target + 800 + 500;
+    EXPECT_GE(board.participants[1].scores[0], base - 100);
+    EXPECT_LE(board.participants[1].scores[0], base + 100);
+    const std::int32_t field = 6;
+    for (std::int32_t row = 0; row < field; ++row) {
+        board.participants[static_cast<std::size_t>(row)].scores[0] = field - row;
+    }
+    const std::vector<LeaderboardEntry> listing = LeaderboardRules(board).GetLeaderboardForRace(0, true);
+    std::vector<std::int32_t> ids = Ids(listing);
+    ASSERT_EQ(ids.size(), 8u);
+    std::sort(ids.begin() + field, ids.end());
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{5, 4, 3, 2, 1, LeaderboardRules::PlayerId, 6, 7}))
+        << "the field by place, then the two outside it";
+    EXPECT_GT(listing[6].score, base - 100) << "a drawn time, not a place";
+    EXPECT_EQ(LeaderboardRules(board).GetPlayerRank(0), field);
+}
+
 TEST_F(LeaderboardTest, DriftOpponentsTrailTheFirstByWideningOffsets) {
     const int laps = 2;
     for (int run = 0; run < 20; ++run) {

@@ -1,4 +1,5 @@
 #include "cars/catalogue/Car.h"
+#include "cars/catalogue/CarDB.h"
 #include "data/PlayerDB.h"
 #include "data/records/LuckyTimeData.h"
 #include "data/records/LuckyTimeSettings.h"
@@ -7,10 +8,12 @@
 #include "data/records/PlayerInventoryData.h"
 #include "data/records/PlayerMiscData.h"
 #include "data/records/PlayerProfileData.h"
+#include "data/user/RankDB.h"
 #include "engine/core/Json.h"
 #include "game/BootGame.h"
 #include "modes/GameMode.h"
 #include "modes/collections/TrophySet.h"
+#include "modes/free/FreeRacePay.h"
 #include "modes/rewards/CollectionReward.h"
 #include "modes/rewards/CurrencyReward.h"
 #include "modes/rewards/DoubleGiftBox.h"
@@ -22,11 +25,14 @@
 #include "modes/versus/VSGameMode.h"
 #include "race/flow/ChapterDB.h"
 #include "race/racers/Racer.h"
+#include "race/racers/RacerPlayer.h"
 #include "race/services/RaceHudServices.h"
 #include "race/types/GameType.h"
 #include "support/LogCapture.h"
+#include "support/ScopedService.h"
 #include "tools/GameRace.h"
 #include "tools/race/GameRaceFixture.h"
+#include "ui/services/StoreServices.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +48,13 @@ using Module::Core::Phase;
 using Module::Core::Rewards;
 
 namespace {
+
+// Counts the rewarded adverts the game preloads.
+class Adverts : public UiStoreServices {
+public:
+    void LoadRewardedAd(AdPlacement placement, bool) override { rewarded.push_back(placement); }
+    std::vector<AdPlacement> rewarded;
+};
 
 // What the player keeps of a race: the wallet, the waiting packs as they are saved, and the progress.
 struct Kept {
@@ -146,6 +159,7 @@ protected:
     static constexpr int TopLevel = 3;
     static constexpr int SpinsPerRace = 4;
     static constexpr int TutorialVariant = 1100;
+    static constexpr std::int32_t ChampionshipBaseCash = 1200;
     static constexpr std::int32_t TutorialRival = 30002;
     Module::Core::RaceResult result = Module::Core::RaceResult::Draw;
     bool rankUp = false;
@@ -161,21 +175,106 @@ TEST_F(ModeRaceEndTest, AFreeRaceIsPaidAndItsPayIsKeptClaimedSavedAndReloaded) {
     EXPECT_GT(PlayerDB::Inventory().cash, before.cash);
 }
 
+// The first pack of that kind the reward queue holds; null when none.
+template <typename Pack> const Pack* FirstQueued() {
+    for (const auto& pack : Rewards::Current().Packs()) {
+        if (const auto* found = dynamic_cast<const Pack*>(pack.get())) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The cash a pack pays, the premium amount where it has one.
+std::int32_t PaidCash(const Module::Core::RewardPack& pack) {
+    std::int32_t cash = 0;
+    if (pack.rewards) {
+        for (const auto& reward : *pack.rewards) {
+            const auto* paid = dynamic_cast<const Module::Core::CurrencyReward*>(reward.get());
+            cash += paid && paid->currency.type == FundType::Cash ? paid->currency.GetValue() : 0;
+        }
+    }
+    return cash;
+}
+
+// The cash the packs in the reward queue pay in all.
+std::int32_t QueuedCash() {
+    std::int32_t cash = 0;
+    for (const auto& pack : Rewards::Current().Packs()) {
+        cash += PaidCash(*pack);
+    }
+    return cash;
+}
+
 TEST_F(ModeRaceEndTest, AWonVersusRankRaceRanksUpPaysADoubleBoxAndSpinsAndOpensTheBonusSlots) {
-    // The fifth race is a rank race and a jackpot race.
-    const GameRaceSetup setup = VersusRace(4);
-    const std::int32_t rank = PlayerDB::User().rank;
-    const std::int32_t spins = PlayerDB::Cars().GetLuckyTimeData(VersusCar).GetSpins();
-    RaceToRewards(setup);
+    // Below the top rank the race ranks the player up; at the top it does not, and still pays the same.
+    const std::int32_t topRank = Module::User::RankDB::Instance().GetRanksNum();
+    for (const bool atTheTop : {false, true}) {
+        SCOPED_TRACE(atTheTop ? "at the top rank" : "below the top rank");
+        Reboot();
+        // The fifth race is a rank race and a jackpot race.
+        const GameRaceSetup setup = VersusRace(4);
+        if (atTheTop) {
+            PlayerDB::User().rank = topRank;
+        }
+        const std::int32_t rank = PlayerDB::User().rank;
+        const std::int32_t spins = PlayerDB::Cars().GetLuckyTimeData(VersusCar).GetSpins();
+        Adverts adverts;
+        {
+            const testing_support::ScopedService<UiStoreServices> installedAdverts{adverts};
+            RaceToRewards(setup);
+        }
+        ASSERT_EQ(result, Module::Core::RaceResult::Win);
+        EXPECT_EQ(rankUp, !atTheTop);
+        EXPECT_EQ(PlayerDB::User().rank, atTheTop ? topRank : rank + 1);
+        const auto* box = FirstQueued<Module::Core::DoubleGiftBox>();
+        ASSERT_TRUE(box && box->regular && box->premium) << "a rank race pays a double gift box";
+        EXPECT_EQ(PaidCash(*box->premium), PaidCash(*box->regular) + 1000) << "the premium box pays 1000 more cash";
+        EXPECT_EQ(std::count(adverts.rewarded.begin(), adverts.rewarded.end(), AdPlacement::PremiumBox), 1)
+            << "the premium box's advert is preloaded";
+        EXPECT_EQ(PlayerDB::Cars().GetLuckyTimeData(VersusCar).GetSpins(), spins + SpinsPerRace);
+        ASSERT_NE(LuckyTimeSettings::car, nullptr) << "the jackpot race opens the bonus slots";
+        EXPECT_EQ(LuckyTimeSettings::car->id, VersusCar);
+        ClaimSavedAndReloaded();
+        EXPECT_EQ(PlayerDB::Games().GetVSRaceInd(VersusCar), 5) << "the next run is the sixth race";
+    }
+}
+
+TEST_F(ModeRaceEndTest, AWonVersusRaceOfTheFirstScalePaysBetween2250And2350Cash) {
+    // Car 30001's series pays on a scale of 1500; a race's experience makes the least experience cash, 750; on top
+    // of the 2250 comes a draw of up to 100.
+    // The first race is no jackpot race: its rewards lead back to the versus menu.
+    RaceToRewards(VersusRace(0), Phase::VS_MAIN);
     ASSERT_EQ(result, Module::Core::RaceResult::Win);
-    EXPECT_TRUE(rankUp);
-    EXPECT_EQ(PlayerDB::User().rank, rank + 1);
-    EXPECT_TRUE(Queued<Module::Core::DoubleGiftBox>()) << "a rank race pays a double gift box";
-    EXPECT_EQ(PlayerDB::Cars().GetLuckyTimeData(VersusCar).GetSpins(), spins + SpinsPerRace);
-    ASSERT_NE(LuckyTimeSettings::car, nullptr) << "the jackpot race opens the bonus slots";
-    EXPECT_EQ(LuckyTimeSettings::car->id, VersusCar);
-    ClaimSavedAndReloaded();
-    EXPECT_EQ(PlayerDB::Games().GetVSRaceInd(VersusCar), 5) << "the next run is the sixth race";
+    const std::int32_t cash = QueuedCash();
+    EXPECT_GE(cash, 2250);
+    EXPECT_LE(cash, 2350);
+}
+
+TEST_F(ModeRaceEndTest, AChampionshipWonOnTimeInSecondPlaceIsPaidAsALoss) {
+    struct Row {
+        int place;
+        bool winner;
+    };
+    for (const Row& row : {Row{1, true}, Row{2, false}}) {
+        SCOPED_TRACE(row.place);
+        Reboot();
+        GameRace race;
+        std::string error;
+        ASSERT_TRUE(race.Start(GameRaceSetup{}, error)) << error;
+        while (!race.Finished() && race.Time() < 600.0f) {
+            race.Step();
+            Module::Core::RacerPlayer::Current().rank = row.place;
+        }
+        ASSERT_TRUE(race.Finished());
+        ASSERT_EQ(race.Type().raceResult, Module::Core::RaceResult::Win) << "the race is won on time";
+        EXPECT_EQ(race.Mode().IsWinner(), row.winner) << "the place decides";
+        const Module::Cars::Car& car = *Module::Core::RacerPlayer::Current().car;
+        const float factor = Module::Core::FreeRacePay::PriceFactor(
+            Module::Cars::CarDB::GetPriceMultiplier(car.group, car.GetUpgradeLevel()));
+        EXPECT_EQ(QueuedCash(),
+                  Module::Core::FreeRacePay::Cash(ChampionshipBaseCash, race.Mode().totalGainedXP, factor, row.winner));
+    }
 }
 
 TEST_F(ModeRaceEndTest, TheSeriesLastRaceGivesTheCupOnceAndTheNextRunRepeatsTheSeries) {
@@ -260,6 +359,29 @@ TEST_F(ModeRaceEndTest, APushedChallengeWithoutASeriesStartsNothingAndSpendsNoFu
     PlayerDB::Inventory().SetFuel(5);
     EXPECT_EQ(Module::Core::VSGameMode::CreateFromPush(nullptr, "Rival"), nullptr);
     EXPECT_EQ(PlayerDB::Inventory().Fuel(), 5);
+}
+
+TEST_F(ModeRaceEndTest, AFreeRallycrossFieldsTwoRivalsAndAnEnduranceThreeWithTheirIds) {
+    const struct {
+        Module::Cars::RaceTypeKind type;
+        const char* track;
+        std::vector<std::int32_t> ids;
+    } cases[] = {{Module::Cars::RaceTypeKind::Rallycross, "QuillbeckRallycross", {1000, 4, 5}},
+                 {Module::Cars::RaceTypeKind::Endurance, "OstenRing", {1000, 5, 6, 7}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.track);
+        GameRaceSetup setup;
+        setup.type = c.type;
+        setup.track = c.track;
+        GameRace race;
+        std::string error;
+        ASSERT_TRUE(race.Start(setup, error)) << error;
+        std::vector<std::int32_t> ids;
+        for (const Module::Core::Racer* racer : race.Type().GetRacers()) {
+            ids.push_back(racer && racer->participantData ? racer->participantData->id : -1);
+        }
+        EXPECT_EQ(ids, c.ids);
+    }
 }
 
 TEST_F(ModeRaceEndTest, AFreeRallycrossFieldsRivalsLieFiveBelowToThreeAboveThePlayerWithinOneTo999) {
