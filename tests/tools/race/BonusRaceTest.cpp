@@ -1,5 +1,6 @@
 #include "cars/catalogue/Car.h"
 #include "cars/catalogue/CarDB.h"
+#include "cars/race/GamePhase.h"
 #include "data/PlayerDB.h"
 #include "data/records/BonusGameData.h"
 #include "data/records/LuckyTimeData.h"
@@ -10,6 +11,8 @@
 #include "modes/rewards/GiftBoxPack.h"
 #include "modes/rewards/RewardPack.h"
 #include "modes/rewards/Rewards.h"
+#include "race/services/RacePresentationServices.h"
+#include "support/ScopedService.h"
 #include "tools/GameRace.h"
 #include "tools/race/GameRaceFixture.h"
 
@@ -31,6 +34,8 @@ constexpr std::int32_t SecondSeries = 600002;
 constexpr std::int32_t ThirdSeries = 600003;
 constexpr std::int32_t VersusCar = 500001;
 constexpr int SeriesRaces = 5;
+// Game frames for the rewards and the unlock show to start.
+constexpr int ShowFrames = 1800;
 
 class BonusRaceTest : public tools_test::FreshGame<> {
 protected:
@@ -88,6 +93,53 @@ TEST_F(BonusRaceTest, TheSeriesLastRaceUnlocksItsCar) {
     EXPECT_TRUE(PlayerDB::Games().IsBonusGameCompleted(FirstSeries));
     EXPECT_TRUE(Module::Cars::CarDB::GetCar(FirstSeries)->IsUnlocked()) << "unlocked for free";
     EXPECT_FALSE(packs.empty()) << "the bonus races' cup";
+}
+
+// Counts the car-unlock shows the menus would play; the camera move ends at once.
+class UnlockShows : public Module::Core::RacePresentationServices {
+public:
+    void CarUnlockMusic() override { ++shows; }
+    int shows = 0;
+};
+
+TEST_F(BonusRaceTest, TheSeriesLastRaceFromABonusSpinPlaysTheCarUnlockShowAndFromTheCollectorCornerNone) {
+    const struct {
+        const char* name;
+        GameRaceSetup::BonusSeriesRace bonus;
+        std::int32_t carId;
+        int shows;
+        Module::Core::Phase endsIn;
+    } cases[] = {
+        {"a versus spin", {0, 0, BonusModePlaySource::VSGame}, VersusCar, 1, Module::Core::Phase::VS_MAIN},
+        {"the collector corner",
+         {FirstSeries, SeriesRaces - 1, std::nullopt},
+         FirstSeries,
+         0,
+         Module::Core::Phase::MAIN_MENU},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reboot();
+        Played(FirstSeries, SeriesRaces - 1);
+        PlayerDB::Inventory().credits = 4;
+        PlayerDB::Cars().AddSpins(VersusCar, 2);
+        GameRace race;
+        GameRaceSetup setup;
+        setup.bonus = c.bonus;
+        setup.carId = c.carId;
+        std::string error;
+        ASSERT_TRUE(race.Start(setup, error)) << error;
+        ASSERT_TRUE(race.RunToFinish());
+        UnlockShows unlockShows;
+        const testing_support::ScopedService<Module::Core::RacePresentationServices> installed{unlockShows};
+        tools_test::LeaveToRewards(race);
+        EXPECT_EQ(unlockShows.shows, 0) << "no show before the rewards";
+        for (int frame = 0; frame < ShowFrames; ++frame) {
+            race.Step();
+        }
+        EXPECT_EQ(unlockShows.shows, c.shows);
+        EXPECT_TRUE(Module::Cars::CarDB::GetCar(FirstSeries)->IsUnlocked());
+    }
 }
 
 } // namespace
