@@ -34,7 +34,7 @@ constexpr std::int32_t SecondSeries = 600002;
 constexpr std::int32_t ThirdSeries = 600003;
 constexpr std::int32_t VersusCar = 500001;
 constexpr int SeriesRaces = 5;
-// Game frames for the rewards and the unlock show to start.
+// Game frames for the rewards and the unlock show to run their course.
 constexpr int ShowFrames = 1800;
 
 class BonusRaceTest : public tools_test::FreshGame<> {
@@ -122,7 +122,7 @@ TEST_F(BonusRaceTest, TheSeriesLastRaceFromABonusSpinPlaysTheCarUnlockShowAndFro
         Reboot();
         Played(FirstSeries, SeriesRaces - 1);
         PlayerDB::Inventory().credits = 4;
-        PlayerDB::Cars().AddSpins(VersusCar, 2);
+        PlayerDB::Cars().AddSpins(VersusCar, 1);
         GameRace race;
         GameRaceSetup setup;
         setup.bonus = c.bonus;
@@ -134,10 +134,11 @@ TEST_F(BonusRaceTest, TheSeriesLastRaceFromABonusSpinPlaysTheCarUnlockShowAndFro
         const testing_support::ScopedService<Module::Core::RacePresentationServices> installed{unlockShows};
         tools_test::LeaveToRewards(race);
         EXPECT_EQ(unlockShows.shows, 0) << "no show before the rewards";
-        for (int frame = 0; frame < ShowFrames; ++frame) {
+        for (int frame = 0; frame < ShowFrames && race.GamePhase() != c.endsIn; ++frame) {
             race.Step();
         }
         EXPECT_EQ(unlockShows.shows, c.shows);
+        EXPECT_EQ(race.GamePhase(), c.endsIn);
         EXPECT_TRUE(Module::Cars::CarDB::GetCar(FirstSeries)->IsUnlocked());
     }
 }
