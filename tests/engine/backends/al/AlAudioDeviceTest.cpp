@@ -262,8 +262,9 @@ TEST_F(AlTest, ContentSoundsPlayAndTheMusicStreamsRoundItsLoop) {
     const double clickOnset = heard.Onset(0.02f);
     EXPECT_GE(clickOnset, 0.0);
     EXPECT_LT(clickOnset, 0.15);
-    // The output mixes in blocks of 10 ms, so a sound may show up to a block before the moment it was started.
-    EXPECT_LT(heard.Rms(clickOnset + 0.1, musicStart - 0.02), Silence) << "the click is short";
+    // A sound may show before the moment it was started: by a 10 ms block, and by however long a starved mixer
+    // thread fell behind, since it renders the time it missed with the state of when it wakes.
+    EXPECT_LT(heard.Rms(clickOnset + 0.1, musicStart - 0.1), Silence) << "the click is short";
     EXPECT_GT(heard.Rms(musicStart + 0.1, musicStart + 0.35), 0.01f) << "the end of the loop";
     EXPECT_GT(heard.Rms(musicStart + 0.55, musicStart + 0.95), 0.01f) << "round to its start";
 }
