@@ -90,7 +90,7 @@ void UISprite::Deserialize(const Json& data) {
 }
 
 void UISprite::SetAtlas(const UIAtlas* value) {
-    SetGeometryField(atlas, value);
+    SetGeometryField(atlas, Ref<const UIAtlas>(value));
 }
 
 void UISprite::SetSpriteName(std::string value) {

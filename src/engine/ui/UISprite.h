@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector4.h"
@@ -22,7 +23,7 @@ public:
     // How an Advanced sprite draws a border or its centre; Sliced also uses it for its centre.
     enum class AdvancedType { Invisible = 0, Sliced = 1, Tiled = 2 };
 
-    const UIAtlas* Atlas() const { return atlas; }
+    const UIAtlas* Atlas() const { return atlas.Get(); }
     void SetAtlas(const UIAtlas* value);
     const std::string& SpriteName() const { return spriteName; }
     void SetSpriteName(std::string value);
@@ -81,7 +82,8 @@ private:
     void AdvancedFill(UIGeometry& geometry) const;
     Color VertexColor(float y) const;
 
-    const UIAtlas* atlas = nullptr;
+    // Held by reference, so unloading unused assets keeps it and a destroyed one draws nothing.
+    Ref<const UIAtlas> atlas;
     std::string spriteName;
     Type type = Type::Simple;
     FillDirection fillDirection = FillDirection::Radial360;

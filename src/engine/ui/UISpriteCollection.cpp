@@ -11,7 +11,7 @@ namespace engine {
 UISpriteCollection::UISpriteCollection() : onClick("sprite collection click") {}
 
 void UISpriteCollection::SetAtlas(const UIAtlas* value) {
-    SetGeometryField(atlas, value);
+    SetGeometryField(atlas, Ref<const UIAtlas>(value));
 }
 
 int UISpriteCollection::Add(Entry entry) {

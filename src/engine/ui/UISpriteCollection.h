@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/device/HandlerList.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -26,7 +27,7 @@ public:
 
     UISpriteCollection();
 
-    const UIAtlas* Atlas() const { return atlas; }
+    const UIAtlas* Atlas() const { return atlas.Get(); }
     void SetAtlas(const UIAtlas* value);
 
     int Add(Entry entry);
@@ -45,7 +46,7 @@ protected:
     void OnFill(UIGeometry& geometry) override;
 
 private:
-    const UIAtlas* atlas = nullptr;
+    Ref<const UIAtlas> atlas;
     std::vector<Entry> entries;
 };
 

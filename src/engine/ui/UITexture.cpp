@@ -7,7 +7,7 @@
 namespace engine {
 
 void UITexture::SetTexture(const Texture* value) {
-    SetGeometryField(texture, value);
+    SetGeometryField(texture, Ref<const Texture>(value));
 }
 
 void UITexture::SetUVRect(const Rect& value) {

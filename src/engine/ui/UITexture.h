@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/math/Rect.h"
 #include "engine/ui/UIWidget.h"
 
@@ -11,7 +12,7 @@ class Texture;
 // without one.
 class UITexture : public UIWidget {
 public:
-    const Texture* MainTexture() const override { return texture; }
+    const Texture* MainTexture() const override { return texture.Get(); }
     void SetTexture(const Texture* value);
     // In texture coordinates, (0, 0) the image's bottom-left corner.
     const Rect& UVRect() const { return uvRect; }
@@ -23,7 +24,7 @@ protected:
     void OnFill(UIGeometry& geometry) override;
 
 private:
-    const Texture* texture = nullptr;
+    Ref<const Texture> texture;
     Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 };
 

@@ -1,11 +1,15 @@
 #include "UIScreenFixture.h"
 
 #include "engine/core/Json.h"
+#include "engine/render/Texture2D.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UISpriteCollection.h"
 #include "support/LogCapture.h"
+
+#include <functional>
 
 using namespace engine;
 
@@ -204,6 +208,77 @@ TEST_F(UISpriteTest, TemplateDataNamesTheAtlasSpriteAndHowItIsDrawn) {
     EXPECT_EQ(missing.GetAtlasSprite(), nullptr);
     EXPECT_EQ(missing.GetType(), UISprite::Type::Simple) << "an unknown type keeps the default";
     EXPECT_TRUE(log.Contains("no atlas \"NoSuchAtlas\""));
+}
+
+// Each widget kind that draws an asset: a widget made on the object holding a fresh asset adopted as "Held", and
+// the asset the widget holds now.
+struct AssetHolder {
+    const char* kind;
+    std::function<const Asset*(SceneObject& object)> hold;
+    std::function<const Asset*(const SceneObject& object)> held;
+    std::function<const Asset*()> loadByName;
+};
+
+std::vector<AssetHolder> AssetHolders() {
+    auto atlas = [] {
+        return Resources::Adopt("Held",
+                                UIAtlas::FromImage(std::make_unique<Image>(8, 8, "Held"), {{"All", 0, 0, 8, 8}}));
+    };
+    auto loadAtlas = [] { return Resources::Load<UIAtlas>("Held"); };
+    return {
+        {"sprite",
+         [atlas](SceneObject& object) {
+             const UIAtlas* made = atlas();
+             object.AddComponent<UISprite>().SetAtlas(made);
+             return made;
+         },
+         [](const SceneObject& object) { return object.GetComponent<UISprite>()->Atlas(); }, loadAtlas},
+        {"sprite collection",
+         [atlas](SceneObject& object) {
+             const UIAtlas* made = atlas();
+             object.AddComponent<UISpriteCollection>().SetAtlas(made);
+             return made;
+         },
+         [](const SceneObject& object) { return object.GetComponent<UISpriteCollection>()->Atlas(); }, loadAtlas},
+        {"texture",
+         [](SceneObject& object) {
+             const Texture2D* made = Resources::Adopt("Held", std::make_unique<Texture2D>(8, 8));
+             object.AddComponent<UITexture>().SetTexture(made);
+             return made;
+         },
+         [](const SceneObject& object) { return object.GetComponent<UITexture>()->MainTexture(); },
+         [] { return Resources::Load<Texture2D>("Held"); }},
+    };
+}
+
+class UIAssetHoldTest : public UIScreenFixture {};
+
+TEST_F(UIAssetHoldTest, AWidgetKeepsItsAssetThroughAnUnloadOfUnusedAssets) {
+    for (const AssetHolder& row : AssetHolders()) {
+        SceneObject& object = AddChild(panel->GetSceneObject(), row.kind);
+        const Asset* asset = row.hold(object);
+        Resources::UnloadUnusedAssets();
+        EXPECT_EQ(row.loadByName(), asset) << row.kind << ": still loaded, not freed under the widget";
+        EXPECT_EQ(row.held(object), asset) << row.kind;
+
+        Destroy(&object);
+        RunFrames(1);
+        Resources::UnloadUnusedAssets();
+        testing_support::LogCapture log;
+        EXPECT_EQ(row.loadByName(), nullptr) << row.kind << ": unused once its widget is gone";
+    }
+}
+
+TEST_F(UIAssetHoldTest, AWidgetWhoseAssetIsUnloadedDrawsWithoutIt) {
+    for (const AssetHolder& row : AssetHolders()) {
+        SceneObject& object = AddChild(panel->GetSceneObject(), row.kind);
+        Asset* asset = const_cast<Asset*>(row.hold(object));
+        Resources::UnloadAsset(asset);
+        EXPECT_EQ(row.held(object), nullptr) << row.kind;
+        EXPECT_EQ(object.GetComponent<UIWidget>()->MainTexture(), nullptr) << row.kind;
+        Destroy(&object);
+        RunFrames(1);
+    }
 }
 
 } // namespace
