@@ -47,6 +47,11 @@ AtomicFile::FaultHook& CurrentHook() {
     return hook;
 }
 
+AtomicFile::FreeSpaceHook& CurrentFreeSpaceHook() {
+    static AtomicFile::FreeSpaceHook hook;
+    return hook;
+}
+
 // Runs one step: the injected fault when there is one, else the call. Answers 0 or the errno of the failure.
 template <typename Call> int RunStep(WriteStep step, Call call) {
     if (auto& hook = CurrentHook()) {
@@ -219,6 +224,9 @@ WriteResult AtomicFile::Delete(const std::filesystem::path& file) {
 }
 
 std::int64_t AtomicFile::FreeBytes(const std::filesystem::path& folder) {
+    if (CurrentFreeSpaceHook()) {
+        return CurrentFreeSpaceHook()(folder);
+    }
     struct statvfs info {};
     if (::statvfs(folder.c_str(), &info) != 0) {
         return -1;
@@ -266,6 +274,11 @@ int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& folder) {
 
 AtomicFile::FaultHook AtomicFile::SetFaultHook(FaultHook hook) {
     std::swap(CurrentHook(), hook);
+    return hook;
+}
+
+AtomicFile::FreeSpaceHook AtomicFile::SetFreeSpaceHook(FreeSpaceHook hook) {
+    std::swap(CurrentFreeSpaceHook(), hook);
     return hook;
 }
 

@@ -51,6 +51,9 @@ public:
     using FaultHook = std::function<int(WriteStep)>;
     // Returns the previous hook so a scope can restore it.
     static FaultHook SetFaultHook(FaultHook hook);
+    // Test hook: answers FreeBytes in place of the file system (a full disk, say); null asks the file system again.
+    using FreeSpaceHook = std::function<std::int64_t(const std::filesystem::path& folder)>;
+    static FreeSpaceHook SetFreeSpaceHook(FreeSpaceHook hook);
 };
 
 } // namespace engine

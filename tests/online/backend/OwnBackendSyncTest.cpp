@@ -1,3 +1,4 @@
+#include "../InstallFolders.h"
 #include "../net/OwnBackend.h"
 
 #include "data/PlayerDB.h"
@@ -82,12 +83,7 @@ protected:
         engine::WriteQueue::Shared().WaitIdle();
         engine::Engine::Shutdown();
         engine::StaticState::ResetAll();
-        const std::filesystem::path folder = engine::DataFolder::Shared().Path();
-        const std::filesystem::path swap = other.string() + ".swap";
-        std::filesystem::create_directories(other);
-        std::filesystem::rename(folder, swap);
-        std::filesystem::rename(other, folder);
-        std::filesystem::rename(swap, other);
+        SwapInstallFolders(other);
         engine::Engine::Boot();
         UseBackend();
         SignInPlayer();
