@@ -1,6 +1,7 @@
 #include "online/OnlineComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "online/analytics/FB.h"
 #include "online/boot/Intro.h"
 #include "online/bugs/BugReportNode.h"
 #include "online/bugs/BugReportsMenu.h"
@@ -16,6 +17,7 @@
 namespace Module::Online {
 
 void RegisterOnlineComponents() {
+    engine::ComponentRegistry::Register<FB>(FB::TypeName);
     engine::ComponentRegistry::Register<MessagesMenu>(MessagesMenu::TypeName);
     engine::ComponentRegistry::Register<MessageNode>(MessageNode::TypeName);
     engine::ComponentRegistry::Register<SendBugReportMenu>(SendBugReportMenu::TypeName);

@@ -130,10 +130,8 @@ const std::map<std::string, std::string>& WaitingSlots() {
     static const std::map<std::string, std::string> waiting = {
         {"AdServices", "store"},
         {"BonusSpinServices", "modes"},
-        {"CarOnlineServices", "online"},
         {"ModesGarageServices", "garage"},
         {"ModesHudServices", "hud"},
-        {"ModesOnlineServices", "online"},
         {"ModesProgressionServices", "progression"},
         {"OnlineProgressionServices", "progression"},
         {"OnlineStoreServices", "store"},

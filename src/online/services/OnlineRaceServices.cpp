@@ -1,5 +1,6 @@
 #include "online/services/OnlineRaceServices.h"
 
+#include "online/analytics/FB.h"
 #include "online/bugs/BugReportsMenu.h"
 #include "online/menus/MainMenu.h"
 #include "online/menus/ProfileSyncMenu.h"
@@ -17,6 +18,10 @@ void OnlineRaceServices::ShowMainMenu() {
 
 bool OnlineRaceServices::ProfileSyncMenuOpen() {
     return ProfileSyncMenu::Instance() != nullptr;
+}
+
+void OnlineRaceServices::LogTutorialBegin() {
+    FB::LogTutorialBegin();
 }
 
 void OnlineRaceServices::CloseBugReportsMenu() {

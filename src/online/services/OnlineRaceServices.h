@@ -11,6 +11,7 @@ public:
     void CloseBugReportsMenu() override;
     void ShowMainMenu() override;
     bool ProfileSyncMenuOpen() override;
+    void LogTutorialBegin() override;
 };
 
 } // namespace Module::Online

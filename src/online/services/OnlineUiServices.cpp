@@ -1,5 +1,6 @@
 #include "online/services/OnlineUiServices.h"
 
+#include "online/analytics/FB.h"
 #include "online/bugs/SendBugReportMenu.h"
 #include "online/menus/MainMenu.h"
 #include "online/net/NetworkCheck.h"
@@ -12,6 +13,10 @@ engine::Task<bool> OnlineUiServices::CheckStatusSilent(bool useManualPortal) {
 
 void OnlineUiServices::OpenBugReportWithMessage(const std::string& message) {
     SendBugReportMenu::OpenWithMessage(message);
+}
+
+void OnlineUiServices::LogScreen(const std::string& screen) {
+    FB::LogScreen(screen);
 }
 
 bool OnlineUiServices::MainMenuExists() {

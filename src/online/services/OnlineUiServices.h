@@ -10,6 +10,7 @@ public:
     engine::Task<bool> CheckStatusSilent(bool useManualPortal) override;
     void OpenBugReportWithMessage(const std::string& message) override;
     bool MainMenuExists() override;
+    void LogScreen(const std::string& screen) override;
 };
 
 } // namespace Module::Online
