@@ -2,6 +2,9 @@
 
 #include "engine/core/StaticState.h"
 #include "engine/core/Utf16Text.h"
+#include "engine/device/TextEntryOverlay.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -11,6 +14,8 @@ struct Entry {
     TextEntry::Status status = TextEntry::Status::Closed;
     std::string text;
     TextEntry::Options options;
+    std::size_t caret = 0;
+    std::string composition;
 };
 
 Entry& Current() {
@@ -29,7 +34,10 @@ void TextEntry::Open(std::string_view text, Options options) {
     Entry& entry = Current();
     entry.options = options;
     entry.text = Limited(text, options.maxUnits);
+    entry.caret = entry.text.size();
+    entry.composition.clear();
     entry.status = Status::Open;
+    TextEntryOverlay::Show();
 }
 
 TextEntry::Status TextEntry::GetStatus() {
@@ -48,7 +56,25 @@ void TextEntry::SetText(std::string_view text) {
     Entry& entry = Current();
     if (entry.status == Status::Open) {
         entry.text = Limited(text, entry.options.maxUnits);
+        entry.caret = entry.text.size();
+        entry.composition.clear();
     }
+}
+
+void TextEntry::SetEditing(std::size_t caret, std::string_view composition) {
+    Entry& entry = Current();
+    if (entry.status == Status::Open) {
+        entry.caret = std::min(caret, entry.text.size());
+        entry.composition = composition;
+    }
+}
+
+std::size_t TextEntry::Caret() {
+    return Current().caret;
+}
+
+const std::string& TextEntry::Composition() {
+    return Current().composition;
 }
 
 void TextEntry::End(bool done) {

@@ -68,6 +68,7 @@ bool SdlTextEntry::Handle(const SDL_Event& event) {
         return true;
     case SDL_TEXTEDITING:
         editor.Compose(event.edit.text);
+        TextEntry::SetEditing(editor.Caret(), editor.Composition());
         return true;
     case SDL_KEYDOWN:
         return HandleKey(event.key);
@@ -86,6 +87,7 @@ bool SdlTextEntry::HandleKey(const SDL_KeyboardEvent& event) {
 
 void SdlTextEntry::Apply(TextEditor::Outcome outcome) {
     TextEntry::SetText(editor.Text());
+    TextEntry::SetEditing(editor.Caret(), editor.Composition());
     if (outcome != TextEditor::Outcome::Editing) {
         TextEntry::End(outcome == TextEditor::Outcome::Done);
     }
