@@ -13,6 +13,7 @@
 #include "online/menus/ProfileSyncMenu.h"
 #include "online/menus/RateUsDetailsMenu.h"
 #include "online/menus/RateUsMenu.h"
+#include "online/profile/UsernameInputField.h"
 
 namespace Module::Online {
 
@@ -29,6 +30,7 @@ void RegisterOnlineComponents() {
     engine::ComponentRegistry::Register<RateUsDetailsMenu>(RateUsDetailsMenu::TypeName);
     engine::ComponentRegistry::Register<ProfileSyncMenu>(ProfileSyncMenu::TypeName);
     engine::ComponentRegistry::Register<Intro>(Intro::TypeName);
+    engine::ComponentRegistry::Register<UsernameInputField>(UsernameInputField::TypeName);
 }
 
 } // namespace Module::Online

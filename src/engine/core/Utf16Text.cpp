@@ -1,5 +1,8 @@
 #include "engine/core/Utf16Text.h"
 
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 namespace engine {
 
 void Utf16Text::Measure(std::string_view text, std::size_t& bytes, std::size_t& units) {
@@ -51,6 +54,33 @@ std::string Utf16Text::Prefix(std::string_view text, std::size_t units) {
         end += bytes;
     }
     return std::string(text.substr(0, end));
+}
+
+std::vector<std::string> Utf16Text::UnitCategories(std::string_view text) {
+    const icu::UnicodeString units = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
+    std::vector<std::string> categories;
+    categories.reserve(units.length());
+    for (int32_t i = 0; i < units.length(); ++i) {
+        const char* name =
+            u_getPropertyValueName(UCHAR_GENERAL_CATEGORY, u_charType(units.charAt(i)), U_SHORT_PROPERTY_NAME);
+        categories.emplace_back(name ? name : "Cn");
+    }
+    return categories;
+}
+
+std::string Utf16Text::TrimWhiteSpace(std::string_view text) {
+    const icu::UnicodeString units = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
+    int32_t start = 0;
+    int32_t end = units.length();
+    while (start < end && u_isUWhiteSpace(units.char32At(start))) {
+        start = units.moveIndex32(start, 1);
+    }
+    while (end > start && u_isUWhiteSpace(units.char32At(units.moveIndex32(end, -1)))) {
+        end = units.moveIndex32(end, -1);
+    }
+    std::string trimmed;
+    units.tempSubStringBetween(start, end).toUTF8String(trimmed);
+    return trimmed;
 }
 
 } // namespace engine

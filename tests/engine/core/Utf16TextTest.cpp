@@ -37,4 +37,21 @@ TEST(Utf16TextTest, LengthsAndCutsCountUtf16UnitsAndNeverSplitACharacter) {
     }
 }
 
+TEST(Utf16TextTest, EachUnitHasItsGeneralCategory) {
+    EXPECT_EQ(Utf16Text::UnitCategories("Ab1 _-"), (std::vector<std::string>{"Lu", "Ll", "Nd", "Zs", "Pc", "Pd"}));
+    EXPECT_EQ(Utf16Text::UnitCategories("e\xCC\x81"), (std::vector<std::string>{"Ll", "Mn"})) << "a combining accent";
+    EXPECT_EQ(Utf16Text::UnitCategories("\xF0\x9D\x90\x80"), (std::vector<std::string>{"Cs", "Cs"}))
+        << "a letter beyond the plane";
+    EXPECT_EQ(Utf16Text::UnitCategories(".^\xE2\x84\xA2"), (std::vector<std::string>{"Po", "Sk", "So"}));
+    EXPECT_EQ(Utf16Text::UnitCategories("\xFF"), (std::vector<std::string>{"So"})) << "U+FFFD";
+    EXPECT_TRUE(Utf16Text::UnitCategories("").empty());
+}
+
+TEST(Utf16TextTest, TrimmingTakesUnicodeWhiteSpaceFromBothEnds) {
+    EXPECT_EQ(Utf16Text::TrimWhiteSpace("  Mira Lo \t\n"), "Mira Lo");
+    EXPECT_EQ(Utf16Text::TrimWhiteSpace("\xE3\x80\x80Mira\xC2\xA0"), "Mira") << "ideographic and no-break spaces";
+    EXPECT_EQ(Utf16Text::TrimWhiteSpace(" \t "), "");
+    EXPECT_EQ(Utf16Text::TrimWhiteSpace("Mira"), "Mira");
+}
+
 } // namespace
