@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -90,7 +91,15 @@ bool ReturningSignedInPlayer() {
     return signedIn;
 }
 
+// Each run of the benchmark starts on an empty data folder: the device's credentials belong to the run's backend.
+void WipeDataFolder() {
+    for (const auto& entry : std::filesystem::directory_iterator(temporaryDataFolder.folder)) {
+        std::filesystem::remove_all(entry.path());
+    }
+}
+
 void BM_BootToTheMainMenu(benchmark::State& state) {
+    WipeDataFolder();
     testing_support::TempFolder accountFolder;
     ::setenv(Module::Online::DesktopAccountFile::FolderVariable, accountFolder.Path().c_str(), 1);
     testing_support::LocalUdpResponder timeServer(&NtpAnswer);
