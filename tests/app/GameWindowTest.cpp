@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/device/TextEntry.h"
 #include "engine/resources/Image.h"
 #include "engine/time/GameFrame.h"
 #include "engine/ui/UICamera.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -160,6 +162,40 @@ TEST_F(GameWindowTest, ADialogIsDrawnOverTheMenuSceneAndItsButtonClicksWithASoun
     const double onset = heard.Onset(0.02f, clickedAt);
     EXPECT_GE(onset, clickedAt);
     EXPECT_GT(heard.Rms(onset, onset + 0.05), 0.02f) << "the click is heard";
+}
+
+// The text entry's overlay is drawn over the menus and a dialog: between a frame with the caret shown and one with it
+// blinked off, the only change along the bar's line is the caret's thin bright column.
+TEST_F(GameWindowTest, AnOpenTextEntryIsDrawnOverTheDialogWithItsCaretBlinking) {
+    Module::UI::NoActonDialog::Display("Dialog.Title.Info", "Dialog.Msg.OpenUrl");
+    RunFrames(60);
+    engine::TextEntry::Open("Mira", {});
+    RunFrames(2);
+    const std::unique_ptr<engine::Image> shown = Screenshot();
+    RunFrames(36);
+    const std::unique_ptr<engine::Image> hidden = Screenshot();
+    engine::TextEntry::Close();
+    ASSERT_TRUE(shown && hidden);
+    int changed = 0;
+    int left = shown->Width();
+    int right = -1;
+    int brightest = 0;
+    for (int y = 16; y < 48; ++y) {
+        for (int x = 0; x < shown->Width(); ++x) {
+            const Rgb on = ToRgb(shown->PixelAt(x, y));
+            const Rgb off = ToRgb(hidden->PixelAt(x, y));
+            if (std::abs(on.r - off.r) + std::abs(on.g - off.g) + std::abs(on.b - off.b) > 150) {
+                ++changed;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                brightest = std::max(brightest, on.r + on.g + on.b);
+            }
+        }
+    }
+    EXPECT_GT(changed, 10) << "the caret blinked on the bar";
+    EXPECT_LE(right - left, 4) << "nothing else changed on the bar's line";
+    EXPECT_GT(left, 16) << "after the text's margin";
+    EXPECT_GT(brightest, 600) << "a white caret";
 }
 
 // The network goes while the game asks for it: the no-connection dialog holds the caller, its retry counts down,
