@@ -12,16 +12,58 @@
 
 namespace engine {
 
+namespace {
+
+// Members a file written before they existed lacks keep their defaults.
+template <typename T> void ReadOptional(const Json& json, const char* key, T& value) {
+    if (const auto found = json.find(key); found != json.end()) {
+        ReadJson(*found, value);
+    }
+}
+
+} // namespace
+
+void to_json(Json& json, const LocalNotificationChannel& channel) {
+    json = Json{{"id", channel.id},
+                {"name", channel.name},
+                {"description", channel.description},
+                {"importance", channel.importance},
+                {"canBypassDnd", channel.canBypassDnd},
+                {"showsBadge", channel.showsBadge},
+                {"lights", channel.lights},
+                {"vibrates", channel.vibrates},
+                {"vibrationPattern", channel.vibrationPattern},
+                {"lockScreenVisibility", channel.lockScreenVisibility}};
+}
+
+void from_json(const Json& json, LocalNotificationChannel& channel) {
+    ReadJson(json.at("id"), channel.id);
+    ReadJson(json.at("name"), channel.name);
+    ReadJson(json.at("description"), channel.description);
+    ReadJson(json.at("importance"), channel.importance);
+    ReadJson(json.at("canBypassDnd"), channel.canBypassDnd);
+    ReadJson(json.at("showsBadge"), channel.showsBadge);
+    ReadJson(json.at("lights"), channel.lights);
+    ReadJson(json.at("vibrates"), channel.vibrates);
+    ReadJson(json.at("vibrationPattern"), channel.vibrationPattern);
+    ReadJson(json.at("lockScreenVisibility"), channel.lockScreenVisibility);
+}
+
 void to_json(Json& json, const LocalNotification& notification) {
     json = Json{{"id", notification.id},
                 {"channel", notification.channel},
+                {"group", notification.group},
                 {"title", notification.title},
                 {"text", notification.text},
                 {"smallIcon", notification.smallIcon},
                 {"largeIcon", notification.largeIcon},
                 {"fireTime", notification.fireTime},
                 {"repeatInterval", notification.repeatInterval},
-                {"intentData", notification.intentData}};
+                {"intentData", notification.intentData},
+                {"color", notification.color.has_value() ? Json(*notification.color) : Json()},
+                {"bigTextStyle", notification.bigTextStyle},
+                {"autoCancel", notification.autoCancel},
+                {"showTimestamp", notification.showTimestamp}};
 }
 
 void from_json(const Json& json, LocalNotification& notification) {
@@ -34,6 +76,18 @@ void from_json(const Json& json, LocalNotification& notification) {
     ReadJson(json.at("fireTime"), notification.fireTime);
     ReadJson(json.at("repeatInterval"), notification.repeatInterval);
     ReadJson(json.at("intentData"), notification.intentData);
+    ReadOptional(json, "group", notification.group);
+    ReadOptional(json, "bigTextStyle", notification.bigTextStyle);
+    ReadOptional(json, "autoCancel", notification.autoCancel);
+    ReadOptional(json, "showTimestamp", notification.showTimestamp);
+    if (const auto color = json.find("color"); color != json.end() && !color->is_null()) {
+        std::vector<float> read;
+        ReadJson(*color, read);
+        if (read.size() != 4) {
+            throw JsonReadError(".color: not four components");
+        }
+        notification.color = std::array<float, 4>{read[0], read[1], read[2], read[3]};
+    }
 }
 
 namespace {
@@ -59,6 +113,15 @@ const LocalNotification* FindById(const std::vector<LocalNotification>& list, in
 
 } // namespace
 
+int LocalHourOf(std::int64_t unixSeconds) {
+    const std::time_t time = static_cast<std::time_t>(unixSeconds);
+    std::tm local{};
+    if (localtime_r(&time, &local) == nullptr) {
+        return 0;
+    }
+    return local.tm_hour;
+}
+
 LocalNotifications::LocalNotifications(DataFolder folder) : folder(std::move(folder)) {
     Load();
 }
@@ -78,11 +141,32 @@ void LocalNotifications::SetPermission(NotificationPermission value) {
 }
 
 NotificationPermission LocalNotifications::RequestPermission() {
-    if (permission != NotificationPermission::Allowed) {
-        Log::Info("Notifications: permission granted (a desktop asks no one)");
-        SetPermission(NotificationPermission::Allowed);
+    if (permission != requestAnswer) {
+        Log::Info("Notifications: permission {} (a desktop asks no one)",
+                  requestAnswer == NotificationPermission::Allowed ? "granted" : "denied");
+        SetPermission(requestAnswer);
     }
     return permission;
+}
+
+void LocalNotifications::SetRequestAnswer(NotificationPermission answer) {
+    requestAnswer = answer;
+}
+
+void LocalNotifications::RegisterChannel(LocalNotificationChannel channel) {
+    DeleteChannel(channel.id);
+    Log::Info("Notifications: channel \"{}\" ({}) registered", channel.id, channel.name);
+    channels.push_back(std::move(channel));
+    Save();
+}
+
+void LocalNotifications::DeleteChannel(const std::string& id) {
+    std::erase_if(channels, [&id](const LocalNotificationChannel& channel) { return channel.id == id; });
+    Save();
+}
+
+const std::vector<LocalNotificationChannel>& LocalNotifications::Channels() const {
+    return channels;
 }
 
 int LocalNotifications::Schedule(LocalNotification notification) {
@@ -194,6 +278,7 @@ void LocalNotifications::Load() {
         ReadJson(json.at("scheduled"), scheduled);
         ReadJson(json.at("displayed"), displayed);
         ReadJson(json.at("launchIntent"), launchIntent);
+        ReadOptional(json, "channels", channels);
         permission = static_cast<NotificationPermission>(storedPermission);
     } catch (const std::exception& error) {
         loadError = error.what();
@@ -203,6 +288,7 @@ void LocalNotifications::Load() {
         permission = NotificationPermission::NotRequested;
         scheduled.clear();
         displayed.clear();
+        channels.clear();
         launchIntent.clear();
         nextId = 1;
     }
@@ -211,6 +297,7 @@ void LocalNotifications::Load() {
 void LocalNotifications::Save() const {
     const Json json{{"permission", static_cast<int>(permission)},
                     {"nextId", nextId},
+                    {"channels", channels},
                     {"scheduled", scheduled},
                     {"displayed", displayed},
                     {"launchIntent", launchIntent}};

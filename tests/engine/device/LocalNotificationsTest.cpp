@@ -1,14 +1,18 @@
 #include "engine/device/LocalNotifications.h"
 #include "engine/storage/AtomicFile.h"
 #include "support/LogCapture.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -162,6 +166,66 @@ TEST_F(LocalNotificationsTest, ADamagedFileIsKeptAsideAndStartsEmpty) {
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
         EXPECT_EQ(folder.Entries().size(), 1u) << "the damaged file is kept aside under another name";
         EXPECT_NE(folder.Entries()[0], LocalNotifications::FileName);
+    }
+}
+
+TEST_F(LocalNotificationsTest, ChannelsAndTheLookOfANotificationOutliveTheRun) {
+    {
+        LocalNotifications notifications = Open();
+        notifications.RegisterChannel({"trelune", "Old"});
+        notifications.RegisterChannel(
+            {"orvanta", "Trelune", "Fuel and repairs", 4, true, true, false, true, {0, 250}, -1});
+        notifications.DeleteChannel("trelune");
+        notifications.RequestPermission();
+        LocalNotification look = At(100, "Fuel");
+        look.group = "orvanta";
+        look.color = std::array<float, 4>{1.0f, 0.5f, 0.0f, 1.0f};
+        look.bigTextStyle = look.showTimestamp = true;
+        notifications.Schedule(look);
+    }
+    const LocalNotifications reopened = Open();
+    ASSERT_EQ(reopened.Channels().size(), 1u);
+    const engine::LocalNotificationChannel& channel = reopened.Channels()[0];
+    EXPECT_EQ(channel.id, "orvanta");
+    EXPECT_EQ(channel.description, "Fuel and repairs");
+    EXPECT_EQ(channel.importance, 4);
+    EXPECT_EQ(channel.vibrationPattern, (std::vector<std::int64_t>{0, 250}));
+    EXPECT_EQ(channel.lockScreenVisibility, -1);
+    ASSERT_EQ(reopened.Scheduled().size(), 1u);
+    const LocalNotification& look = reopened.Scheduled()[0];
+    EXPECT_EQ(look.group, "orvanta");
+    ASSERT_TRUE(look.color.has_value());
+    EXPECT_EQ((*look.color)[1], 0.5f);
+    EXPECT_TRUE(look.bigTextStyle && look.showTimestamp && !look.autoCancel);
+}
+
+TEST_F(LocalNotificationsTest, AFileOfAnEarlierVersionLoadsWithTheNewSettingsAtTheirDefaults) {
+    const auto file = temp.Path() / LocalNotifications::FileName;
+    ASSERT_TRUE(engine::AtomicFile::Write(file, engine::ToBytes(R"({"permission":2,"nextId":2,"displayed":[],)"
+                                                                R"("launchIntent":"","scheduled":[{"id":1,)"
+                                                                R"("channel":"orvanta","title":"Fuel","text":"",)"
+                                                                R"("smallIcon":"","largeIcon":"","fireTime":10,)"
+                                                                R"("repeatInterval":0,"intentData":""}]})"))
+                    .Succeeded());
+    const LocalNotifications notifications = Open();
+    EXPECT_TRUE(notifications.LoadError().empty()) << notifications.LoadError();
+    ASSERT_EQ(notifications.Scheduled().size(), 1u);
+    EXPECT_FALSE(notifications.Scheduled()[0].color.has_value());
+    EXPECT_TRUE(notifications.Channels().empty());
+}
+
+TEST_F(LocalNotificationsTest, ARequestIsAnsweredAsSet) {
+    LocalNotifications notifications = Open();
+    notifications.SetRequestAnswer(NotificationPermission::Denied);
+    EXPECT_EQ(notifications.RequestPermission(), NotificationPermission::Denied);
+    notifications.SetRequestAnswer(NotificationPermission::Allowed);
+    EXPECT_EQ(notifications.RequestPermission(), NotificationPermission::Allowed);
+}
+
+TEST_F(LocalNotificationsTest, TheLocalHourFollowsTheTimeZone) {
+    for (const auto& [zone, hour] : {std::pair{"JST-9", 12}, std::pair{"UTC0", 3}}) {
+        const testing_support::ScopedTimeZone scoped(zone);
+        EXPECT_EQ(engine::LocalHourOf(3 * 3600), hour) << zone;
     }
 }
 
