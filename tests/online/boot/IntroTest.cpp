@@ -142,6 +142,16 @@ protected:
         BootGame();
         UseBackend();
     }
+    // A returning player signed in with the desktop account, booted once and synced: the profile is remote.
+    static void RemoteReturningPlayer() {
+        using Module::Online::OstrelCloud;
+        ReturningPlayer();
+        MakeDesktopAccount();
+        ASSERT_TRUE(BootUntil(AtMainMenu));
+        ASSERT_EQ(Settle(OstrelCloud::SyncWithCloud(OstrelCloud::ProfileMenuSyncLocation, true, false)),
+                  OstrelCloud::CloudResponse::Success);
+        ASSERT_TRUE(PlayerDB::User().IsRemotePlayer());
+    }
     static std::string Percent() {
         const Intro* intro = engine::SceneObject::FindObjectOfType<Intro>();
         return intro && intro->percent ? intro->percent->Text() : "";
@@ -294,12 +304,7 @@ TEST_F(IntroTest, TheWrongUserIsAskedUntilTheyQuit) {
 TEST_F(IntroTest, AConflictHoldsTheBootUntilTheMenuDownloadsTheCloudCopy) {
     using Module::Online::OstrelCloud;
     using Module::Online::ProfileSyncMenu;
-    ReturningPlayer();
-    MakeDesktopAccount();
-    ASSERT_TRUE(BootUntil(AtMainMenu));
-    ASSERT_EQ(Settle(OstrelCloud::SyncWithCloud(OstrelCloud::ProfileMenuSyncLocation, true, false)),
-              OstrelCloud::CloudResponse::Success);
-    ASSERT_TRUE(PlayerDB::User().IsRemotePlayer());
+    ASSERT_NO_FATAL_FAILURE(RemoteReturningPlayer());
 
     // The second install takes the cloud copy at its first boot, then changes and syncs it.
     const std::filesystem::path other = engine::DataFolder::Shared().Path().string() + "-other";
@@ -330,6 +335,35 @@ TEST_F(IntroTest, AConflictHoldsTheBootUntilTheMenuDownloadsTheCloudCopy) {
     EXPECT_EQ(ProfileSyncMenu::Instance(), nullptr) << "closed in the boot scene";
     EXPECT_EQ(PlayerDB::Inventory().cash, 5'000) << "the other install's copy";
     std::filesystem::remove_all(other);
+}
+
+// A remote profile syncs at the boot only when the last sync is more than six hours old.
+TEST_F(IntroTest, TheBootSyncsARemoteProfileOnlyPastSixHours) {
+    ASSERT_NO_FATAL_FAILURE(RemoteReturningPlayer());
+    constexpr std::int64_t ServerTime = 1'800'000'000;
+    for (const auto& [hours, syncs] : {std::pair{5, false}, std::pair{7, true}}) {
+        const std::int64_t lastSync = ServerTime - hours * 3600;
+        PlayerDB::User().introSync = lastSync;
+        PlayerDB::Flush("test");
+        ASSERT_TRUE(BootUntil(AtMainMenu)) << hours << " h";
+        EXPECT_EQ(PlayerDB::User().introSync != lastSync, syncs) << hours << " h since the last sync";
+    }
+}
+
+// The data folder wiped, the desktop account kept: the next boot brings the cloud copy back.
+TEST_F(IntroTest, AWipedDataFolderGetsTheCloudCopyBackAtTheNextBoot) {
+    ASSERT_NO_FATAL_FAILURE(RemoteReturningPlayer());
+    engine::WriteQueue::Shared().WaitIdle();
+    ShutdownGame();
+    WipeDataFolder();
+    BootGame();
+    UseBackend();
+    PlayerDB::Settings().SetPolicyConsent(PolicyConsent::Accepted);
+    PlayerDB::Flush("test");
+    ASSERT_EQ(PlayerDB::Inventory().cash, 0);
+    ASSERT_TRUE(BootUntil(AtMainMenu));
+    EXPECT_EQ(PlayerDB::Inventory().cash, 12'345);
+    EXPECT_EQ(PlayerDB::User().Username(), "Mira");
 }
 
 } // namespace
