@@ -15,6 +15,18 @@
 #include "hud/editors/UIResize.h"
 #include "hud/ingame/Counter.h"
 #include "hud/ingame/IngameMenu.h"
+#include "hud/ingame/Speedometer.h"
+#include "hud/ingame/UICarCondition.h"
+#include "hud/ingame/UIEvent.h"
+#include "hud/ingame/UIFollowTarget.h"
+#include "hud/ingame/UIManualRev.h"
+#include "hud/ingame/UIRival.h"
+#include "hud/ingame/modes/Championship_IngameMenu.h"
+#include "hud/ingame/modes/Drift_IngameMenu.h"
+#include "hud/ingame/modes/Endurance_IngameMenu.h"
+#include "hud/ingame/modes/Rallycross_IngameMenu.h"
+#include "hud/ingame/modes/TimeTrial_IngameMenu.h"
+#include "hud/ingame/modes/VS_IngameMenu.h"
 
 namespace Module::UI {
 
@@ -36,6 +48,18 @@ void RegisterHudComponents() {
     engine::ComponentRegistry::Register<EditLayoutMenu>(EditLayoutMenu::TypeName);
     engine::ComponentRegistry::Register<Counter>(Counter::TypeName);
     engine::ComponentRegistry::Register<IngameMenu>(IngameMenu::TypeName);
+    engine::ComponentRegistry::Register<Speedometer>(Speedometer::TypeName);
+    engine::ComponentRegistry::Register<UICarCondition>(UICarCondition::TypeName);
+    engine::ComponentRegistry::Register<UIManualRev>(UIManualRev::TypeName);
+    engine::ComponentRegistry::Register<UIEvent>(UIEvent::TypeName);
+    engine::ComponentRegistry::Register<UIRival>(UIRival::TypeName);
+    engine::ComponentRegistry::Register<UIFollowTarget>(UIFollowTarget::TypeName);
+    engine::ComponentRegistry::Register<Championship_IngameMenu>(Championship_IngameMenu::TypeName);
+    engine::ComponentRegistry::Register<Drift_IngameMenu>(Drift_IngameMenu::TypeName);
+    engine::ComponentRegistry::Register<Endurance_IngameMenu>(Endurance_IngameMenu::TypeName);
+    engine::ComponentRegistry::Register<Rallycross_IngameMenu>(Rallycross_IngameMenu::TypeName);
+    engine::ComponentRegistry::Register<TimeTrial_IngameMenu>(TimeTrial_IngameMenu::TypeName);
+    engine::ComponentRegistry::Register<VS_IngameMenu>(VS_IngameMenu::TypeName);
 }
 
 } // namespace Module::UI

@@ -4,9 +4,12 @@
 #include "race/services/RaceHudServices.h"
 #include "ui/services/HudServices.h"
 
+#include <memory>
+
 namespace engine {
+class Prefab;
 class UIAtlas;
-}
+} // namespace engine
 
 namespace Module::UI {
 
@@ -16,9 +19,27 @@ public:
     void CloseCounter() override;
 };
 
-// What the HUD provides to the race core; installed at boot.
+// What the HUD provides to the race core; installed at boot. Until the race type's explanation overlay and the
+// finish menus are built, the overlay (the template handed out here) completes at once and marks its one-time flag,
+// the finish menus are only counted, and the first race's tutorial settings are the ones it is given.
 class HudServices : public Core::RaceHudServices {
 public:
+    static constexpr const char* TutorialOverlayName = "GameTypeTutorialOverlay";
+
+    HudServices();
+    ~HudServices() override;
+
+    int finishMenus = 0;
+    int finishPanels = 0;
+    int tutorials = 0;
+    // The first race's settings the tutorial's asset would hold.
+    Core::TutorialRaceSettings tutorialSettings;
+
+    // The services installed at boot.
+    static HudServices& Installed();
+    // The explanation overlay's template for the race types.
+    const engine::Prefab& TutorialTemplate() const { return *tutorialTemplate; }
+
     bool CounterShowing() override;
     void OpenCounter(float delay, std::function<void()> onCounted) override;
 
@@ -30,13 +51,22 @@ public:
     // The main menu's layout editor is open.
     bool ControlSchemeEditorOpen() override;
 
+    bool GameTypeTutorialOpen() override;
+    void StartGameTypeTutorial(bool withLetterBoxes, std::function<void()> onComplete) override;
+    void ShowFinishMenu() override { ++finishMenus; }
+    void ShowFinishPanel(float closeDelay) override;
+    Core::TutorialRaceSettings TutorialSettings() override { return tutorialSettings; }
+
     // Fills every slot the HUD provides.
     static void Install();
 
 private:
-    // The race controls' atlas stays loaded while the HUD's services are installed: a sprite holds its atlas by a
-    // plain pointer, and the level load's unloading of unused assets must not free it under a HUD still drawn.
+    // The race controls' and the gauges' atlases stay loaded while the HUD's services are installed: a sprite holds
+    // its atlas by a plain pointer, and the level load's unloading of unused assets must not free it under a HUD
+    // still drawn.
     engine::Ref<const engine::UIAtlas> controlsAtlas;
+    engine::Ref<const engine::UIAtlas> hudAtlas;
+    std::unique_ptr<engine::Prefab> tutorialTemplate;
 };
 
 } // namespace Module::UI

@@ -5,6 +5,8 @@
 #include "cars/controller/CarController.h"
 #include "cars/controller/Driver.h"
 #include "cars/modules/Assists.h"
+#include "cars/modules/ControlsSource.h"
+#include "cars/modules/Inputs.h"
 #include "data/PlayerDB.h"
 #include "data/records/LuckyTimeSettings.h"
 #include "data/records/PlayerMiscData.h"
@@ -12,6 +14,9 @@
 #include "engine/math/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/time/GameFrame.h"
+#include "hud/HudServices.h"
+#include "hud/ingame/IngameMenu.h"
+#include "hud/ingame/UIManualRev.h"
 #include "modes/bonus/BonusGameMode.h"
 #include "modes/career/CareerEvent.h"
 #include "modes/career/CareerGameMode.h"
@@ -31,7 +36,6 @@
 #include "race/types/GameTypeAssets.h"
 #include "race/types/RaceTargets.h"
 #include "tools/CatalogueCar.h"
-#include "tools/StandInRaceHud.h"
 
 #include <algorithm>
 
@@ -164,18 +168,6 @@ Core::GameType* LoadRaceType(RaceTypeKind kind) {
     return nullptr;
 }
 
-// The stand-in HUD in its slot while the race runs; the previous one comes back with it.
-class GameRace::Services {
-public:
-    explicit Services(StandInRaceHud& hud) : previousHud(Core::RaceHudServices::Install(&hud)) {}
-    ~Services() { Core::RaceHudServices::Install(previousHud); }
-    Services(const Services&) = delete;
-    Services& operator=(const Services&) = delete;
-
-private:
-    Core::RaceHudServices* previousHud = nullptr;
-};
-
 // A racer as the race follows it.
 struct GameRace::Entrant {
     Core::Racer* racer = nullptr;
@@ -203,7 +195,6 @@ GameRace::~GameRace() {
     if (mode && Core::RaceModeSeam::current == mode) {
         Core::RaceModeSeam::Delete();
     }
-    services.reset();
 }
 
 bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
@@ -221,14 +212,14 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     }
     SetTutorialsSeen(setup.tutorialsSeen);
     engine::Random::SeedSimulation(setup.seed);
-    hud = std::make_unique<StandInRaceHud>();
-    services = std::make_unique<Services>(*hud);
+    UI::HudServices& hud = UI::HudServices::Installed();
+    hud.finishMenus = hud.finishPanels = hud.tutorials = 0;
     type = RaceTypeOf(setup);
     if (!type) {
         error = "the race type's settings asset is missing";
         return false;
     }
-    type->tutorialPrefabUI = setup.tutorialOverlay ? &hud->TutorialTemplate() : nullptr;
+    type->tutorialPrefabUI = setup.tutorialOverlay ? &hud.TutorialTemplate() : nullptr;
     type->ghostRivals = setup.ghostRivals;
     elapsed = 0.0f;
     frames = 0;
@@ -367,7 +358,7 @@ bool GameRace::StartTutorialRace(const Core::TutorialRaceSettings& settings, std
         error = "the tutorial race needs its track variant and both cars";
         return false;
     }
-    hud->tutorialSettings = settings;
+    UI::HudServices::Installed().tutorialSettings = settings;
     PlayerDB::Misc().SetTutorialProgress(TutorialProgress::Cinematic);
     GameManager::Self()->PlayTutorialSequence();
     mode = dynamic_cast<Core::GameMode*>(Core::RaceModeSeam::current);

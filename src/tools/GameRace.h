@@ -6,6 +6,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
+#include "hud/HudServices.h"
 #include "modes/bonus/BonusModePlaySource.h"
 #include "race/services/RaceHudServices.h"
 #include "race/types/RaceResult.h"
@@ -30,7 +31,6 @@ class Racer;
 namespace Module::Cars {
 
 class CarController;
-class StandInRaceHud;
 
 // The race types a headless race can run.
 enum class RaceTypeKind { Championship, Drift, TimeTrial, Rallycross, Endurance, VS };
@@ -180,10 +180,10 @@ public:
     // How often the finish came: once per race.
     int Finishes() const { return finishes; }
     Core::GameType& Type() const { return *type; }
-    StandInRaceHud& Hud() const { return *hud; }
+    // The HUD's services, which count the finish menus.
+    static UI::HudServices& Hud() { return UI::HudServices::Installed(); }
 
 private:
-    class Services;
     struct Entrant;
 
     // Follows each racer's progress and recoveries from the step its car exists.
@@ -214,8 +214,6 @@ private:
     // The setup's field, handed to the race type as the level loads.
     std::vector<EventParticipant> field;
     engine::Random drawsBeforeField{engine::Random::DefaultSeed};
-    std::unique_ptr<StandInRaceHud> hud;
-    std::unique_ptr<Services> services;
     std::vector<std::unique_ptr<Entrant>> entrants;
     float elapsed = 0.0f;
     int frames = 0;

@@ -8,4 +8,9 @@ CarControls InputLayerControls::Next() {
     return InputManager::Sample();
 }
 
+bool InputLayerControls::RevGasHeld(const CarControls& sampled) const {
+    (void)sampled;
+    return InputManager::RevStartPressed();
+}
+
 } // namespace Module::Cars

@@ -113,6 +113,10 @@ void Inputs::SetManualRevStatus(Core::ManualRevStatus status) {
         .SetTarget(*car);
 }
 
+bool Inputs::RevGasHeld() const {
+    return source ? source->RevGasHeld(controls) : controls.gasPressed;
+}
+
 bool Inputs::HandbrakeManual() const {
     return car && car->IsPlayer() && !car->Tuning().autoHandbrake;
 }

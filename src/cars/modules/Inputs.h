@@ -89,6 +89,8 @@ public:
     void RecordInto(ControlsRecording* into) { recording = into; }
     // The controls this frame's update took.
     const CarControls& Controls() const { return controls; }
+    // The player's source holds the gas for a manual-rev start this frame.
+    bool RevGasHeld() const;
 
 private:
     // The inputs of this frame, from the player's source or the autopilot.

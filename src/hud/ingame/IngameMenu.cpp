@@ -1,6 +1,10 @@
 #include "hud/ingame/IngameMenu.h"
 
 #include "cars/controller/CarController.h"
+#include "cars/modules/DriftModule.h"
+#include "cars/modules/HiSpeedModule.h"
+#include "cars/modules/SkidCalculus.h"
+#include "cars/modules/TurboModule.h"
 #include "data/PlayerDB.h"
 #include "data/records/PlayerSettingsData.h"
 #include "engine/core/Json.h"
@@ -11,19 +15,29 @@
 #include "engine/tasks/Awaiters.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UIGrid.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRect.h"
 #include "foundation/utils/DebugUtil.h"
 #include "hud/controls/TurboButton.h"
 #include "hud/controls/UIControlScheme.h"
 #include "hud/ingame/IModeIngameUI.h"
+#include "hud/ingame/Speedometer.h"
+#include "hud/ingame/UICarCondition.h"
+#include "hud/ingame/UIEvent.h"
+#include "hud/ingame/UIManualRev.h"
 #include "modes/GameMode.h"
 #include "race/flow/GameManager.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/types/GameType.h"
+#include "ui/overlays/UITransition.h"
+#include "ui/widgets/TemplatePart.h"
 #include "ui/widgets/UIOstrelLabel.h"
+#include "ui/widgets/UIOstrelSprite.h"
 
+#include <cmath>
 #include <exception>
+#include <utility>
 
 namespace Module::UI {
 
@@ -47,6 +61,22 @@ engine::SceneObject* PartObject(const engine::SceneObject& owner, const std::str
 constexpr const char* TopFadeId = "hudTop";
 constexpr float TopFadeDelay = 1.0f;
 constexpr float TopFadeSeconds = 0.1f;
+constexpr float DustPivotResetDelay = 2.0f;
+constexpr float RecoveryFadeSeconds = 0.25f;
+constexpr float RecoveryFadeDelay = 0.4f;
+// The crash panel's tweens carry this id.
+constexpr const char* CrashTweenId = "crash";
+
+// The speed shake and the collision punch of the HUD.
+constexpr float ShakeSeconds = 1.0f;
+constexpr float ShakeStrength = 4.0f;
+constexpr int ShakeVibrato = 8;
+constexpr float ShakeRandomness = 5.0f;
+constexpr float ShakeFromSpeed = 0.3f;
+constexpr float ShakeFullSpeed = 0.7f;
+constexpr float ShakeSlide = 0.8f;
+constexpr float PunchSeconds = 0.5f;
+constexpr int PunchVibrato = 8;
 
 } // namespace
 
@@ -56,6 +86,14 @@ void IngameMenu::Deserialize(const engine::Json& data) {
     lapTimePath = engine::JsonValue(data, "lapTimeObj", std::string("All/LapTime"));
     crashPath = engine::JsonValue(data, "crashUI", std::string("All/Crash"));
     allMenuPath = engine::JsonValue(data, "allMenuWidget", std::string("All"));
+    driftPath = engine::JsonValue(data, "driftEvent", std::string("All/Combo/Grid/Drift"));
+    turboPath = engine::JsonValue(data, "turboEvent", std::string("All/Combo/Grid/Turbo"));
+    hiSpeedPath = engine::JsonValue(data, "hiSpeedEvent", std::string("All/Combo/Grid/HiSpeed"));
+    comboNumPath = engine::JsonValue(data, "comboNumLabel", std::string("All/Combo/Count"));
+    comboGridPath = engine::JsonValue(data, "comboGrid", std::string("All/Combo/Grid"));
+    comboUIPath = engine::JsonValue(data, "comboUI", std::string("All/Combo"));
+    comboBgPath = engine::JsonValue(data, "comboGradientBg", std::string("All/Combo/Backdrop"));
+    gradientBgSizes = engine::JsonValue(data, "gradientBgSizes", gradientBgSizes);
 }
 
 void IngameMenu::OnCreate() {
@@ -64,6 +102,13 @@ void IngameMenu::OnCreate() {
     lapTimeObj = PartObject(self, lapTimePath);
     crashUI = PartObject(self, crashPath);
     allMenuWidget = Part<engine::UIRect>(self, allMenuPath);
+    driftEvent = Part<UIEvent>(self, driftPath);
+    turboEvent = Part<UIEvent>(self, turboPath);
+    hiSpeedEvent = Part<UIEvent>(self, hiSpeedPath);
+    comboNumLabel = Part<UIOstrelLabel>(self, comboNumPath);
+    comboGrid = Part<engine::UIGrid>(self, comboGridPath);
+    comboUI = PartObject(self, comboUIPath);
+    comboGradientBg = Part<UIOstrelSprite>(self, comboBgPath);
     GameManager::OnGamePhaseChanged.Add(this, &IngameMenu::OnGamePhaseChanged);
     if (engine::SceneObject* lap = lapTimeObj.Get(); lap != nullptr && lap->GetTransform().ChildCount() > 0) {
         lapPassedTimer = lap->GetTransform().GetChild(0)->GetSceneObject().GetComponent<UIOstrelLabel>();
@@ -71,8 +116,16 @@ void IngameMenu::OnCreate() {
 }
 
 void IngameMenu::OnCreated() {
-    if (engine::SceneObject* crash = crashUI.Get()) {
-        crash->SetActive(false);
+    for (const engine::Ref<UIEvent>* badge : {&driftEvent, &turboEvent, &hiSpeedEvent}) {
+        if (UIEvent* shown = badge->Get()) {
+            shown->Hide();
+        }
+    }
+    SetShown(comboUI.Get(), true);
+    SetShown(crashUI.Get(), false);
+    if (UIOstrelSprite* backdrop = comboGradientBg.Get()) {
+        backdrop->GetSceneObject().SetActive(false);
+        backdrop->SetDimensions(gradientBgSizes[0], backdrop->Height());
     }
     CreateAsync().Forget();
 }
@@ -119,7 +172,19 @@ engine::Task<void> IngameMenu::CreateAsync() {
         co_await engine::WaitUntil([] { return static_cast<bool>(Core::RacerPlayer::Current().controller); }, token);
         BindCar();
         created = true;
+        BindGauges();
         CreateModeUI();
+        if (Speedometer* gauge = GetSceneObject().FindInChildren<Speedometer>(true)) {
+            speedometer = gauge;
+            gauge->Init(*car);
+        }
+        speedometerExists = static_cast<bool>(speedometer);
+        co_await engine::WaitUntil(
+            [this] {
+                return !car || (car->TurboModuleReady() && car->DriftModuleReady() && car->HiSpeedModuleReady());
+            },
+            token);
+        BindBadges();
         co_await SetTurboButtonAsync();
     } catch (const engine::OperationCanceledException&) {
     } catch (const std::exception& error) {
@@ -132,18 +197,35 @@ void IngameMenu::BindCar() {
     Core::RacerPlayer& player = Core::RacerPlayer::Current();
     car = player.controller;
     if (Cars::CarController* bound = car.Get()) {
+        bound->OnCollided.Add(this, &IngameMenu::PunchUI);
         bound->OnCarCrash.Add(this, &IngameMenu::OnCarCrash);
         bound->OnCarRecovering.Add(this, &IngameMenu::OnCarRecovering);
     }
     player.LapTriggerEvent.Add(this, &IngameMenu::OnLapTrigger);
     boundRacer = &player;
-    const GameMode* mode = GameMode::Current();
-    if (mode == nullptr || !mode->ManualRevStartEnabled()) {
-        SetHudAlpha(1.0f);
+}
+
+void IngameMenu::BindGauges() {
+    if (UICarCondition* silhouette = GetSceneObject().FindInChildren<UICarCondition>(true)) {
+        condition = silhouette;
+        silhouette->GetSceneObject().SetActive(true);
+        silhouette->Set(Core::RacerPlayer::Current());
     }
-    // The manual-rev gauge is not part of this HUD: its start shows the HUD after START.
+    manualRev = GetSceneObject().FindInChildren<UIManualRev>(true);
+    const GameMode* mode = GameMode::Current();
     if (mode != nullptr && mode->ManualRevStartEnabled()) {
-        engine::Log::Info("IngameMenu: no manual-rev gauge; the start is not judged");
+        if (UIManualRev* gauge = manualRev.Get(); gauge != nullptr && car) {
+            gauge->Init(*car);
+        } else {
+            // The start keeps the race type's result and the HUD shows after START.
+            engine::Log::Error("IngameMenu: the HUD has no manual-rev gauge; the start is not judged");
+        }
+        return;
+    }
+    SetHudAlpha(1.0f);
+    if (UIManualRev* gauge = manualRev.Get()) {
+        engine::Destroy(&gauge->GetSceneObject());
+        manualRev = nullptr;
     }
 }
 
@@ -215,6 +297,8 @@ engine::Task<void> IngameMenu::SetTurboButtonAsync() {
     co_await engine::WaitUntil([this] { return !car || car->TurboModuleReady(); }, token);
     const bool inUse = TurboInUse();
     if (inUse) {
+        car->turbo->RemoveOnStateChange(this, &IngameMenu::OnTurboStateChanged);
+        car->turbo->AddOnStateChange(this, &IngameMenu::OnTurboStateChanged);
         turboButton->Initialize(*car);
     }
     co_await engine::WaitUntil([this] { return activeScheme && activeScheme->schemeReady; }, token);
@@ -227,18 +311,82 @@ void IngameMenu::OnUpdate(float deltaTime) {
     if (!car || Self == nullptr) {
         return;
     }
+    if (Speedometer* gauge = speedometer.Get()) {
+        gauge->OnUpdate(deltaTime);
+    }
     if (modeUI != nullptr) {
         modeUI->OnUpdate(deltaTime);
     }
     if (TurboButton* button = turboButton.Get()) {
         button->OnUpdate();
     }
+    UpdateShake();
+}
+
+void IngameMenu::UpdateShake() {
+    const Cars::CarController& bound = *car;
+    const float slide = bound.skidCalculus ? std::abs(bound.skidCalculus->SlideAmount) : 0.0f;
+    const bool shaking =
+        bound.SpeedFactor > ShakeFromSpeed && (bound.SpeedFactor > ShakeFullSpeed || slide > ShakeSlide);
+    engine::Tween* shake = vibroTween.Get();
+    if (!shaking) {
+        if (shake != nullptr && shake->IsPlaying()) {
+            shake->Rewind();
+        }
+        return;
+    }
+    if (shake == nullptr) {
+        engine::Transform& root = GetTransform();
+        vibroTween =
+            engine::Tweens::Shake([&root] { return root.LocalPosition(); },
+                                  [&root](const engine::Vector3& at) { root.SetLocalPosition(at); }, ShakeSeconds,
+                                  {ShakeStrength, ShakeStrength, 0.0f}, ShakeVibrato, ShakeRandomness, true)
+                .SetEase(engine::Ease::Linear)
+                .SetLoops(-1, engine::LoopType::Yoyo)
+                .SetAutoKill(false)
+                .SetTarget(*this);
+    } else if (!shake->IsPlaying()) {
+        shake->PlayForward();
+    }
 }
 
 void IngameMenu::OnSlowUpdate(float deltaTime) {
-    if (car && modeUI != nullptr) {
+    if (!car) {
+        return;
+    }
+    if (UICarCondition* silhouette = condition.Get()) {
+        silhouette->OnSlowUpdate(deltaTime);
+    }
+    if (Speedometer* gauge = speedometer.Get()) {
+        gauge->OnSlowUpdate();
+    }
+    if (modeUI != nullptr) {
         modeUI->OnSlowUpdate(deltaTime);
     }
+    const std::pair<UIEvent*, bool> badges[] = {{driftEvent.Get(), car->drift != nullptr},
+                                                {turboEvent.Get(), car->turbo != nullptr},
+                                                {hiSpeedEvent.Get(), car->hiSpeed != nullptr}};
+    for (const auto& [badge, hasModule] : badges) {
+        if (badge != nullptr && hasModule && badge->active) {
+            badge->Val2String();
+        }
+    }
+}
+
+void IngameMenu::PunchUI() {
+    if (UICarCondition* silhouette = condition.Get()) {
+        silhouette->OnCarDamage();
+    }
+    if (engine::Tween* punch = punchTween.Get()) {
+        punch->Restart();
+        return;
+    }
+    engine::Transform& root = GetTransform();
+    punchTween = engine::Tweens::Punch([&root] { return root.LocalPosition(); },
+                                       [&root](const engine::Vector3& at) { root.SetLocalPosition(at); },
+                                       {11.0f, 11.0f, 1.0f}, PunchSeconds, PunchVibrato, 1.0f)
+                     .SetAutoKill(false)
+                     .SetTarget(*this);
 }
 
 void IngameMenu::OnLapTrigger(Core::Racer* racer) {
@@ -276,6 +424,12 @@ void IngameMenu::OnGamePaused(bool paused) {
     engine::Tweens::Kill(TopFadeId);
     if (paused) {
         strip->SetAlpha(0.0f);
+        if (engine::Tween* punch = punchTween.Get()) {
+            punch->Complete();
+        }
+        if (engine::Tween* shake = vibroTween.Get()) {
+            shake->Pause();
+        }
         return;
     }
     engine::Tweens::To([strip] { return strip->Alpha(); }, [strip](float alpha) { strip->SetAlpha(alpha); }, 1.0f,
@@ -288,9 +442,7 @@ void IngameMenu::OnGamePaused(bool paused) {
 
 void IngameMenu::OnCarCrash() {
     SetHudAlpha(0.0f);
-    if (engine::SceneObject* crash = crashUI.Get()) {
-        crash->SetActive(true);
-    }
+    SetShown(crashUI.Get(), true);
 }
 
 void IngameMenu::OnCarRecovering() {
@@ -299,8 +451,9 @@ void IngameMenu::OnCarRecovering() {
         return;
     }
     SetHudAlpha(0.0f);
-    if (engine::SceneObject* crash = crashUI.Get()) {
-        crash->SetActive(false);
+    SetShown(crashUI.Get(), false);
+    if (UITransition* transition = UITransition::Instance()) {
+        transition->Transition1_0(RecoveryFadeSeconds, RecoveryFadeDelay);
     }
     const engine::Ref<IngameMenu> self = this;
     engine::Tweens::DelayedCall(RecoveryShowDelay, [self] {
@@ -317,21 +470,51 @@ void IngameMenu::OnGamePhaseChanged(Phase phase) {
     if (phase != Phase::START || type == nullptr || !type->ManualRevStartEnabled()) {
         return;
     }
+    if (!car) {
+        car = dynamic_cast<Cars::CarController*>(GameMode::Player().GetIcar());
+    }
+    if (UIManualRev* gauge = manualRev.Get()) {
+        gauge->Hide();
+    }
+    if (Cars::CarController* bound = car.Get()) {
+        bound->ParticleFactor = 1.0f;
+        bound->ResetDustPivotSmooth(DustPivotResetDelay);
+    }
     const engine::Ref<IngameMenu> self = this;
     engine::Tweens::DelayedCall(ManualRevShowDelay, [self] {
         if (IngameMenu* menu = self.Get()) {
-            menu->SetHudAlpha(1.0f);
+            menu->EndManualRevStart();
         }
     }).SetTarget(*this);
+}
+
+void IngameMenu::EndManualRevStart() {
+    SetHudAlpha(1.0f);
+    if (Cars::CarController* bound = car.Get()) {
+        bound->manualRevRunning = false;
+    }
+    const GameMode* mode = GameMode::Current();
+    Core::GameType* type = mode != nullptr ? mode->CurrentGameType() : nullptr;
+    if (type == nullptr) {
+        return;
+    }
+    for (Core::Racer* racer : type->GetRacers()) {
+        if (racer != nullptr && racer->controller) {
+            racer->controller->manualRevRunning = false;
+        }
+    }
 }
 
 void IngameMenu::Unbind() {
     GameManager::OnGamePhaseChanged.Remove(this, &IngameMenu::OnGamePhaseChanged);
     GameManager::OnGamePaused.Remove(this, &IngameMenu::OnGamePaused);
     PlayerDB::OnControlSchemeChanged.Remove(this, &IngameMenu::OnControlSchemeChanged);
+    engine::Tweens::Kill(CrashTweenId);
     if (Cars::CarController* bound = car.Get()) {
+        bound->OnCollided.Remove(this, &IngameMenu::PunchUI);
         bound->OnCarCrash.Remove(this, &IngameMenu::OnCarCrash);
         bound->OnCarRecovering.Remove(this, &IngameMenu::OnCarRecovering);
+        UnbindModules(*bound);
     }
     if (Core::RacerPlayer* player = Core::RacerPlayer::Existing(); player != nullptr && player == boundRacer) {
         player->LapTriggerEvent.Remove(this, &IngameMenu::OnLapTrigger);
@@ -339,6 +522,11 @@ void IngameMenu::Unbind() {
 }
 
 void IngameMenu::OnDestroy() {
+    for (const engine::TweenRef* tween : {&vibroTween, &punchTween}) {
+        if (engine::Tween* alive = tween->Get()) {
+            alive->Kill();
+        }
+    }
     Menu::OnDestroy();
     Unbind();
 }

@@ -355,7 +355,7 @@ void Racer::SetManualRevStatus(ManualRevStatus playerStatus) {
         car->SetManualRevStatus(playerStatus);
         return;
     }
-    const float draw = engine::Random::Shared().Value();
+    const float draw = engine::Random::Simulation().Value();
     ManualRevStatus status = ManualRevStatus::Success;
     if (playerStatus != ManualRevStatus::Success) {
         status = draw > RivalSuccessAbove ? ManualRevStatus::Success : ManualRevStatus::LowRPM;

@@ -63,8 +63,8 @@ bool GameType::Deserialize(const engine::Json& data) {
     xpMultiplier = engine::JsonValue(data, "xpMultiplier", xpMultiplier);
     tutorialPrefabUI = ReadTemplate(data, "tutorialPrefabUI", tutorialPrefabUI);
     closeIngameUiDelay = engine::JsonValue(data, "closeIngameUiDelay", closeIngameUiDelay);
-    ingameMenu = ReadTemplate(data, "ingameMenu", ingameMenu);
-    ingameMenu_iPhone = ReadTemplate(data, "ingameMenu_iPhone", ingameMenu_iPhone);
+    ingameMenu = ReadTemplate(data, "ingameMenu", ingameMenu.Get());
+    ingameMenu_iPhone = ReadTemplate(data, "ingameMenu_iPhone", ingameMenu_iPhone.Get());
     finishMenu = ReadTemplate(data, "finishMenu", finishMenu);
     cameraFollowStyle = engine::ReadEnum(data, "cameraFollowStyle", CameraFollowStyleNames, cameraFollowStyle);
     introMode = engine::ReadEnum(data, "introMode", IntroModeNames, introMode);
@@ -89,7 +89,7 @@ std::string GameType::GetName(const GameType* type) {
 }
 
 const engine::Prefab* GameType::GetIngameMenu() const {
-    return ingameMenu_iPhone && DefaultSettings::IsIPhone() ? ingameMenu_iPhone : ingameMenu;
+    return ingameMenu_iPhone && DefaultSettings::IsIPhone() ? ingameMenu_iPhone.Get() : ingameMenu.Get();
 }
 
 std::vector<Racer*>& GameType::GetRacers() {

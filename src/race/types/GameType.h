@@ -60,9 +60,10 @@ public:
     const engine::Prefab* tutorialPrefabUI = nullptr;
     // Seconds of real time between the finish and the finish panel.
     float closeIngameUiDelay = 0.0f;
-    // The HUD and finish panels the in-race menus instantiate.
-    const engine::Prefab* ingameMenu = nullptr;
-    const engine::Prefab* ingameMenu_iPhone = nullptr;
+    // The HUD and finish panels the in-race menus instantiate. The HUD's panels are held, so the level load's
+    // unloading of unused assets leaves them for the HUD made after it.
+    engine::Ref<const engine::Prefab> ingameMenu;
+    engine::Ref<const engine::Prefab> ingameMenu_iPhone;
     const engine::Prefab* finishMenu = nullptr;
     CameraFollowStyle cameraFollowStyle = CameraFollowStyle::Rally;
     Cars::IntroMode introMode = Cars::IntroMode::StartLine;

@@ -287,10 +287,10 @@ struct LaunchCase {
 
 class RivalLaunchTest : public RacerTest, public ::testing::WithParamInterface<LaunchCase> {};
 
-// Seeds the shared source until its next draw falls on the wanted side of the thresholds.
+// Seeds the race's source until its next draw falls on the wanted side of the thresholds.
 void SeedForDraw(float wanted) {
     for (std::uint32_t seed = 1;; ++seed) {
-        engine::Random::Shared().InitState(seed);
+        engine::Random::Simulation().InitState(seed);
         engine::Random probe(seed);
         const float draw = probe.Value();
         if (std::abs(draw - wanted) < 0.02f) {

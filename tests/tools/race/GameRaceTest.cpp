@@ -12,7 +12,6 @@
 #include "race/flow/Chapter.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/types/GameType.h"
-#include "tools/StandInRaceHud.h"
 #include "tools/race/GameRaceFixture.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +129,7 @@ std::vector<TrackCase> TrackCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(StandInTracks, RaceTypeTrackTest, testing::ValuesIn(TrackCases()),
+INSTANTIATE_TEST_SUITE_P(Tracks, RaceTypeTrackTest, testing::ValuesIn(TrackCases()),
                          [](const testing::TestParamInfo<TrackCase>& info) { return info.param.name; });
 
 TEST_F(GameRaceTest, AChampionshipStageGivesATimeAndWritesThePlayersRecordsOnce) {

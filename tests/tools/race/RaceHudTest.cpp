@@ -1,6 +1,8 @@
 #include "tools/GameRace.h"
 
 #include "cars/controller/CarController.h"
+#include "cars/modules/IComboLabel.h"
+#include "cars/modules/IUIComboModule.h"
 #include "cars/race/GamePhase.h"
 #include "data/PlayerDB.h"
 #include "data/records/PlayerSettingsData.h"
@@ -9,10 +11,23 @@
 #include "hud/controls/TurboButton.h"
 #include "hud/controls/UIControlScheme.h"
 #include "hud/ingame/Counter.h"
+#include "hud/ingame/IModeIngameUI.h"
 #include "hud/ingame/IngameMenu.h"
+#include "hud/ingame/Speedometer.h"
+#include "hud/ingame/UIEvent.h"
+#include "hud/ingame/UIRival.h"
+#include "hud/ingame/modes/Championship_IngameMenu.h"
+#include "hud/ingame/modes/Drift_IngameMenu.h"
+#include "hud/ingame/modes/Endurance_IngameMenu.h"
+#include "hud/ingame/modes/Rallycross_IngameMenu.h"
+#include "hud/ingame/modes/TimeTrial_IngameMenu.h"
+#include "hud/ingame/modes/VS_IngameMenu.h"
 #include "modes/GameMode.h"
 #include "race/flow/GameManager.h"
+#include "race/racers/RacerPlayer.h"
 #include "tools/race/GameRaceFixture.h"
+#include "ui/widgets/UIOstrelLabel.h"
+#include "ui/widgets/UIOstrelSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +106,144 @@ TEST_F(RaceHudTest, TheCountdownStartsTheRaceUnderTheHudWithThePlayersScheme) {
     EXPECT_EQ(hud->activeScheme->scheme, ControlScheme::ButtonsAuto);
     EXPECT_NE(hud->turboButton.Get(), first);
     ExpectTurboShownAsTheCarHasOne(race, *hud);
+}
+
+// Starts a race of the type and steps until the HUD has bound the car and made the race type's panel.
+IngameMenu& RaceUnderTheHud(GameRace& race, const GameRaceSetup& setup) {
+    std::string error;
+    EXPECT_TRUE(race.Start(setup, error)) << error;
+    EXPECT_TRUE(StepUntil(race, [] { return IngameMenu::Instance() && IngameMenu::Instance()->created; }));
+    return *IngameMenu::Instance();
+}
+
+IngameMenu& RaceUnderTheHud(GameRace& race, RaceTypeKind type) {
+    GameRaceSetup setup;
+    setup.type = type;
+    return RaceUnderTheHud(race, setup);
+}
+
+template <typename Panel> bool HasPanel(const IngameMenu& hud) {
+    return dynamic_cast<Panel*>(hud.modeUI) != nullptr;
+}
+
+struct PanelCase {
+    const char* name;
+    RaceTypeKind type;
+    bool (*hasPanel)(const IngameMenu&);
+};
+
+class RaceTypePanelTest : public RaceHudTest, public testing::WithParamInterface<PanelCase> {};
+
+TEST_P(RaceTypePanelTest, EveryRaceTypeRunsUnderItsOwnPanelAndTheGauges) {
+    GameRace race;
+    IngameMenu& hud = RaceUnderTheHud(race, GetParam().type);
+    EXPECT_TRUE(GetParam().hasPanel(hud));
+    EXPECT_TRUE(hud.speedometerExists);
+    ASSERT_TRUE(StepUntil(
+        race, [&] { return race.GamePhase() == Phase::START; }, 15.0f));
+    // Nobody holds the gas through the count (the autopilot takes the wheel at START): too few revolutions, so
+    // the count ends with go.
+    const Module::Core::GameMode* mode = Module::Core::GameMode::Current();
+    if (mode->ManualRevStartEnabled()) {
+        EXPECT_EQ(mode->GetManualRevStartStatus(), Module::Core::ManualRevStatus::LowRPM);
+    }
+    const Counter* counter = Counter::current.Get();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_TRUE(counter->go->ActiveSelf());
+    EXPECT_FALSE(counter->perfect->ActiveSelf());
+    // The speed label shows the speed the last slow update took.
+    for (int frame = 0; frame < 300; ++frame) {
+        race.Step();
+    }
+    const Module::UI::Speedometer& gauge = *hud.speedometer;
+    EXPECT_GE(gauge.currentSpeed, 0);
+    EXPECT_EQ(gauge.speed->Text(), std::to_string(gauge.currentSpeed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RaceTypes, RaceTypePanelTest,
+    testing::Values(PanelCase{"Championship", RaceTypeKind::Championship,
+                              HasPanel<Module::UI::Championship_IngameMenu>},
+                    PanelCase{"Drift", RaceTypeKind::Drift, HasPanel<Module::UI::Drift_IngameMenu>},
+                    PanelCase{"TimeTrial", RaceTypeKind::TimeTrial, HasPanel<Module::UI::TimeTrial_IngameMenu>},
+                    PanelCase{"Rallycross", RaceTypeKind::Rallycross, HasPanel<Module::UI::Rallycross_IngameMenu>},
+                    PanelCase{"Endurance", RaceTypeKind::Endurance, HasPanel<Module::UI::Endurance_IngameMenu>},
+                    PanelCase{"VS", RaceTypeKind::VS, HasPanel<Module::UI::VS_IngameMenu>}),
+    [](const testing::TestParamInfo<PanelCase>& info) { return info.param.name; });
+
+TEST_F(RaceHudTest, TheLapCounterFollowsTheLapsAndTheFirstRivalsGetTheMarkers) {
+    GameRace race;
+    GameRaceSetup setup;
+    setup.type = RaceTypeKind::Endurance;
+    setup.track = "OstenRing";
+    setup.laps = 3;
+    setup.rivalCarIds = {10001, 700001, 800001, 30001, 600001};
+    IngameMenu& hud = RaceUnderTheHud(race, setup);
+    auto* panel = dynamic_cast<Module::UI::Endurance_IngameMenu*>(hud.modeUI);
+    ASSERT_NE(panel, nullptr);
+    const Module::Core::RacerPlayer& player = Module::Core::RacerPlayer::Current();
+    const int target = player.targetLaps;
+    ASSERT_EQ(target, 3);
+    EXPECT_EQ(panel->laps->Text(), "1/" + std::to_string(target));
+    ASSERT_TRUE(StepUntil(
+        race, [&] { return player.laps >= 1; }, 600.0f));
+    EXPECT_EQ(panel->laps->Text(), "2/" + std::to_string(target));
+    EXPECT_FALSE(panel->position->Text().empty());
+    // Five rivals, three markers: the first three rivals in race order have one each.
+    ASSERT_EQ(panel->RivalUIs.size(), 3u);
+    for (const auto& marker : panel->RivalUIs) {
+        EXPECT_TRUE(marker->GetSceneObject().ActiveSelf());
+        EXPECT_NE(marker->rival, nullptr);
+    }
+}
+
+// A bonus module that writes nothing.
+class SilentModule : public Module::Cars::IUIComboModule {
+public:
+    void ToString(Module::Cars::IComboLabel& label) override { (void)label; }
+};
+
+TEST_F(RaceHudTest, TheBadgeRowCountsTheBadgesThatJoinedSinceItWasLastEmpty) {
+    GameRace race;
+    IngameMenu& hud = RaceUnderTheHud(race, RaceTypeKind::Championship);
+    ASSERT_TRUE(hud.driftEvent && hud.turboEvent && hud.hiSpeedEvent && hud.comboNumLabel && hud.comboGradientBg);
+    SilentModule module;
+    Module::UI::UIEvent& drift = *hud.driftEvent;
+    Module::UI::UIEvent& turbo = *hud.turboEvent;
+    Module::UI::UIEvent& fast = *hud.hiSpeedEvent;
+    for (Module::UI::UIEvent* badge : {&drift, &turbo, &fast}) {
+        badge->Initialize(module);
+    }
+    const auto steps = [&race](float seconds) {
+        for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) {
+            race.Step();
+        }
+    };
+    hud.AddEvent(drift);
+    steps(0.1f);
+    EXPECT_EQ(hud.eventsNum, 1);
+    EXPECT_TRUE(hud.comboNumLabel->Text().empty()) << "one badge shows no counter";
+    hud.AddEvent(turbo);
+    steps(0.2f);
+    EXPECT_EQ(hud.comboNumLabel->Text(), "2");
+    EXPECT_EQ(hud.comboGradientBg->Width(), hud.gradientBgSizes[1]);
+    drift.Close();
+    steps(0.5f);
+    EXPECT_EQ(hud.activeEvents.size(), 1u) << "the drift badge faded out and left the row";
+    hud.AddEvent(drift);
+    steps(0.1f);
+    EXPECT_EQ(hud.comboNumLabel->Text(), "3");
+    hud.AddEvent(fast);
+    steps(0.2f);
+    EXPECT_EQ(hud.comboNumLabel->Text(), "4");
+    EXPECT_EQ(hud.comboGradientBg->Width(), hud.gradientBgSizes[2]);
+    for (Module::UI::UIEvent* badge : {&drift, &turbo, &fast}) {
+        badge->Close();
+    }
+    steps(0.5f);
+    EXPECT_TRUE(hud.activeEvents.empty());
+    EXPECT_EQ(hud.eventsNum, 0);
+    EXPECT_FALSE(hud.comboGradientBg->GetSceneObject().ActiveSelf());
 }
 
 } // namespace
