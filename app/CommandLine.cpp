@@ -318,6 +318,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                 return line;
             }
             line.tapNotification = id;
+        } else if (argument == "--notification-permission") {
+            std::string answer;
+            if (!ReadText(arguments, i, answer, line)) {
+                return line;
+            }
+            if (answer != "allow" && answer != "deny") {
+                line.error = "--notification-permission takes allow or deny, got " + QuotedArgument(answer);
+                return line;
+            }
+            line.notificationPermissionAllow = answer == "allow";
         } else if (argument == "--store-sandbox") {
             if (!ReadStoreSandbox(arguments, i, line)) {
                 return line;

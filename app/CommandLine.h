@@ -21,6 +21,8 @@ struct CommandLine {
     std::string screenshot;             // a PNG of the last frame drawn, written at exit
     bool listNotifications = false;     // print the scheduled and shown local notifications and exit
     std::optional<int> tapNotification; // tap this local notification before the game starts
+    // How the desktop answers the game's request to post notifications: true allow (the default), false deny.
+    std::optional<bool> notificationPermissionAllow;
     // An edit of the store sandbox's account: list, pay, decline, refund (these three with an order id) or reset.
     struct StoreSandbox {
         std::string action;

@@ -19,6 +19,11 @@ void ShowDueNotifications() {
     engine::LocalNotifications::Shared().ShowDue(std::time(nullptr));
 }
 
+void AnswerNotificationRequests(bool allow) {
+    engine::LocalNotifications::Shared().SetRequestAnswer(allow ? engine::NotificationPermission::Allowed
+                                                                : engine::NotificationPermission::Denied);
+}
+
 bool TapNotification(int id) {
     ShowDueNotifications();
     if (!engine::LocalNotifications::Shared().Tap(id)) {

@@ -7,5 +7,7 @@ void ShowDueNotifications();
 // The command line's local-notification options. Answers false, with the reason printed, when the tap names no
 // notification.
 bool TapNotification(int id);
+// How the desktop answers the game's request for permission to post notifications.
+void AnswerNotificationRequests(bool allow);
 // Prints the scheduled and shown notifications; the exit status.
 int ListNotifications();

@@ -141,6 +141,9 @@ int main(int argc, char** argv) {
         // What fell due while the game was closed shows as it starts.
         ShowDueNotifications();
     }
+    if (line.notificationPermissionAllow) {
+        AnswerNotificationRequests(*line.notificationPermissionAllow);
+    }
     if (line.tapNotification && !TapNotification(*line.tapNotification)) {
         return 1;
     }

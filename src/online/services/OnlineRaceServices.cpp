@@ -1,10 +1,12 @@
 #include "online/services/OnlineRaceServices.h"
 
+#include "engine/resources/Resources.h"
 #include "online/analytics/FB.h"
 #include "online/bugs/BugReportsMenu.h"
 #include "online/menus/MainMenu.h"
 #include "online/menus/ProfileSyncMenu.h"
 #include "online/net/NetChecker.h"
+#include "online/notifications/NotificationsManager.h"
 
 namespace Module::Online {
 
@@ -14,6 +16,10 @@ bool OnlineRaceServices::IsOnline() {
 
 void OnlineRaceServices::ShowMainMenu() {
     MainMenu::Show();
+}
+
+Module::Core::MobileNotifications* OnlineRaceServices::LoadNotifications(const std::string& name) {
+    return engine::Resources::Load<NotificationsManager>(name);
 }
 
 bool OnlineRaceServices::ProfileSyncMenuOpen() {

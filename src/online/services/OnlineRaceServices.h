@@ -12,6 +12,7 @@ public:
     void ShowMainMenu() override;
     bool ProfileSyncMenuOpen() override;
     void LogTutorialBegin() override;
+    Module::Core::MobileNotifications* LoadNotifications(const std::string& name) override;
 };
 
 } // namespace Module::Online

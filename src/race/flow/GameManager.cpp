@@ -16,7 +16,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "race/flow/ChapterVariant.h"
-#include "race/flow/NotificationsManager.h"
+#include "race/flow/MobileNotifications.h"
 #include "race/racers/RacerPlayer.h"
 #include "race/services/RaceOnlineServices.h"
 #include "ui/overlays/PopupMenu.h"
@@ -99,7 +99,7 @@ void GameManager::OnCreate() {
     shared.self = this;
     MenuSystem::OnCreate();
     engine::KeepAcrossSceneLoads(&GetSceneObject());
-    if (NotificationsManager* notifications = mobileNot.Get()) {
+    if (MobileNotifications* notifications = mobileNot.Get()) {
         notifications->Initialize();
     }
     if (InMainMenuScene()) {
@@ -144,7 +144,7 @@ void GameManager::OnDestroy() {
     engine::Application::RemoveFocusHandler(focusHandler);
     engine::Application::RemoveQuitHandler(quitHandler);
     ResetSoundSettings();
-    if (NotificationsManager* notifications = mobileNot.Get()) {
+    if (MobileNotifications* notifications = mobileNot.Get()) {
         notifications->Release();
     }
     UnsubscribeSettings();
@@ -270,7 +270,7 @@ void GameManager::Deserialize(const engine::Json& data) {
     if (notifications.empty()) {
         return;
     }
-    mobileNot = engine::Resources::Load<NotificationsManager>(notifications);
+    mobileNot = RaceOnlineServices::Current().LoadNotifications(notifications);
     if (!mobileNot) {
         engine::Log::Error("GameManager: the notification manager \"{}\" is missing; no notifications are planned",
                            notifications);

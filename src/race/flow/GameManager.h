@@ -35,7 +35,7 @@ class ChapterVariant;
 namespace Module::Core {
 
 class ICameraRenderingManager;
-class NotificationsManager;
+class MobileNotifications;
 struct PhaseRule;
 
 // The one application object that lives for the whole run: it owns the game's phase and is the menu system. Every
@@ -94,7 +94,7 @@ public:
     // The reward sequence now showing was opened by the tutorial road.
     bool wasTutorialSeq = false;
     // The local-notification manager the template names; may be absent.
-    engine::Ref<NotificationsManager> mobileNot;
+    engine::Ref<MobileNotifications> mobileNot;
     // Notifications gathered before scheduling, handed over last pushed first.
     std::stack<PushNotification> pushStack;
 

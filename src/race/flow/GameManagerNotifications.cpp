@@ -9,7 +9,7 @@
 #include "data/settings/DefaultSettings.h"
 #include "foundation/time/UTCTime.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/NotificationsManager.h"
+#include "race/flow/MobileNotifications.h"
 #include "race/services/RaceModeServices.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ SkuType OfferProductKind(std::int32_t kind) {
 } // namespace
 
 void GameManager::ScheduleNotifications() {
-    NotificationsManager* notifications = mobileNot.Get();
+    MobileNotifications* notifications = mobileNot.Get();
     if (notifications == nullptr) {
         return;
     }

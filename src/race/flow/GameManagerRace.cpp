@@ -10,7 +10,7 @@
 #include "foundation/input/InputManager.h"
 #include "foundation/time/UTCTime.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/NotificationsManager.h"
+#include "race/flow/MobileNotifications.h"
 #include "race/flow/RaceModeSeam.h"
 #include "race/racers/Racer.h"
 #include "race/racers/RacerPlayer.h"
@@ -274,7 +274,7 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
     if (hasFocus) {
         ApplyTargetFrameRate();
     }
-    if (NotificationsManager* notifications = mobileNot.Get()) {
+    if (MobileNotifications* notifications = mobileNot.Get()) {
         notifications->ApplicationFocus(hasFocus);
     }
 }

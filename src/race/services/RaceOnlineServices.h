@@ -2,7 +2,11 @@
 
 #include "data/services/ServiceSlot.h"
 
+#include <string>
+
 namespace Module::Core {
+
+class MobileNotifications;
 
 // What the race core asks of the start-up and online services beyond what the UI asks of them: their menus and the
 // connection state. They install their implementation; without one the menus are not there and the device counts
@@ -21,6 +25,9 @@ public:
 
     // NetChecker.IsOnline: reachability and a probe that succeeded within the last minute.
     virtual bool IsOnline() { return true; }
+
+    // The notification manager asset of the name; none without the online services.
+    virtual MobileNotifications* LoadNotifications(const std::string&) { return nullptr; }
 
     // FB.LogTutorialBegin: analytics is switched off in this build.
     virtual void LogTutorialBegin() {}

@@ -11,12 +11,8 @@
 #include "data/records/PlayerSettingsData.h"
 #include "data/services/StoreServices.h"
 #include "data/settings/DefaultSettings.h"
-#include "engine/device/LocalNotifications.h"
-#include "engine/resources/Resources.h"
+#include "race/flow/MobileNotifications.h"
 #include "race/flow/NotificationIntentData.h"
-#include "race/flow/NotificationsManager.h"
-#include "support/TempFolder.h"
-#include "ui/localization/Strings.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +25,10 @@ namespace game_manager_test {
 namespace {
 
 using Module::Core::Category;
-using Module::Core::NotificationsManager;
 
 constexpr std::int32_t ClassicCarId = 30001;
 
-// A planned notification as the device keeps it.
+// A planned notification as the game manager hands it over: the title is the argument of the template's title.
 struct Planned {
     Category category;
     std::int64_t in;
@@ -42,12 +37,27 @@ struct Planned {
     bool operator==(const Planned&) const = default;
 };
 
+// Keeps what the game manager schedules, in the order it was handed over.
+class RecordedNotifications : public Module::Core::MobileNotifications {
+public:
+    void Initialize() override {}
+    void ApplicationFocus(bool) override {}
+    void Release() override {}
+    void ScheduleNotification(Category category, std::int64_t fireTime, const std::string& intentData,
+                              const std::string& replaceTitle) override {
+        handed.push_back({category, fireTime, replaceTitle, intentData});
+    }
+
+    std::vector<Planned> handed;
+};
+
 void PrintTo(const Planned& planned, std::ostream* out) {
     *out << static_cast<int>(planned.category) << " in " << planned.in << " \"" << planned.title << "\" "
          << planned.intent;
 }
 
-// The game manager with a notification manager on a device of its own, every switch off unless a test turns it on.
+// The game manager with a notification manager that records what it is handed, every switch off unless a test turns
+// it on.
 class ScheduleTest : public GameManagerFixture {
 protected:
     void SetUp() override {
@@ -56,36 +66,21 @@ protected:
         PlayerDB::Misc().TutorialEnd();
         PlayerSettingsData& settings = PlayerDB::Settings();
         settings.notFuel = settings.notRepair = settings.notOffers = settings.notEvents = settings.notGeneric = false;
-        // The content's templates on a device of the test's own.
-        NotificationsManager* notifications = engine::Resources::Load<NotificationsManager>("NotificationsManager");
-        ASSERT_NE(notifications, nullptr);
-        notifications->UseDevice(device);
-        notifications->Initialize();
-        manager->mobileNot = notifications;
+        manager->mobileNot = notifications.get();
         now = UTCTime::Time();
     }
+    void TearDown() override {
+        manager->mobileNot = nullptr;
+        GameManagerFixture::TearDown();
+    }
 
-    // What the device was handed, in the order it was handed over.
+    // What the game manager handed over, the fire times relative to now.
     std::vector<Planned> Scheduled() const {
-        std::vector<Planned> planned;
-        for (const engine::LocalNotification& entry : device.Scheduled()) {
-            const auto category =
-                static_cast<Category>(Module::Core::NotificationIntentData::Parse(entry.intentData)
-                                          .value_or(Module::Core::NotificationIntentData(CategoryByTitle(entry), 0, ""))
-                                          .category);
-            planned.push_back({category, entry.fireTime - now, entry.title, entry.intentData});
+        std::vector<Planned> planned = notifications->handed;
+        for (Planned& entry : planned) {
+            entry.in -= now;
         }
         return planned;
-    }
-    // Entries without data are told apart by the template title the manager used.
-    Category CategoryByTitle(const engine::LocalNotification& entry) const {
-        for (int category = 0; category < Module::Core::CategoryCount; ++category) {
-            const auto kind = static_cast<Category>(category);
-            if (Strings::Localize(manager->mobileNot->TemplateOf(kind).title) == entry.title) {
-                return kind;
-            }
-        }
-        return Category::EventBegins;
     }
     static std::string Intent(Category category, std::int64_t value) {
         return Module::Core::NotificationIntentData(category, value, "").ToJson();
@@ -95,8 +90,7 @@ protected:
         EXPECT_TRUE(manager->pushStack.empty());
     }
 
-    testing_support::TempFolder folder;
-    engine::LocalNotifications device{engine::DataFolder(folder.Path())};
+    std::unique_ptr<RecordedNotifications> notifications = std::make_unique<RecordedNotifications>();
     StoreCatalogue catalogue;
     testing_support::ScopedService<StoreServices> catalogueSlot{catalogue};
     std::int64_t now = 0;
@@ -106,7 +100,7 @@ TEST_F(ScheduleTest, WithoutANotificationManagerNothingIsPlanned) {
     PlayerDB::Settings().notGeneric = true;
     manager->mobileNot = nullptr;
     manager->ScheduleNotifications();
-    EXPECT_TRUE(device.Scheduled().empty());
+    EXPECT_TRUE(notifications->handed.empty());
 }
 
 TEST_F(ScheduleTest, TheComeBackIsFiveDaysAheadAndHandedOverFirst) {
@@ -117,7 +111,7 @@ TEST_F(ScheduleTest, TheComeBackIsFiveDaysAheadAndHandedOverFirst) {
     Schedule();
     const std::vector<Planned> planned = Scheduled();
     ASSERT_EQ(planned.size(), 2u);
-    EXPECT_EQ(planned[0], (Planned{Category::ComeBack, 432000, "We miss you!", Intent(Category::ComeBack, -1)}));
+    EXPECT_EQ(planned[0], (Planned{Category::ComeBack, 432000, "", Intent(Category::ComeBack, -1)}));
     EXPECT_EQ(planned[1].category, Category::Fuel);
 }
 
@@ -143,7 +137,7 @@ TEST_P(FuelScheduleTest, TheFuelNotificationComesWhenTheTankIsFullAgain) {
         return;
     }
     ASSERT_EQ(planned.size(), 1u);
-    EXPECT_EQ(planned[0], (Planned{Category::Fuel, *GetParam().firesIn, "Tank full", ""}));
+    EXPECT_EQ(planned[0], (Planned{Category::Fuel, *GetParam().firesIn, "", ""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(TankLevels, FuelScheduleTest,
