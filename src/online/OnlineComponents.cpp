@@ -10,6 +10,7 @@
 #include "online/inbox/MessagesMenu.h"
 #include "online/menus/MailBadge.h"
 #include "online/menus/MainMenu.h"
+#include "online/menus/NotificatonsMenu.h"
 #include "online/menus/ProfileSyncMenu.h"
 #include "online/menus/RateUsDetailsMenu.h"
 #include "online/menus/RateUsMenu.h"
@@ -26,6 +27,7 @@ void RegisterOnlineComponents() {
     engine::ComponentRegistry::Register<BugReportNode>(BugReportNode::TypeName);
     engine::ComponentRegistry::Register<MainMenu>(MainMenu::TypeName);
     engine::ComponentRegistry::Register<MailBadge>(MailBadge::TypeName);
+    engine::ComponentRegistry::Register<NotificatonsMenu>(NotificatonsMenu::TypeName);
     engine::ComponentRegistry::Register<RateUsMenu>(RateUsMenu::TypeName);
     engine::ComponentRegistry::Register<RateUsDetailsMenu>(RateUsDetailsMenu::TypeName);
     engine::ComponentRegistry::Register<ProfileSyncMenu>(ProfileSyncMenu::TypeName);
