@@ -10,6 +10,8 @@
 #include "presentation/cameras/FinishCameraPosition.h"
 #include "presentation/cameras/GameCamera.h"
 #include "presentation/car/SkidmarkRenderer.h"
+#include "presentation/effects/CameraMotionBlur.h"
+#include "presentation/effects/CameraScreenFX.h"
 #include "presentation/effects/FIX_8322.h"
 #include "presentation/effects/ParticleDestroyer.h"
 #include "presentation/effects/ParticlePlexus.h"
@@ -37,6 +39,8 @@ void RegisterPresentationComponents() {
     engine::ComponentRegistry::Register<CameraCullDistances>(CameraCullDistances::TypeName);
     engine::ComponentRegistry::Register<InterlacedRendering::CameraRenderingManager>(
         InterlacedRendering::CameraRenderingManager::TypeName);
+    engine::ComponentRegistry::Register<CameraScreenFX>(CameraScreenFX::TypeName);
+    engine::ComponentRegistry::Register<CameraMotionBlur>(CameraMotionBlur::TypeName);
     engine::ComponentRegistry::Register<ParticlePlexus>(ParticlePlexus::TypeName);
     engine::ComponentRegistry::Register<ParticlePlexus2>(ParticlePlexus2::TypeName);
     engine::ComponentRegistry::Register<ParticleDestroyer>(ParticleDestroyer::TypeName);

@@ -247,6 +247,12 @@ void ParticleSystem::Deserialize(const Json& data) {
     main.playOnAwake = JsonValue(data, "playOnAwake", main.playOnAwake);
     randomSeed = JsonValue(data, "randomSeed", randomSeed);
     emission.rateOverTime = JsonValue(data, "rateOverTime", emission.rateOverTime);
+    if (data.is_object() && data.contains("bursts") && data["bursts"].is_array()) {
+        emission.bursts.clear();
+        for (const Json& burst : data["bursts"]) {
+            emission.bursts.push_back({JsonValue(burst, "time", 0.0f), std::max(JsonValue(burst, "count", 1), 0)});
+        }
+    }
     shape.shapeType = ReadEnum(data, "shape", ShapeNames, shape.shapeType);
     shape.angle = JsonValue(data, "angle", shape.angle);
     shape.radius = JsonValue(data, "radius", shape.radius);

@@ -25,7 +25,7 @@ enum class ParticleSystemShapeType { Cone, Sphere, Point };
 // which are plain settings read at every step.
 // Data: {"duration", "loop", "startDelay", "startLifetime", "startSpeed", "startSize", "startColor": [r, g, b, a],
 // "gravityModifier", "simulationSpace": "Local" | "World", "maxParticles", "playOnAwake", "randomSeed",
-// "rateOverTime", "shape": "Cone" | "Sphere" | "Point", "angle", "radius"}.
+// "rateOverTime", "bursts": [{"time", "count"}], "shape": "Cone" | "Sphere" | "Point", "angle", "radius"}.
 class ParticleSystem : public Component {
 public:
     struct MainModule {

@@ -1,4 +1,5 @@
 #include "engine/render/ParticleSystem.h"
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -57,6 +59,19 @@ TEST_F(ParticleSystemTest, AOneShotEndsAfterItsDurationAndBurstsFireOnce) {
     EXPECT_FALSE(system->IsEmitting());
     RunFrames(60, 0.02f);
     EXPECT_FALSE(system->IsAlive());
+}
+
+TEST_F(ParticleSystemTest, BurstsComeFromDataAndANegativeCountEmitsNothing) {
+    const std::optional<engine::Json> data =
+        engine::ParseJson(R"({"loop": false, "rateOverTime": 0, "bursts": [{"time": 0, "count": 2}, {"time": 0.1,
+        "count": -4}]})");
+    ASSERT_TRUE(data);
+    system->Deserialize(*data);
+    ASSERT_EQ(system->Emission().bursts.size(), 2u);
+    EXPECT_EQ(system->Emission().bursts[1].count, 0);
+    system->Play();
+    RunFrames(10, 0.02f);
+    EXPECT_EQ(system->ParticleCount(), 2);
 }
 
 TEST_F(ParticleSystemTest, ParticlesMoveWithSpeedGravityAndForces) {
