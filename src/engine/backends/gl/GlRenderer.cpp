@@ -402,6 +402,12 @@ void GlRenderer::DrawBillboards(const Material* material, bool transparentWithou
         return;
     }
     UseMaterial(material, false, transparentWithoutMaterial);
+    // Screen particles keep their coverage in the target's alpha (colour premultiplied by it), so the composite lays
+    // them over the world by it; blended as the rest, a particle's alpha would be squared on a clear target.
+    const bool screenParticle = material && material->ShaderName() == ScreenShaders::ScreenParticle;
+    if (screenParticle) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     // Billboards face the camera whichever way their points run.
     glDisable(GL_CULL_FACE);
     const Matrix4x4 identity = Matrix4x4::Identity();
@@ -413,6 +419,9 @@ void GlRenderer::DrawBillboards(const Material* material, bool transparentWithou
     pixels.Begin(statistics, kind);
     stream->Draw();
     pixels.End();
+    if (screenParticle) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
 }
 
 void GlRenderer::CreateTarget(const RenderTexture& target) {
@@ -447,7 +456,8 @@ std::vector<Color32> GlRenderer::ReadTarget(const RenderTexture& target) {
     if (!gpu) {
         return {};
     }
-    gpu->Bind();
+    gpu->Resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu->Framebuffer());
     std::vector<Color32> pixels = ReadPixels(0, 0, gpu->Width(), gpu->Height());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return pixels;

@@ -112,7 +112,7 @@ const GlTexture& GlResources::CachedTexture(const engine::Texture* texture, Cach
         return white;
     }
     if (const auto* target = dynamic_cast<const RenderTexture*>(texture)) {
-        const GlRenderTarget* gpu = Target(*target);
+        GlRenderTarget* gpu = Target(*target);
         return gpu ? gpu->Colour() : white;
     }
     return *CachedEntry(*texture, cache, premultiply)->gpu;
@@ -154,8 +154,9 @@ GlRenderTarget* GlResources::Target(const RenderTexture& target) {
     Entry<GlRenderTarget>& entry = targets[target.GetInstanceID()];
     entry.lastUsed = frame;
     if (!entry.gpu || entry.revision != target.GetRevision()) {
-        entry.gpu = std::make_unique<GlRenderTarget>(target.Width(), target.Height(), target.DepthBits(),
-                                                     target.GetFilterMode() == FilterMode::Point);
+        entry.gpu =
+            std::make_unique<GlRenderTarget>(target.Width(), target.Height(), target.DepthBits(),
+                                             target.GetFilterMode() == FilterMode::Point, target.AntiAliasing());
         entry.revision = target.GetRevision();
         if (!entry.gpu->Complete()) {
             Log::Error("Render target '{}' ({}x{}) is not supported by the graphics driver", target.Name(),

@@ -37,7 +37,7 @@ void main() {
                                                                    uScanlineScaleOffset.zw).rgb;
     if (uHasParticles != 0) {
         vec4 particle = texture(uParticleTex, vUv);
-        color = mix(color, particle.rgb * uDustColor.rgb, particle.a * uDustColor.a);
+        color = color * (1.0 - particle.a * uDustColor.a) + particle.rgb * uDustColor.rgb * uDustColor.a;
     }
 #ifdef RAMP
     color = vec3(texture(uRampTex, vec2(color.r, 0.5)).r, texture(uRampTex, vec2(color.g, 0.5)).g,

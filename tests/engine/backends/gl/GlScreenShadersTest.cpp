@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace gl_test {
@@ -128,6 +130,98 @@ TEST_F(GlScreenShadersTest, AFrameWithoutTheWorldKeepsTheLastImageUnderTheUi) {
         renderer->Submit(empty);
         EXPECT_EQ(renderer->ReadScreen(Width, Height), drawn) << "frame " << frame;
     }
+}
+
+TEST_F(GlScreenShadersTest, AMultisampledTargetIsResolvedBeforeItIsSampledAndItsEdgesAreSmoothed) {
+    engine::RenderTexture::Descriptor descriptor;
+    descriptor.width = Width / 2;
+    descriptor.height = Height;
+    descriptor.antiAliasing = 2;
+    engine::RenderTexture target(descriptor);
+    const auto white = Colored(engine::Color::White());
+    // A tilted square, so its edges cross pixels part way.
+    engine::Mesh diamond;
+    diamond.SetVertices({{0, -1, 0}, {-1, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    diamond.SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
+    diamond.SetTriangles({0, 1, 2, 0, 2, 3});
+    engine::CameraPass world = Pass(Width / 2, Height);
+    world.target = &target;
+    world.backgroundColor = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+    world.meshes.push_back(Item(diamond, *white, engine::Vector3(0, 0, 2)));
+    const auto composite = FrameBuffer("FrameBuffer/Normal", &target);
+    engine::CameraPass screen = Pass();
+    screen.clearFlags = engine::CameraClearFlags::Depth;
+    screen.meshes.push_back(Item(quad, *composite, engine::Vector3(0, 0, 1)));
+    engine::DrawList list;
+    list.passes.push_back(std::move(world));
+    list.passes.push_back(std::move(screen));
+    list.endOfFrame = true;
+    renderer->Submit(list);
+
+    ExpectNear(ScreenPixel(Width / 2, Height / 2), Color32(255, 255, 255, 255));
+    ExpectNear(ScreenPixel(2, 2), Color32(0, 0, 0, 255));
+    const std::vector<Color32> image = renderer->ReadTarget(target);
+    const bool smoothed =
+        std::any_of(image.begin(), image.end(), [](Color32 pixel) { return pixel.r > 20 && pixel.r < 235; });
+    EXPECT_TRUE(smoothed) << "the diagonal edges hold partly covered pixels";
+}
+
+TEST_F(GlScreenShadersTest, ScreenParticlesKeepTheirCoverageInTheTargetsAlpha) {
+    engine::RenderTexture::Descriptor descriptor;
+    descriptor.width = 40;
+    descriptor.height = 30;
+    descriptor.depthBits = 0;
+    engine::RenderTexture target(descriptor);
+    for (const char* shader : {"", "ScreenParticle"}) {
+        auto material = Colored(engine::Color::White(), engine::Material::TransparentQueue);
+        material->SetShaderName(shader);
+        engine::CameraPass pass = Pass(40, 30);
+        pass.target = &target;
+        pass.backgroundColor = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
+        engine::ParticleDrawItem particles;
+        particles.material = material.get();
+        particles.particles.push_back({engine::Vector3(0, 0, 2), 3.0f, 0.0f, engine::Color(1.0f, 1.0f, 1.0f, 0.5f)});
+        pass.particles.push_back(std::move(particles));
+        Draw(std::move(pass));
+        const Color32 middle = renderer->ReadTarget(target)[static_cast<std::size_t>(15 * 40 + 20)];
+        if (std::string(shader).empty()) {
+            EXPECT_NEAR(middle.a, 64, 2) << "plain blending squares the alpha on a clear target";
+        } else {
+            EXPECT_NEAR(middle.a, 128, 2);
+            EXPECT_NEAR(middle.r, 128, 2) << "the colour is premultiplied by it";
+        }
+    }
+}
+
+TEST_F(GlScreenShadersTest, TheMotionBlurChangesNothingAtZeroAndSmearsABrightPointTowardTheCentre) {
+    // A bright block left of the middle (screen columns 28 to 31) on black, through the composite, the blur over it.
+    const auto world = Columns(Width / 2, Height, {14, 15});
+    const auto composite = FrameBuffer("FrameBuffer/Normal", world.get());
+    DrawComposite(*composite);
+    const std::vector<Color32> sharp = renderer->ReadScreen(Width, Height);
+    auto blur = std::make_unique<engine::Material>();
+    blur->SetShaderName("MotionBlur");
+    blur->SetRenderQueue(engine::Material::TransparentQueue);
+    blur->SetTexture("_MainTex", world.get());
+    const auto drawBoth = [&](float strength) {
+        blur->SetFloat("_TurboVal", strength);
+        engine::CameraPass pass = Pass();
+        pass.clearFlags = engine::CameraClearFlags::Depth;
+        pass.meshes.push_back(Item(quad, *composite, engine::Vector3(0, 0, 1), 1));
+        pass.meshes.push_back(Item(quad, *blur, engine::Vector3(0, 0, 1), 2));
+        engine::DrawList list;
+        list.passes.push_back(std::move(pass));
+        list.endOfFrame = true;
+        renderer->Submit(list);
+        return renderer->ReadScreen(Width, Height);
+    };
+    EXPECT_EQ(drawBoth(0.0f), sharp);
+    const std::vector<Color32> smeared = drawBoth(0.3f);
+    const auto at = [&smeared](int x) { return smeared[static_cast<std::size_t>((Height / 2) * Width + x)]; };
+    // Each pixel gathers from itself toward the centre, so the block streaks outward.
+    EXPECT_GT(at(25).r, 0) << "light streaks out beyond the block";
+    EXPECT_EQ(at(35).r, 0) << "nothing reaches the centre's side";
+    EXPECT_LT(at(29).r, 255) << "the block itself is dimmed";
 }
 
 TEST_F(GlScreenShadersTest, AnUnknownShaderNameIsDrawnLit) {
