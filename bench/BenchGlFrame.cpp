@@ -2,6 +2,8 @@
 #include "SixCarRallycross.h"
 #include "TemporaryDataFolder.h"
 #include "cars/controller/CarController.h"
+#include "data/PlayerDB.h"
+#include "data/records/PlayerSettingsData.h"
 #include "engine/backends/gl/GlRenderer.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/backends/sdl/SdlWindow.h"
@@ -94,8 +96,9 @@ void CountFrame(benchmark::State& state, engine::gl::GlRenderer& renderer, const
 }
 
 // The race from its creation to a second after the start.
-bool RunToASecondAfterTheStart(Module::Cars::GameRace& race, std::string& error) {
-    if (!race.Start(SixCarRallycross(), error)) {
+bool RunToASecondAfterTheStart(Module::Cars::GameRace& race, const Module::Cars::GameRaceSetup& setup,
+                               std::string& error) {
+    if (!race.Start(setup, error)) {
         return false;
     }
     int racingFrames = 0;
@@ -111,9 +114,11 @@ bool RunToASecondAfterTheStart(Module::Cars::GameRace& race, std::string& error)
 }
 
 // One frame of the six-car rallycross race through the race core, a second after the start, drawn at 1280x720 through
-// the scene's camera rig behind the player's car (the world at half width, composited on screen): the scene turned
-// into the draw list and drawn, waiting until the GPU has finished.
-void BM_DrawRaceFrame(benchmark::State& state) {
+// the scene's camera rig behind the player's car (the world at half width, composited on screen, with the rainy
+// track's weather particles): the scene turned into the draw list and drawn, waiting until the GPU has finished. With
+// the screen effects, the player's option is on and the car upgraded, so the screen dirt, the drops and the motion
+// blur are drawn too.
+void DrawRaceFrame(benchmark::State& state, bool screenEffects) {
     std::string error;
     if (!EnsureDisplay(error)) {
         state.SkipWithError(error.c_str());
@@ -128,8 +133,13 @@ void BM_DrawRaceFrame(benchmark::State& state) {
         screen->SetDrawableSize(ScreenWidth, ScreenHeight);
         engine::Platform::SetBackend(screen);
         engine::Platform::PumpEvents();
+        Module::Cars::GameRaceSetup setup = SixCarRallycross();
+        if (screenEffects) {
+            PlayerDB::Settings().screenFx = true;
+            setup.carLevel = 1;
+        }
         Module::Cars::GameRace race;
-        if (!renderer || !RunToASecondAfterTheStart(race, error)) {
+        if (!renderer || !RunToASecondAfterTheStart(race, setup, error)) {
             state.SkipWithError(error.c_str());
         } else {
             engine::RenderSystem::SetBackend(renderer);
@@ -154,7 +164,19 @@ void RasteriserThreadCounts(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgName("threads")->Arg(1)->Arg(2)->Arg(4);
 }
 
+void BM_DrawRaceFrame(benchmark::State& state) {
+    DrawRaceFrame(state, false);
+}
+void BM_DrawRaceFrameWithScreenEffects(benchmark::State& state) {
+    DrawRaceFrame(state, true);
+}
+
 BENCHMARK(BM_DrawRaceFrame)->Apply(RasteriserThreadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DrawRaceFrameWithScreenEffects)
+    ->Apply(RasteriserThreadCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // The store-like menu of the UI benchmark drawn at 1280x720 by its UI camera, waiting until the GPU has finished.
 // With layout, the whole frame of a menu: the widgets' layout and draw list, then the drawing; without, the drawing
