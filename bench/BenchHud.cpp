@@ -1,6 +1,7 @@
 #include "SixCarRallycross.h"
 #include "TemporaryDataFolder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/time/GameFrame.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/UpdateType.h"
 #include "engine/ui/UIRoot.h"
@@ -17,7 +18,7 @@ namespace {
 
 TemporaryDataFolder temporaryDataFolder;
 
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float Frame = engine::GameFrame::Seconds();
 // The game manager's slow update comes every 0.1 s: every sixth frame.
 constexpr int SlowEvery = 6;
 

@@ -1,6 +1,7 @@
 #include "cars/modules/IComboLabel.h"
 #include "cars/modules/IUIComboModule.h"
 #include "engine/core/SceneObject.h"
+#include "engine/time/GameFrame.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UIPanel.h"
 #include "hud/ingame/Speedometer.h"
@@ -105,7 +106,7 @@ TEST_F(ConditionTest, ASecondHitRestartsTheFlashWhichEndsAtTheWidgetsOwnAlpha) {
 
 // Holds the gas for some seconds, then lets go; the angle the needle ends at.
 float Sweep(float holdSeconds, float releaseSeconds) {
-    constexpr float Frame = 1.0f / 60.0f;
+    constexpr float Frame = engine::GameFrame::Seconds();
     float press = UIManualRev::StartPressTime;
     for (float t = 0.0f; t < holdSeconds; t += Frame) {
         press = UIManualRev::Advance(press, true, Frame);

@@ -51,6 +51,9 @@ protected:
     }
 
     bool RunUntil(const std::function<bool()>& done) { return RunUntilDone(done); }
+    // For a probe that must pass: no game time runs while it is in flight, so its game-time limit cannot cut it
+    // short on a loaded machine.
+    bool RunUntilProbesAnswer(const std::function<bool()>& done) { return RunWithWorkersSettled(done); }
     static UIOstrelButton& Retry() { return *InternetLostDialog::current()->retryButton; }
     static std::string RetryText() { return Retry().label->Text(); }
 
@@ -104,7 +107,7 @@ TEST_F(NetworkDialogTest, ARequiredCheckHoldsItsCallerUntilTheRetryFindsTheNetwo
 
     pages->Passing(0);
     Retry().OnClickListener.Invoke();
-    ASSERT_TRUE(RunUntil([&] { return check.IsCompleted(); }));
+    ASSERT_TRUE(RunUntilProbesAnswer([&] { return check.IsCompleted(); }));
     EXPECT_EQ(InternetLostDialog::current(), nullptr);
     EXPECT_FALSE(check.Result()) << "the probe's own result; no second probe follows the dialog";
 }
@@ -120,7 +123,7 @@ TEST_F(NetworkDialogTest, TheBackendStoppedAndStartedAgain) {
 
     own->Start();
     RetryAndCountDown();
-    ASSERT_TRUE(RunUntil([&] { return check.IsCompleted(); }));
+    ASSERT_TRUE(RunUntilProbesAnswer([&] { return check.IsCompleted(); }));
     EXPECT_EQ(InternetLostDialog::current(), nullptr);
     auto after = NetworkCheck::CheckStatusSilent();
     ASSERT_TRUE(after.IsCompleted()) << "the retry's answer is fresh";

@@ -7,6 +7,7 @@
 #include "data/PlayerDB.h"
 #include "data/records/PlayerSettingsData.h"
 #include "engine/core/Transform.h"
+#include "engine/time/GameFrame.h"
 #include "engine/time/Time.h"
 #include "hud/controls/TurboButton.h"
 #include "hud/controls/UIControlScheme.h"
@@ -215,7 +216,7 @@ TEST_F(RaceHudTest, TheBadgeRowCountsTheBadgesThatJoinedSinceItWasLastEmpty) {
         badge->Initialize(module);
     }
     const auto steps = [&race](float seconds) {
-        for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) {
+        for (int frame = engine::GameFrame::In(seconds); frame > 0; --frame) {
             race.Step();
         }
     };
