@@ -42,6 +42,21 @@ Table TableOf(const std::string& code) {
     return table;
 }
 
+// Named tokens ("{usr}" in the notifications' texts) are filled in by replacement, not by the composite format.
+const std::regex NamedToken("\\{[a-z]+\\}");
+
+std::multiset<std::string> NamedTokens(const std::string& text) {
+    std::multiset<std::string> tokens;
+    for (std::sregex_iterator it(text.begin(), text.end(), NamedToken), end; it != end; ++it) {
+        tokens.insert(it->str());
+    }
+    return tokens;
+}
+
+std::string WithoutNamedTokens(const std::string& text) {
+    return std::regex_replace(text, NamedToken, "");
+}
+
 // Keys as the code names them: any literal of a key family ("Dialog.Msg.Exit"), and any literal handed to a
 // lookup ("Cash" in Localize("Cash")).
 std::set<std::string> KeysUsedInCode() {
@@ -85,8 +100,9 @@ TEST(ContentTables, EveryLanguageHasEveryKeyWithTheSamePlaceholders) {
                 ADD_FAILURE() << code << " has " << key << ", English does not";
                 continue;
             }
-            auto own = CompositeFormat::Placeholders(text);
-            auto expected = CompositeFormat::Placeholders(found->second);
+            EXPECT_EQ(NamedTokens(text), NamedTokens(found->second)) << code << " " << key << ": \"" << text << "\"";
+            auto own = CompositeFormat::Placeholders(WithoutNamedTokens(text));
+            auto expected = CompositeFormat::Placeholders(WithoutNamedTokens(found->second));
             ASSERT_TRUE(own && expected) << code << " " << key << ": a malformed format";
             std::sort(own->begin(), own->end());
             std::sort(expected->begin(), expected->end());
