@@ -19,8 +19,9 @@ UNDER = (0.05, 0.05, 0.05, 1.0)
 VENT = (0.12, 0.12, 0.13, 1.0)
 TYRE = (0.09, 0.09, 0.1, 1.0)
 HUB = (0.2, 0.2, 0.22, 1.0)
-FRONT_LAMP = (1.0, 0.96, 0.82, 1.0)
-STOP_LAMP = (0.78, 0.04, 0.04, 1.0)
+# The lamps' vertex colours are the lights shader's mask: red the front lamps, green the stop lamps.
+FRONT_LAMP = (1.0, 0.0, 0.0, 1.0)
+STOP_LAMP = (0.0, 1.0, 0.0, 1.0)
 
 # The livery's side band takes v in [0, SIDE_V]; the tops take the rest.
 SIDE_V = 0.6

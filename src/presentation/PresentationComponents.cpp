@@ -9,7 +9,9 @@
 #include "presentation/cameras/CullDistance.h"
 #include "presentation/cameras/FinishCameraPosition.h"
 #include "presentation/cameras/GameCamera.h"
+#include "presentation/car/BodyParticle.h"
 #include "presentation/car/SkidmarkRenderer.h"
+#include "presentation/car/TireParticle.h"
 #include "presentation/effects/CameraMotionBlur.h"
 #include "presentation/effects/CameraScreenFX.h"
 #include "presentation/effects/FIX_8322.h"
@@ -55,6 +57,8 @@ void RegisterPresentationComponents() {
     engine::ComponentRegistry::Register<Audio::GearShiftingSound>(Audio::GearShiftingSound::TypeName);
     engine::ComponentRegistry::Register<Audio::TurboChargerSound>(Audio::TurboChargerSound::TypeName);
     engine::ComponentRegistry::Register<Cars::SkidmarkRenderer>(Cars::SkidmarkRenderer::TypeName);
+    engine::ComponentRegistry::Register<Cars::TireParticle>(Cars::TireParticle::TypeName);
+    engine::ComponentRegistry::Register<Cars::BodyParticle>(Cars::BodyParticle::TypeName);
 }
 
 } // namespace Module::Presentation

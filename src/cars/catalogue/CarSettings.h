@@ -26,7 +26,7 @@ public:
     // Road-shadow textures: the player car's while its road-shadow camera is on, and every other case's.
     std::string playerTexture;
     std::string aiTexture;
-    // Kept with the settings; no rule reads it.
+    // The pops at the player car's exhaust tips.
     std::string exhaustTemplate;
     std::string aiEngineSoundTemplate;
     // The turbo module template (its levels by upgrade level), copied by each race car that gets a turbo.

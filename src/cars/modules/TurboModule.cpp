@@ -60,6 +60,7 @@ void TurboModule::Read(const engine::Json& data) {
     xpMultiplier = engine::JsonValue(data, "xpMultiplier", xpMultiplier);
     tutorialLevel = engine::JsonValue(data, "tutorialLevel", tutorialLevel);
     levels = engine::JsonValue(data, "levels", levels);
+    particleTemplate = engine::JsonValue(data, "particleTemplate", particleTemplate);
 }
 
 void TurboModule::Initialize(Core::CarRacer* racer) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Module::Core {
@@ -27,7 +28,7 @@ class CarController;
 // template. It holds one whole charge per upgrade level of the car and fills them one after another; once full it
 // can be fired, which shoves the car forward and starts a boost whose strength (Efficiency) decays from 1 to 0
 // while the charge drains. Crashes, recoveries and barrier hits cut a boost short.
-// Data: {"xpMultiplier", "tutorialLevel": {turbo level}, "levels": [{turbo level}, ...]}.
+// Data: {"xpMultiplier", "tutorialLevel": {turbo level}, "levels": [{turbo level}, ...], "particleTemplate"}.
 class TurboModule : public IUIComboModule {
 public:
     enum class TurboState : std::uint8_t { Idle = 0, Charging = 1, Charged = 2, Performing = 3, Completing = 4 };
@@ -38,6 +39,8 @@ public:
     TurboLevel tutorialLevel;
     // By upgrade level.
     std::vector<TurboLevel> levels;
+    // The flame the car's exhausts show through a boost (a template name; empty for none).
+    std::string particleTemplate;
     // Index into levels.
     int Level = 0;
     // Experience of the current boost and of all boosts.

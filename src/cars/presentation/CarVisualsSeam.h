@@ -14,6 +14,8 @@ class Texture;
 
 namespace Module::Cars {
 
+struct Snapshot;
+
 // What a car asks of its visual module (livery, dirt, lights, shadows and the car's particle effects): the race
 // presentation's car visuals implement it and install them through CarPresentationServices; without them the car
 // shows nothing of these.
@@ -67,6 +69,8 @@ public:
     virtual void ClearLights() {}
     // The road-shadow camera and texture: the player's own image when on, the rivals' plain one otherwise.
     virtual void SetRoadShadowState(bool state) { (void)state; }
+    // Lights and effects from a recorded state of the car.
+    virtual void ReplayUpdate(const Snapshot& snapshot) { (void)snapshot; }
     // A rival's cheaper body and glass materials, or its own.
     virtual void SetOptimization(bool optimize) { (void)optimize; }
 };

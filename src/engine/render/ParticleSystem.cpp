@@ -152,7 +152,8 @@ void ParticleSystem::EmitOne() {
     Particle particle;
     particle.startLifetime = particle.remainingLifetime = std::max(main.startLifetime, 0.0f);
     particle.startSize = main.startSize;
-    particle.startColor = main.startColor;
+    particle.startColor =
+        main.startColorRange ? Color::Lerp(main.startColor, main.startColorMax, random.Value()) : main.startColor;
     particle.rotation = main.startRotation;
     // Born in the object's frame, kept in the simulation space.
     const Vector3 worldOrigin = GetTransform().TransformPoint(origin);
@@ -241,6 +242,11 @@ void ParticleSystem::Deserialize(const Json& data) {
     main.startSpeed = JsonValue(data, "startSpeed", main.startSpeed);
     main.startSize = JsonValue(data, "startSize", main.startSize);
     main.startColor = ReadColor(data, "startColor", main.startColor);
+    if (const std::optional<Color> max =
+            data.contains("startColorMax") ? JsonToColor(data["startColorMax"]) : std::nullopt) {
+        main.startColorRange = true;
+        main.startColorMax = *max;
+    }
     main.gravityModifier = JsonValue(data, "gravityModifier", main.gravityModifier);
     main.simulationSpace = ReadEnum(data, "simulationSpace", SpaceNames, main.simulationSpace);
     main.maxParticles = std::max(JsonValue(data, "maxParticles", main.maxParticles), 0);
@@ -256,6 +262,18 @@ void ParticleSystem::Deserialize(const Json& data) {
     shape.shapeType = ReadEnum(data, "shape", ShapeNames, shape.shapeType);
     shape.angle = JsonValue(data, "angle", shape.angle);
     shape.radius = JsonValue(data, "radius", shape.radius);
+    if (data.contains("forceOverLifetime")) {
+        force.enabled = true;
+        force.force = ReadVector3(data, "forceOverLifetime", force.force);
+    }
+    if (data.contains("velocityOverLifetime")) {
+        velocity.enabled = true;
+        velocity.velocity = ReadVector3(data, "velocityOverLifetime", velocity.velocity);
+    }
+    if (const std::optional<std::vector<Color>> fade = ReadColorList(data, "colorOverLifetime");
+        fade && fade->size() == 2) {
+        colorOverLifetime = {true, (*fade)[0], (*fade)[1]};
+    }
 }
 
 } // namespace engine

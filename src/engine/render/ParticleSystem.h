@@ -24,8 +24,10 @@ enum class ParticleSystemShapeType { Cone, Sphere, Point };
 // own seeded random stream, so the same scene gives the same particles. Game code steers it through its modules,
 // which are plain settings read at every step.
 // Data: {"duration", "loop", "startDelay", "startLifetime", "startSpeed", "startSize", "startColor": [r, g, b, a],
-// "gravityModifier", "simulationSpace": "Local" | "World", "maxParticles", "playOnAwake", "randomSeed",
-// "rateOverTime", "bursts": [{"time", "count"}], "shape": "Cone" | "Sphere" | "Point", "angle", "radius"}.
+// "startColorMax": [r, g, b, a] (a start colour range), "gravityModifier", "simulationSpace": "Local" | "World",
+// "maxParticles", "playOnAwake", "randomSeed", "rateOverTime", "bursts": [{"time", "count"}], "shape": "Cone" |
+// "Sphere" | "Point", "angle", "radius", "forceOverLifetime": [x, y, z], "velocityOverLifetime": [x, y, z],
+// "colorOverLifetime": [from, to]}.
 class ParticleSystem : public Component {
 public:
     struct MainModule {
@@ -36,6 +38,9 @@ public:
         float startSpeed = 5.0f;
         float startSize = 1.0f;
         Color startColor = Color::White();
+        // With a range, each particle starts at a random colour between startColor and startColorMax.
+        bool startColorRange = false;
+        Color startColorMax = Color::White();
         float startRotation = 0.0f;
         float gravityModifier = 0.0f;
         ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;

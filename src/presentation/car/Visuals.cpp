@@ -21,6 +21,8 @@
 #include "foundation/constants/ShaderVars.h"
 #include "foundation/meshsnapping/MeshSnap.h"
 #include "modes/GameMode.h"
+#include "presentation/car/BodyParticle.h"
+#include "presentation/car/TireParticle.h"
 #include "race/track/TrackSettings.h"
 
 namespace Module::Cars {
@@ -194,6 +196,9 @@ void Visuals::WriteDirt(const CarDirt::Changes& changes) {
 
 void Visuals::DOIngameSettings(CarController& owner) {
     car = &owner;
+    if (!Inited()) {
+        MakeEffects(owner);
+    }
     DOCommonSettings(owner, false);
     SetInited(true);
 }
@@ -211,9 +216,49 @@ void Visuals::Update(float frameTime) {
         return;
     }
     deltaTime = frameTime;
-    slideAmount = reading.slideAmount;
-    stopLigthtsOn = reading.stopLightsOn;
+    CopyCarState(reading);
+    if (car->IsPlayer()) {
+        UpdateExhaust();
+    }
+    if (tireParticlesOk) {
+        UpdateTireParticles();
+    }
     UpdateLights(true);
+    UpdateBodyDust();
+}
+
+void Visuals::CopyCarState(const CarReading& reading) {
+    particleFactor = reading.particleFactor;
+    slideAmount = 0.5f * reading.slideAmount;
+    angularVelocityY = reading.angularVelocityY;
+    shifting = reading.shifting;
+    gasPedalPressing = reading.gasPressed;
+    reversing = reading.reversing;
+    stopLigthtsOn = reading.stopLightsOn;
+    turboTimeout = reading.turboTimeout;
+    manualRevRunning = reading.manualRevRunning;
+}
+
+void Visuals::UpdateTireParticles() {
+    for (const auto& spray : tireParticles) {
+        if (spray) {
+            spray->OnUpdate(deltaTime);
+        }
+    }
+}
+
+// The plume's pivot leans toward the slide; each plume then moves it further back with its strength.
+void Visuals::UpdateBodyDust() {
+    if (engine::Transform* pivot = car->DustPivot.Get()) {
+        engine::Vector3 position = pivot->LocalPosition();
+        position.x += (slideAmount - position.x) * engine::math::Clamp01(deltaTime);
+        pivot->SetLocalPosition(position);
+    }
+    for (const auto& dust : bodyParticles) {
+        if (dust) {
+            dust->OnUpdate(deltaTime);
+        }
+    }
 }
 
 void Visuals::UpdateDirt() {

@@ -159,6 +159,8 @@ void TrackSettings::Deserialize(const engine::Json& data) {
     frameBufferColor = engine::ReadColor(data, "frameBufferColor", frameBufferColor);
     fXSettings = ReadNamedAsset<ScreenFXSettings>(data, "fXSettings");
     bodyDirtColor = engine::ReadColor(data, "bodyDirtColor", bodyDirtColor);
+    bodyDustEnabled = engine::JsonValue(data, "bodyDustEnabled", bodyDustEnabled);
+    bodyDustPrefab = ReadNamedAsset<engine::Prefab>(data, "bodyDustPrefab");
     braking = engine::JsonValue(data, "braking", braking);
     cautionAngle = engine::JsonValue(data, "cautionAngle", cautionAngle);
     positionOffset = engine::JsonValue(data, "positionOffset", positionOffset);

@@ -26,7 +26,8 @@ namespace Module::Core {
 // is created.
 // Data: {"props", "terrain", "alpha", "skidMark" (material names), "hasTunnel", "dynamicShadow", "atmosphere" (name),
 // "offroadCheckEnabled", "offroadRecoverForce", "driftMultiplier", "xpPercent", "comZ", "cubemap" (name),
-// "frameBufferColor", "fXSettings" (screen-effects name), "bodyDirtColor", "braking", "cautionAngle",
+// "frameBufferColor", "fXSettings" (screen-effects name), "bodyDirtColor", "bodyDustEnabled", "bodyDustPrefab"
+// (template name), "braking", "cautionAngle",
 // "positionOffset", "positionSpeedFactor", "rotationOffset", "rotationSpeedFactor", "roadSettings": [{road}]}.
 class TrackSettings : public engine::Component {
 public:
@@ -49,6 +50,9 @@ public:
     engine::Color frameBufferColor{0.5f, 0.5f, 0.5f, 1.0f};
     engine::Ref<ScreenFXSettings> fXSettings;
     engine::Color bodyDirtColor{0.5f, 0.5f, 0.5f, 1.0f};
+    // The dust plume behind each car's body.
+    bool bodyDustEnabled = false;
+    engine::Ref<engine::Prefab> bodyDustPrefab;
     float braking = 0.32f;
     float cautionAngle = 60.0f;
     float positionOffset = 18.0f;

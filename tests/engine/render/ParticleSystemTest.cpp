@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -89,6 +90,28 @@ TEST_F(ParticleSystemTest, ParticlesMoveWithSpeedGravityAndForces) {
     EXPECT_NEAR(particle.position.z, 1.0f, 1e-4f);
     EXPECT_NEAR(particle.position.x, 0.25f, 1e-4f);
     EXPECT_NEAR(particle.position.y, -9.81f * 0.25f, 1e-3f);
+}
+
+TEST_F(ParticleSystemTest, DataGivesAStartColourRangeAndTheLifetimeModules) {
+    system->Deserialize(engine::Json::parse(R"({"startColor": [0, 0, 0, 1], "startColorMax": [1, 1, 1, 0],
+        "forceOverLifetime": [1, 2, 3], "velocityOverLifetime": [0, -1, 0],
+        "colorOverLifetime": [[1, 1, 1, 1], [0, 0, 0, 0]]})"));
+    EXPECT_TRUE(system->ForceOverLifetime().enabled);
+    EXPECT_FLOAT_EQ(system->ForceOverLifetime().force.z, 3.0f);
+    EXPECT_TRUE(system->VelocityOverLifetime().enabled);
+    EXPECT_FLOAT_EQ(system->VelocityOverLifetime().velocity.y, -1.0f);
+    EXPECT_TRUE(system->ColorOverLifetime().enabled);
+    system->Emit(200);
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    for (const engine::Particle& particle : system->Particles()) {
+        // Each start colour lies on the line between the two ends.
+        EXPECT_NEAR(particle.startColor.r + particle.startColor.a, 1.0f, 1e-5f);
+        lowest = std::min(lowest, particle.startColor.r);
+        highest = std::max(highest, particle.startColor.r);
+    }
+    EXPECT_LT(lowest, 0.1f);
+    EXPECT_GT(highest, 0.9f);
 }
 
 TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindAMovingEmitter) {

@@ -110,7 +110,7 @@ bool GlRenderer::Build(std::string& error) {
             return false;
         }
     }
-    if (!ui.Build(error) || !screen.Build(error)) {
+    if (!ui.Build(error) || !screen.Build(error) || !car.Build(error)) {
         return false;
     }
     resources = std::make_unique<GlResources>();
@@ -377,19 +377,35 @@ bool GlRenderer::DrawScreenMesh(const MeshDrawItem& item) {
     return true;
 }
 
+bool GlRenderer::DrawCarMesh(const MeshDrawItem& item) {
+    if (!item.material || !car.Has(item.material->ShaderName())) {
+        return false;
+    }
+    const std::optional<CarShaders::ModelUniforms> placement =
+        car.Use(*item.material, {viewProjection, cameraPosition, lighting}, *resources);
+    DrawPlaced(item, placement->model, placement->normalMatrix);
+    // Back to the lit programs' state.
+    materialState.reset();
+    active = nullptr;
+    return true;
+}
+
 void GlRenderer::DrawMesh(const MeshDrawItem& item) {
-    if (!item.mesh || DrawScreenMesh(item)) {
+    if (!item.mesh || DrawCarMesh(item) || DrawScreenMesh(item)) {
         return;
     }
     UseMaterial(item.material, true, false);
+    DrawPlaced(item, active->uniforms.model, active->uniforms.normalMatrix);
+}
+
+void GlRenderer::DrawPlaced(const MeshDrawItem& item, GLint model, GLint normal) {
     // A mirroring transform turns the winding round.
     glEnable(GL_CULL_FACE);
     glFrontFace(Determinant3x3(item.localToWorld) < 0.0f ? GL_CCW : GL_CW);
-    const Uniforms& uniforms = active->uniforms;
-    glUniformMatrix4fv(uniforms.model, 1, GL_FALSE, item.localToWorld.m);
+    glUniformMatrix4fv(model, 1, GL_FALSE, item.localToWorld.m);
     float normalMatrix[9];
     NormalMatrix(item.localToWorld, normalMatrix);
-    glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_FALSE, normalMatrix);
+    glUniformMatrix3fv(normal, 1, GL_FALSE, normalMatrix);
     const GlGeometry& geometry = resources->Mesh(*item.mesh);
     pixels.Begin(statistics, GlStatistics::DrawKind::Mesh);
     geometry.Draw();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backends/gl/CarShaders.h"
 #include "engine/backends/gl/GeometryArrays.h"
 #include "engine/backends/gl/GlGeometry.h"
 #include "engine/backends/gl/GlLighting.h"
@@ -75,6 +76,10 @@ private:
     void DrawMesh(const MeshDrawItem& item);
     // A mesh whose material names one of the full-screen programs; false for every other mesh.
     bool DrawScreenMesh(const MeshDrawItem& item);
+    // A mesh whose material names one of the car programs; false for every other mesh.
+    bool DrawCarMesh(const MeshDrawItem& item);
+    // Places the mesh through the bound program's model and normal matrices and draws it.
+    void DrawPlaced(const MeshDrawItem& item, GLint model, GLint normal);
     void DrawBillboards(const Material* material, bool transparentFallback, GlStatistics::DrawKind kind);
     void UseMaterial(const Material* material, bool lit, bool forceTransparent);
 
@@ -82,6 +87,7 @@ private:
     std::unique_ptr<GlGeometry> stream;
     GlUiBatches ui;
     ScreenShaders screen;
+    CarShaders car;
     // The last image the world's cameras left on the screen.
     std::unique_ptr<GlRenderTarget> lastScreen;
     // Shader names asked for that no program has, each logged once.

@@ -1,11 +1,14 @@
 #include "engine/backends/gl/GlResources.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Cubemap.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Content.h"
 
+#include <array>
+#include <filesystem>
 #include <string>
 
 namespace engine::gl {
@@ -124,6 +127,10 @@ void GlResources::UploadImage(const engine::Texture& texture, Entry<GlTexture>& 
     const Color32 pixel(255, 255, 255, 255);
     std::string error;
     entry.opacity.reset();
+    if (const auto* cube = dynamic_cast<const Cubemap*>(&texture)) {
+        UploadCube(*cube, gpu);
+        return;
+    }
     if (image && !image->Pixels32().empty()) {
         const std::vector<Color32>& pixels = image->Pixels32();
         if (premultiply) {
@@ -142,6 +149,22 @@ void GlResources::UploadImage(const engine::Texture& texture, Entry<GlTexture>& 
     }
     ApplySampling(texture);
     CountUpload(static_cast<std::int64_t>(gpu.Width()) * gpu.Height() * static_cast<std::int64_t>(sizeof(Color32)));
+}
+
+void GlResources::UploadCube(const Cubemap& cube, GlTexture& gpu) {
+    std::array<std::filesystem::path, Cubemap::FaceCount> faces;
+    for (int i = 0; i < Cubemap::FaceCount; ++i) {
+        faces[static_cast<std::size_t>(i)] = Content::Root() / cube.FaceImagePath(static_cast<CubemapFace>(i));
+    }
+    std::string error;
+    if (!gpu.LoadCube(faces, error)) {
+        Log::Error("Cube map '{}': {}", cube.Name(), error);
+        const Color32 pixel(255, 255, 255, 255);
+        gpu.Upload(1, 1, &pixel);
+        return;
+    }
+    CountUpload(static_cast<std::int64_t>(gpu.Width()) * gpu.Height() * Cubemap::FaceCount *
+                static_cast<std::int64_t>(sizeof(Color32)));
 }
 
 void GlResources::CountUpload(std::int64_t bytes) const {

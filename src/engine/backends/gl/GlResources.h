@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 namespace engine {
+class Cubemap;
 class Mesh;
 class RenderTexture;
 class Texture;
@@ -62,6 +63,8 @@ private:
     Entry<GlTexture>* CachedEntry(const engine::Texture& texture, Cache<GlTexture>& cache, bool premultiply);
     const GlTexture& CachedTexture(const engine::Texture* texture, Cache<GlTexture>& cache, bool premultiply);
     void UploadImage(const engine::Texture& texture, Entry<GlTexture>& entry, bool premultiply);
+    // The six face images; a white flat texture, logged, when they cannot be read.
+    void UploadCube(const Cubemap& cube, GlTexture& gpu);
     void CountUpload(std::int64_t bytes) const;
 
     Cache<GlGeometry> meshes;
