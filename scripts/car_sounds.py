@@ -1,5 +1,5 @@
-"""The cars' sounds: per car group the five engine loops and the one-shots of its sound parts (gear-shift clunk,
-collision and crash, nitro, handbrake), and the sound-set templates that play them (one per catalogue car, a variant
+"""The cars' sounds: per car group the five engine loops and the sounds of its parts (gear-shift clunk, collision
+and crash, nitro, handbrake, body shake and landings, exhaust pops, the chargers' whistle, blow-offs and whine), and the sound-set templates that play them (one per catalogue car, a variant
 of its group's set with a pitch factor of its own, and the rivals' one-layer set).
 
 An engine loop is the firing frequency of its recorded RPM (rpm / 60 x cylinders / 2) with harmonics and a little
@@ -9,7 +9,7 @@ import json
 import math
 from pathlib import Path
 
-from sound_synth import OUT, RATE, Noise, write
+from sound_synth import OUT, RATE, Noise, curve, looped, write
 
 CONTENT = OUT.parent
 CARS = OUT / "cars"
@@ -30,10 +30,11 @@ GROUPS = {
 # The layers: (name, recorded rpm, clip key, curve prefix, volume curve keys over the RPM ratio).
 LAYERS = (
     ("idle", 900, "idleClip", "idle", ((0.0, 1.0), (0.1, 1.0), (0.25, 0.0))),
-    ("low", 2500, "lowOnClip", "low", ((0.15, 0.0), (0.35, 1.0), (0.55, 0.0))),
-    ("medium", 4500, "medOnClip", "med", ((0.45, 0.0), (0.65, 1.0), (0.85, 0.0))),
-    ("high", 6500, "highOnClip", "high", ((0.7, 0.0), (0.85, 1.0), (1.0, 1.0))),
-    ("off", 4000, "offClip", "off", ((0.0, 0.3), (0.5, 0.6), (1.0, 0.8))),
+    ("low", 2500, "lowOnClip", "low", ((0.15, 0.0), (0.25, 1.0), (0.45, 1.0), (0.55, 0.0))),
+    ("medium", 4500, "medOnClip", "med", ((0.45, 0.0), (0.55, 1.0), (0.75, 1.0), (0.85, 0.0))),
+    ("high", 6500, "highOnClip", "high", ((0.7, 0.0), (0.8, 1.0), (1.0, 1.0))),
+    # Quieter than the layers on throttle, so lifting off lowers the engine's level.
+    ("off", 4000, "offClip", "off", ((0.0, 0.15), (0.5, 0.3), (1.0, 0.45))),
 )
 
 
@@ -159,29 +160,73 @@ def blow_off(tune, seed, seconds):
     return faded(out)
 
 
+def shake(tune, seed):
+    """The body rattling over a slide: knocks at random moments over a low drone, a loop."""
+    def make(count):
+        noise = Noise(seed)
+        out = [0.25 * math.sin(2 * math.pi * 55 * tune * i / RATE) for i in range(count)]
+        at = 0
+        while at < count:
+            at += int((0.02 + 0.05 * (noise.next() + 1.0) / 2.0) * RATE)
+            for i in range(min(int(0.03 * RATE), count - at)):
+                out[at + i] += 0.6 * math.exp(-i / (0.006 * RATE)) * (
+                    math.sin(2 * math.pi * 140 * tune * i / RATE) + 0.4 * noise.next())
+        return out
+
+    return looped(make, 1.5)
+
+
+def landing(tune, seed, weight):
+    """The suspension bottoming out: a low thud and a knock of the body."""
+    thud = [math.sin(2 * math.pi * (70 - 15 * weight) * tune * i / RATE) * math.exp(-i / (0.09 * RATE))
+            for i in range(int(0.45 * RATE))]
+    return faded(added(thud, decaying_noise(Noise(seed), 0.12, 0.6, 0.02, smooth=0.5)))
+
+
+def pops(tune, seed, rate):
+    """Exhaust pops: sharp cracks at uneven intervals, a loop played for a fraction of a second."""
+    def make(count):
+        noise = Noise(seed)
+        out = [0.0] * count
+        at = int(0.005 * RATE)
+        while at < count:
+            for i in range(min(int(0.025 * RATE), count - at)):
+                crack = math.exp(-i / (0.003 * RATE)) * noise.next()
+                out[at + i] += 0.9 * crack + 0.4 * math.exp(-i / (0.008 * RATE)) * math.sin(
+                    2 * math.pi * 180 * tune * i / RATE)
+            at += int((1.0 / rate) * (0.6 + 0.8 * (noise.next() + 1.0) / 2.0) * RATE)
+        return out
+
+    return looped(make, 0.6)
+
+
+def supercharger(tune, seed, hertz, hiss):
+    """The blower's whine: a few harmonics of its rotor over a hiss, a loop."""
+    def make(count):
+        noise = Noise(seed)
+        return [0.4 * math.sin(2 * math.pi * hertz * tune * i / RATE)
+                + 0.2 * math.sin(2 * math.pi * 2 * hertz * tune * i / RATE)
+                + 0.1 * math.sin(2 * math.pi * 3 * hertz * tune * i / RATE) + hiss * noise.next()
+                for i in range(count)]
+
+    return looped(make, 1.0)
+
+
 # The groups with a turbocharger, and its clips: (name, maker).
 TURBO_GROUPS = ("GRC", "GROUP_B", "RX")
 TURBO = (("whistle", whistle), ("blowoff_short", lambda tune, seed: blow_off(tune, seed, 0.35)),
          ("blowoff_long", lambda tune, seed: blow_off(tune, seed, 0.8)))
 
-# The one-shots of each group: (name, maker).
+# The groups with a supercharger, and its loops.
+SUPERCHARGER_GROUPS = ("BONUS",)
+SUPERCHARGER = (("supercharger_on", lambda tune, seed: supercharger(tune, seed, 1650, 0.05)),
+                ("supercharger_off", lambda tune, seed: supercharger(tune, seed, 1100, 0.12)))
+
+# The sounds of each group's parts: (name, maker).
 PARTS = (("shift", shift_clunk), ("collision", collision), ("crash", crash), ("nitro", nitro),
-         ("handbrake", handbrake))
-
-
-def curve(keys):
-    """A piecewise-linear curve: each key's tangents are the slopes of its neighbouring segments."""
-    result = []
-    for index, (time, value) in enumerate(keys):
-        slope_in = slope_out = 0.0
-        if index > 0:
-            t0, v0 = keys[index - 1]
-            slope_in = (value - v0) / (time - t0)
-        if index + 1 < len(keys):
-            t1, v1 = keys[index + 1]
-            slope_out = (v1 - value) / (t1 - time)
-        result.append({"time": time, "value": value, "inTangent": slope_in, "outTangent": slope_out})
-    return {"keys": result}
+         ("handbrake", handbrake), ("shake", shake)) + tuple(
+    (f"landing{n}", lambda tune, seed, n=n: landing(tune, seed, n / 3.0)) for n in (1, 2, 3)) + tuple(
+    (f"pop{n}", lambda tune, seed, n=n: pops(tune, seed, 9.0 + 4.0 * n)) for n in (1, 2, 3))
 
 
 def pitch_curve(recorded_rpm):
@@ -201,7 +246,8 @@ def write_engine_loops():
                   normalise=False)
             print(f"content/audio/cars/{name}.wav")
         tune = 0.9 + 0.04 * index
-        for part, make in PARTS + (TURBO if group in TURBO_GROUPS else ()):
+        chargers = (TURBO if group in TURBO_GROUPS else ()) + (SUPERCHARGER if group in SUPERCHARGER_GROUPS else ())
+        for part, make in PARTS + chargers:
             name = clip_name(group, part)
             write(name, make(tune, 2000 + index * 10 + len(part)), CARS)
             print(f"content/audio/cars/{name}.wav")
@@ -225,7 +271,45 @@ def parts(group):
         part("Nitro", {"type": "NitroSound", "audioMixerOneShot": one_shots, "oneShotClip": clip_name(group, "nitro")}),
         part("Handbrake", {"type": "HandbrakeSound", "masterVolume": 0.8, "audioMixer": one_shots,
                            "clip": clip_name(group, "handbrake")}),
-    ] + ([turbo(group)] if group in TURBO_GROUPS else [])
+        tyres(),
+        chassis(group),
+        exhaust_pops(group),
+    ] + ([turbo(group)] if group in TURBO_GROUPS else []) + (
+        [blower(group)] if group in SUPERCHARGER_GROUPS else [])
+
+
+def tyres():
+    """The tyres play the clips and curves of the road under the car."""
+    return part("Tyres", {"type": "TireSounds", "masterVolume": 0.8, "audioMixer": mixer_group("Tires"),
+                          "rollingAudioMixerGroup": mixer_group("Tires")})
+
+
+def chassis(group):
+    return part("Chassis", {
+        "type": "ChasisSounds", "masterVolume": 0.7, "shakeAudioMixer": mixer_group("Chassis"),
+        "shakeVolCurve": curve(((0.0, 0.0), (0.2, 0.1), (1.0, 1.0))), "shakeClip": clip_name(group, "shake"),
+        "landingAudioMixer": mixer_group("Chassis"),
+        "landingClips": [clip_name(group, f"landing{n}") for n in (1, 2, 3)],
+    })
+
+
+def exhaust_pops(group):
+    """Pops only when the throttle lifts from above half the RPM limit."""
+    return part("ExhaustPops", {
+        "type": "MuffierPluckSound", "masterVolume": 0.8, "audioMixer": mixer_group("Engine"),
+        "pitchOffMultiplier": 1.0, "mufflerOffVolCurve": curve(((0.0, 0.0), (0.4, 0.0), (0.6, 0.6), (1.0, 0.9))),
+        "offPitchCurve": curve(((0.0, 0.8), (1.0, 1.2))), "offClips": [clip_name(group, f"pop{n}") for n in (1, 2, 3)],
+        "playTime": 2,
+    })
+
+
+def blower(group):
+    return part("Supercharger", {
+        "type": "SuperChargerSound", "masterVolume": 0.6, "audioMixer": mixer_group("Chargers"),
+        "chargerOnLoopClip": clip_name(group, "supercharger_on"),
+        "chargerOffLoopClip": clip_name(group, "supercharger_off"),
+        "chargerVolCurve": curve(((0.0, 0.15), (1.0, 0.8))), "chargerPitchCurve": curve(((0.0, 0.5), (1.0, 1.4))),
+    })
 
 
 def turbo(group):

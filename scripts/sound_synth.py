@@ -65,3 +65,33 @@ def write(name, samples, folder=OUT, normalise=True):
     relative = folder.relative_to(OUT.parent).as_posix()
     clip = {"file": f"{relative}/{name}.wav", "length": round(len(samples) / RATE, 6), "channels": 1, "frequency": RATE}
     (folder / f"{name}.json").write_text(json.dumps(clip, indent=2) + "\n")
+
+
+CROSSFADE = 0.1
+
+
+def looped(make, seconds):
+    """The maker's sound over the loop's length and a little more, the extra cross-faded into the start."""
+    count = int(seconds * RATE)
+    fade = int(CROSSFADE * RATE)
+    raw = make(count + fade)
+    out = raw[:count]
+    for i in range(fade):
+        weight = i / fade
+        out[i] = raw[i] * weight + raw[count + i] * (1.0 - weight)
+    return out
+
+
+def curve(keys):
+    """A piecewise-linear curve: each key's tangents are the slopes of its neighbouring segments."""
+    result = []
+    for index, (time, value) in enumerate(keys):
+        slope_in = slope_out = 0.0
+        if index > 0:
+            t0, v0 = keys[index - 1]
+            slope_in = (value - v0) / (time - t0)
+        if index + 1 < len(keys):
+            t1, v1 = keys[index + 1]
+            slope_out = (v1 - value) / (t1 - time)
+        result.append({"time": time, "value": value, "inTangent": slope_in, "outTangent": slope_out})
+    return {"keys": result}

@@ -21,11 +21,16 @@
 #include "presentation/effects/RenderingOptimizer.h"
 #include "presentation/rendering/CameraRenderingManager.h"
 #include "presentation/sound/AICarSounds.h"
+#include "presentation/sound/ChasisSounds.h"
 #include "presentation/sound/CollisionSound.h"
+#include "presentation/sound/EngineSound.h"
 #include "presentation/sound/GearShiftingSound.h"
 #include "presentation/sound/HandbrakeSound.h"
+#include "presentation/sound/MuffierPluckSound.h"
 #include "presentation/sound/NitroSound.h"
 #include "presentation/sound/PlayerCarSounds.h"
+#include "presentation/sound/SuperChargerSound.h"
+#include "presentation/sound/TireSounds.h"
 #include "presentation/sound/TurboChargerSound.h"
 
 namespace Module::Presentation {
@@ -56,6 +61,11 @@ void RegisterPresentationComponents() {
     engine::ComponentRegistry::Register<Audio::HandbrakeSound>(Audio::HandbrakeSound::TypeName);
     engine::ComponentRegistry::Register<Audio::GearShiftingSound>(Audio::GearShiftingSound::TypeName);
     engine::ComponentRegistry::Register<Audio::TurboChargerSound>(Audio::TurboChargerSound::TypeName);
+    engine::ComponentRegistry::Register<Audio::TireSounds>(Audio::TireSounds::TypeName);
+    engine::ComponentRegistry::Register<Audio::ChasisSounds>(Audio::ChasisSounds::TypeName);
+    engine::ComponentRegistry::Register<Audio::SuperChargerSound>(Audio::SuperChargerSound::TypeName);
+    engine::ComponentRegistry::Register<Audio::MuffierPluckSound>(Audio::MuffierPluckSound::TypeName);
+    engine::ComponentRegistry::Register<Audio::EngineSound>(Audio::EngineSound::TypeName);
     engine::ComponentRegistry::Register<Cars::SkidmarkRenderer>(Cars::SkidmarkRenderer::TypeName);
     engine::ComponentRegistry::Register<Cars::TireParticle>(Cars::TireParticle::TypeName);
     engine::ComponentRegistry::Register<Cars::BodyParticle>(Cars::BodyParticle::TypeName);

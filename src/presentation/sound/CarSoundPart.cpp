@@ -48,6 +48,15 @@ void CarSoundPart::Remove(engine::Ref<engine::AudioSource>& slot) {
     slot = nullptr;
 }
 
+void CarSoundPart::ApplyDoppler(std::initializer_list<engine::Ref<engine::AudioSource>*> sources) const {
+    for (engine::Ref<engine::AudioSource>* source : sources) {
+        if (*source) {
+            (*source)->SetDopplerLevel(res->dopplerLevel);
+            (*source)->SetSpatialBlend(res->spatialBlend);
+        }
+    }
+}
+
 void CarSoundPart::RemoveIfStopped(engine::Ref<engine::AudioSource>& slot) {
     if (slot && !slot->IsPlaying()) {
         Remove(slot);
@@ -66,6 +75,28 @@ engine::AudioClip* CarSoundPart::ReadClip(const engine::Json& data, const char* 
 engine::AudioMixerGroup* CarSoundPart::ReadGroup(const engine::Json& data, const char* key) {
     const auto group = data.find(key);
     return group != data.end() ? engine::AudioMixer::LoadGroup(*group) : nullptr;
+}
+
+void CarSoundPart::ReadCurve(const engine::Json& data, const char* key, engine::AnimationCurve& curve) {
+    if (const auto found = data.find(key); found != data.end()) {
+        curve = found->get<engine::AnimationCurve>();
+    }
+}
+
+std::vector<engine::Ref<engine::AudioClip>> CarSoundPart::ReadClips(const engine::Json& data, const char* key) {
+    std::vector<engine::Ref<engine::AudioClip>> clips;
+    const auto names = data.find(key);
+    if (names == data.end() || !names->is_array()) {
+        return clips;
+    }
+    for (const engine::Json& name : *names) {
+        if (name.is_string()) {
+            if (engine::AudioClip* clip = engine::Resources::Load<engine::AudioClip>(name.get<std::string>())) {
+                clips.emplace_back(clip);
+            }
+        }
+    }
+    return clips;
 }
 
 } // namespace Module::Audio

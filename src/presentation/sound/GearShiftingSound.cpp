@@ -8,10 +8,7 @@
 namespace Module::Audio {
 
 void GearShiftingSound::SetDoppler() {
-    if (shiftingSound) {
-        shiftingSound->SetDopplerLevel(res->dopplerLevel);
-        shiftingSound->SetSpatialBlend(res->spatialBlend);
-    }
+    ApplyDoppler({&shiftingSound});
 }
 
 void GearShiftingSound::OnUpdate() {

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "presentation/sound/CarSoundPart.h"
-#include "presentation/sound/ICarSound.h"
 
 #include <vector>
 
@@ -11,7 +10,7 @@ namespace Module::Audio {
 // The gearbox's clunk, once per gear change at a random pitch. A shift that starts while the previous clunk still
 // plays takes the slot; the earlier source is removed once it has played out, so none is left behind.
 // Data: "masterVolume", "audioMixerGroup", "clip".
-class GearShiftingSound : public CarSoundPart, public ICarSound {
+class GearShiftingSound : public CarSoundLoopPart {
 public:
     static constexpr const char* TypeName = "GearShiftingSound";
 
@@ -23,15 +22,11 @@ public:
     // Superseded clunks still playing out.
     std::vector<engine::Ref<engine::AudioSource>> earlier;
 
-    void Initialize(PlayerCarSounds& set) override { res = &set; }
     void SetDoppler() override;
     void OnUpdate() override;
     void DestroyAll(bool dontDestroyIfPlaying) override;
 
     void Deserialize(const engine::Json& data) override;
-
-protected:
-    void OnDisable() override { DestroyAll(false); }
 
 private:
     void RemoveFinishedEarlier();

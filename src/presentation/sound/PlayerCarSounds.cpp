@@ -6,7 +6,6 @@
 #include "cars/modules/TurboModule.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/SceneObject.h"
-#include "engine/math/MathFunctions.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "presentation/audio/AudioController.h"
@@ -16,24 +15,12 @@
 #include "presentation/sound/NitroSound.h"
 #include "presentation/sound/Sound.h"
 
-#include <cmath>
-
 namespace Module::Audio {
 
 namespace {
 
 constexpr float PlayerDoppler = 0.4f;
 constexpr float NitroDelay = 0.1f;
-
-// x moved toward y at rate k over the update.
-float Toward(float x, float y, float rate, float deltaTime) {
-    return x + engine::math::Clamp01(rate * deltaTime) * (y - x);
-}
-
-void Apply(engine::Ref<engine::AudioSource>& source, float volume, float pitch) {
-    source->SetVolume(volume);
-    source->SetPitch(pitch);
-}
 
 } // namespace
 
@@ -153,17 +140,8 @@ void PlayerCarSounds::TakeCarState() {
 }
 
 void PlayerCarSounds::ModulateRatio() {
-    const float time = engine::Time::GameTimeFloat();
     clipsValue = orgClipsValue = currentRPM / maxRPMLimit;
-    if (gasPedalPressing) {
-        const auto rate = static_cast<float>(random.Range(50, 70));
-        clipsValue += std::sin(time * rate) * engine::math::Lerp(0.01f, 0.016f, orgClipsValue);
-    }
-    const engine::Vector3 velocity = car->velocity;
-    deltaY = prevVel.y - velocity.y;
-    prevVel = velocity;
-    const float bump = engine::math::Lerp(0.15f, 0.30f, std::sin(time * (20.0f + 50.0f * std::abs(deltaY))));
-    clipsValue = engine::math::Clamp01(clipsValue + deltaY * bump);
+    clipsValue = ModulatedRatio(orgClipsValue, gasPedalPressing, car->velocity, prevVel, deltaY, random);
 }
 
 void PlayerCarSounds::RampFactors(float deltaTime) {
@@ -181,50 +159,26 @@ void PlayerCarSounds::RampFactors(float deltaTime) {
     }
 }
 
-void PlayerCarSounds::PlayLayer(EngineLayer& layer, float level, float volume, float pitch, float pitchFactorAtCreation,
+void PlayerCarSounds::PlayLayer(EngineLayer& layer, float level, float pitch, float pitchFactorAtCreation,
                                 bool removable) {
-    if (layer.clip && level > optimisationLevel) {
-        if (!layer.source) {
-            layer.source = &AddSource(layer.clip.Get(), layer.Volume(clipsValue) * engineVolume,
-                                      layer.Pitch(clipsValue) * pitchFactorAtCreation, true, audioMixer.Get());
-            return;
-        }
-        Apply(layer.source, volume, pitch);
-    } else if (removable && level <= optimisationLevel) {
-        RemoveSource(layer.source);
-    }
+    layer.Play(level > optimisationLevel, removable, level, pitch,
+               [&]() -> engine::AudioSource& { return MakeLayerSource(layer, pitchFactorAtCreation); });
+}
+
+engine::AudioSource& PlayerCarSounds::MakeLayerSource(const EngineLayer& layer, float pitchFactor) {
+    return AddSource(layer.clip.Get(), layer.Volume(clipsValue) * engineVolume, layer.Pitch(clipsValue) * pitchFactor,
+                     true, audioMixer.Get());
 }
 
 void PlayerCarSounds::PlayLayers() {
     const float idle = engineIdle.Volume(clipsValue) * engineVolume;
-    PlayLayer(engineIdle, idle, idle, engineIdle.Pitch(clipsValue) * pitchMultiplier, pitchMultiplier, true);
-    PlayOffLayer();
+    PlayLayer(engineIdle, idle, engineIdle.Pitch(clipsValue) * pitchMultiplier, pitchMultiplier, true);
+    off.PlayOff(gasPedalPressing, gasPedalValue, off.Volume(clipsValue) * engineVolume,
+                off.Pitch(clipsValue) * pitchMultiplier, optimisationLevel,
+                [&]() -> engine::AudioSource& { return MakeLayerSource(off, pitchMultiplier); });
     for (EngineLayer* layer : {&lowOn, &medOn, &highOn}) {
         const float level = layer->Volume(clipsValue) * _engineVolume;
-        PlayLayer(*layer, level, level, layer->Pitch(clipsValue) * _pitchMultiplier, _pitchMultiplier,
-                  layer != &highOn);
-    }
-}
-
-void PlayerCarSounds::PlayOffLayer() {
-    const float volume = off.Volume(clipsValue) * engineVolume;
-    const float pitch = off.Pitch(clipsValue) * pitchMultiplier;
-    if (!gasPedalPressing) {
-        if (!off.clip) {
-            return;
-        }
-        if (!off.source) {
-            off.source = &AddSource(off.clip.Get(), volume, pitch, true, audioMixer.Get());
-            return;
-        }
-        Apply(off.source, volume, pitch);
-        return;
-    }
-    if (off.source) {
-        Apply(off.source, (1.0f - gasPedalValue) * volume, pitch);
-        if (off.source->Volume() < optimisationLevel) {
-            RemoveSource(off.source);
-        }
+        PlayLayer(*layer, level, layer->Pitch(clipsValue) * _pitchMultiplier, _pitchMultiplier, layer != &highOn);
     }
 }
 
@@ -236,7 +190,7 @@ void PlayerCarSounds::DestroyAll() {
         collisionSounds->DestroyAll();
     }
     for (EngineLayer* layer : {&engineIdle, &off, &lowOn, &medOn, &highOn}) {
-        RemoveSource(layer->source);
+        layer->RemoveSource();
     }
     for (ICarSound* part : sounds) {
         part->DestroyAll(false);
@@ -245,11 +199,7 @@ void PlayerCarSounds::DestroyAll() {
 
 void PlayerCarSounds::Deserialize(const engine::Json& data) {
     CarSound::Deserialize(data);
-    off.Read(data, "offClip", "off");
-    engineIdle.Read(data, "idleClip", "idle");
-    lowOn.Read(data, "lowOnClip", "low");
-    medOn.Read(data, "medOnClip", "med");
-    highOn.Read(data, "highOnClip", "high");
+    ReadFiveLayers(data, off, engineIdle, lowOn, medOn, highOn);
 }
 
 } // namespace Module::Audio

@@ -62,10 +62,9 @@ private:
     void ModulateRatio();
     void RampFactors(float deltaTime);
     void PlayLayers();
-    void PlayOffLayer();
     // A layer audible above the optimisation level: made (and left alone this update) or set to volume and pitch.
-    void PlayLayer(EngineLayer& layer, float level, float volume, float pitch, float pitchFactorAtCreation,
-                   bool removable);
+    void PlayLayer(EngineLayer& layer, float level, float pitch, float pitchFactorAtCreation, bool removable);
+    engine::AudioSource& MakeLayerSource(const EngineLayer& layer, float pitchFactor);
 };
 
 } // namespace Module::Audio

@@ -17,9 +17,9 @@
 #include "foundation/input/InputManager.h"
 #include "foundation/utils/HierarchyUtil.h"
 #include "presentation/audio/AudioController.h"
+#include "presentation/sound/CarRoad.h"
 #include "presentation/sound/CarSound.h"
 #include "race/track/RoadSettings.h"
-#include "race/track/TrackSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,9 +40,8 @@ constexpr float ReplaySpeedFactorGain = 1.5f;
 constexpr float DefaultSkidIntensity = 18.0f;
 
 float RoadSkidIntensity(const Cars::CarController& car) {
-    const Core::TrackSettings* track = Core::TrackSettings::Instance();
-    return track != nullptr ? track->GetRoadSettings(car.Reading().road)->GetSkidSoundStartIndensity()
-                            : DefaultSkidIntensity;
+    const std::shared_ptr<const Core::RoadSettings> road = CurrentRoadSettings(car);
+    return road ? road->GetSkidSoundStartIndensity() : DefaultSkidIntensity;
 }
 
 } // namespace

@@ -13,21 +13,10 @@ namespace {
 
 constexpr float LeastThrottleWhistle = 0.3f;
 
-void ReadCurve(const engine::Json& data, const char* key, engine::AnimationCurve& curve) {
-    if (const auto found = data.find(key); found != data.end()) {
-        curve = found->get<engine::AnimationCurve>();
-    }
-}
-
 } // namespace
 
 void TurboChargerSound::SetDoppler() {
-    for (engine::Ref<engine::AudioSource>* source : {&turboLoop, &oneShot}) {
-        if (*source) {
-            (*source)->SetDopplerLevel(res->dopplerLevel);
-            (*source)->SetSpatialBlend(res->spatialBlend);
-        }
-    }
+    ApplyDoppler({&turboLoop, &oneShot});
 }
 
 void TurboChargerSound::OnUpdate() {

@@ -3,7 +3,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/math/AnimationCurve.h"
 #include "presentation/sound/CarSoundPart.h"
-#include "presentation/sound/ICarSound.h"
 
 namespace Module::Audio {
 
@@ -11,7 +10,7 @@ namespace Module::Audio {
 // crashes), and a blow-off when the throttle lifts, long above the threshold ratio, short below it or when a gear
 // change lifts it. Data: "masterVolume", "audioMixer", "turboLoopClip", "pitchMultiplier", "chargerVolCurve",
 // "shortShotClip", "longShotTreshold", "longShotClip", "oneShotVolCurve", "oneShotPitchCurve".
-class TurboChargerSound : public CarSoundPart, public ICarSound {
+class TurboChargerSound : public CarSoundLoopPart {
 public:
     static constexpr const char* TypeName = "TurboChargerSound";
 
@@ -28,15 +27,11 @@ public:
     engine::Ref<engine::AudioSource> oneShot;
     int oneShotController = 0;
 
-    void Initialize(PlayerCarSounds& set) override { res = &set; }
     void SetDoppler() override;
     void OnUpdate() override;
     void DestroyAll(bool dontDestroyIfPlaying) override;
 
     void Deserialize(const engine::Json& data) override;
-
-protected:
-    void OnDisable() override { DestroyAll(false); }
 
 private:
     void Whistle();
