@@ -244,11 +244,12 @@ TEST_F(CarSoundOutputTest, ThePlayersEngineSoundsAtEachRatiosPitchAndLouderOnThr
     }
     const Recording heard = CloseDevice();
 
-    // A starved mixer thread renders the time it missed with the later state, so each hold is judged on its
-    // early part, once the ramps have moved.
+    // The pitch is judged late in each hold, once the ramps have settled even on a machine too loaded to run its
+    // frames on time, and ends early enough that a starved mixer thread, rendering the time it missed with the
+    // later state, cannot bring the release into it.
     for (const Held& row : held) {
-        const auto first = static_cast<std::size_t>((row.throttleFrom + 0.3) * heard.frequency);
-        const auto last = static_cast<std::size_t>((row.throttleFrom + 0.9) * heard.frequency);
+        const auto first = static_cast<std::size_t>((row.throttleFrom + 0.55) * heard.frequency);
+        const auto last = static_cast<std::size_t>((row.throttleFrom + 1.05) * heard.frequency);
         ASSERT_LT(last, heard.left.size());
         const std::vector<float> engine(heard.left.begin() + static_cast<long>(first),
                                         heard.left.begin() + static_cast<long>(last));
