@@ -127,7 +127,7 @@ void Visuals::UpdateExhaust() {
                                    shifting,
                                    car->IsTurboRunning(),
                                    gasPedalPressing,
-                                   MuffierPluckSound::IsPlaying};
+                                   Audio::MuffierPluckSound::IsPlaying};
     if (pops.Fires(frame, engine::Random::Presentation())) {
         for (const auto& exhaust : exhausts) {
             if (exhaust && !exhaust->IsPlaying()) {

@@ -33,9 +33,9 @@
 namespace presentation_test {
 namespace {
 
+using Module::Audio::MuffierPluckSound;
 using Module::Cars::BodyParticle;
 using Module::Cars::CarController;
-using Module::Cars::MuffierPluckSound;
 using Module::Cars::TireParticle;
 using Module::Cars::Visuals;
 using Module::Core::ShaderVars;
