@@ -387,6 +387,8 @@ TEST_F(CarSoundOutputTest, ThePartsClipsAndTheJinglesAreHeardAtTheLevelsOfTheirF
 
 TEST_F(CarSoundOutputTest, ARacesEngineSoundFollowsThePlayersRPM) {
     PlayerDB::Settings().sfx = true;
+    // No race soundtrack over the engine.
+    PlayerDB::Settings().music = false;
     Module::Cars::GameRaceSetup setup;
     setup.track = "VellmarRidge";
     Module::Cars::GameRace race;

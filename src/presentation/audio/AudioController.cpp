@@ -339,10 +339,31 @@ engine::Tween* AudioController::FadeMusic(float volume, float seconds) {
 
 void AudioController::FadeOutToGameMusic() {
     if (engine::Tween* fade = FadeMusic(0.0f, LevelLoadingFade)) {
-        fade->OnComplete([this] {
-            soundtrackSource->Stop();
-            GameMusic();
-        });
+        fade->OnComplete([this] { RestartWithGameMusic(); });
+    }
+}
+
+void AudioController::RestartWithGameMusic() {
+    soundtrackSource->Stop();
+    GameMusic();
+}
+
+bool AudioController::PlaysGameMusic() const {
+    const engine::AudioSource& source = *soundtrackSource;
+    return source.IsPlaying() && source.Clip() == UI::IngameAssets::Instance().audio.soundtrack.Get();
+}
+
+void AudioController::KeepGameMusicOnLoadedLevel() {
+    engine::AudioSource* source = soundtrackSource.Get();
+    if (source == nullptr) {
+        return;
+    }
+    // A level's load takes longer than the fade and kills every tween on its way, so clearing the clip here would
+    // leave the race silent: the race soundtrack plays at full volume whether or not the fade got to start it.
+    engine::Tweens::Kill(static_cast<const engine::Object&>(*source));
+    source->SetVolume(1.0f);
+    if (!PlaysGameMusic()) {
+        RestartWithGameMusic();
     }
 }
 
@@ -387,12 +408,7 @@ void AudioController::OnGamePhaseChanged(Core::Phase phase) {
         }
         break;
     case Phase::LEVEL_LOADED:
-        if (soundtrackSource) {
-            // Without its clip the source falls silent, as a cleared clip does.
-            soundtrackSource->SetVolume(1.0f);
-            soundtrackSource->Stop();
-            soundtrackSource->SetClip(nullptr);
-        }
+        KeepGameMusicOnLoadedLevel();
         break;
     case Phase::FINISH:
         Transition(gameOver.Get());

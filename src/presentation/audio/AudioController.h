@@ -88,6 +88,10 @@ private:
     // Tweens the music source's volume (game time); null without a source.
     engine::Tween* FadeMusic(float volume, float seconds);
     void FadeOutToGameMusic();
+    // Stops the source and starts the race soundtrack on it.
+    void RestartWithGameMusic();
+    bool PlaysGameMusic() const;
+    void KeepGameMusicOnLoadedLevel();
     void FadeInForMenus();
     void DestroyPodiumInstance();
     void Subscribe();

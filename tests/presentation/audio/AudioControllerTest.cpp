@@ -7,6 +7,7 @@
 #include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/GameFrame.h"
+#include "engine/tween/Tweens.h"
 #include "modes/TestGameMode.h"
 #include "modes/services/ModesStoreServices.h"
 #include "race/flow/GameManager.h"
@@ -105,7 +106,7 @@ TEST_F(AudioControllerTest, PhasesMoveTheMusicFromTheMenusThroughTheRaceAndBackA
             EXPECT_EQ(ClipName(Music()), race) << "the race soundtrack starts when the fade ends";
         }
         ChangePhase(Phase::LEVEL_LOADED);
-        EXPECT_EQ(Music().Clip(), nullptr) << "the level's load clears the clip";
+        EXPECT_EQ(Music().IsPlaying(), music) << "the race soundtrack goes on once the level is up";
         EXPECT_FLOAT_EQ(Music().Volume(), 1.0f);
         ChangePhase(Phase::FINISH);
         RunSeconds(0.05f);
@@ -121,14 +122,27 @@ TEST_F(AudioControllerTest, PhasesMoveTheMusicFromTheMenusThroughTheRaceAndBackA
     }
 }
 
-TEST_F(AudioControllerTest, ALevelLoadedAfterTheFadeStartsTheRaceWithoutMusicAndOneWithinItWithMusic) {
-    for (const bool withinFade : {true, false}) {
+TEST_F(AudioControllerTest, TheRacePlaysItsSoundtrackAtFullVolumeHoweverLongTheLevelTookToLoad) {
+    struct Case {
+        float loadSeconds;
+        // The level's load kills every tween before the level is up, a fade still running included.
+        bool tweensKilled;
+    };
+    const engine::AudioClip* race = Module::UI::IngameAssets::Instance().audio.soundtrack.Get();
+    for (const Case& row : {Case{0.2f, false}, Case{0.2f, true}, Case{0.6f, false}, Case{3.5f, true}}) {
         ChangePhase(Phase::MAIN_MENU);
         ChangePhase(Phase::LEVEL_LOADING);
-        RunSeconds(withinFade ? 0.2f : 0.6f);
+        RunSeconds(row.loadSeconds);
+        if (row.tweensKilled) {
+            engine::Tweens::KillAll();
+        }
         ChangePhase(Phase::LEVEL_LOADED);
-        RunSeconds(0.5f);
-        EXPECT_EQ(Music().IsPlaying(), withinFade) << withinFade;
+        for (const float later : {0.0f, 0.5f}) {
+            RunSeconds(later);
+            EXPECT_TRUE(Music().IsPlaying()) << row.loadSeconds << " s, " << later << " s later";
+            EXPECT_EQ(Music().Clip(), race) << row.loadSeconds << " s, " << later << " s later";
+            EXPECT_FLOAT_EQ(Music().Volume(), 1.0f) << row.loadSeconds << " s, " << later << " s later";
+        }
     }
 }
 
