@@ -9,7 +9,7 @@
 
 #include "data/PlayerDB.h"
 #include "data/records/PlayerSettingsData.h"
-#include "engine/backends/support/MouseClick.h"
+#include "engine/backends/support/PushedInput.h"
 #include "engine/backends/support/Rgb.h"
 #include "engine/backends/support/WaveOutput.h"
 #include "engine/backends/support/XvfbDisplay.h"

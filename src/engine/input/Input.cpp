@@ -286,6 +286,10 @@ Vector2 Input::MousePosition() {
     return data.pointerPosition;
 }
 
+bool Input::AccelerometerSupported() {
+    return data.state.accelerometerSupported;
+}
+
 Vector3 Input::Acceleration() {
     return data.state.acceleration;
 }

@@ -65,6 +65,7 @@ public:
     // Pixels from the bottom-left corner: the touch's position while a finger is down, else the mouse's.
     static Vector2 MousePosition();
 
+    static bool AccelerometerSupported();
     static Vector3 Acceleration();
     static Gyroscope& Gyro();
 

@@ -28,6 +28,8 @@ struct InputState {
     bool touchSupported = false;
     std::vector<Touch> touches;
 
+    // Whether the device has an accelerometer: without one, `acceleration` stays as it lies flat.
+    bool accelerometerSupported = false;
     // In g, in the device's frame.
     Vector3 acceleration;
     GyroscopeReading gyro;

@@ -9,6 +9,7 @@ namespace engine {
 
 ScriptedInput::ScriptedInput() {
     state.touchSupported = true;
+    state.accelerometerSupported = true;
     state.acceleration = Vector3(0.0f, 0.0f, -1.0f);
     state.gyro.gravity = state.acceleration;
 }
@@ -75,6 +76,10 @@ void ScriptedInput::CancelTouch(int fingerId) {
 
 void ScriptedInput::SetAcceleration(Vector3 acceleration) {
     state.acceleration = acceleration;
+}
+
+void ScriptedInput::SetAccelerometerSupported(bool supported) {
+    state.accelerometerSupported = supported;
 }
 
 void ScriptedInput::SetGyroSupported(bool supported) {

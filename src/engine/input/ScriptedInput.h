@@ -11,7 +11,7 @@ namespace engine {
 
 // A back end driven by code: tests and headless play press keys, move fingers, tilt the device and plug in pads.
 // What is scripted between two frames shows in the next frame's poll; Input works out the edges from there.
-// It starts as a phone would: a touch screen, the device lying flat, no gyroscope and no pad.
+// It starts as a phone would: a touch screen, an accelerometer with the device lying flat, no gyroscope and no pad.
 class ScriptedInput : public IInputBackend {
 public:
     ScriptedInput();
@@ -31,6 +31,7 @@ public:
     void EndTouch(int fingerId);
     void CancelTouch(int fingerId);
 
+    void SetAccelerometerSupported(bool supported);
     void SetAcceleration(Vector3 acceleration);
     void SetGyroSupported(bool supported);
     void SetGravity(Vector3 gravity);

@@ -87,6 +87,8 @@ void SdlInput::Poll(InputState& next) {
     next.touchSupported = touchSupported;
     next.touches = touches.NextFrame();
     next.gamepads = gamepads.Read();
+    next.accelerometerSupported = accelerometer.Present();
+    next.acceleration = accelerometer.Read(ScreenOrientation());
 }
 
 void SdlInput::HandleKey(const SDL_KeyboardEvent& event) {
@@ -95,6 +97,11 @@ void SdlInput::HandleKey(const SDL_KeyboardEvent& event) {
         return;
     }
     event.state == SDL_PRESSED ? keys.Down(key) : keys.Up(key);
+}
+
+SDL_DisplayOrientation SdlInput::ScreenOrientation() const {
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    return SDL_GetDisplayOrientation(display < 0 ? 0 : display);
 }
 
 Vector2 SdlInput::DrawableScale(Vector2& windowSize) const {

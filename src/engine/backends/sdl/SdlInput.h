@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backends/sdl/PressLatch.h"
+#include "engine/backends/sdl/SdlAccelerometer.h"
 #include "engine/backends/sdl/SdlGamepads.h"
 #include "engine/backends/sdl/SdlSubsystems.h"
 #include "engine/input/IInputBackend.h"
@@ -15,10 +16,10 @@
 
 namespace engine::sdl {
 
-// The keyboard, the mouse, the touch screen and the gamepads from SDL's events, which the window's pump hands over as
-// it drains SDL's queue; each poll reads what they left. The mouse is reported as a mouse: Input makes its left
-// button the touch. Once a touch device has reported a finger the screen counts as a touch screen, and the mouse
-// events SDL makes from touches are dropped, so a finger is seen once. Positions are drawable pixels from the
+// The keyboard, the mouse, the touch screen, the gamepads and the accelerometer from SDL's events, which the window's
+// pump hands over as it drains SDL's queue; each poll reads what they left. The mouse is reported as a mouse: Input
+// makes its left button the touch. Once a touch device has reported a finger the screen counts as a touch screen, and
+// the mouse events SDL makes from touches are dropped, so a finger is seen once. Positions are drawable pixels from the
 // window's bottom-left corner.
 class SdlInput : public IInputBackend {
 public:
@@ -45,10 +46,12 @@ private:
     int FingerId(SDL_FingerID finger);
     void ReleaseFinger(SDL_FingerID finger);
     Vector2 DrawableScale(Vector2& windowSize) const;
+    SDL_DisplayOrientation ScreenOrientation() const;
 
     SdlSubsystems subsystems;
     SDL_Window* window = nullptr;
     SdlGamepads gamepads;
+    SdlAccelerometer accelerometer;
     PressLatch<Key> keys;
     PressLatch<int> mouseButtons;
     Vector2 mousePosition;

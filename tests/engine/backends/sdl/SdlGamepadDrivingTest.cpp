@@ -71,7 +71,7 @@ TEST_F(SdlDrivingTest, PadConnectedWhileDrivingSteersTheCarWithItsStick) {
 }
 
 TEST_F(SdlDrivingTest, KeyboardArrowsSteerWithoutAPad) {
-    PushKey(SDL_SCANCODE_LEFT, true);
+    backend_test::PushKey(SDL_SCANCODE_LEFT, true);
     for (int i = 0; i < 50; ++i) {
         Frame();
     }

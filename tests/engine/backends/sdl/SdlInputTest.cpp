@@ -29,7 +29,7 @@ TEST_F(SdlInputTest, KeyPressAndReleaseReachTheStateInTheScriptedInputsFrameOrde
     std::vector<KeyReading> sdlReadings;
     for (int step : KeyScript) {
         if (step != 0) {
-            PushKey(SDL_SCANCODE_RIGHT, step > 0);
+            backend_test::PushKey(SDL_SCANCODE_RIGHT, step > 0);
         }
         Frame();
         sdlReadings.push_back(ReadKey(Key::RightArrow));
@@ -51,8 +51,8 @@ TEST_F(SdlInputTest, KeyPressAndReleaseReachTheStateInTheScriptedInputsFrameOrde
 }
 
 TEST_F(SdlInputTest, KeyTappedBetweenTwoFramesIsHeldForOneFrame) {
-    PushKey(SDL_SCANCODE_A, true);
-    PushKey(SDL_SCANCODE_A, false);
+    backend_test::PushKey(SDL_SCANCODE_A, true);
+    backend_test::PushKey(SDL_SCANCODE_A, false);
     Frame();
     EXPECT_TRUE(Input::GetKeyDown(Key::A));
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);

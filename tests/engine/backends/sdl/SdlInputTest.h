@@ -3,6 +3,7 @@
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/backends/sdl/SdlWindow.h"
+#include "engine/backends/support/PushedInput.h"
 #include "engine/backends/support/XvfbDisplay.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -50,14 +51,6 @@ protected:
 
     // One frame: the platform drains SDL's queue before input is read.
     static void Frame() { RunFrames(1); }
-
-    static void PushKey(SDL_Scancode scancode, bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = scancode;
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    }
 
     std::unique_ptr<engine::sdl::SdlWindow> window;
     std::shared_ptr<engine::sdl::SdlInput> input;
