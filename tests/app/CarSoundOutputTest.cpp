@@ -1,3 +1,5 @@
+#include "SoundOutput.h"
+
 #include "cars/controller/RaceState.h"
 #include "cars/modules/AI.h"
 #include "cars/modules/Engine.h"
@@ -7,10 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/backends/al/AlAudioDevice.h"
 #include "engine/backends/al/SoundDecoder.h"
-#include "engine/backends/support/WaveOutput.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Content.h"
 #include "engine/resources/Resources.h"
@@ -22,45 +21,15 @@
 #include "tools/GameRace.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <map>
-#include <numbers>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace sound_test {
 namespace {
 
 using backend_test::Recording;
-
-// The strength of one frequency in the samples (Goertzel's single bin of a Fourier transform).
-double Strength(const std::vector<float>& samples, int rate, double hertz) {
-    const double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * hertz / rate);
-    double previous = 0.0;
-    double before = 0.0;
-    for (const float sample : samples) {
-        const double next = sample + coefficient * previous - before;
-        before = previous;
-        previous = next;
-    }
-    return previous * previous + before * before - coefficient * previous * before;
-}
-
-// The strongest frequency between the bounds, in steps of a quarter per cent.
-double StrongestBetween(const std::vector<float>& samples, int rate, double from, double to) {
-    double best = from;
-    double bestStrength = -1.0;
-    for (double hertz = from; hertz <= to; hertz *= 1.0025) {
-        const double strength = Strength(samples, rate, hertz);
-        if (strength > bestStrength) {
-            best = hertz;
-            bestStrength = strength;
-        }
-    }
-    return best;
-}
 
 std::vector<float> Decode(const std::string& clip, int& rate, const char* folder = "cars") {
     const std::filesystem::path file = engine::Content::Root() / "audio" / folder / (clip + ".wav");
@@ -113,35 +82,18 @@ TEST(CarSoundFilesTest, EachCrashFitsTwiceItsCollisionClip) {
     }
 }
 
-// The sets heard through OpenAL Soft writing to a file; the output runs on the wall clock, so the frames are paced
-// to it.
-class CarSoundOutputTest : public SoundFixture {
+// The sets heard through OpenAL Soft writing to a file.
+class CarSoundOutputTest : public SoundFixture, protected SoundOutput {
 protected:
     void SetUp() override {
-        backend_test::WaveOutput::Folder();
+        Configure();
         SoundFixture::SetUp();
     }
     void TearDown() override {
-        engine::AudioSystem::SetDevice(nullptr);
-        device.reset();
+        Release();
         SoundFixture::TearDown();
     }
 
-    void OpenDevice() {
-        std::string error;
-        device = engine::al::AlAudioDevice::Open(error);
-        ASSERT_NE(device, nullptr) << error;
-        engine::AudioSystem::SetDevice(device);
-        opened = std::chrono::steady_clock::now();
-    }
-    Recording CloseDevice() {
-        engine::AudioSystem::SetDevice(nullptr);
-        device.reset();
-        std::string error;
-        Recording heard = backend_test::WaveOutput::Read(error);
-        EXPECT_TRUE(error.empty()) << error;
-        return heard;
-    }
     // The car's own ticks are held, so only the test feeds its set; the throttle input goes with the pedal.
     static void FeedOnly(Module::Cars::CarController& car) { car.SetEnabled(false); }
     static void Drive(Module::Cars::CarController& car, float ratio, bool gas) {
@@ -150,7 +102,6 @@ protected:
         const_cast<Module::Cars::CarReading&>(car.Reading()).throttle = gas ? 1.0f : 0.0f;
         SetOf<Module::Audio::PlayerCarSounds>(car).OnUpdate(Frame);
     }
-    double Now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count(); }
     // Frames for the seconds, each when the wall clock reaches it, with the step before each.
     void Hold(double seconds, const std::function<void()>& step) {
         Pace(seconds, [&step] {
@@ -158,19 +109,6 @@ protected:
             engine::GameFrame::Run(1);
         });
     }
-    // The frame (which runs the game's frame itself) for the seconds, each when the wall clock reaches it.
-    void Pace(double seconds, const std::function<void()>& frame) {
-        const double end = Now() + seconds;
-        for (double next = Now(); next < end; next += Frame) {
-            frame();
-            if (const double wait = next + Frame - Now(); wait > 0.0) {
-                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-            }
-        }
-    }
-
-    std::shared_ptr<engine::al::AlAudioDevice> device;
-    std::chrono::steady_clock::time_point opened;
 };
 
 TEST_F(CarSoundOutputTest, ThePlayersEngineSoundsAtItsRPMsFiringFrequencyAndARivalFallsSilentBeyondFiftyMetres) {
@@ -296,7 +234,7 @@ TEST_F(CarSoundOutputTest, TheLowestAndTheHighestMasterVolumeDifferByThirtyThree
     EXPECT_NEAR(20.0 * std::log10(loud / quiet), 33.0, 1.0);
 }
 
-TEST_F(CarSoundOutputTest, ThePartsClipsAndTheJinglesAreHeardAtTheLevelsOfTheirFiles) {
+TEST_F(CarSoundOutputTest, ThePartsClipsTheJinglesAndTheHudsSoundsAreHeardAtTheLevelsOfTheirFiles) {
     struct Clip {
         const char* folder;
         const char* name;
@@ -324,6 +262,10 @@ TEST_F(CarSoundOutputTest, ThePartsClipsAndTheJinglesAreHeardAtTheLevelsOfTheirF
         {".", "Ingame_YouLost", "Music"},
         {".", "Ingame_PodiumMusic", "Music"},
         {".", "NewCarUnlocked", "Music"},
+        {".", "Ingame_Combo", "UI"},
+        {".", "Ingame_ComboMax", "UI"},
+        {".", "Ingame_Trigger", "UI"},
+        {".", "Ingame_Sign", "UI"},
     };
     constexpr float Volume = 0.5f;
     constexpr double Span = 0.25;
