@@ -1,33 +1,16 @@
-#include "GameWindow.h"
-#include "Backends.h"
-#include "WindowShots.h"
-#include "data/PlayerDB.h"
-#include "data/records/PlayerMiscData.h"
-#include "data/records/PlayerProfileData.h"
-#include "foundation/net/NetSettings.h"
-#include "support/LocalBackend.h"
+#include "MenuSceneWindowTest.h"
 
-#include "data/PlayerDB.h"
-#include "data/records/PlayerSettingsData.h"
 #include "engine/backends/support/PushedInput.h"
 #include "engine/backends/support/Rgb.h"
 #include "engine/backends/support/WaveOutput.h"
-#include "engine/backends/support/XvfbDisplay.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/device/TextEntry.h"
-#include "engine/resources/Image.h"
 #include "engine/time/GameFrame.h"
 #include "engine/ui/UICamera.h"
-#include "foundation/net/NetSettings.h"
-#include "game/BootGame.h"
 #include "online/net/NetChecker.h"
 #include "online/net/NetworkCheck.h"
-#include "race/flow/GameManager.h"
-#include "support/LocalBackend.h"
 #include "support/TempDataFolderEnvironment.h"
-#include "support/TempFolder.h"
 #include "ui/overlays/InternetLostDialog.h"
 #include "ui/overlays/NoActonDialog.h"
 #include "ui/overlays/PopupMenu.h"
@@ -55,54 +38,14 @@ using backend_test::ToRgb;
 using Module::UI::InternetLostDialog;
 using Module::UI::PopupMenu;
 
-// The game as the executable runs it in a window, heard through OpenAL Soft's file output.
-class GameWindowTest : public testing::Test {
+// The game in its window, heard through OpenAL Soft's file output.
+class GameWindowTest : public app_testing::MenuSceneWindowTest {
 protected:
     void SetUp() override {
-        REQUIRE_XVFB();
         backend_test::WaveOutput::Folder();
-        BootGame();
-        // The menu music off, so what the tests hear is the UI's own sound.
-        PlayerDB::Settings().music = false;
-        // The game's backend, on this machine: the tests' stand-in answers the connection check.
-        backendStandIn.On("GET", "/connection_check.html", [](const auto&) {
-            return testing_support::BackendAnswer{200, "ok"};
-        });
-        auto& net = OstrelLib::Utils::NetSettings::Instance();
-        net.backendUrl = backendStandIn.BaseUrl();
-        net.allowLoopbackHttp = true;
-        InstallNullBackends();
-        std::string error;
-        window = GameWindow::Open({}, error);
-        ASSERT_NE(window, nullptr) << error;
-        opened = std::chrono::steady_clock::now();
-        // Straight into the menu scene as the boot road ends it for a player past the tutorial: these tests are
-        // about the menu scene's dialogs.
-        PlayerDB::Misc().TutorialEnd();
-        PlayerDB::User().GetRemoteID();
-        Module::Core::GameManager::Init();
-        ASSERT_TRUE(engine::SceneManager::LoadScene(Module::Core::GameManager::MenuSceneIndex));
-        RunFrames(1);
-        ASSERT_NE(Module::Core::GameManager::Self(), nullptr);
-        Module::Core::GameManager::Self()->Initialize();
-        RunFrames(30);
-        ASSERT_TRUE(Module::Core::GameManager::InMainMenuScene());
-    }
-    void TearDown() override {
-        window.reset();
-        ShutdownGame();
+        MenuSceneWindowTest::SetUp();
     }
 
-    void RunFrames(int frames) {
-        std::string error;
-        ASSERT_TRUE(window->Run({frames, {}}, error)) << error;
-    }
-    std::unique_ptr<engine::Image> Screenshot() {
-        return app_testing::Screenshot(*window, folder.Path() / "frame.png");
-    }
-    static engine::Vector2 OnScreen(const engine::Component& widget, int screenHeight) {
-        return app_testing::OnScreen(widget, screenHeight);
-    }
     // The sound output keeps the wall clock, as the window's own loop does: a game frame per frame length of real
     // time, or a short sound ends in game time before the output has played it.
     void RunFramesInRealTime(double seconds, const std::function<void()>& eachFrame = {}) {
@@ -122,11 +65,6 @@ protected:
     double SecondsSinceOpen() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
     }
-
-    testing_support::TempFolder folder;
-    testing_support::LocalBackend backendStandIn;
-    std::unique_ptr<GameWindow> window;
-    std::chrono::steady_clock::time_point opened;
 };
 
 TEST_F(GameWindowTest, ADialogIsDrawnOverTheMenuSceneAndItsButtonClicksWithASound) {

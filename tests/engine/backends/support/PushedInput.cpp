@@ -11,14 +11,6 @@ void Push(SDL_Event& event) {
     EXPECT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
-void PushMotion(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    Push(event);
-}
-
 void PushLeftButton(int x, int y, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -32,14 +24,22 @@ void PushLeftButton(int x, int y, bool down) {
 
 } // namespace
 
+void PushMouseMove(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    Push(event);
+}
+
 void PushMouseClick(int x, int y) {
-    PushMotion(x, y);
+    PushMouseMove(x, y);
     PushLeftButton(x, y, true);
     PushLeftButton(x, y, false);
 }
 
 void PushMouseButton(int x, int y, bool down) {
-    PushMotion(x, y);
+    PushMouseMove(x, y);
     PushLeftButton(x, y, down);
 }
 
@@ -59,6 +59,12 @@ void PushKey(SDL_Scancode scancode, bool down) {
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.scancode = scancode;
+    Push(event);
+}
+
+void PushQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
     Push(event);
 }
 
