@@ -1,4 +1,5 @@
 #include "Backends.h"
+#include "FramePixels.h"
 #include "GameWindow.h"
 #include "WindowShots.h"
 
@@ -6,7 +7,6 @@
 #include "data/records/PlayerSettingsData.h"
 #include "engine/backends/sdl/VirtualPad.h"
 #include "engine/backends/support/PushedInput.h"
-#include "engine/backends/support/Rgb.h"
 #include "engine/backends/support/XvfbDisplay.h"
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Image.h"
@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,8 +29,6 @@
 
 namespace {
 
-using backend_test::Rgb;
-using backend_test::ToRgb;
 using Module::Cars::GameRace;
 using Module::Cars::GameRaceSetup;
 using Module::UI::IngameMenu;
@@ -250,27 +247,6 @@ TEST_F(RaceControlsWindowTest, APadOnItsDefaultBindingGivesTheCarWhatTheButtonsG
     }
 }
 
-// How much two frames differ over a square around a window pixel (from the top left): the mean of the channels'
-// absolute differences.
-float Difference(const engine::Image& first, const engine::Image& second, engine::Vector2 centre) {
-    constexpr int Half = 10;
-    // The sky, bluer than the ground, tells which way the frames were read back.
-    const Rgb firstRow = ToRgb(first.PixelAt(first.Width() / 2, 2));
-    const bool bottomUp = firstRow.b <= firstRow.r;
-    float sum = 0.0f;
-    for (int row = -Half; row < Half; ++row) {
-        for (int column = -Half; column < Half; ++column) {
-            const int x = static_cast<int>(centre.x) + column;
-            const int fromTop = static_cast<int>(centre.y) + row;
-            const int y = bottomUp ? first.Height() - 1 - fromTop : fromTop;
-            const Rgb a = ToRgb(first.PixelAt(x, y));
-            const Rgb b = ToRgb(second.PixelAt(x, y));
-            sum += static_cast<float>(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) / 3.0f;
-        }
-    }
-    return sum / (4.0f * Half * Half);
-}
-
 struct SchemeCase {
     const char* name;
     ControlScheme scheme;
@@ -308,7 +284,7 @@ TEST_P(RaceSchemeWindowTest, TheSchemeDrawsItsButtonsAtTheirLayoutPlaces) {
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(hidden, nullptr);
     for (const auto& [key, place] : places) {
-        EXPECT_GT(Difference(*shown, *hidden, place), 15.0f)
+        EXPECT_GT(app_testing::Difference(*shown, *hidden, place), 15.0f)
             << "button " << static_cast<int>(key) << " at " << place.x << "," << place.y;
     }
 }

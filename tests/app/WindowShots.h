@@ -25,12 +25,17 @@ inline std::unique_ptr<engine::Image> Screenshot(GameWindow& window, const std::
     return image;
 }
 
-// Where the UI camera shows a widget's centre, in pixels from the window's top left.
-inline engine::Vector2 OnScreen(const engine::Component& widget, int screenHeight) {
+// Where the UI camera shows a transform's origin, in pixels from the window's top left.
+inline engine::Vector2 OnScreen(const engine::Transform& transform, int screenHeight) {
     const engine::Transform* root = Module::Core::GameManager::Self()->GetSceneObject().GetTransform().Find("UI Root");
     const engine::UICamera* camera = root->GetSceneObject().GetComponent<engine::UICamera>();
-    const engine::Vector2 fromBottom = camera->WorldToScreen(widget.GetTransform().Position());
+    const engine::Vector2 fromBottom = camera->WorldToScreen(transform.Position());
     return {fromBottom.x, static_cast<float>(screenHeight) - fromBottom.y};
+}
+
+// Where the UI camera shows a widget's centre.
+inline engine::Vector2 OnScreen(const engine::Component& widget, int screenHeight) {
+    return OnScreen(widget.GetTransform(), screenHeight);
 }
 
 } // namespace app_testing
