@@ -328,6 +328,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                 return line;
             }
             line.notificationPermissionAllow = answer == "allow";
+        } else if (argument == "--record-tutorial") {
+            if (!ReadText(arguments, i, line.recordTutorial.emplace(), line)) {
+                return line;
+            }
         } else if (argument == "--store-sandbox") {
             if (!ReadStoreSandbox(arguments, i, line)) {
                 return line;

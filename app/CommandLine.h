@@ -29,6 +29,8 @@ struct CommandLine {
         std::string orderId;
     };
     std::optional<StoreSandbox> storeSandbox;
+    // Write the tutorial's two recordings into this folder and exit.
+    std::optional<std::string> recordTutorial;
     // The headless drive tool: a scene, a car and a script, reporting the car over time.
     struct Drive {
         std::string scene;

@@ -11,6 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/time/DrawPacing.h"
+#include "engine/time/DrawnFrame.h"
 #include "engine/time/GameFrame.h"
 #include "engine/time/GameFrameClock.h"
 
@@ -108,4 +109,5 @@ void GameWindow::Present() {
         captured = renderer->ReadScreen(capturedWidth, capturedHeight);
     }
     window->SwapBuffers();
+    engine::DrawnFrame::Presented(engine::GameFrameClock::SteadySeconds());
 }

@@ -4,6 +4,7 @@
 #include "GameWindow.h"
 #include "NotificationsCommand.h"
 #include "RaceCommand.h"
+#include "RecordingCommand.h"
 #include "StoreSandboxCommand.h"
 
 #include "engine/core/Log.h"
@@ -27,6 +28,8 @@
 namespace {
 
 constexpr int DefaultHeadlessFrames = 600;
+// The tutorial's film and the 13 s of the race camera's hand-over that follow it.
+constexpr float TutorialRecordingSeconds = 40.0f;
 
 int RunHeadless(int frames) {
     if (!engine::SceneManager::LoadScene(0)) {
@@ -58,7 +61,7 @@ bool DisplayExists() {
 // exists, except for the headless drive tool. Null runs headless; `failed` is set when a window was required.
 std::unique_ptr<GameWindow> OpenWindow(const CommandLine& line, bool& failed) {
     const bool required = line.window || line.fullscreen || !line.screenshot.empty();
-    if (line.headless || (!required && (line.drive || line.race || !DisplayExists()))) {
+    if (line.headless || line.recordTutorial || (!required && (line.drive || line.race || !DisplayExists()))) {
         return nullptr;
     }
     GameWindow::Options options;
@@ -98,6 +101,9 @@ int Run(const CommandLine& line) {
     }
     if (line.race) {
         return window ? RunRaceInWindow(*line.race, *window, line) : RunRace(*line.race);
+    }
+    if (line.recordTutorial) {
+        return RecordTutorialCars(*line.recordTutorial, TutorialRecordingSeconds);
     }
     return window ? RunInWindow(*window, line) : RunHeadless(line.frames.value_or(DefaultHeadlessFrames));
 }

@@ -27,6 +27,10 @@
 #include "hud/ingame/modes/Rallycross_IngameMenu.h"
 #include "hud/ingame/modes/TimeTrial_IngameMenu.h"
 #include "hud/ingame/modes/VS_IngameMenu.h"
+#include "hud/replay/RaceRecorder.h"
+#include "hud/replay/RaceReplayer.h"
+#include "hud/tutorial/Benchmark.h"
+#include "hud/tutorial/Replayer.h"
 
 namespace Module::UI {
 
@@ -60,6 +64,10 @@ void RegisterHudComponents() {
     engine::ComponentRegistry::Register<Rallycross_IngameMenu>(Rallycross_IngameMenu::TypeName);
     engine::ComponentRegistry::Register<TimeTrial_IngameMenu>(TimeTrial_IngameMenu::TypeName);
     engine::ComponentRegistry::Register<VS_IngameMenu>(VS_IngameMenu::TypeName);
+    engine::ComponentRegistry::Register<Replay::RaceRecorder>(Replay::RaceRecorder::TypeName);
+    engine::ComponentRegistry::Register<Replay::RaceReplayer>(Replay::RaceReplayer::TypeName);
+    engine::ComponentRegistry::Register<Tutorial::Replayer>(Tutorial::Replayer::TypeName);
+    engine::ComponentRegistry::Register<Tutorial::Benchmark>(Tutorial::Benchmark::TypeName);
 }
 
 } // namespace Module::UI

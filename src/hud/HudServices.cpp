@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIAtlas.h"
+#include "hud/ModesHud.h"
 #include "hud/editors/EditControlSchemeMenu.h"
 #include "hud/ingame/Counter.h"
 #include "hud/ingame/IngameMenu.h"
@@ -117,6 +118,7 @@ bool HudServices::ControlSchemeEditorOpen() {
 void HudServices::Install() {
     static HudServices hud;
     static UiHud ui;
+    static ModesHud modes;
     bootServices = &hud;
     hud.finishMenus = hud.finishPanels = hud.tutorials = 0;
     hud.tutorialSettings = {};
@@ -124,6 +126,7 @@ void HudServices::Install() {
     hud.hudAtlas = engine::Resources::Load<engine::UIAtlas>("HudAtlas");
     Core::RaceHudServices::Install(&hud);
     ::UiHudServices::Install(&ui);
+    Core::ModesHudServices::Install(&modes);
 }
 
 } // namespace Module::UI

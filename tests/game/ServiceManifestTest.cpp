@@ -131,7 +131,6 @@ const std::map<std::string, std::string>& WaitingSlots() {
         {"AdServices", "store"},
         {"BonusSpinServices", "modes"},
         {"ModesGarageServices", "garage"},
-        {"ModesHudServices", "hud"},
         {"ModesProgressionServices", "progression"},
         {"OnlineProgressionServices", "progression"},
         {"OnlineStoreServices", "store"},

@@ -33,6 +33,8 @@ public:
     }
     // Feeds the engine sound from a recorded state, every physics step of a replayed car.
     virtual void ReplayFixedUpdate(const Snapshot& snapshot) { (void)snapshot; }
+    // The speed the sound set is fed (m/s); the race recorder reads it. 0 without a sound set.
+    virtual float Speed() const { return 0.0f; }
     // The engine sound's RPM over its limit, 0..1, which the speedometer shows; 0 without a sound set.
     virtual float RPMRate() const { return 0.0f; }
 };

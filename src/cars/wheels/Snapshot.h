@@ -1,21 +1,31 @@
 #pragma once
 
+#include "engine/math/Vector3.h"
+
 namespace Module::Cars {
 
-// One recorded state of a car in a race recording, as far as the wheels, the engine sound and the visuals replay it.
+// One recorded state of a car in a race recording: what the replay puts back on the car's root and feeds its
+// wheels, visuals and sound.
 struct Snapshot {
-    float skidTotal = 0.0f;
-    // Degrees.
-    float steerAngle = 0.0f;
-    float RPM = 0.0f;
-    // What the engine sound replays besides the RPM: gear change, stop lights, forward speed (m/s), speed factor.
-    bool isShifting = false;
-    bool stopLights = false;
-    float speed = 0.0f;
+    // World position of the car's root.
+    engine::Vector3 position;
+    // Local Euler angles of the car's root, degrees.
+    engine::Vector3 rotation;
+    // Speed as a factor of the car's top speed.
     float speedFactor = 0.0f;
-    // What the car's visuals replay besides: the slide and the yaw rate.
     float slideAmount = 0.0f;
+    // Yaw rate.
     float angularVelocity = 0.0f;
+    float skidTotal = 0.0f;
+    // Front-wheel steering angle, degrees.
+    float steerAngle = 0.0f;
+    bool stopLightsOn = false;
+    bool shifting = false;
+    float RPM = 0.0f;
+    // Speed as the sound set uses it (m/s).
+    float speed = 0.0f;
+
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
 } // namespace Module::Cars

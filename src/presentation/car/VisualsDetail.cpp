@@ -203,8 +203,8 @@ void Visuals::ReplayUpdate(const Snapshot& snapshot) {
     }
     deltaTime = engine::Time::FixedDeltaTime();
     reversing = false;
-    gasPedalPressing = !snapshot.stopLights && !snapshot.isShifting;
-    stopLigthtsOn = snapshot.stopLights;
+    gasPedalPressing = !snapshot.stopLightsOn && !snapshot.shifting;
+    stopLigthtsOn = snapshot.stopLightsOn;
     particleFactor = snapshot.speedFactor;
     speedFactor = snapshot.speedFactor;
     slideAmount = snapshot.slideAmount;

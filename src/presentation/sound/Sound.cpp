@@ -174,9 +174,9 @@ void Sound::SetManualRevStatus(bool status, float deltaTime) {
 
 void Sound::ReplayFixedUpdate(const Cars::Snapshot& snapshot) {
     RPM = snapshot.RPM * ReplayRPMFactor;
-    gasPedalPressing = !snapshot.isShifting && !snapshot.stopLights;
+    gasPedalPressing = !snapshot.shifting && !snapshot.stopLightsOn;
     speed = snapshot.speed;
-    isShifting = snapshot.isShifting;
+    isShifting = snapshot.shifting;
     const float fixedDeltaTime = engine::Time::FixedDeltaTime();
     if (soundModule != nullptr && car) {
         soundModule->skidAmount = snapshot.speedFactor < ReplaySilentSpeedFactor ? 0.0f : SkidAmount();

@@ -37,6 +37,7 @@ public:
     void IntroUpdate(float deltaTime) override;
     void SetManualRevStatus(bool status, float deltaTime) override;
     void ReplayFixedUpdate(const Cars::Snapshot& snapshot) override;
+    float Speed() const override { return speed; }
     void PlayCarCollision(float volume) override;
     void OnTurboPressed(int level) override;
     void OnTurboEnd() override;

@@ -283,7 +283,7 @@ TEST_F(VisualsEffectsTest, AReplayedBrakeLightsTheStopLightsWithoutTheSamplingGa
     CarController& car = RaceCar(true);
     Visuals& visuals = Of(car);
     Module::Cars::Snapshot braking;
-    braking.stopLights = true;
+    braking.stopLightsOn = true;
     braking.slideAmount = 0.8f;
     braking.angularVelocity = 0.4f;
     visuals.ReplayUpdate(braking);

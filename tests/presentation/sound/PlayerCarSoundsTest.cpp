@@ -198,7 +198,7 @@ TEST_F(PlayerCarSoundsTest, TheIntroSetsTheDopplerAndAReplayedCarRunsAtSevenEigh
     EXPECT_FLOAT_EQ(Sound(*car).RPM, 6000.0f * 0.875f);
     EXPECT_FLOAT_EQ(set.skidAmount, 0.0f) << "no screech below speed factor 0.1";
     EXPECT_TRUE(Sound(*car).gasPedalPressing);
-    recorded.stopLights = true;
+    recorded.stopLightsOn = true;
     Sound(*car).ReplayFixedUpdate(recorded);
     EXPECT_FALSE(Sound(*car).gasPedalPressing);
 }
