@@ -9,6 +9,8 @@
 #include "engine/backends/support/PushedInput.h"
 #include "engine/backends/support/XvfbDisplay.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/resources/Image.h"
 #include "foundation/input/InputManager.h"
 #include "hud/controls/HoldButtons.h"
@@ -65,6 +67,15 @@ protected:
     }
 
     void StartRace(ControlScheme scheme, SteeringControl steering, bool autoThrottle) {
+        PrepareRace(race, scheme, steering, autoThrottle);
+        if (HasFatalFailure()) {
+            return;
+        }
+        OpenWindow();
+        Frames(2);
+    }
+    // The race stepped headless until its HUD shows the scheme.
+    static void PrepareRace(GameRace& race, ControlScheme scheme, SteeringControl steering, bool autoThrottle) {
         InstallNullBackends();
         PlayerSettingsData& settings = PlayerDB::Settings();
         settings.control = scheme;
@@ -80,9 +91,11 @@ protected:
             race.Step();
         }
         ASSERT_TRUE(SchemeShown()) << "the HUD and its scheme show after the countdown";
+    }
+    void OpenWindow() {
+        std::string error;
         window = GameWindow::Open({false, true}, error);
         ASSERT_NE(window, nullptr) << error;
-        Frames(2);
     }
     static bool SchemeShown() {
         const IngameMenu* hud = IngameMenu::Instance();
@@ -300,5 +313,70 @@ INSTANTIATE_TEST_SUITE_P(
         SchemeCase{"WheelAuto", ControlScheme::WheelAuto, SteeringControl::Wheel, true, {1, 4, 7}},
         SchemeCase{"WheelManual", ControlScheme::WheelManual, SteeringControl::Wheel, false, {1, 4, 7, 9}}),
     [](const testing::TestParamInfo<SchemeCase>& info) { return std::string(info.param.name); });
+
+// A key going down or up before one of the race's frames, counted from the frame its scheme shows.
+struct KeyStep {
+    int frame;
+    engine::Key key;
+    SDL_Scancode scancode;
+    bool down;
+};
+
+// The throttle held from the first frame, a tap to the left and one to the right.
+const KeyStep DrivingScript[] = {
+    {0, engine::Key::UpArrow, SDL_SCANCODE_UP, true},          {90, engine::Key::LeftArrow, SDL_SCANCODE_LEFT, true},
+    {110, engine::Key::LeftArrow, SDL_SCANCODE_LEFT, false},   {150, engine::Key::RightArrow, SDL_SCANCODE_RIGHT, true},
+    {170, engine::Key::RightArrow, SDL_SCANCODE_RIGHT, false},
+};
+constexpr int ScriptFrames = 240;
+
+std::vector<Module::Cars::RaceCarState> CarStates(const GameRace& race) {
+    std::vector<Module::Cars::RaceCarState> states;
+    for (int index = 0; index < race.CarCount(); ++index) {
+        states.push_back(race.State(index));
+    }
+    return states;
+}
+
+// Headless the script's keys go through the scripted input; in the window, through SDL's queue. Drawing, the window's
+// input and its clock must not change the race: both runs end with every car in the same state, bit for bit.
+TEST_F(RaceControlsWindowTest, TheSameKeysDriveTheSameRaceHeadlessAndInAWindow) {
+    std::vector<Module::Cars::RaceCarState> headless;
+    {
+        const auto scripted = std::make_shared<engine::ScriptedInput>();
+        engine::Input::SetBackend(scripted);
+        GameRace first;
+        PrepareRace(first, ControlScheme::ButtonsManual, SteeringControl::Buttons, false);
+        for (int frame = 0; frame < ScriptFrames; ++frame) {
+            for (const KeyStep& step : DrivingScript) {
+                if (step.frame == frame) {
+                    step.down ? scripted->Press(step.key) : scripted->Release(step.key);
+                }
+            }
+            first.Step();
+        }
+        headless = CarStates(first);
+        engine::Input::SetBackend(nullptr);
+    }
+    Reboot();
+
+    GameRace second;
+    PrepareRace(second, ControlScheme::ButtonsManual, SteeringControl::Buttons, false);
+    OpenWindow();
+    for (int frame = 0; frame < ScriptFrames; ++frame) {
+        for (const KeyStep& step : DrivingScript) {
+            if (step.frame == frame) {
+                backend_test::PushKey(step.scancode, step.down);
+            }
+        }
+        Frames(1);
+    }
+    const std::vector<Module::Cars::RaceCarState> windowed = CarStates(second);
+    ASSERT_EQ(windowed.size(), headless.size());
+    EXPECT_GT(headless.front().progress, 20.0f) << "the keys drove the player's car along the road";
+    for (std::size_t index = 0; index < headless.size(); ++index) {
+        EXPECT_TRUE(windowed[index] == headless[index]) << "car " << index;
+    }
+}
 
 } // namespace

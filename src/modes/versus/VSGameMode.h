@@ -71,6 +71,8 @@ public:
     void OnSlowUpdate(float deltaTime) override;
     void LOAD_MENU() override;
     std::string GetMusic() const override;
+    // The race in progress is a rank race of the series.
+    bool IsRankMatch() const override { return IsRankRace(); }
 
 protected:
     void OnCreated() override;

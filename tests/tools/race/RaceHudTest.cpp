@@ -5,6 +5,7 @@
 #include "cars/modules/IUIComboModule.h"
 #include "cars/race/GamePhase.h"
 #include "data/PlayerDB.h"
+#include "data/records/PlayerGameData.h"
 #include "data/records/PlayerSettingsData.h"
 #include "engine/core/Transform.h"
 #include "engine/time/GameFrame.h"
@@ -246,5 +247,33 @@ TEST_F(RaceHudTest, TheBadgeRowCountsTheBadgesThatJoinedSinceItWasLastEmpty) {
     EXPECT_EQ(hud.eventsNum, 0);
     EXPECT_FALSE(hud.comboGradientBg->GetSceneObject().ActiveSelf());
 }
+
+struct VersusRaceCase {
+    const char* name;
+    // Races of the classic car's series already won: its fifth race (index 4) is a rank race, the fourth is not.
+    int racesWon;
+    bool rankMatch;
+};
+
+class VersusBadgeTest : public RaceHudTest, public testing::WithParamInterface<VersusRaceCase> {};
+
+TEST_P(VersusBadgeTest, TheVersusPanelShowsTheRankMatchBadgeExactlyInARankRace) {
+    constexpr std::int32_t ClassicCar = 30001;
+    PlayerDB::Games().vsRaces[ClassicCar] = GetParam().racesWon;
+    GameRaceSetup setup;
+    setup.versusSeries = true;
+    setup.carId = ClassicCar;
+    GameRace race;
+    IngameMenu& hud = RaceUnderTheHud(race, setup);
+    const auto* panel = dynamic_cast<const Module::UI::VS_IngameMenu*>(hud.modeUI);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->rankMatch);
+    EXPECT_EQ(Module::Core::GameMode::Current()->IsRankMatch(), GetParam().rankMatch);
+    EXPECT_EQ(panel->rankMatch->ActiveSelf(), GetParam().rankMatch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, VersusBadgeTest,
+                         testing::Values(VersusRaceCase{"PlainRace", 3, false}, VersusRaceCase{"RankRace", 4, true}),
+                         [](const testing::TestParamInfo<VersusRaceCase>& info) { return info.param.name; });
 
 } // namespace
