@@ -27,6 +27,9 @@
 #include "hud/ingame/modes/Rallycross_IngameMenu.h"
 #include "hud/ingame/modes/TimeTrial_IngameMenu.h"
 #include "hud/ingame/modes/VS_IngameMenu.h"
+#include "hud/menus/LeaveMatchMenu.h"
+#include "hud/menus/PauseMenu.h"
+#include "hud/menus/SettingsMenu.h"
 #include "hud/replay/RaceRecorder.h"
 #include "hud/replay/RaceReplayer.h"
 #include "hud/tutorial/Benchmark.h"
@@ -68,6 +71,9 @@ void RegisterHudComponents() {
     engine::ComponentRegistry::Register<Replay::RaceReplayer>(Replay::RaceReplayer::TypeName);
     engine::ComponentRegistry::Register<Tutorial::Replayer>(Tutorial::Replayer::TypeName);
     engine::ComponentRegistry::Register<Tutorial::Benchmark>(Tutorial::Benchmark::TypeName);
+    engine::ComponentRegistry::Register<PauseMenu>(PauseMenu::TypeName);
+    engine::ComponentRegistry::Register<LeaveMatchMenu>(LeaveMatchMenu::TypeName);
+    engine::ComponentRegistry::Register<SettingsMenu>(SettingsMenu::TypeName);
 }
 
 } // namespace Module::UI

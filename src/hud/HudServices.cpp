@@ -11,6 +11,8 @@
 #include "hud/editors/EditControlSchemeMenu.h"
 #include "hud/ingame/Counter.h"
 #include "hud/ingame/IngameMenu.h"
+#include "hud/menus/LeaveMatchMenu.h"
+#include "hud/menus/PauseMenu.h"
 #include "race/flow/GameManager.h"
 #include "race/flow/RaceModeSeam.h"
 #include "race/types/Championship.h"
@@ -109,6 +111,18 @@ void HudServices::IngameMenuSlowUpdate(float deltaTime) {
     if (IngameMenu* menu = IngameMenu::Instance()) {
         menu->OnSlowUpdate(deltaTime);
     }
+}
+
+bool HudServices::LeaveMatchMenuOpen() {
+    return LeaveMatchMenu::Instance() != nullptr;
+}
+
+void HudServices::DisplayLeaveMatchMenu(bool autoLeave) {
+    LeaveMatchMenu::Display(autoLeave);
+}
+
+void HudServices::ShowPauseMenu() {
+    PauseMenu::Show();
 }
 
 bool HudServices::ControlSchemeEditorOpen() {

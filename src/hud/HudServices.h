@@ -51,6 +51,10 @@ public:
     // The main menu's layout editor is open.
     bool ControlSchemeEditorOpen() override;
 
+    bool LeaveMatchMenuOpen() override;
+    void DisplayLeaveMatchMenu(bool autoLeave) override;
+    void ShowPauseMenu() override;
+
     bool GameTypeTutorialOpen() override;
     void StartGameTypeTutorial(bool withLetterBoxes, std::function<void()> onComplete) override;
     void ShowFinishMenu() override { ++finishMenus; }

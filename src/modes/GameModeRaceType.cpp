@@ -143,7 +143,7 @@ const engine::Prefab* GameMode::GetIngameMenu() const {
 
 const engine::Prefab* GameMode::GetFinishMenu() const {
     const GameType* type = CurrentGameType();
-    return type ? type->finishMenu : nullptr;
+    return type ? type->finishMenu.Get() : nullptr;
 }
 
 const Racer* GameMode::VSRival() const {

@@ -61,11 +61,11 @@ bool GameType::Deserialize(const engine::Json& data) {
     ghostRivals = engine::JsonValue(data, "ghostRivals", ghostRivals);
     timeoutLimit = engine::JsonValue(data, "timeoutLimit", timeoutLimit);
     xpMultiplier = engine::JsonValue(data, "xpMultiplier", xpMultiplier);
-    tutorialPrefabUI = ReadTemplate(data, "tutorialPrefabUI", tutorialPrefabUI);
+    tutorialPrefabUI = ReadTemplate(data, "tutorialPrefabUI", tutorialPrefabUI.Get());
     closeIngameUiDelay = engine::JsonValue(data, "closeIngameUiDelay", closeIngameUiDelay);
     ingameMenu = ReadTemplate(data, "ingameMenu", ingameMenu.Get());
     ingameMenu_iPhone = ReadTemplate(data, "ingameMenu_iPhone", ingameMenu_iPhone.Get());
-    finishMenu = ReadTemplate(data, "finishMenu", finishMenu);
+    finishMenu = ReadTemplate(data, "finishMenu", finishMenu.Get());
     cameraFollowStyle = engine::ReadEnum(data, "cameraFollowStyle", CameraFollowStyleNames, cameraFollowStyle);
     introMode = engine::ReadEnum(data, "introMode", IntroModeNames, introMode);
     finishStyle = engine::ReadEnum(data, "finishStyle", FinishStyleNames, finishStyle);

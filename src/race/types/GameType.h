@@ -56,15 +56,15 @@ public:
     bool ghostRivals = false;
     float timeoutLimit = 0.0f;
     float xpMultiplier = 1.0f;
-    // The explanation overlay, instantiated under the menu root; none without one.
-    const engine::Prefab* tutorialPrefabUI = nullptr;
+    // The explanation overlay, instantiated under the menu root; none without one. Held, as the panels below are.
+    engine::Ref<const engine::Prefab> tutorialPrefabUI;
     // Seconds of real time between the finish and the finish panel.
     float closeIngameUiDelay = 0.0f;
-    // The HUD and finish panels the in-race menus instantiate. The HUD's panels are held, so the level load's
-    // unloading of unused assets leaves them for the HUD made after it.
+    // The HUD and finish panels the in-race menus instantiate. They are held, so the level load's unloading of
+    // unused assets leaves them for the menus made after it.
     engine::Ref<const engine::Prefab> ingameMenu;
     engine::Ref<const engine::Prefab> ingameMenu_iPhone;
-    const engine::Prefab* finishMenu = nullptr;
+    engine::Ref<const engine::Prefab> finishMenu;
     CameraFollowStyle cameraFollowStyle = CameraFollowStyle::Rally;
     Cars::IntroMode introMode = Cars::IntroMode::StartLine;
     Cars::FinishStyle finishStyle = Cars::FinishStyle::SlowDown;
