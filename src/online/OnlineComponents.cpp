@@ -14,6 +14,13 @@
 #include "online/menus/ProfileSyncMenu.h"
 #include "online/menus/RateUsDetailsMenu.h"
 #include "online/menus/RateUsMenu.h"
+#include "online/profile/AvatarNode.h"
+#include "online/profile/CountrySelector.h"
+#include "online/profile/CreateProfileMenu.h"
+#include "online/profile/ProfileMenu.h"
+#include "online/profile/RacerCard.h"
+#include "online/profile/UICountryPicker.h"
+#include "online/profile/UICountryRow.h"
 #include "online/profile/UsernameInputField.h"
 
 namespace Module::Online {
@@ -33,6 +40,13 @@ void RegisterOnlineComponents() {
     engine::ComponentRegistry::Register<ProfileSyncMenu>(ProfileSyncMenu::TypeName);
     engine::ComponentRegistry::Register<Intro>(Intro::TypeName);
     engine::ComponentRegistry::Register<UsernameInputField>(UsernameInputField::TypeName);
+    engine::ComponentRegistry::Register<RacerCard>(RacerCard::TypeName);
+    engine::ComponentRegistry::Register<CountrySelector>(CountrySelector::TypeName);
+    engine::ComponentRegistry::Register<CreateProfileMenu>(CreateProfileMenu::TypeName);
+    engine::ComponentRegistry::Register<ProfileMenu>(ProfileMenu::TypeName);
+    engine::ComponentRegistry::Register<AvatarNode>(AvatarNode::TypeName);
+    engine::ComponentRegistry::Register<UICountryPicker>(UICountryPicker::TypeName);
+    engine::ComponentRegistry::Register<UICountryRow>(UICountryRow::TypeName);
 }
 
 } // namespace Module::Online

@@ -2,12 +2,12 @@
 
 #include "data/records/PlayerCarsData.h"
 #include "data/records/PlayerInventoryData.h"
+#include "data/records/SubscriptionStatus.h"
 #include "data/records/TimedOffer.h"
 #include "engine/storage/AtomicFile.h"
 #include "modes/rewards/Rewards.h"
 #include "online/inbox/PlayerMessages.h"
 #include "race/services/RaceStoreServices.h"
-#include "store/catalogue/SubscriptionStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +124,7 @@ TEST_F(StoreTest, APlanBoughtOnTheLastOfJanuaryEndsOnTheLastOfFebruary) {
     EXPECT_EQ(PlayerDB::Inventory().currentSubscription.startTime, 1'801'396'800);
     // 2027-02-28 12:00:00 UTC.
     EXPECT_EQ(PlayerDB::Inventory().currentSubscription.expiryTime, 1'803'816'000);
-    EXPECT_EQ(Module::Store::SubscriptionStatusChange::Last(), Module::Store::SubscriptionStatus::Verified);
+    EXPECT_EQ(SubscriptionState::Status(), SubscriptionStatus::Verified);
 }
 
 TEST_F(StoreTest, RivalsArePremiumOnlyFromTheCutOver) {
@@ -153,7 +153,7 @@ TEST_F(StoreTest, RefundsTakeBackCarsTanksAndPlansButNotCurrencies) {
     RunUntilSettled();
     EXPECT_FALSE(PlayerDB::Cars().Contains(30006));
     EXPECT_EQ(PlayerDB::Inventory().currentSubscription.expiryTime, 0);
-    EXPECT_EQ(Module::Store::SubscriptionStatusChange::Last(), Module::Store::SubscriptionStatus::NotSubscribed);
+    EXPECT_EQ(SubscriptionState::Status(), SubscriptionStatus::NotSubscribed);
     EXPECT_EQ(PlayerDB::Inventory().cash, cash);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/UIProgressBar.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
+#include "engine/ui/UIWrapContent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,14 @@ std::pair<Vector2, Vector2> UIScrollView::Bounds() const {
             const Vector3 local = space.InverseTransformPoint(corner);
             low = Vector2::Min(low, {local.x, local.y});
             high = Vector2::Max(high, {local.x, local.y});
+            any = true;
+        }
+    }
+    // A recycling list reaches past its rows.
+    for (const UIWrapContent* list : GetSceneObject().FindAllInChildren<UIWrapContent>()) {
+        if (const auto extent = list->ContentBounds(space)) {
+            low = Vector2::Min(low, extent->first);
+            high = Vector2::Max(high, extent->second);
             any = true;
         }
     }

@@ -9,8 +9,10 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIScrollView.h"
+#include "engine/ui/UISpringPanel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
+#include "engine/ui/UIWrapContent.h"
 
 namespace engine {
 
@@ -25,6 +27,8 @@ void RegisterWidgetKitComponents() {
     ComponentRegistry::Register<UIScrollView>("UIScrollView");
     ComponentRegistry::Register<UIDragScrollView>("UIDragScrollView");
     ComponentRegistry::Register<UIGrid>("UIGrid");
+    ComponentRegistry::Register<UIWrapContent>("UIWrapContent");
+    ComponentRegistry::Register<UISpringPanel>("UISpringPanel");
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "online/menus/ProfileSyncMenu.h"
 #include "online/net/NetChecker.h"
 #include "online/notifications/NotificationsManager.h"
+#include "online/profile/CreateProfileMenu.h"
 
 namespace Module::Online {
 
@@ -24,6 +25,14 @@ Module::Core::MobileNotifications* OnlineRaceServices::LoadNotifications(const s
 
 bool OnlineRaceServices::ProfileSyncMenuOpen() {
     return ProfileSyncMenu::Instance() != nullptr;
+}
+
+void OnlineRaceServices::ShowCreateProfileMenu() {
+    CreateProfileMenu::Show(0.0f);
+}
+
+bool OnlineRaceServices::CreateProfileMenuOpen() {
+    return CreateProfileMenu::Instance() != nullptr;
 }
 
 void OnlineRaceServices::LogTutorialBegin() {

@@ -11,6 +11,8 @@ public:
     void CloseBugReportsMenu() override;
     void ShowMainMenu() override;
     bool ProfileSyncMenuOpen() override;
+    void ShowCreateProfileMenu() override;
+    bool CreateProfileMenuOpen() override;
     void LogTutorialBegin() override;
     Module::Core::MobileNotifications* LoadNotifications(const std::string& name) override;
 };

@@ -3,11 +3,17 @@
 #include "data/services/ServiceSlot.h"
 #include "engine/tasks/Task.h"
 
+#include <string>
+
+class IPurchasable;
+
 namespace engine {
 class SceneObject;
 }
 
 namespace Module::Online {
+
+class IOfferListener;
 
 // What the boot and the main menu need of the store, offers and ads, declared here for them to provide. The
 // do-nothing service stands for a store without ads: the ad start completes, nothing is deferred, no privacy form is
@@ -24,6 +30,13 @@ public:
     virtual bool PrivacyRequired() { return false; }
     // Activates the timed-offer banners among the menu's children that are not active in the hierarchy.
     virtual void ActivateOfferBanners(engine::SceneObject& menu) { (void)menu; }
+    // Opens the insufficient-funds offers for the item's currency and missing amount; the listener hears the menu
+    // shown and closed. Without a store nothing opens.
+    virtual void OpenSpecialOffers(IOfferListener& listener, const IPurchasable& item, const std::string& location) {
+        (void)listener;
+        (void)item;
+        (void)location;
+    }
 };
 
 } // namespace Module::Online

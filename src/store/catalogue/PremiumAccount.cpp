@@ -2,9 +2,9 @@
 
 #include "data/PlayerDB.h"
 #include "data/records/PlayerInventoryData.h"
+#include "data/records/SubscriptionStatus.h"
 #include "engine/math/Random.h"
 #include "foundation/time/UTCTime.h"
-#include "store/catalogue/SubscriptionStatus.h"
 
 namespace Module::Store {
 
@@ -16,14 +16,14 @@ void PremiumAccount::SetPurchased() {
         inventory.currentSubscription.startTime = lastPurchaseDate / 1000;
         inventory.currentSubscription.expiryTime = GetValidity(inventory.currentSubscription.startTime);
     }
-    SubscriptionStatusChange::Set(SubscriptionStatus::Verified);
+    SubscriptionState::SetStatus(SubscriptionStatus::Verified);
 }
 
 void PremiumAccount::SetRefunded() {
     Sku::SetRefunded();
     PlayerDB::Inventory().currentSubscription.expiryTime = 0;
     PlayerDB::Inventory().currentSubscription.startTime = 0;
-    SubscriptionStatusChange::Set(SubscriptionStatus::NotSubscribed);
+    SubscriptionState::SetStatus(SubscriptionStatus::NotSubscribed);
 }
 
 bool PremiumAccount::CanBePremium() {

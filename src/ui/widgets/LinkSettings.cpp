@@ -20,6 +20,13 @@ std::string SecureAddress(std::string url, const char* what) {
     return url;
 }
 
+std::string WithoutTrailingSlash(std::string url) {
+    while (!url.empty() && url.back() == '/') {
+        url.pop_back();
+    }
+    return url;
+}
+
 } // namespace
 
 const char* LinkSettings::PackageId() {
@@ -27,12 +34,11 @@ const char* LinkSettings::PackageId() {
 }
 
 bool LinkSettings::Deserialize(const engine::Json& data) {
-    std::string url = engine::JsonValue<std::string>(data, "publisherUrl", "");
-    while (!url.empty() && url.back() == '/') {
-        url.pop_back();
-    }
-    publisherUrl = SecureAddress(url, "publisher's address");
+    publisherUrl = SecureAddress(WithoutTrailingSlash(engine::JsonValue<std::string>(data, "publisherUrl", "")),
+                                 "publisher's address");
     storePage = SecureAddress(engine::JsonValue<std::string>(data, "storePage", ""), "store page's address");
+    subscriptionHost = SecureAddress(WithoutTrailingSlash(engine::JsonValue<std::string>(data, "subscriptionHost", "")),
+                                     "subscription host's address");
     return true;
 }
 

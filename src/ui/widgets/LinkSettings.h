@@ -16,6 +16,8 @@ public:
     std::string publisherUrl;
     // The address of the game's page in the store, followed by the app's package id; empty unless https.
     std::string storePage;
+    // The store's host of its subscription management pages, without a trailing slash; empty unless https.
+    std::string subscriptionHost;
     // The app's package id, a build setting.
     static const char* PackageId();
 
