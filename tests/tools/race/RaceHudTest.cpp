@@ -8,6 +8,8 @@
 #include "data/records/PlayerGameData.h"
 #include "data/records/PlayerSettingsData.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/time/GameFrame.h"
 #include "engine/time/Time.h"
 #include "hud/controls/TurboButton.h"
@@ -34,7 +36,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -134,6 +139,15 @@ struct PanelCase {
     bool (*hasPanel)(const IngameMenu&);
 };
 
+const PanelCase PanelCases[] = {
+    {"Championship", RaceTypeKind::Championship, HasPanel<Module::UI::Championship_IngameMenu>},
+    {"Drift", RaceTypeKind::Drift, HasPanel<Module::UI::Drift_IngameMenu>},
+    {"TimeTrial", RaceTypeKind::TimeTrial, HasPanel<Module::UI::TimeTrial_IngameMenu>},
+    {"Rallycross", RaceTypeKind::Rallycross, HasPanel<Module::UI::Rallycross_IngameMenu>},
+    {"Endurance", RaceTypeKind::Endurance, HasPanel<Module::UI::Endurance_IngameMenu>},
+    {"VS", RaceTypeKind::VS, HasPanel<Module::UI::VS_IngameMenu>},
+};
+
 class RaceTypePanelTest : public RaceHudTest, public testing::WithParamInterface<PanelCase> {};
 
 TEST_P(RaceTypePanelTest, EveryRaceTypeRunsUnderItsOwnPanelAndTheGauges) {
@@ -162,16 +176,8 @@ TEST_P(RaceTypePanelTest, EveryRaceTypeRunsUnderItsOwnPanelAndTheGauges) {
     EXPECT_EQ(gauge.speed->Text(), std::to_string(gauge.currentSpeed));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RaceTypes, RaceTypePanelTest,
-    testing::Values(PanelCase{"Championship", RaceTypeKind::Championship,
-                              HasPanel<Module::UI::Championship_IngameMenu>},
-                    PanelCase{"Drift", RaceTypeKind::Drift, HasPanel<Module::UI::Drift_IngameMenu>},
-                    PanelCase{"TimeTrial", RaceTypeKind::TimeTrial, HasPanel<Module::UI::TimeTrial_IngameMenu>},
-                    PanelCase{"Rallycross", RaceTypeKind::Rallycross, HasPanel<Module::UI::Rallycross_IngameMenu>},
-                    PanelCase{"Endurance", RaceTypeKind::Endurance, HasPanel<Module::UI::Endurance_IngameMenu>},
-                    PanelCase{"VS", RaceTypeKind::VS, HasPanel<Module::UI::VS_IngameMenu>}),
-    [](const testing::TestParamInfo<PanelCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(RaceTypes, RaceTypePanelTest, testing::ValuesIn(PanelCases),
+                         [](const testing::TestParamInfo<PanelCase>& info) { return info.param.name; });
 
 TEST_F(RaceHudTest, TheLapCounterFollowsTheLapsAndTheFirstRivalsGetTheMarkers) {
     GameRace race;
@@ -275,5 +281,62 @@ TEST_P(VersusBadgeTest, TheVersusPanelShowsTheRankMatchBadgeExactlyInARankRace) 
 INSTANTIATE_TEST_SUITE_P(Races, VersusBadgeTest,
                          testing::Values(VersusRaceCase{"PlainRace", 3, false}, VersusRaceCase{"RankRace", 4, true}),
                          [](const testing::TestParamInfo<VersusRaceCase>& info) { return info.param.name; });
+
+// The player's own keys from the start: the throttle held, a tap to the left and one to the right.
+std::vector<Module::Cars::RaceCarState> DriveByKeys(const PanelCase& type) {
+    const auto scripted = std::make_shared<engine::ScriptedInput>();
+    engine::Input::SetBackend(scripted);
+    PlayerSettingsData& settings = PlayerDB::Settings();
+    settings.control = ControlScheme::ButtonsManual;
+    settings.steeringControl = SteeringControl::Buttons;
+    settings.autoThrottle = false;
+    GameRaceSetup setup;
+    setup.type = type.type;
+    setup.autopilot = false;
+    // Each on a track of its own kind, as the free race picks one.
+    if (type.type == RaceTypeKind::Drift) {
+        setup.track = "TarnwickDocks";
+    } else if (type.type == RaceTypeKind::Rallycross) {
+        setup.track = "DuskholmRallycross";
+    }
+    GameRace race;
+    std::string error;
+    EXPECT_TRUE(race.Start(setup, error)) << error;
+    EXPECT_TRUE(StepUntil(race, [&race] { return race.GamePhase() == Phase::START; }));
+    EXPECT_TRUE(IngameMenu::Instance() && type.hasPanel(*IngameMenu::Instance())) << "the race type's own panel";
+    const std::pair<int, engine::Key> taps[] = {{90, engine::Key::LeftArrow}, {150, engine::Key::RightArrow}};
+    scripted->Press(engine::Key::UpArrow);
+    for (int frame = 0; frame < 240; ++frame) {
+        for (const auto& [at, key] : taps) {
+            if (frame == at) {
+                scripted->Press(key);
+            } else if (frame == at + 20) {
+                scripted->Release(key);
+            }
+        }
+        race.Step();
+    }
+    std::vector<Module::Cars::RaceCarState> states;
+    for (int index = 0; index < race.CarCount(); ++index) {
+        states.push_back(race.State(index));
+    }
+    engine::Input::SetBackend(nullptr);
+    return states;
+}
+
+class KeyDrivenRaceTest : public RaceHudTest, public testing::WithParamInterface<PanelCase> {};
+
+// Each race type under its HUD, driven by the player's keys rather than the autopilot, runs the same twice.
+TEST_P(KeyDrivenRaceTest, EveryRaceTypeDrivenByKeysRunsBitForBitTheSameTwice) {
+    const std::vector<Module::Cars::RaceCarState> first = DriveByKeys(GetParam());
+    Reboot();
+    const std::vector<Module::Cars::RaceCarState> second = DriveByKeys(GetParam());
+    ASSERT_FALSE(first.empty());
+    EXPECT_GT(first.front().velocity.Magnitude(), 5.0f) << "the keys drive the player's car";
+    EXPECT_TRUE(first == second);
+}
+
+INSTANTIATE_TEST_SUITE_P(RaceTypes, KeyDrivenRaceTest, testing::ValuesIn(PanelCases),
+                         [](const testing::TestParamInfo<PanelCase>& info) { return info.param.name; });
 
 } // namespace
