@@ -3,6 +3,8 @@
 #include "data/records/RecordIo.h"
 #include "foundation/time/UTCTime.h"
 
+#include <limits>
+
 bool PlayerMiscData::ShouldAskRateUs() const {
     return feedbackStars == 0 && rateCounter >= 2 && (askFeedbackTime == 0 || askFeedbackTime < UTCTime::Time());
 }
@@ -28,7 +30,11 @@ void PlayerMiscData::TutorialProgressComplete() {
 }
 
 void PlayerMiscData::RequiredActionDone(std::int32_t actionId) {
-    ++requiredActions[actionId];
+    std::uint8_t& count = requiredActions[actionId];
+    // A count that wrapped to 0 would make a hint done 256 times required again.
+    if (count < std::numeric_limits<std::uint8_t>::max()) {
+        ++count;
+    }
 }
 
 bool PlayerMiscData::IsRequiredAction(std::int32_t actionId, std::int8_t times, std::int32_t& shownTimes) const {

@@ -10,7 +10,6 @@
 #include "ui/overlays/PopupBase.h"
 #include "ui/overlays/PopupMenu.h"
 #include "ui/services/GarageServices.h"
-#include "ui/services/HudServices.h"
 #include "ui/services/StoreServices.h"
 #include "ui/widgets/HeaderGiftBoxButton.h"
 
@@ -51,7 +50,7 @@ void UIHighlightButton::OnCreate() {
     SetShown(hand, false);
     cts = GetCancellationTokenOnDestroy();
     ReadRule();
-    active = requiredAction ? UiHudServices::Current().ShouldHighlightAction(*requiredAction) : true;
+    active = requiredAction ? requiredAction->ShouldHighlightAction() : true;
 }
 
 void UIHighlightButton::OnDestroy() {
@@ -69,7 +68,7 @@ void UIHighlightButton::Highlight(RequiredAction::Action newAction, float delay)
     action = newAction;
     ReadRule();
     if (requiredAction) {
-        active = UiHudServices::Current().ShouldHighlightAction(*requiredAction);
+        active = requiredAction->ShouldHighlightAction();
         if (!active) {
             return;
         }
@@ -117,8 +116,8 @@ engine::Task<void> UIHighlightButton::ShowWhenReady(float delay) {
     if (!CanShow()) {
         co_await engine::WaitUntil([this] { return CanShow(); }, token);
     }
-    const bool required = requiredAction && !DefaultSettings::Instance().IsDevelopmentMode() &&
-                          UiHudServices::Current().IsRequired(*requiredAction);
+    const bool required =
+        requiredAction && !DefaultSettings::Instance().IsDevelopmentMode() && requiredAction->IsRequired();
     requiredButton = required ? this : nullptr;
     if (delay > 0.0f) {
         co_await engine::Delay(delay, engine::DelayType::Scaled, token);
@@ -148,7 +147,7 @@ void UIHighlightButton::ButtonClick() {
 
 void UIHighlightButton::ActionDone() {
     if (requiredAction) {
-        UiHudServices::Current().Done(*requiredAction);
+        requiredAction->Done();
     }
     if (action != RequiredAction::Action::General) {
         active = false;
