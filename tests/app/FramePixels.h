@@ -32,4 +32,53 @@ inline float Difference(const engine::Image& first, const engine::Image& second,
     return sum / (4.0f * static_cast<float>(half * half));
 }
 
+// A rectangle of a frame in pixels from its top left, right and bottom excluded.
+struct PixelBox {
+    int left, top, right, bottom;
+};
+
+inline PixelBox WholeFrame(const engine::Image& frame) {
+    return {0, 0, frame.Width(), frame.Height()};
+}
+
+// The share of every fourth pixel (across and down) in the box that differs clearly between two frames.
+inline double ChangedShare(const engine::Image& a, const engine::Image& b, const PixelBox& box) {
+    int changed = 0;
+    int sampled = 0;
+    for (int y = box.top; y < box.bottom; y += 4) {
+        for (int x = box.left; x < box.right; x += 4) {
+            const backend_test::Rgb p = backend_test::ToRgb(a.PixelAt(x, y));
+            const backend_test::Rgb q = backend_test::ToRgb(b.PixelAt(x, y));
+            changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30 ? 1 : 0;
+            ++sampled;
+        }
+    }
+    return sampled > 0 ? static_cast<double>(changed) / sampled : 0.0;
+}
+
+// The mean of the channels over the frame, 0..255.
+inline double MeanBrightness(const engine::Image& frame) {
+    double sum = 0.0;
+    for (int y = 0; y < frame.Height(); ++y) {
+        for (int x = 0; x < frame.Width(); ++x) {
+            const backend_test::Rgb p = backend_test::ToRgb(frame.PixelAt(x, y));
+            sum += (p.r + p.g + p.b) / 3.0;
+        }
+    }
+    return sum / (static_cast<double>(frame.Width()) * frame.Height());
+}
+
+// Pixels of the box that are clearly brighter in `lit` than in `plain`.
+inline int BrighterPixels(const engine::Image& lit, const engine::Image& plain, const PixelBox& box, int by) {
+    int count = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            const backend_test::Rgb p = backend_test::ToRgb(lit.PixelAt(x, y));
+            const backend_test::Rgb q = backend_test::ToRgb(plain.PixelAt(x, y));
+            count += (p.r + p.g + p.b) - (q.r + q.g + q.b) > 3 * by ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 } // namespace app_testing

@@ -2,10 +2,10 @@
 #include "GameWindow.h"
 
 #include "CarPixels.h"
+#include "FramePixels.h"
 #include "WindowShot.h"
 #include "cars/controller/CarController.h"
 
-#include "engine/backends/support/Rgb.h"
 #include "engine/backends/support/XvfbDisplay.h"
 #include "engine/resources/Image.h"
 #include "presentation/cameras/GameCamera.h"
@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,8 +23,6 @@
 namespace {
 
 using app_test::LiveryPixels;
-using backend_test::Rgb;
-using backend_test::ToRgb;
 using CamState = Module::Cameras::GameCamera::CamState;
 using Module::Cameras::GameCamera;
 using Module::Cars::GameRace;
@@ -73,17 +70,7 @@ int CarPixels(const engine::Image& frame) {
 
 // The share of sampled pixels that differ clearly between two frames of the same size.
 double Changed(const engine::Image& a, const engine::Image& b) {
-    int changed = 0;
-    int sampled = 0;
-    for (int y = 0; y < a.Height(); y += 4) {
-        for (int x = 0; x < a.Width(); x += 4) {
-            const Rgb p = ToRgb(a.PixelAt(x, y));
-            const Rgb q = ToRgb(b.PixelAt(x, y));
-            changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30 ? 1 : 0;
-            ++sampled;
-        }
-    }
-    return static_cast<double>(changed) / sampled;
+    return app_testing::ChangedShare(a, b, app_testing::WholeFrame(a));
 }
 
 TEST_F(RaceCameraWindowTest, TheIntroShowsTheGridFromAMarkerThenTheFollowShotTakesOver) {

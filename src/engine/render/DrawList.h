@@ -48,12 +48,17 @@ struct ParticleVertex {
     // Degrees about the view direction.
     float rotation = 0.0f;
     Color color = Color::White();
+    // Its tile of the item's texture sheet.
+    int tile = 0;
 };
 
 // The live particles of one system, drawn as camera-facing quads.
 struct ParticleDrawItem {
     const Material* material = nullptr;
     std::vector<ParticleVertex> particles;
+    // The texture is a sheet of columns x rows tiles.
+    int sheetColumns = 1;
+    int sheetRows = 1;
     std::uint64_t sortKey = 0;
     int rendererId = 0;
 };

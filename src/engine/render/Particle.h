@@ -15,6 +15,8 @@ struct Particle {
     Color startColor = Color::White();
     // Degrees about the view direction.
     float rotation = 0.0f;
+    // The tile of the texture sheet it shows, counted along rows from the top left.
+    int tile = 0;
 
     // 0 when born, 1 when it dies.
     float NormalizedAge() const { return startLifetime > 0.0f ? 1.0f - remainingLifetime / startLifetime : 1.0f; }

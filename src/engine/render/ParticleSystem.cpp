@@ -155,6 +155,9 @@ void ParticleSystem::EmitOne() {
     particle.startColor =
         main.startColorRange ? Color::Lerp(main.startColor, main.startColorMax, random.Value()) : main.startColor;
     particle.rotation = main.startRotation;
+    if (textureSheet.enabled) {
+        particle.tile = random.Range(0, textureSheet.columns * textureSheet.rows);
+    }
     // Born in the object's frame, kept in the simulation space.
     const Vector3 worldOrigin = GetTransform().TransformPoint(origin);
     const Transform* space = SimulationTransform();
@@ -273,6 +276,13 @@ void ParticleSystem::Deserialize(const Json& data) {
     if (const std::optional<std::vector<Color>> fade = ReadColorList(data, "colorOverLifetime");
         fade && fade->size() == 2) {
         colorOverLifetime = {true, (*fade)[0], (*fade)[1]};
+    }
+    if (data.contains("textureSheet") && data["textureSheet"].is_array() && data["textureSheet"].size() == 2 &&
+        data["textureSheet"][0].is_number_integer() && data["textureSheet"][1].is_number_integer()) {
+        // A side of no tiles reads as the whole texture.
+        constexpr int MaxTiles = 64;
+        textureSheet = {true, std::clamp(data["textureSheet"][0].get<int>(), 1, MaxTiles),
+                        std::clamp(data["textureSheet"][1].get<int>(), 1, MaxTiles)};
     }
 }
 

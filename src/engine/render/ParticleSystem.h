@@ -27,7 +27,7 @@ enum class ParticleSystemShapeType { Cone, Sphere, Point };
 // "startColorMax": [r, g, b, a] (a start colour range), "gravityModifier", "simulationSpace": "Local" | "World",
 // "maxParticles", "playOnAwake", "randomSeed", "rateOverTime", "bursts": [{"time", "count"}], "shape": "Cone" |
 // "Sphere" | "Point", "angle", "radius", "forceOverLifetime": [x, y, z], "velocityOverLifetime": [x, y, z],
-// "colorOverLifetime": [from, to]}.
+// "colorOverLifetime": [from, to], "textureSheet": [columns, rows] (each particle shows one tile, picked at birth)}.
 class ParticleSystem : public Component {
 public:
     struct MainModule {
@@ -92,6 +92,13 @@ public:
         AnimationCurve size;
     };
 
+    // The texture as a sheet of tiles, each particle showing one picked at random when it is born.
+    struct TextureSheetModule {
+        bool enabled = false;
+        int columns = 1;
+        int rows = 1;
+    };
+
     MainModule& Main() { return main; }
     const MainModule& Main() const { return main; }
     EmissionModule& Emission() { return emission; }
@@ -100,6 +107,8 @@ public:
     VelocityOverLifetimeModule& VelocityOverLifetime() { return velocity; }
     ColorOverLifetimeModule& ColorOverLifetime() { return colorOverLifetime; }
     SizeOverLifetimeModule& SizeOverLifetime() { return sizeOverLifetime; }
+    TextureSheetModule& TextureSheet() { return textureSheet; }
+    const TextureSheetModule& TextureSheet() const { return textureSheet; }
 
     // Starts (or resumes) emitting from the start of the duration, after the start delay.
     void Play();
@@ -161,6 +170,7 @@ private:
     VelocityOverLifetimeModule velocity;
     ColorOverLifetimeModule colorOverLifetime;
     SizeOverLifetimeModule sizeOverLifetime;
+    TextureSheetModule textureSheet;
 
     std::vector<Particle> particles;
     State state = State::Stopped;

@@ -33,10 +33,14 @@ void ParticleSystemRenderer::AddDrawItems(CameraPass& pass, const Matrix4x4& loc
     ParticleDrawItem item;
     item.material = SharedMaterial();
     item.rendererId = GetInstanceID();
+    if (system->TextureSheet().enabled) {
+        item.sheetColumns = system->TextureSheet().columns;
+        item.sheetRows = system->TextureSheet().rows;
+    }
     item.particles.reserve(system->Particles().size());
     for (const Particle& particle : system->Particles()) {
         item.particles.push_back({system->WorldPosition(particle), system->CurrentSize(particle), particle.rotation,
-                                  system->CurrentColor(particle)});
+                                  system->CurrentColor(particle), particle.tile});
     }
     pass.particles.push_back(std::move(item));
 }

@@ -150,4 +150,37 @@ TEST_F(ParticleSystemTest, LiveParticlesCanBeReadAndWrittenAndAreDrawn) {
     EXPECT_EQ(drawn.front().particles.front().position, Vector3(0, 0, 7));
 }
 
+TEST_F(ParticleSystemTest, EachParticleShowsOneTileOfTheTextureSheetPickedAtBirth) {
+    struct Case {
+        const char* data;
+        int columns, rows;
+    };
+    const Case cases[] = {{R"({"textureSheet": [4, 2]})", 4, 2},
+                          {R"({"textureSheet": [0, 3]})", 1, 3},
+                          {R"({"textureSheet": [1000, 1]})", 64, 1}};
+    for (const Case& c : cases) {
+        ParticleSystem& sheet = SceneObject::Create("sheet").AddComponent<ParticleSystem>();
+        sheet.Deserialize(engine::Json::parse(c.data));
+        ASSERT_TRUE(sheet.TextureSheet().enabled) << c.data;
+        EXPECT_EQ(sheet.TextureSheet().columns, c.columns) << c.data;
+        EXPECT_EQ(sheet.TextureSheet().rows, c.rows) << c.data;
+        sheet.Main().maxParticles = 400;
+        sheet.Emit(400);
+        std::vector<int> shown(static_cast<std::size_t>(c.columns * c.rows), 0);
+        for (const engine::Particle& particle : sheet.Particles()) {
+            ASSERT_GE(particle.tile, 0);
+            ASSERT_LT(particle.tile, c.columns * c.rows);
+            ++shown[static_cast<std::size_t>(particle.tile)];
+        }
+        if (c.columns * c.rows <= 8) {
+            EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](int count) { return count > 0; })) << c.data;
+        }
+    }
+    system->Emit(5);
+    EXPECT_FALSE(system->TextureSheet().enabled);
+    EXPECT_TRUE(std::all_of(system->Particles().begin(), system->Particles().end(),
+                            [](const engine::Particle& particle) { return particle.tile == 0; }))
+        << "without a sheet the whole texture";
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/math/MathFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::gl {
@@ -54,7 +55,15 @@ void AppendLineBand(const LineDrawItem& line, const Vector3& cameraPosition, Geo
 
 void AppendParticleQuads(const ParticleDrawItem& particles, const Vector3& cameraRight, const Vector3& cameraUp,
                          GeometryBuffer& out) {
+    const int columns = std::max(particles.sheetColumns, 1);
+    const int rows = std::max(particles.sheetRows, 1);
+    const Vector2 tileSize(1.0f / static_cast<float>(columns), 1.0f / static_cast<float>(rows));
     for (const ParticleVertex& particle : particles.particles) {
+        // Texture v runs up, tiles are counted from the top row.
+        const int tile = std::clamp(particle.tile, 0, columns * rows - 1);
+        const Vector2 low(static_cast<float>(tile % columns) * tileSize.x,
+                          1.0f - static_cast<float>(tile / columns + 1) * tileSize.y);
+        const Vector2 high = low + tileSize;
         const float radians = particle.rotation * math::Deg2Rad;
         const float half = 0.5f * particle.size;
         const Vector3 right = (cameraRight * std::cos(radians) + cameraUp * std::sin(radians)) * half;
@@ -62,8 +71,7 @@ void AppendParticleQuads(const ParticleDrawItem& particles, const Vector3& camer
         const int first = static_cast<int>(out.positions.size());
         out.positions.insert(out.positions.end(), {particle.position - right - up, particle.position + right - up,
                                                    particle.position + right + up, particle.position - right + up});
-        out.uv.insert(out.uv.end(),
-                      {Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f), Vector2(1.0f, 1.0f), Vector2(0.0f, 1.0f)});
+        out.uv.insert(out.uv.end(), {low, Vector2(high.x, low.y), high, Vector2(low.x, high.y)});
         out.colors.insert(out.colors.end(), 4, particle.color);
         out.indices.insert(out.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }

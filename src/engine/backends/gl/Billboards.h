@@ -10,7 +10,7 @@ namespace engine::gl {
 void AppendLineBand(const LineDrawItem& line, const Vector3& cameraPosition, GeometryBuffer& out);
 
 // Each particle as a square of its size facing the camera (whose right and up axes are given), turned by its
-// rotation about the view direction.
+// rotation about the view direction, textured with its tile of the item's sheet.
 void AppendParticleQuads(const ParticleDrawItem& particles, const Vector3& cameraRight, const Vector3& cameraUp,
                          GeometryBuffer& out);
 

@@ -2,6 +2,7 @@
 
 #include "engine/backends/gl/Billboards.h"
 #include "engine/backends/gl/LitShader.h"
+#include "engine/backends/gl/ParticleBlend.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -418,12 +419,7 @@ void GlRenderer::DrawBillboards(const Material* material, bool transparentWithou
         return;
     }
     UseMaterial(material, false, transparentWithoutMaterial);
-    // Screen particles keep their coverage in the target's alpha (colour premultiplied by it), so the composite lays
-    // them over the world by it; blended as the rest, a particle's alpha would be squared on a clear target.
-    const bool screenParticle = material && material->ShaderName() == ScreenShaders::ScreenParticle;
-    if (screenParticle) {
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    }
+    ParticleBlend::Use(material);
     // Billboards face the camera whichever way their points run.
     glDisable(GL_CULL_FACE);
     const Matrix4x4 identity = Matrix4x4::Identity();
@@ -435,9 +431,7 @@ void GlRenderer::DrawBillboards(const Material* material, bool transparentWithou
     pixels.Begin(statistics, kind);
     stream->Draw();
     pixels.End();
-    if (screenParticle) {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
+    ParticleBlend::Reset();
 }
 
 void GlRenderer::CreateTarget(const RenderTexture& target) {

@@ -36,8 +36,12 @@ void main() {
     vec3 color = texture(uMainTex, vUv).rgb * texture(uScanlineTex, vUv * uScanlineScaleOffset.xy +
                                                                    uScanlineScaleOffset.zw).rgb;
     if (uHasParticles != 0) {
+        // Coverage (alpha, colour premultiplied by it) is tinted by the dust colour; colour beyond it is light
+        // that additive particles added, which stays as it is.
         vec4 particle = texture(uParticleTex, vUv);
-        color = color * (1.0 - particle.a * uDustColor.a) + particle.rgb * uDustColor.rgb * uDustColor.a;
+        vec3 covered = min(particle.rgb, vec3(particle.a));
+        color = color * (1.0 - particle.a * uDustColor.a) + covered * uDustColor.rgb * uDustColor.a +
+                (particle.rgb - covered);
     }
 #ifdef RAMP
     color = vec3(texture(uRampTex, vec2(color.r, 0.5)).r, texture(uRampTex, vec2(color.g, 0.5)).g,

@@ -18,14 +18,12 @@ class GlResources;
 // pose (positions come from the quad's texture coordinates), so a camera rig's frame-buffer quad needs no fitting.
 //   "FrameBuffer/Normal": the world image ("_MainTex") darkened by the scanline pattern ("_ScanlineTex", tiled by
 //     its slot's scale and offset), screen particles ("_ParticleTex", colour premultiplied by its coverage in alpha)
-//     over it tinted by "_DustColor", faded to black by "_Transition" (0 none, 1 black).
+//     over it tinted by "_DustColor" and the light of additive ones (colour beyond the coverage) added untinted,
+//     faded to black by "_Transition" (0 none, 1 black).
 //   "FrameBuffer/High", "FrameBuffer/Ultra": the same, graded per channel through "_RampTex" (256 x 1).
 //   "MotionBlur": "_MainTex" blurred toward the centre by "_TurboVal", blended over what is drawn; nothing at 0.
 class ScreenShaders {
 public:
-    // Particles of this shader name are drawn as the others are, keeping their coverage in the target's alpha.
-    static constexpr const char* ScreenParticle = "ScreenParticle";
-
     // False, with the reason, when a program does not build.
     bool Build(std::string& error);
     // Whether a program by that name exists.

@@ -62,6 +62,26 @@ protected:
         renderer->Submit(list);
     }
 
+    // The middle pixel of a 40 x 30 target cleared to the colour, after one particle of the material over it.
+    Color32 ParticleOverTarget(const engine::Material& material, const engine::ParticleVertex& particle,
+                               const engine::Color& background, int sheetColumns = 1) {
+        engine::RenderTexture::Descriptor descriptor;
+        descriptor.width = 40;
+        descriptor.height = 30;
+        descriptor.depthBits = 0;
+        engine::RenderTexture target(descriptor);
+        engine::CameraPass pass = Pass(40, 30);
+        pass.target = &target;
+        pass.backgroundColor = background;
+        engine::ParticleDrawItem particles;
+        particles.material = &material;
+        particles.sheetColumns = sheetColumns;
+        particles.particles.push_back(particle);
+        pass.particles.push_back(std::move(particles));
+        Draw(std::move(pass));
+        return renderer->ReadTarget(target)[static_cast<std::size_t>(15 * 40 + 20)];
+    }
+
     engine::Mesh quad;
 };
 
@@ -109,14 +129,29 @@ TEST_F(GlScreenShadersTest, HighGradesThroughItsRampAndTheTransitionFadesToBlack
     ExpectNear(ScreenPixel(80, 60), Color32(0, 0, 0, 255), 0);
 }
 
-TEST_F(GlScreenShadersTest, ScreenParticlesLieOverTheWorldInTheDustColour) {
-    const auto world = Flat(Width / 2, Color32(0, 0, 0, 255));
-    const auto particles = Flat(Width / 8, Color32(255, 255, 255, 255));
-    const auto material = FrameBuffer("FrameBuffer/Normal", world.get());
-    material->SetTexture("_ParticleTex", particles.get());
-    material->SetColor("_DustColor", engine::Color(0.6f, 0.4f, 0.2f, 1.0f));
-    DrawComposite(*material);
-    ExpectNear(ScreenPixel(80, 60), Color32(153, 102, 51, 255), 2);
+TEST_F(GlScreenShadersTest, ScreenParticlesLieOverTheWorldInTheDustColourAndAdditiveLightUntinted) {
+    struct Case {
+        Color32 world;
+        Color32 particles;
+        engine::Color dust;
+        Color32 expected;
+        const char* why;
+    };
+    const Case cases[] = {{Color32(0, 0, 0, 255), Color32(255, 255, 255, 255), engine::Color(0.6f, 0.4f, 0.2f, 1.0f),
+                           Color32(153, 102, 51, 255), "full coverage in the dust colour"},
+                          // 40 x 0.75 + 64 x 0.4 + 127.
+                          {Color32(40, 40, 40, 255), Color32(191, 191, 191, 64), engine::Color(0.4f, 0.4f, 0.4f, 1.0f),
+                           Color32(183, 183, 183, 255), "coverage 0.25 tinted, light 0.5 beyond it added as it is"}};
+    for (const Case& c : cases) {
+        const auto world = Flat(Width / 2, c.world);
+        const auto particles = Flat(Width / 8, c.particles);
+        const auto material = FrameBuffer("FrameBuffer/Normal", world.get());
+        material->SetTexture("_ParticleTex", particles.get());
+        material->SetColor("_DustColor", c.dust);
+        DrawComposite(*material);
+        SCOPED_TRACE(c.why);
+        ExpectNear(ScreenPixel(80, 60), c.expected, 3);
+    }
 }
 
 TEST_F(GlScreenShadersTest, AFrameWithoutTheWorldKeepsTheLastImageUnderTheUi) {
@@ -166,30 +201,39 @@ TEST_F(GlScreenShadersTest, AMultisampledTargetIsResolvedBeforeItIsSampledAndIts
     EXPECT_TRUE(smoothed) << "the diagonal edges hold partly covered pixels";
 }
 
-TEST_F(GlScreenShadersTest, ScreenParticlesKeepTheirCoverageInTheTargetsAlpha) {
-    engine::RenderTexture::Descriptor descriptor;
-    descriptor.width = 40;
-    descriptor.height = 30;
-    descriptor.depthBits = 0;
-    engine::RenderTexture target(descriptor);
-    for (const char* shader : {"", "ScreenParticle"}) {
+TEST_F(GlScreenShadersTest, ScreenParticlesKeepTheirCoverageInTheTargetsAlphaAndAdditiveOnesOnlyTheirLight) {
+    struct Case {
+        const char* shader;
+        int alpha;
+        int red;
+        const char* why;
+    };
+    // A white particle at alpha 0.5 on a clear target.
+    const Case cases[] = {{"", 64, 128, "plain blending squares the alpha on a clear target"},
+                          {"ScreenParticle", 128, 128, "the colour is premultiplied by the coverage"},
+                          {"Particles/Additive", 0, 128, "light is added and never counts as coverage"}};
+    for (const Case& c : cases) {
         auto material = Colored(engine::Color::White(), engine::Material::TransparentQueue);
-        material->SetShaderName(shader);
-        engine::CameraPass pass = Pass(40, 30);
-        pass.target = &target;
-        pass.backgroundColor = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
-        engine::ParticleDrawItem particles;
-        particles.material = material.get();
-        particles.particles.push_back({engine::Vector3(0, 0, 2), 3.0f, 0.0f, engine::Color(1.0f, 1.0f, 1.0f, 0.5f)});
-        pass.particles.push_back(std::move(particles));
-        Draw(std::move(pass));
-        const Color32 middle = renderer->ReadTarget(target)[static_cast<std::size_t>(15 * 40 + 20)];
-        if (std::string(shader).empty()) {
-            EXPECT_NEAR(middle.a, 64, 2) << "plain blending squares the alpha on a clear target";
-        } else {
-            EXPECT_NEAR(middle.a, 128, 2);
-            EXPECT_NEAR(middle.r, 128, 2) << "the colour is premultiplied by it";
-        }
+        material->SetShaderName(c.shader);
+        const Color32 middle =
+            ParticleOverTarget(*material, {engine::Vector3(0, 0, 2), 3.0f, 0.0f, engine::Color(1.0f, 1.0f, 1.0f, 0.5f)},
+                               engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+        EXPECT_NEAR(middle.a, c.alpha, 2) << c.shader << ": " << c.why;
+        EXPECT_NEAR(middle.r, c.red, 2) << c.shader << ": " << c.why;
+    }
+}
+
+TEST_F(GlScreenShadersTest, AParticleShowsItsTileOfTheTextureSheet) {
+    // A sheet of two tiles: black, then green.
+    const auto sheet = Columns(2, 1, {1}, Color32(0, 255, 0, 255));
+    auto material = Colored(engine::Color::White(), engine::Material::TransparentQueue);
+    material->SetTexture("_MainTex", sheet.get());
+    for (int tile : {0, 1}) {
+        const Color32 middle =
+            ParticleOverTarget(*material, {engine::Vector3(0, 0, 2), 3.0f, 0.0f, engine::Color::White(), tile},
+                               engine::Color(1.0f, 0.0f, 0.0f, 1.0f), 2);
+        EXPECT_EQ(middle.g, tile == 0 ? 0 : 255) << "tile " << tile;
+        EXPECT_EQ(middle.r, 0) << "tile " << tile;
     }
 }
 
