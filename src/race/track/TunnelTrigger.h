@@ -6,7 +6,7 @@
 namespace Module::Core {
 
 // A tunnel's entrance or exit: the player's car passing it tells the screen effects, on every pass.
-// Data: {"particleState": true at an entrance, false at an exit}.
+// Data: {"particleState": whether the weather falls beyond it: false at an entrance, true at an exit}.
 class TunnelTrigger : public engine::Component, public engine::ITriggerListener {
 public:
     static constexpr const char* TypeName = "TunnelTrigger";
