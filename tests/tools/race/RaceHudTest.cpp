@@ -29,6 +29,7 @@
 #include "modes/GameMode.h"
 #include "race/flow/GameManager.h"
 #include "race/racers/RacerPlayer.h"
+#include "tools/FreeRaceTrack.h"
 #include "tools/race/GameRaceFixture.h"
 #include "ui/widgets/UIOstrelLabel.h"
 #include "ui/widgets/UIOstrelSprite.h"
@@ -293,14 +294,10 @@ std::vector<Module::Cars::RaceCarState> DriveByKeys(const PanelCase& type) {
     GameRaceSetup setup;
     setup.type = type.type;
     setup.autopilot = false;
-    // Each on a track of its own kind, as the free race picks one.
-    if (type.type == RaceTypeKind::Drift) {
-        setup.track = "TarnwickDocks";
-    } else if (type.type == RaceTypeKind::Rallycross) {
-        setup.track = "DuskholmRallycross";
-    }
     GameRace race;
     std::string error;
+    // On the first track that offers the type, as the free race picks one.
+    EXPECT_TRUE(Module::Cars::FreeRaceTrack(type.type, "", setup.track, error)) << error;
     EXPECT_TRUE(race.Start(setup, error)) << error;
     EXPECT_TRUE(StepUntil(race, [&race] { return race.GamePhase() == Phase::START; }));
     EXPECT_TRUE(IngameMenu::Instance() && type.hasPanel(*IngameMenu::Instance())) << "the race type's own panel";
@@ -332,7 +329,7 @@ TEST_P(KeyDrivenRaceTest, EveryRaceTypeDrivenByKeysRunsBitForBitTheSameTwice) {
     Reboot();
     const std::vector<Module::Cars::RaceCarState> second = DriveByKeys(GetParam());
     ASSERT_FALSE(first.empty());
-    EXPECT_GT(first.front().velocity.Magnitude(), 5.0f) << "the keys drive the player's car";
+    EXPECT_GT(first.front().progress, 10.0f) << "the keys drove the player's car along the road";
     EXPECT_TRUE(first == second);
 }
 
