@@ -2,8 +2,11 @@
 #include "WindowShot.h"
 
 #include "FramePixels.h"
+#include "cars/controller/CarController.h"
+#include "cars/modules/TurboModule.h"
 #include "data/PlayerDB.h"
 #include "data/records/PlayerSettingsData.h"
+#include "engine/backends/support/Rgb.h"
 #include "engine/backends/support/XvfbDisplay.h"
 #include "engine/resources/Image.h"
 #include "foundation/events/Callbacks.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,6 +105,19 @@ TEST_F(ScreenEffectsWindowTest, RainDropsAndDirtLieLightlyOverTheViewAndUnderThe
     EXPECT_LT(ChangedShare(*wet, *plain, Speedometer), 0.01) << "the HUD is drawn over the screen effects";
 }
 
+// Sharp edges across the frame: the summed channel steps between neighbouring columns of every fourth row.
+double Sharpness(const engine::Image& frame) {
+    double sum = 0.0;
+    for (int y = 0; y < frame.Height(); y += 4) {
+        for (int x = 1; x < frame.Width(); ++x) {
+            const backend_test::Rgb p = backend_test::ToRgb(frame.PixelAt(x, y));
+            const backend_test::Rgb q = backend_test::ToRgb(frame.PixelAt(x - 1, y));
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    }
+    return sum;
+}
+
 TEST_F(ScreenEffectsWindowTest, TheSnowStopsInsideTheTunnelAndFallsAgainPastIt) {
     GameRaceSetup setup;
     setup.track = "FrostvanePass";
@@ -127,6 +144,24 @@ TEST_F(ScreenEffectsWindowTest, TheSnowStopsInsideTheTunnelAndFallsAgainPastIt) 
     EXPECT_EQ(heard, (std::vector<bool>{false, true}));
     EXPECT_TRUE(effects.particle3DEnabled);
     EXPECT_TRUE(effects.particle3D->GetSceneObject().ActiveSelf()) << "the snow falls again";
+}
+
+TEST_F(ScreenEffectsWindowTest, ATurboBlursTheView) {
+    GameRaceSetup setup;
+    setup.track = "VellmarRidge";
+    // An upgraded car gets the blur overlay.
+    setup.carLevel = 1;
+    ASSERT_TRUE(StartRace(setup, false));
+    Module::Cars::CarController& car = *race->DrivingCar(0);
+    ASSERT_TRUE(StepUntil([&car] { return car.turbo && car.turbo->IsCharged(); }, 60.0f));
+    const std::unique_ptr<engine::Image> before = Shot();
+    car.PerformTurbo();
+    StepFor(0.5f);
+    ASSERT_TRUE(car.IsTurboRunning());
+    EXPECT_GT(Effects().turboVal, 0.1f);
+    const std::unique_ptr<engine::Image> boosting = Shot();
+    ASSERT_TRUE(before && boosting);
+    EXPECT_LT(Sharpness(*boosting), 0.8 * Sharpness(*before)) << "the boost smears the view";
 }
 
 } // namespace
