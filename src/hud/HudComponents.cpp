@@ -33,6 +33,7 @@
 #include "hud/replay/RaceRecorder.h"
 #include "hud/replay/RaceReplayer.h"
 #include "hud/tutorial/Benchmark.h"
+#include "hud/tutorial/GameTypeTutorialMenu.h"
 #include "hud/tutorial/Replayer.h"
 
 namespace Module::UI {
@@ -71,6 +72,7 @@ void RegisterHudComponents() {
     engine::ComponentRegistry::Register<Replay::RaceReplayer>(Replay::RaceReplayer::TypeName);
     engine::ComponentRegistry::Register<Tutorial::Replayer>(Tutorial::Replayer::TypeName);
     engine::ComponentRegistry::Register<Tutorial::Benchmark>(Tutorial::Benchmark::TypeName);
+    engine::ComponentRegistry::Register<Tutorial::GameTypeTutorialMenu>(Tutorial::GameTypeTutorialMenu::TypeName);
     engine::ComponentRegistry::Register<PauseMenu>(PauseMenu::TypeName);
     engine::ComponentRegistry::Register<LeaveMatchMenu>(LeaveMatchMenu::TypeName);
     engine::ComponentRegistry::Register<SettingsMenu>(SettingsMenu::TypeName);

@@ -1,7 +1,5 @@
 #include "hud/HudServices.h"
 
-#include "data/PlayerDB.h"
-#include "data/records/PlayerMiscData.h"
 #include "engine/core/Json.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
@@ -13,11 +11,8 @@
 #include "hud/ingame/IngameMenu.h"
 #include "hud/menus/LeaveMatchMenu.h"
 #include "hud/menus/PauseMenu.h"
+#include "hud/tutorial/GameTypeTutorialMenu.h"
 #include "race/flow/GameManager.h"
-#include "race/flow/RaceModeSeam.h"
-#include "race/types/Championship.h"
-#include "race/types/Drift.h"
-#include "race/types/TimeTrial.h"
 
 #include <utility>
 
@@ -25,25 +20,18 @@ namespace Module::UI {
 
 namespace {
 
-// The one-time flag of the current race type's explanation.
-void MarkTutorialSeen() {
-    const Core::GameType* type = Core::RaceModeSeam::current ? Core::RaceModeSeam::current->CurrentGameType() : nullptr;
-    PlayerMiscData& misc = PlayerDB::Misc();
-    if (dynamic_cast<const Core::Championship*>(type)) {
-        misc.tutorialChampMode = true;
-    } else if (dynamic_cast<const Core::Drift*>(type)) {
-        misc.tutorialDriftMode = true;
-    } else if (dynamic_cast<const Core::TimeTrial*>(type)) {
-        misc.tutorialTimeTrialMode = true;
-    }
-}
-
 HudServices* bootServices = nullptr;
 
 } // namespace
 
 HudServices::HudServices() : tutorialTemplate(std::make_unique<engine::Prefab>()) {
-    tutorialTemplate->Deserialize(engine::Json{{"name", TutorialOverlayName}});
+    engine::Json overlay = engine::Json::object();
+    overlay["type"] = Tutorial::GameTypeTutorialMenu::TypeName;
+    engine::Json data = engine::Json::object();
+    data["name"] = TutorialOverlayName;
+    data["components"] = engine::Json::array();
+    data["components"].push_back(std::move(overlay));
+    tutorialTemplate->Deserialize(data);
 }
 
 HudServices::~HudServices() = default;
@@ -54,16 +42,15 @@ HudServices& HudServices::Installed() {
 }
 
 bool HudServices::GameTypeTutorialOpen() {
-    return engine::SceneObject::Find(TutorialOverlayName) != nullptr;
+    return Tutorial::GameTypeTutorialMenu::Instance() != nullptr;
 }
 
 void HudServices::StartGameTypeTutorial(bool withLetterBoxes, std::function<void()> onComplete) {
-    (void)withLetterBoxes;
-    ++tutorials;
-    MarkTutorialSeen();
-    if (engine::SceneObject* overlay = engine::SceneObject::Find(TutorialOverlayName)) {
-        engine::Destroy(overlay);
+    if (Tutorial::GameTypeTutorialMenu* overlay = Tutorial::GameTypeTutorialMenu::Instance()) {
+        overlay->StartTutorial(withLetterBoxes, std::move(onComplete));
+        return;
     }
+    // No overlay to explain anything: straight to the countdown, as the overlay's end would go.
     if (onComplete) {
         onComplete();
     }
@@ -134,7 +121,7 @@ void HudServices::Install() {
     static UiHud ui;
     static ModesHud modes;
     bootServices = &hud;
-    hud.finishMenus = hud.finishPanels = hud.tutorials = 0;
+    hud.finishMenus = hud.finishPanels = 0;
     hud.tutorialSettings = {};
     hud.controlsAtlas = engine::Resources::Load<engine::UIAtlas>("ControlsAtlas");
     hud.hudAtlas = engine::Resources::Load<engine::UIAtlas>("HudAtlas");

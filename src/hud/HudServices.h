@@ -19,9 +19,9 @@ public:
     void CloseCounter() override;
 };
 
-// What the HUD provides to the race core; installed at boot. Until the race type's explanation overlay and the
-// finish menus are built, the overlay (the template handed out here) completes at once and marks its one-time flag,
-// the finish menus are only counted, and the first race's tutorial settings are the ones it is given.
+// What the HUD provides to the race core; installed at boot. The race types' explanation overlay is the one
+// (GameTypeTutorialMenu) the template handed out here carries; until the finish menus are built they are only
+// counted, and the first race's tutorial settings are the ones it is given.
 class HudServices : public Core::RaceHudServices {
 public:
     static constexpr const char* TutorialOverlayName = "GameTypeTutorialOverlay";
@@ -31,7 +31,6 @@ public:
 
     int finishMenus = 0;
     int finishPanels = 0;
-    int tutorials = 0;
     // The first race's settings the tutorial's asset would hold.
     Core::TutorialRaceSettings tutorialSettings;
 
