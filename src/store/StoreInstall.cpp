@@ -15,12 +15,14 @@ void InstallStoreServices() {
     static StoreUiSlot ui;
     static StoreModesSlot modes;
     static StoreGarageSlot garage;
+    static StoreOnlineSlot online;
     ::StoreServices::Install(&data);
     CarStoreServices::Install(&car);
     Core::RaceStoreServices::Install(&race);
     UiStoreServices::Install(&ui);
     Core::ModesStoreServices::Install(&modes);
     Garage::GarageStoreServices::Install(&garage);
+    Online::OnlineStoreServices::Install(&online);
     if (!engine::Purchasing::IsInstalled()) {
         static std::unique_ptr<engine::StoreSandbox> sandbox;
         sandbox = engine::StoreSandbox::FromContent();

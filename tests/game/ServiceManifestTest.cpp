@@ -133,7 +133,6 @@ const std::map<std::string, std::string>& WaitingSlots() {
         {"ModesGarageServices", "garage"},
         {"ModesProgressionServices", "progression"},
         {"OnlineProgressionServices", "progression"},
-        {"OnlineStoreServices", "store"},
         {"RaceProgressionServices", "progression"},
         {"UiGarageServices", "garage"},
         {"UiProgressionServices", "progression"},

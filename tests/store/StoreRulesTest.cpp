@@ -7,6 +7,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "modes/rewards/Rewards.h"
 #include "online/inbox/PlayerMessages.h"
+#include "online/services/OnlineStoreServices.h"
 #include "race/services/RaceStoreServices.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,8 @@ TEST_F(StoreTest, PendingPurchasesAreDroppedFiveDaysAfterTheLast) {
     Store().ClearDeferredPurchases();
     EXPECT_EQ(inventory.deferredPurchases.size(), 1u);
     inventory.lastDeferredPurchase = Now - 432000;
-    Store().ClearDeferredPurchases();
+    // As the boot asks for it, through its slot.
+    Module::Online::OnlineStoreServices::Current().ClearDeferredPurchases();
     EXPECT_TRUE(inventory.deferredPurchases.empty());
 }
 

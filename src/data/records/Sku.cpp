@@ -14,6 +14,11 @@ void Sku::SetRefunded() {
     }
 }
 
+std::int64_t Sku::GetDisableAdsTime() const {
+    const auto index = static_cast<std::size_t>(tier);
+    return index < AdTimesMs.size() ? AdTimesMs[index] : 0;
+}
+
 bool Sku::IsPurchased() const {
     return productType != engine::StoreProductType::Consumable && PlayerDB::Inventory().IsPurchased(id);
 }

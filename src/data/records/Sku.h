@@ -6,6 +6,7 @@
 #include "engine/device/Purchasing.h"
 #include "engine/math/Vector3.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ class Sku {
 public:
     // Selects the ad-free period after a purchase.
     enum class Tier : std::uint8_t { Tier1 = 0, Tier2 = 1, Tier3 = 2, Tier4 = 3, Tier5 = 4 };
+    // Milliseconds after buying a product of each tier during which no interstitial is shown: 1, 3, 7, 14 and 30
+    // days.
+    static constexpr std::array<std::int64_t, 5> AdTimesMs = {86'400'000, 259'200'000, 604'800'000, 1'209'600'000,
+                                                              2'592'000'000};
 
     virtual ~Sku() = default;
 
@@ -58,8 +63,8 @@ public:
     virtual FundType GetCurrency() const { return FundType::Cash; }
     virtual bool CanOffer() const { return !IsPurchased(); }
     virtual std::string DisplayName() const { return id; }
-    // Milliseconds after its purchase during which no interstitial is shown.
-    virtual std::int64_t GetDisableAdsTime() const { return 0; }
+    // Milliseconds after its purchase during which no interstitial is shown; 0 for a tier without a period.
+    std::int64_t GetDisableAdsTime() const;
 
     // Grants the goods and books the purchase.
     virtual void SetPurchased();

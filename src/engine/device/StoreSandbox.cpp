@@ -5,6 +5,7 @@
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Ed25519.h"
 #include "engine/device/Culture.h"
+#include "engine/device/StoreSandboxSheet.h"
 #include "engine/resources/Content.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -224,9 +225,11 @@ void StoreSandbox::InitiatePurchase(const std::string& productId) {
 void StoreSandbox::OpenSheet(const StoreProduct& product) {
     sheetProduct = product;
     Log::Info("Store sandbox: purchase sheet for {} at {}", product.id, SheetPriceText());
-    if (sheetChanged) {
-        sheetChanged();
-    }
+    StoreSandboxSheet::Show(*this, [this, live = std::weak_ptr<bool>(alive)](SheetAnswer answer) {
+        if (const std::shared_ptr<bool> still = live.lock(); still && *still) {
+            Answer(answer);
+        }
+    });
     if (!queuedAnswers.empty()) {
         const SheetAnswer answer = queuedAnswers.front();
         queuedAnswers.pop_front();
@@ -255,9 +258,7 @@ void StoreSandbox::Resolve(SheetAnswer answer) {
         return;
     }
     const StoreProduct product = *std::exchange(sheetProduct, std::nullopt);
-    if (sheetChanged) {
-        sheetChanged();
-    }
+    StoreSandboxSheet::Hide();
     switch (answer) {
     case SheetAnswer::Cancel:
         listener->OnPurchaseFailed(product.id, PurchaseFailureReason::UserCancelled, std::string("Sheet cancelled"));

@@ -18,10 +18,10 @@ namespace engine {
 
 // The store of a desktop: a sandbox without money that behaves as a phone's store does. It sells the products of
 // content/device/StoreSandbox.json at their prices in one currency, shows a purchase sheet (product, price, Buy, Pay
-// later, Decline card, Cancel), keeps the player's orders in its account file, signs every receipt with its key,
-// and hands over at start-up what the game has not confirmed and the non-consumables the account owns. Its answers
-// come on later frames; tests answer the sheet, script failures and delays, and edit the account as the command
-// line does between runs.
+// later, Decline card, Cancel) in the device overlay, keeps the player's orders in its account file, signs every
+// receipt with its key, and hands over at start-up what the game has not confirmed and the non-consumables the account
+// owns. Its answers come on later frames; tests answer the sheet, script failures and delays, and edit the account as
+// the command line does between runs.
 class StoreSandbox : public Purchasing {
 public:
     enum class SheetAnswer { Buy, PayLater, DeclineCard, Cancel };
@@ -58,8 +58,6 @@ public:
     void Answer(SheetAnswer answer);
     // Answers the next sheet as soon as it opens.
     void QueueAnswer(SheetAnswer answer) { queuedAnswers.push_back(answer); }
-    // Called when a sheet opens or closes (the window draws it).
-    void SetSheetListener(std::function<void()> changed) { sheetChanged = std::move(changed); }
 
     // Scripted failures and delays.
     void FailNextPurchase(PurchaseFailureReason reason, bool described);
@@ -104,7 +102,6 @@ private:
     bool initialized = false;
     std::optional<StoreProduct> sheetProduct;
     std::deque<SheetAnswer> queuedAnswers;
-    std::function<void()> sheetChanged;
     std::optional<std::pair<PurchaseFailureReason, bool>> nextFailure;
     std::optional<StoreInitFailure> startupFailure;
     bool disconnectAtStartup = false;

@@ -11,6 +11,7 @@
 #include "engine/ui/UIEventReceiver.h"
 #include "engine/ui/UIRoot.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -222,8 +223,18 @@ void UICamera::FitCamera() {
     view->SetOrthographicSize(root->ActiveHeight() * 0.5f);
 }
 
+bool UICamera::AnExclusiveCameraListens() {
+    return std::any_of(State().enabled.begin(), State().enabled.end(),
+                       [](const UICamera* camera) { return camera->exclusive; });
+}
+
 void UICamera::ProcessEvents() {
     FitCamera();
+    if (!exclusive && AnExclusiveCameraListens()) {
+        // The pointers are the exclusive camera's: what this one held is let go unheard.
+        touches.clear();
+        return;
+    }
     State().overUI = false;
     if (useTouch && Input::TouchSupported()) {
         ProcessTouches();

@@ -95,6 +95,10 @@ public:
 
     bool useMouse = true;
     bool useTouch = true;
+    // While an enabled camera is exclusive, only it hears the pointers (a screen above the game's that nothing
+    // under it may be touched through).
+    bool exclusive = false;
+    static bool AnExclusiveCameraListens();
 
 protected:
     void OnEnable() override;

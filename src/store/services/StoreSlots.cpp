@@ -121,4 +121,8 @@ Sku* StoreGarageSlot::GetCarProduct(int carId, bool offer) {
     return Manager().GetCarProduct(carId, offer);
 }
 
+void StoreOnlineSlot::ClearDeferredPurchases() {
+    PurchasingManager::Instance().ClearDeferredPurchases();
+}
+
 } // namespace Module::Store

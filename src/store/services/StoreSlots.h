@@ -4,6 +4,7 @@
 #include "data/services/StoreServices.h"
 #include "garage/services/GarageStoreServices.h"
 #include "modes/services/ModesStoreServices.h"
+#include "online/services/OnlineStoreServices.h"
 #include "race/services/RaceStoreServices.h"
 #include "ui/services/StoreServices.h"
 
@@ -60,6 +61,12 @@ public:
     bool StoreReady() override;
     Sku* GetNextFuelProduct(int currentCapacity) override;
     Sku* GetCarProduct(int carId, bool offer) override;
+};
+
+// The boot's view: the deferred purchases whose time has passed.
+class StoreOnlineSlot : public Online::OnlineStoreServices {
+public:
+    void ClearDeferredPurchases() override;
 };
 
 } // namespace Module::Store

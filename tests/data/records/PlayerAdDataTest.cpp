@@ -1,7 +1,10 @@
 #include "data/records/PlayerAdData.h"
 #include "data/PlayerDataTest.h"
+#include "data/records/PlayerGameData.h"
+#include "data/records/PlayerInventoryData.h"
 #include "data/records/PlayerMetricData.h"
 #include "data/services/AdServices.h"
+#include "data/services/StoreServices.h"
 #include "data/settings/DefaultSettings.h"
 #include "support/ScopedService.h"
 
@@ -126,5 +129,67 @@ TEST_F(PlayerAdDataTest, RepairSlotsGrowToHoldTheIndex) {
     record.RepairTempAdViewed(2);
     EXPECT_EQ(record.tempRepAdViews.size(), 3u);
 }
+
+// A catalogue of one cash pack, of the tier under test.
+class OnePackStore : public StoreServices {
+public:
+    class Pack : public Sku {
+    public:
+        SkuType GetSkuType() const override { return SkuType::Cash; }
+    };
+
+    Sku* GetSku(const std::string& id) override { return id == pack.id ? &pack : nullptr; }
+
+    Pack pack;
+};
+
+struct AdFreeCase {
+    const char* name;
+    Sku::Tier tier;
+    // Seconds between the purchase and now.
+    std::int64_t age;
+    bool enabled;
+};
+
+class AdFreePeriodTest : public PlayerAdDataTest, public testing::WithParamInterface<AdFreeCase> {
+protected:
+    void SetUp() override {
+        PlayerAdDataTest::SetUp();
+        store.pack.id = "cash_small";
+        for (int race = 0; race < 3; ++race) {
+            PlayerDB::Metric().Played();
+        }
+        PlayerDB::Games().completedSeasons = 1;
+    }
+
+    OnePackStore store;
+
+private:
+    testing_support::ScopedService<StoreServices> installed{store};
+};
+
+TEST_P(AdFreePeriodTest, APurchaseHoldsInterstitialsBackForItsTiersPeriod) {
+    const AdFreeCase& c = GetParam();
+    store.pack.tier = c.tier;
+    PurchasingData bought;
+    bought.t = static_cast<std::uint8_t>(SkuType::Cash);
+    bought.id = store.pack.id;
+    bought.date = UTCTime::Time() - c.age;
+    PlayerDB::Inventory().purchaseData = {bought};
+    EXPECT_EQ(PlayerAdData::IsInterstitialsEnabled(), c.enabled);
+}
+
+constexpr std::int64_t Day = 86'400;
+INSTANTIATE_TEST_SUITE_P(PlayerAdData, AdFreePeriodTest,
+                         testing::Values(AdFreeCase{"OneDayLessASecond", Sku::Tier::Tier1, Day - 1, false},
+                                         AdFreeCase{"OneDay", Sku::Tier::Tier1, Day, true},
+                                         AdFreeCase{"ThreeDaysLessASecond", Sku::Tier::Tier2, 3 * Day - 1, false},
+                                         AdFreeCase{"ThreeDays", Sku::Tier::Tier2, 3 * Day, true},
+                                         AdFreeCase{"SevenDays", Sku::Tier::Tier3, 7 * Day, true},
+                                         AdFreeCase{"FourteenDaysLessASecond", Sku::Tier::Tier4, 14 * Day - 1, false},
+                                         AdFreeCase{"ThirtyDaysLessASecond", Sku::Tier::Tier5, 30 * Day - 1, false},
+                                         AdFreeCase{"ThirtyDays", Sku::Tier::Tier5, 30 * Day, true},
+                                         AdFreeCase{"TierOutOfTheTable", static_cast<Sku::Tier>(7), 0, true}),
+                         [](const testing::TestParamInfo<AdFreeCase>& info) { return std::string(info.param.name); });
 
 } // namespace

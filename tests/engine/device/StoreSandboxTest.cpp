@@ -2,6 +2,7 @@
 #include "engine/core/Json.h"
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Ed25519.h"
+#include "engine/device/RecordingStoreListener.h"
 #include "engine/resources/Content.h"
 #include "support/EngineTest.h"
 #include "support/TempFolder.h"
@@ -18,38 +19,7 @@ namespace {
 using engine::PurchaseFailureReason;
 using engine::StorePurchaseState;
 using Answer = engine::StoreSandbox::SheetAnswer;
-
-// Everything the sandbox says, in order; purchases are answered Pending unless told otherwise.
-class RecordingListener : public engine::IStoreListener {
-public:
-    std::vector<std::string> events;
-    std::vector<engine::StoreProduct> products;
-    std::vector<engine::StorePurchase> purchases;
-    engine::PurchaseProcessingResult answer = engine::PurchaseProcessingResult::Pending;
-
-    void OnInitialized(const std::vector<engine::StoreProduct>& sold) override {
-        products = sold;
-        events.push_back("initialized");
-    }
-    void OnInitializeFailed(engine::StoreInitFailure reason, const std::string&) override {
-        events.push_back("init failed " + std::to_string(static_cast<int>(reason)));
-    }
-    void OnProductQueryFailed(int retry) override { events.push_back("query failed " + std::to_string(retry)); }
-    void OnServiceDisconnected() override { events.push_back("disconnected"); }
-    engine::PurchaseProcessingResult ProcessPurchase(const engine::StorePurchase& purchase) override {
-        purchases.push_back(purchase);
-        events.push_back("purchase " + purchase.productId + " " + std::to_string(static_cast<int>(purchase.state)));
-        return answer;
-    }
-    void OnPurchaseFailed(const std::string& productId, PurchaseFailureReason reason,
-                          const std::optional<std::string>& description) override {
-        events.push_back("failed " + productId + " " + std::to_string(static_cast<int>(reason)) +
-                         (description ? " described" : ""));
-    }
-    void OnDeferredPurchase(const engine::StorePurchase& purchase) override {
-        events.push_back("deferred " + purchase.productId);
-    }
-};
+using device_test::RecordingListener;
 
 const engine::Json Catalogue = {
     {"decimals", 2},
@@ -115,17 +85,7 @@ TEST_F(StoreSandboxTest, TheCurrencyFollowsTheRegion) {
 }
 
 TEST_F(StoreSandboxTest, EachSheetAnswerGivesItsOutcome) {
-    struct Case {
-        Answer answer;
-        std::string event;
-    };
-    const Case cases[] = {
-        {Answer::Buy, "purchase cash_small 0"},
-        {Answer::PayLater, "purchase cash_small 1"},
-        {Answer::DeclineCard, "failed cash_small 5 described"},
-        {Answer::Cancel, "failed cash_small 4 described"},
-    };
-    for (const Case& row : cases) {
+    for (const device_test::SheetOutcome& row : device_test::SheetOutcomes()) {
         std::filesystem::remove(AccountFile());
         Open();
         Start();
