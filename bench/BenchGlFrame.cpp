@@ -91,6 +91,8 @@ void CountFrame(benchmark::State& state, engine::gl::GlRenderer& renderer, const
     state.counters["uiPixels"] = static_cast<double>(ui);
     state.counters["scenePixels"] = static_cast<double>(counted.PixelsWritten() - ui);
     state.counters["drawCalls"] = counted.drawCalls;
+    state.counters["triangles"] = static_cast<double>(counted.triangles);
+    state.counters["shadowDraws"] = counted.shadowDraws;
     state.counters["stateChanges"] = counted.stateChanges;
     state.counters["threads"] = RasteriserThreads();
 }
@@ -115,10 +117,10 @@ bool RunToASecondAfterTheStart(Module::Cars::GameRace& race, const Module::Cars:
 
 // One frame of the six-car rallycross race through the race core, a second after the start, drawn at 1280x720 through
 // the scene's camera rig behind the player's car (the world at half width, composited on screen, with the rainy
-// track's weather particles): the scene turned into the draw list and drawn, waiting until the GPU has finished. With
-// the screen effects, the player's option is on and the car upgraded, so the screen dirt, the drops and the motion
-// blur are drawn too.
-void DrawRaceFrame(benchmark::State& state, bool screenEffects) {
+// track's weather particles): the scene turned into the draw list and drawn, waiting until the GPU has finished. In its
+// own weather, rain, and in sunshine, with the scenery's shadows. With the screen effects, the player's option is on
+// and the car upgraded, so the screen dirt, the drops and the motion blur are drawn too.
+void DrawRaceFrame(benchmark::State& state, Module::Cars::GameRaceSetup setup, bool screenEffects) {
     std::string error;
     if (!EnsureDisplay(error)) {
         state.SkipWithError(error.c_str());
@@ -133,7 +135,6 @@ void DrawRaceFrame(benchmark::State& state, bool screenEffects) {
         screen->SetDrawableSize(ScreenWidth, ScreenHeight);
         engine::Platform::SetBackend(screen);
         engine::Platform::PumpEvents();
-        Module::Cars::GameRaceSetup setup = SixCarRallycross();
         if (screenEffects) {
             PlayerDB::Settings().screenFx = true;
             setup.carLevel = 1;
@@ -165,14 +166,22 @@ void RasteriserThreadCounts(benchmark::internal::Benchmark* benchmark) {
 }
 
 void BM_DrawRaceFrame(benchmark::State& state) {
-    DrawRaceFrame(state, false);
+    DrawRaceFrame(state, SixCarRallycross(), false);
 }
 void BM_DrawRaceFrameWithScreenEffects(benchmark::State& state) {
-    DrawRaceFrame(state, true);
+    DrawRaceFrame(state, SixCarRallycross(), true);
+}
+void BM_DrawRaceFrameInSunshine(benchmark::State& state) {
+    DrawRaceFrame(state, SixCarRallycrossInSunshine(), false);
 }
 
 BENCHMARK(BM_DrawRaceFrame)->Apply(RasteriserThreadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_DrawRaceFrameWithScreenEffects)
+    ->Apply(RasteriserThreadCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_DrawRaceFrameInSunshine)
     ->Apply(RasteriserThreadCounts)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

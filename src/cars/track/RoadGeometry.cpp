@@ -29,6 +29,8 @@ RoadGeometry RoadGeometry::Build(std::span<const Vector3> centre, float width, b
     }
     road.vertices.reserve(2 * count);
     road.normals.reserve(2 * count);
+    road.uv.reserve(2 * count);
+    float along = 0.0f;
     // Where the line has no level direction (repeated or stacked samples) the last good side direction carries on.
     Vector3 right = Vector3::Right();
     for (int k = 0; k < count; ++k) {
@@ -40,6 +42,11 @@ RoadGeometry RoadGeometry::Build(std::span<const Vector3> centre, float width, b
         road.vertices.push_back(centre[k] - right * (0.5f * width));
         road.vertices.push_back(centre[k] + right * (0.5f * width));
         road.normals.insert(road.normals.end(), 2, normal == Vector3::Zero() ? Vector3::Up() : normal);
+        if (k > 0) {
+            along += (centre[k] - centre[k - 1]).Magnitude() / width;
+        }
+        road.uv.emplace_back(0.0f, along);
+        road.uv.emplace_back(1.0f, along);
     }
     const int steps = closed ? count : count - 1;
     road.triangles.reserve(6 * steps);

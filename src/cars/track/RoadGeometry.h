@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 #include <span>
@@ -11,10 +12,12 @@ class WaypointRouteBase;
 
 // The road surface laid along a racing line: a left and a right edge vertex per centre sample (level across the
 // road, at the centre's height), and two triangles per step between samples, clockwise seen from above so the
-// surface faces up.
+// surface faces up. Texture coordinates run from 0 at the left edge to 1 at the right, and along the road by the
+// distance travelled in road widths, so a texture keeps its proportions at any width.
 struct RoadGeometry {
     std::vector<engine::Vector3> vertices;
     std::vector<engine::Vector3> normals;
+    std::vector<engine::Vector2> uv;
     std::vector<int> triangles;
 
     // Nothing for fewer than two samples or a width that is not positive. A closed road joins its last sample to the

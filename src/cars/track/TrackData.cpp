@@ -26,7 +26,8 @@ void ReadSections(const Json& data, std::string_view origin, const char* which, 
     for (std::size_t i = 0; i < sections->size(); ++i) {
         const Json& entry = (*sections)[i];
         TrackData::Section section{JsonValue(entry, "from", 0.0f), JsonValue(entry, "to", 0.0f),
-                                   JsonValue<std::string>(entry, "surface", "")};
+                                   JsonValue<std::string>(entry, "surface", ""),
+                                   JsonValue<std::string>(entry, "material", "")};
         if (section.surface.empty() || !(section.to > section.from) || !std::isfinite(section.to - section.from)) {
             Log::Warning("Track '{}': section {} of the {} needs a \"surface\" and \"from\" < \"to\"; skipped", origin,
                          i, which);
@@ -48,6 +49,7 @@ void ReadVerge(const Json& data, std::string_view origin, const char* which, Tra
     }
     line.vergeWidth = width;
     line.vergeSurface = JsonValue(*verge, "surface", line.vergeSurface);
+    line.vergeMaterial = JsonValue(*verge, "material", line.vergeMaterial);
 }
 
 // A line needs two or more well-formed points; anything wrong in it is reported and the line refused.
@@ -70,6 +72,7 @@ std::optional<TrackData::Line> ReadLine(const Json& data, std::string_view origi
     line.smooth = JsonValue(data, "smooth", line.smooth);
     line.finishWaypoint = JsonValue(data, "finishWaypoint", line.finishWaypoint);
     line.surface = JsonValue(data, "surface", line.surface);
+    line.material = JsonValue(data, "material", line.material);
     const float width = JsonValue(data, "width", line.width);
     if (width > 0.0f && std::isfinite(width)) {
         line.width = width;
@@ -136,6 +139,16 @@ std::optional<TrackData> TrackData::Parse(std::string_view text, std::string_vie
         for (std::size_t i = 0; i < placements->size(); ++i) {
             if (auto placement = ReadPlacement((*placements)[i], origin, i)) {
                 track.placements.push_back(std::move(*placement));
+            }
+        }
+    }
+    if (const auto terrain = data->find("terrain"); terrain != data->end() && terrain->is_object()) {
+        track.terrain = TerrainData::Read(*terrain, origin);
+    }
+    if (const auto scenery = data->find("scenery"); scenery != data->end() && scenery->is_array()) {
+        for (const Json& entry : *scenery) {
+            if (auto kind = SceneryKind::Read(entry, origin)) {
+                track.scenery.push_back(std::move(*kind));
             }
         }
     }

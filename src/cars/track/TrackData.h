@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cars/track/SceneryData.h"
+#include "cars/track/TerrainData.h"
 #include "engine/core/Json.h"
 #include "engine/math/Vector3.h"
 
@@ -12,12 +14,15 @@ namespace Module::Cars {
 
 // A track file, content/tracks/<name>.json: the racing line, an optional joker branch, and objects placed along them.
 //   {"line": {"points": [[x, y, z]...], "closed": true, "smooth": true, "finishWaypoint": -1, "width": 12,
-//             "surface": "<tag>", "sections": [{"from": 0, "to": 100, "surface": "<tag>"}],
-//             "verge": {"width": 6, "surface": "<tag>"}},
+//             "surface": "<tag>", "material": "<material>",
+//             "sections": [{"from": 0, "to": 100, "surface": "<tag>", "material": "<material>"}],
+//             "verge": {"width": 6, "surface": "<tag>", "material": "<material>"}},
 //    "joker": {"points": [...], "width": 10, "surface": "<tag>"},
 //    "spacing": 2,
 //    "groups": [...object data],
-//    "placements": [{"line": "main" or "joker", "distance": 0, "side": 0, "group": "<name>", ...object data}]}
+//    "placements": [{"line": "main" or "joker", "distance": 0, "side": 0, "group": "<name>", ...object data}],
+//    "terrain": {...the height field around the road, see TerrainData},
+//    "scenery": [{...one kind of prop and where it stands, see SceneryKind}]}
 // Points are the waypoints in driving order, local to the generating object. A placement is ordinary object data
 // (name, tag, layer, components, children) put `distance` metres along its line and `side` metres to the right of
 // it, facing along it, under the group of that name when it names one. Groups are object data built under the
@@ -27,6 +32,8 @@ struct TrackData {
         float from = 0.0f;
         float to = 0.0f;
         std::string surface;
+        // Its look; the surface's own material when empty.
+        std::string material;
     };
 
     struct Line {
@@ -37,6 +44,9 @@ struct TrackData {
         float width = 12.0f;
         // The road object's tag; the wheels tell "Road2", "RoadSide", "Offroad" and "Bump" apart from plain road.
         std::string surface = "Untagged";
+        // The look of the road, the verge: a material asset; when empty, the surface tag's "mat_Surface_<tag>".
+        std::string material;
+        std::string vergeMaterial;
         // Stretches of another surface, laid just over the road between distances along the line.
         std::vector<Section> sections;
         // The ground beside the road: a strip this wide on either side, just below it; none at 0.
@@ -64,6 +74,8 @@ struct TrackData {
     float spacing = DefaultSpacing;
     std::vector<engine::Json> groups;
     std::vector<Placement> placements;
+    std::optional<TerrainData> terrain;
+    std::vector<SceneryKind> scenery;
 
     // Nothing, with a logged reason naming `origin`, when the text is not a usable track.
     static std::optional<TrackData> Parse(std::string_view text, std::string_view origin);

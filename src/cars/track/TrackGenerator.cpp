@@ -2,6 +2,9 @@
 
 #include "cars/routes/WaypointJokerRoute.h"
 #include "cars/routes/WaypointRoute.h"
+#include "cars/track/SceneryBatches.h"
+#include "cars/track/TerrainMesh.h"
+#include "cars/track/TrackAssets.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -35,8 +38,12 @@ constexpr float VergeDrop = 0.05f;
 // and two faces in one plane flicker as the depth test picks either. The cars drive on the colliders as they are.
 constexpr float JokerDrawLift = 0.02f;
 
-// The look of a surface: "mat_Surface_<tag>", else the untagged surface's.
-engine::Material* SurfaceMaterial(const std::string& surface) {
+// The look of a surface: the material the track names for it, else "mat_Surface_<tag>", else the untagged
+// surface's.
+engine::Material* SurfaceMaterial(const std::string& surface, const std::string& material) {
+    if (engine::Material* named = material.empty() ? nullptr : TrackMaterial(material)) {
+        return named;
+    }
     const std::string name = "mat_Surface_" + surface;
     if (engine::Content::FindAsset(name)) {
         return engine::Resources::Load<engine::Material>(name);
@@ -82,6 +89,12 @@ bool TrackGenerator::Generate(const TrackData& data) {
         jokerRoute = &joker;
         jokerRoad = BuildRoad("JokerRoad", joker, *data.joker, data.spacing, JokerDrawLift);
     }
+    if (data.terrain) {
+        BuildTerrain(*data.terrain);
+    }
+    if (!data.scenery.empty()) {
+        SceneryBatches::Build(data.scenery, Child("Scenery"));
+    }
     BuildGroups(data);
     for (const TrackData::Placement& placement : data.placements) {
         Place(placement);
@@ -104,28 +117,29 @@ template <typename Route> Route& TrackGenerator::BuildRoute(const char* name, co
 
 RoadGeometry TrackGenerator::BuildRoad(const std::string& name, WaypointRouteBase& line, const TrackData::Line& data,
                                        float spacing, float drawLift) {
-    RoadGeometry geometry =
-        LayRoad(name, data.surface, RoadGeometry::Sample(line, spacing), data.width, line.IsClosed(), drawLift);
+    RoadGeometry geometry = LayRoad(name, {data.surface, data.material}, RoadGeometry::Sample(line, spacing),
+                                    data.width, line.IsClosed(), drawLift);
     for (std::size_t i = 0; i < data.sections.size(); ++i) {
         const TrackData::Section& section = data.sections[i];
         std::vector<Vector3> centre = RoadGeometry::Sample(line, spacing, section.from, section.to);
         for (Vector3& point : centre) {
             point.y += SectionLift;
         }
-        LayRoad(name + "Section_" + std::to_string(i), section.surface, std::move(centre), data.width, false);
+        LayRoad(name + "Section_" + std::to_string(i), {section.surface, section.material}, std::move(centre),
+                data.width, false);
     }
     if (data.vergeWidth > 0.0f) {
         std::vector<Vector3> centre = RoadGeometry::Sample(line, spacing);
         for (Vector3& point : centre) {
             point.y -= VergeDrop;
         }
-        LayRoad(name + "Verge", data.vergeSurface, std::move(centre), data.width + 2.0f * data.vergeWidth,
-                line.IsClosed());
+        LayRoad(name + "Verge", {data.vergeSurface, data.vergeMaterial}, std::move(centre),
+                data.width + 2.0f * data.vergeWidth, line.IsClosed());
     }
     return geometry;
 }
 
-RoadGeometry TrackGenerator::LayRoad(const std::string& name, const std::string& surface, std::vector<Vector3> centre,
+RoadGeometry TrackGenerator::LayRoad(const std::string& name, const Look& look, std::vector<Vector3> centre,
                                      float width, bool closed, float drawLift) {
     // The road object sits at this object's origin, so its mesh is in this object's space.
     for (Vector3& point : centre) {
@@ -133,7 +147,7 @@ RoadGeometry TrackGenerator::LayRoad(const std::string& name, const std::string&
     }
     SceneObject& object = Child(name);
     object.SetLayer(std::max(0, Module::Core::Layers::Road()));
-    object.SetTag(surface);
+    object.SetTag(look.surface);
     RoadGeometry geometry = RoadGeometry::Build(centre, width, closed);
     if (!geometry.vertices.empty()) {
         engine::Mesh& mesh = *object.AddComponent<engine::MeshFilter>().GetMesh();
@@ -144,11 +158,39 @@ RoadGeometry TrackGenerator::LayRoad(const std::string& name, const std::string&
         }
         mesh.SetVertices(drawn);
         mesh.SetNormals(geometry.normals);
+        mesh.SetUv(geometry.uv);
         mesh.SetTriangles(geometry.triangles);
-        object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(SurfaceMaterial(surface));
+        object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(SurfaceMaterial(look.surface, look.material));
         object.AddComponent<engine::MeshCollider>().SetMesh(geometry.vertices, geometry.triangles);
     }
     return geometry;
+}
+
+void TrackGenerator::BuildTerrain(const TerrainData& terrain) {
+    SceneObject& parent = Child("Terrain");
+    engine::Material* material = TrackMaterial(terrain.material);
+    const std::vector<TerrainMesh> chunks = TerrainMesh::Build(terrain);
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        AddDrawnMesh(parent, "Terrain_" + std::to_string(i), chunks[i], material);
+    }
+    if (terrain.water) {
+        AddDrawnMesh(parent, "Water", TerrainMesh::Water(terrain, terrain.water->height),
+                     TrackMaterial(terrain.water->material));
+    }
+}
+
+void TrackGenerator::AddDrawnMesh(SceneObject& parent, const std::string& name, const TerrainMesh& geometry,
+                                  engine::Material* material) {
+    SceneObject& object = SceneObject::Create(name, GetSceneObject().GetScene());
+    object.GetTransform().SetParent(&parent.GetTransform(), false);
+    engine::Mesh& mesh = *object.AddComponent<engine::MeshFilter>().GetMesh();
+    mesh.SetName(name);
+    mesh.SetVertices(geometry.vertices);
+    mesh.SetNormals(geometry.normals);
+    mesh.SetUv(geometry.uv);
+    mesh.SetColors(geometry.colors);
+    mesh.SetTriangles(geometry.triangles);
+    object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
 }
 
 void TrackGenerator::BuildGroups(const TrackData& data) {

@@ -4,9 +4,11 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/render/CameraClearFlags.h"
+#include "engine/render/EnvironmentLight.h"
 #include "engine/render/UiBatch.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -25,6 +27,8 @@ struct MeshDrawItem {
     std::uint64_t sortKey = 0;
     // The renderer that asked for it (its instance id), for back ends that keep per-object state.
     int rendererId = 0;
+    // It casts the scene sun's shadow.
+    bool castsShadow = false;
 };
 
 // A strip of points drawn as a band facing the camera.
@@ -76,6 +80,8 @@ struct CameraPass {
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor;
     const Material* skybox = nullptr;
+    // The scene's light, fog and sky; the back end's own light when the scene has none.
+    std::optional<EnvironmentLight> environment;
     std::vector<MeshDrawItem> meshes;
     std::vector<LineDrawItem> lines;
     std::vector<ParticleDrawItem> particles;

@@ -201,6 +201,13 @@ bool Material::Deserialize(const Json& data) {
         }
         return texture != nullptr;
     });
+    ReadEntries(data, "textureScales", Name(), [this](int id, const Json& value) {
+        auto scale = JsonToVector2(value);
+        if (scale) {
+            SetTextureScale(id, *scale);
+        }
+        return scale.has_value();
+    });
     shaderName = JsonValue<std::string>(data, "shader", shaderName);
     renderQueue = JsonValue(data, "renderQueue", renderQueue);
     return true;

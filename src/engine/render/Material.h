@@ -17,7 +17,7 @@ namespace engine {
 // Shader inputs by property id (Material::PropertyId). Headless, a material only keeps the values; the drawing back
 // end reads them. Data ("<name>.json"): {"shader": "<name>", "renderQueue": 2000, "floats": {"_Alpha": 1},
 // "colors": {"_Color": [r, g, b, a]}, "textures": {"_MainTex": "<image asset>", "_CubeMap": {"cubemap": "<cubemap
-// asset>"}}}.
+// asset>"}}, "textureScales": {"_MainTex": [x, y]}}.
 class Material : public Asset {
 public:
     // Render queues: lower draws first. Up to AlphaTest the queue is opaque (drawn near to far), above it

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/RenderEnvironment.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Skybox.h"
 
@@ -21,6 +22,7 @@ void RegisterRenderComponents() {
     ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
     ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
     ComponentRegistry::Register<Skybox>("Skybox");
+    ComponentRegistry::Register<RenderEnvironment>("RenderEnvironment");
 }
 
 } // namespace engine

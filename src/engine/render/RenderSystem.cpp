@@ -8,6 +8,7 @@
 #include "engine/render/IWillRenderListener.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderEnvironment.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Skybox.h"
@@ -160,6 +161,7 @@ CameraPass RenderSystem::PassFor(Camera& camera, Placed& placed) {
     if (const auto* sky = camera.GetSceneObject().GetComponent<Skybox>(); sky && sky->IsEnabled()) {
         pass.skybox = sky->GetMaterial();
     }
+    pass.environment = RenderEnvironment::Current();
 
     Camera* outer = Camera::Current();
     for (Placed::Entry& entry : placed.entries) {
@@ -179,6 +181,9 @@ CameraPass RenderSystem::PassFor(Camera& camera, Placed& placed) {
         const std::size_t lines = pass.lines.size();
         const std::size_t particles = pass.particles.size();
         renderer.AddDrawItems(pass, pose.localToWorld);
+        for (std::size_t i = meshes; i < pass.meshes.size(); ++i) {
+            pass.meshes[i].castsShadow = renderer.CastsShadows();
+        }
         const float viewDepth = -pass.worldToCamera.MultiplyPoint3x4(pose.bounds.center).z;
         AssignKeys(pass.meshes, meshes, viewDepth);
         AssignKeys(pass.lines, lines, viewDepth);

@@ -134,6 +134,7 @@ void Renderer::Deserialize(const Json& data) {
         }
         materials.emplace_back(material);
     }
+    castShadows = JsonValue(data, "castShadows", castShadows);
 }
 
 } // namespace engine

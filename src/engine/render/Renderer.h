@@ -14,7 +14,7 @@
 namespace engine {
 
 // Draws its object with materials: each frame every camera that sees it lists it for the drawing back end (which
-// headless draws nothing). Data: {"materials": ["<material asset>", ...]}.
+// headless draws nothing). Data: {"materials": ["<material asset>", ...], "castShadows": false}.
 class Renderer : public Component {
 public:
     ~Renderer() override;
@@ -36,6 +36,9 @@ public:
     // This renderer's own copy of the first (or every) shared material, made on first use and shown from then on.
     Material* GetMaterial();
     std::vector<Material*> GetMaterials();
+    // Whether it casts the scene sun's shadow (off by default: the cars keep their own projected shadows).
+    bool CastsShadows() const { return castShadows; }
+    void SetCastShadows(bool value) { castShadows = value; }
 
     void Deserialize(const Json& data) override;
 
@@ -63,6 +66,7 @@ private:
     // The frame a camera last drew it, or -1.
     std::int64_t lastDrawnFrame = -1;
     mutable std::function<void()> owedPlacement;
+    bool castShadows = false;
 };
 
 } // namespace engine

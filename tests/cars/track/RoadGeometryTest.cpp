@@ -148,3 +148,18 @@ TEST_F(RoadSampleTest, SamplesSpreadEvenlyOverTheWholeTable) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RoadGeometryTest, TextureRunsAcrossTheRoadAndAlongItInRoadWidths) {
+    const std::vector<Vector3> centre = {{0, 0, 0}, {0, 0, 4}, {0, 0, 12}};
+    const RoadGeometry road = RoadGeometry::Build(centre, Width, false);
+    ASSERT_EQ(road.uv.size(), road.vertices.size());
+    const float along[] = {0.0f, 0.5f, 1.5f};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(road.uv[2 * k], engine::Vector2(0.0f, along[k]));
+        EXPECT_EQ(road.uv[2 * k + 1], engine::Vector2(1.0f, along[k]));
+    }
+}
+
+} // namespace

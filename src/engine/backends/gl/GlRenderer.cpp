@@ -2,6 +2,7 @@
 
 #include "engine/backends/gl/Billboards.h"
 #include "engine/backends/gl/LitShader.h"
+#include "engine/backends/gl/MaterialSlots.h"
 #include "engine/backends/gl/ParticleBlend.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -14,16 +15,6 @@
 namespace engine::gl {
 
 namespace {
-
-int ColorId() {
-    static const int id = Material::PropertyId("_Color");
-    return id;
-}
-
-int MainTexId() {
-    static const int id = Material::PropertyId("_MainTex");
-    return id;
-}
 
 // Where each kind of item of a pass stands in the drawing order.
 struct DrawStep {
@@ -79,17 +70,44 @@ bool GlRenderer::BuildVariant(LitVariant& variant, const LitShader::Form& form, 
     if (!program.Build(LitShader::VertexSource(form), LitShader::FragmentSource(form), error)) {
         return false;
     }
-    variant.uniforms = {
-        program.Uniform("uModel"),          program.Uniform("uViewProjection"),     program.Uniform("uNormalMatrix"),
-        program.Uniform("uMainTex"),        program.Uniform("uMainTexScaleOffset"), program.Uniform("uColor"),
-        program.Uniform("uLightDirection"), program.Uniform("uLightColor"),         program.Uniform("uAmbient"),
-        program.Uniform("uFogColor"),       program.Uniform("uFogStart"),           program.Uniform("uFogEnd"),
-        program.Uniform("uCameraPosition")};
+    variant.uniforms = {program.Uniform("uModel"),
+                        program.Uniform("uViewProjection"),
+                        program.Uniform("uNormalMatrix"),
+                        program.Uniform("uMainTex"),
+                        program.Uniform("uMainTexScaleOffset"),
+                        program.Uniform("uColor"),
+                        program.Uniform("uLightDirection"),
+                        program.Uniform("uLightColor"),
+                        program.Uniform("uAmbient"),
+                        program.Uniform("uFogColor"),
+                        program.Uniform("uFogStart"),
+                        program.Uniform("uFogEnd"),
+                        program.Uniform("uCameraPosition"),
+                        program.Uniform("uCutoff"),
+                        program.Uniform("uShadowMatrix"),
+                        program.Uniform("uShadowMap"),
+                        program.Uniform("uShadowStrength")};
+    variant.built = true;
     return true;
 }
 
+const GlRenderer::LitVariant& GlRenderer::Variant(const LitShader::Form& form) {
+    LitVariant& variant = variants[VariantIndex(form)];
+    if (variant.built || variant.failed) {
+        return variant.built ? variant : variants[0];
+    }
+    std::string error;
+    if (!BuildVariant(variant, form, error)) {
+        variant.failed = true;
+        Log::Error("A form of the lit shader does not build; its meshes are drawn plain: {}", error);
+        return variants[0];
+    }
+    return variant;
+}
+
 std::size_t GlRenderer::VariantIndex(const LitShader::Form& form) {
-    return (form.textured ? 8u : 0u) | (form.lit ? 4u : 0u) | (form.fog ? 2u : 0u) | (form.blended ? 1u : 0u);
+    return (form.shadowed ? 32u : 0u) | (form.cutout ? 16u : 0u) | (form.textured ? 8u : 0u) | (form.lit ? 4u : 0u) |
+           (form.fog ? 2u : 0u) | (form.blended ? 1u : 0u);
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
@@ -105,13 +123,15 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 }
 
 bool GlRenderer::Build(std::string& error) {
-    for (std::size_t i = 0; i < variants.size(); ++i) {
-        const LitShader::Form form{(i & 8) != 0, (i & 4) != 0, (i & 2) != 0, (i & 1) != 0};
-        if (!BuildVariant(variants[VariantIndex(form)], form, error)) {
-            return false;
-        }
+    // The plainest and the fullest forms are built at once, so a driver that cannot build them fails here; the
+    // others are built when first drawn with.
+    const LitShader::Form plain{};
+    const LitShader::Form full{true, true, true, false, true, true};
+    if (!BuildVariant(variants[VariantIndex(plain)], plain, error) ||
+        !BuildVariant(variants[VariantIndex(full)], full, error)) {
+        return false;
     }
-    if (!ui.Build(error) || !screen.Build(error) || !car.Build(error)) {
+    if (!ui.Build(error) || !screen.Build(error) || !car.Build(error) || !sky.Build(error) || !shadowMap.Build(error)) {
         return false;
     }
     resources = std::make_unique<GlResources>();
@@ -216,6 +236,8 @@ void GlRenderer::DrawPass(const CameraPass& pass, bool covered) {
     GlStatistics::Pass& counted = statistics.passes.emplace_back();
     counted.cameraId = pass.cameraId;
     counted.covered = covered;
+    // The sun's shadow is drawn first: it has a target of its own.
+    shadowed = !covered && !ui.Covers(pass) && shadowMap.Render(pass, *resources, statistics);
     if (pass.target) {
         GlRenderTarget* target = resources->Target(*pass.target);
         if (!target) {
@@ -241,6 +263,9 @@ void GlRenderer::DrawPass(const CameraPass& pass, bool covered) {
     }
     // Beneath opaque UI that covers the whole pass, nothing drawn would show.
     if (!covered && !ui.Covers(pass)) {
+        passLighting = pass.environment ? LightingOf(*pass.environment) : lighting;
+        passShadowStrength = pass.environment ? pass.environment->shadowStrength : 0.0f;
+        DrawSky(pass);
         DrawScene(pass);
     }
     if (!covered && !pass.uiBatches.empty()) {
@@ -255,12 +280,13 @@ void GlRenderer::DrawScene(const CameraPass& pass) {
         return;
     }
     SetCamera(pass);
-    for (const LitVariant& variant : variants) {
-        variant.program.Use();
-        SetCameraUniforms(variant);
-        active = &variant;
-    }
+    // Each form takes the camera's uniforms when the pass first draws with it.
+    ++passSerial;
+    active = nullptr;
     materialState.reset();
+    if (shadowed) {
+        shadowMap.Bind(ShadowUnit);
+    }
     for (const DrawStep& step : DrawOrder(pass)) {
         scratch.Clear();
         switch (step.kind) {
@@ -277,6 +303,29 @@ void GlRenderer::DrawScene(const CameraPass& pass) {
             break;
         }
     }
+}
+
+GlLighting GlRenderer::LightingOf(const EnvironmentLight& environment) {
+    return {environment.sunDirection, environment.sunColor, environment.ambient, environment.fog,
+            environment.fogColor,     environment.fogStart, environment.fogEnd};
+}
+
+void GlRenderer::DrawSky(const CameraPass& pass) {
+    if (pass.clearFlags != CameraClearFlags::Skybox) {
+        return;
+    }
+    const Material* material = pass.skybox ? pass.skybox : (pass.environment ? pass.environment->sky : nullptr);
+    if (!material) {
+        return;
+    }
+    SetCamera(pass);
+    const Vector3 towardSun = (Vector3::Zero() - passLighting.lightDirection).Normalized();
+    const Color& sun = passLighting.lightColor;
+    pixels.Begin(statistics, GlStatistics::DrawKind::Mesh);
+    sky.Draw(*material, viewProjection, towardSun, {sun.r, sun.g, sun.b});
+    pixels.End();
+    materialState.reset();
+    active = nullptr;
 }
 
 void GlRenderer::Clear(const CameraPass& pass) {
@@ -312,15 +361,18 @@ void GlRenderer::SetCamera(const CameraPass& pass) {
 void GlRenderer::SetCameraUniforms(const LitVariant& variant) const {
     const Uniforms& uniforms = variant.uniforms;
     glUniform1i(uniforms.mainTex, 0);
+    glUniform1i(uniforms.shadowMap, ShadowUnit);
+    glUniformMatrix4fv(uniforms.shadowMatrix, 1, GL_FALSE, shadowMap.Lookup().m);
+    glUniform1f(uniforms.shadowStrength, passShadowStrength);
     glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, viewProjection.m);
     glUniform3f(uniforms.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
-    const Vector3 towardLight = (Vector3::Zero() - lighting.lightDirection).Normalized();
+    const Vector3 towardLight = (Vector3::Zero() - passLighting.lightDirection).Normalized();
     glUniform3f(uniforms.lightDirection, towardLight.x, towardLight.y, towardLight.z);
-    SetRgb(uniforms.lightColor, lighting.lightColor);
-    SetRgb(uniforms.ambient, lighting.ambient);
-    SetRgb(uniforms.fogColor, lighting.fogColor);
-    glUniform1f(uniforms.fogStart, lighting.fogStart);
-    glUniform1f(uniforms.fogEnd, lighting.fogEnd);
+    SetRgb(uniforms.lightColor, passLighting.lightColor);
+    SetRgb(uniforms.ambient, passLighting.ambient);
+    SetRgb(uniforms.fogColor, passLighting.fogColor);
+    glUniform1f(uniforms.fogStart, passLighting.fogStart);
+    glUniform1f(uniforms.fogEnd, passLighting.fogEnd);
 }
 
 void GlRenderer::UseMaterial(const Material* material, bool lit, bool transparentWithoutMaterial) {
@@ -332,10 +384,16 @@ void GlRenderer::UseMaterial(const Material* material, bool lit, bool transparen
     statistics.stateChanges += materialState ? 1 : 0;
     materialState = wanted;
     const engine::Texture* texture = material ? material->GetTexture(MainTexId()) : nullptr;
-    const LitVariant& variant = variants[VariantIndex({texture != nullptr, lit, lighting.fog, transparent})];
+    const bool cutout = material && CutsOut(*material);
+    const LitVariant& variant =
+        Variant({texture != nullptr, lit, passLighting.fog, transparent, cutout, shadowed && lit});
     if (active != &variant) {
         active = &variant;
         variant.program.Use();
+        if (variant.cameraSerial != passSerial) {
+            variant.cameraSerial = passSerial;
+            SetCameraUniforms(variant);
+        }
     }
     const Uniforms& uniforms = variant.uniforms;
     if (transparent) {
@@ -350,6 +408,9 @@ void GlRenderer::UseMaterial(const Material* material, bool lit, bool transparen
     const Vector2 scale = material ? material->GetTextureScale(MainTexId()) : Vector2(1.0f, 1.0f);
     const Vector2 offset = material ? material->GetTextureOffset(MainTexId()) : Vector2(0.0f, 0.0f);
     glUniform4f(uniforms.mainTexScaleOffset, scale.x, scale.y, offset.x, offset.y);
+    if (cutout) {
+        glUniform1f(uniforms.cutoff, material->GetFloat(CutoffId()));
+    }
     if (texture) {
         resources->Texture(texture).Bind(0);
     }
@@ -383,7 +444,7 @@ bool GlRenderer::DrawCarMesh(const MeshDrawItem& item) {
         return false;
     }
     const std::optional<CarShaders::ModelUniforms> placement =
-        car.Use(*item.material, {viewProjection, cameraPosition, lighting}, *resources);
+        car.Use(*item.material, {viewProjection, cameraPosition, passLighting}, *resources);
     DrawPlaced(item, placement->model, placement->normalMatrix);
     // Back to the lit programs' state.
     materialState.reset();
@@ -408,6 +469,7 @@ void GlRenderer::DrawPlaced(const MeshDrawItem& item, GLint model, GLint normal)
     NormalMatrix(item.localToWorld, normalMatrix);
     glUniformMatrix3fv(normal, 1, GL_FALSE, normalMatrix);
     const GlGeometry& geometry = resources->Mesh(*item.mesh);
+    statistics.triangles += static_cast<std::int64_t>(item.mesh->Triangles().size() / 3);
     pixels.Begin(statistics, GlStatistics::DrawKind::Mesh);
     geometry.Draw();
     pixels.End();

@@ -7,10 +7,12 @@
 #include "engine/backends/gl/GlPixelCounter.h"
 #include "engine/backends/gl/GlProgram.h"
 #include "engine/backends/gl/GlResources.h"
+#include "engine/backends/gl/GlShadowMap.h"
 #include "engine/backends/gl/GlStatistics.h"
 #include "engine/backends/gl/GlUiBatches.h"
 #include "engine/backends/gl/LitShader.h"
 #include "engine/backends/gl/ScreenShaders.h"
+#include "engine/backends/gl/SkyShader.h"
 #include "engine/math/Color32.h"
 #include "engine/render/IRenderBackend.h"
 
@@ -48,6 +50,7 @@ public:
     const GlStatistics& Statistics() const { return statistics; }
     void SetPixelCounting(bool on) { pixels.SetCounting(on); }
 
+    // The light of passes whose scene brings none.
     void SetLighting(const GlLighting& value) { lighting = value; }
     const GlLighting& Lighting() const { return lighting; }
     // Called when a submission ends the frame, to show it (the window swaps its buffers).
@@ -70,6 +73,9 @@ private:
     // Keeps the screen's image when the world was drawn on it this frame, else puts the last one kept back.
     void KeepOrRestoreScreen(bool worldDrawn, const Rect& screenRect);
     void DrawScene(const CameraPass& pass);
+    static GlLighting LightingOf(const EnvironmentLight& environment);
+    // The pass's sky, when it clears to the skybox and has a sky material (its camera's, else its scene's).
+    void DrawSky(const CameraPass& pass);
     void Clear(const CameraPass& pass);
     void SetCamera(const CameraPass& pass);
     void SetCameraUniforms(const LitVariant& variant) const;
@@ -88,6 +94,7 @@ private:
     GlUiBatches ui;
     ScreenShaders screen;
     CarShaders car;
+    SkyShader sky;
     // The last image the world's cameras left on the screen.
     std::unique_ptr<GlRenderTarget> lastScreen;
     // Shader names asked for that no program has, each logged once.
@@ -105,21 +112,36 @@ private:
     std::optional<MaterialState> materialState;
     GeometryBuffer scratch;
     GlLighting lighting;
+    // The light of the pass being drawn.
+    GlLighting passLighting;
     std::function<void()> presenter;
     Vector3 cameraPosition;
     Vector3 cameraRight;
     Vector3 cameraUp;
     struct Uniforms {
         GLint model, viewProjection, normalMatrix, mainTex, mainTexScaleOffset, color, lightDirection, lightColor,
-            ambient, fogColor, fogStart, fogEnd, cameraPosition;
+            ambient, fogColor, fogStart, fogEnd, cameraPosition, cutoff, shadowMatrix, shadowMap, shadowStrength;
     };
     // One form of the lit shader and its uniforms.
     struct LitVariant {
         GlProgram program;
         Uniforms uniforms{};
+        bool built = false;
+        bool failed = false;
+        // The pass whose camera uniforms it holds.
+        mutable std::uint64_t cameraSerial = 0;
     };
+    // The form's program, built on first use; the plainest (logged once) when it does not build.
+    const LitVariant& Variant(const LitShader::Form& form);
     // One for each form, at its VariantIndex.
-    std::array<LitVariant, 16> variants;
+    std::array<LitVariant, 64> variants;
+    std::uint64_t passSerial = 0;
+    // Above every unit the car and screen programs bind, so drawing with them leaves the pass's shadow map bound.
+    static constexpr int ShadowUnit = 7;
+    GlShadowMap shadowMap;
+    // The pass being drawn has the sun's shadow map.
+    bool shadowed = false;
+    float passShadowStrength = 0.0f;
     const LitVariant* active = nullptr;
     Matrix4x4 viewProjection;
 };

@@ -34,9 +34,19 @@ GLint Wrap(TextureWrapMode mode) {
     }
 }
 
+// Trilinear textures get their mipmaps here, after their pixels, and the anisotropic level where the driver offers
+// it; the other modes sample the base image only.
 void ApplySampling(const engine::Texture& texture) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, Filter(texture.GetFilterMode()));
+    const bool mipmapped = texture.GetFilterMode() == FilterMode::Trilinear;
+    if (mipmapped) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmapped ? GL_LINEAR_MIPMAP_LINEAR : Filter(texture.GetFilterMode()));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, Filter(texture.GetFilterMode()));
+    if (mipmapped && texture.AnisoLevel() > 1 && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(texture.AnisoLevel()));
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Wrap(texture.WrapMode()));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Wrap(texture.WrapMode()));
 }

@@ -38,6 +38,9 @@ struct GlStatistics {
 
     std::vector<Pass> passes;
     int drawCalls = 0;
+    // Triangles the meshes' draws sent; draws into the sun's shadow map (not in drawCalls).
+    std::int64_t triangles = 0;
+    int shadowDraws = 0;
     // Switches of material, texture or blending between draws.
     int stateChanges = 0;
     // Meshes, textures and UI vertex buffers sent to the device, and their bytes.

@@ -22,10 +22,17 @@ out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef SHADOWED
+uniform mat4 uShadowMatrix;
+out vec4 vShadow;
+#endif
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
+#ifdef SHADOWED
+    vShadow = uShadowMatrix * world;
+#endif
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uMainTexScaleOffset.xy + uMainTexScaleOffset.zw;
 #ifdef BLENDED
@@ -50,11 +57,19 @@ uniform sampler2D uMainTex;
 #ifdef BLENDED
 uniform vec4 uColor;
 #endif
+#ifdef CUTOUT
+uniform float uCutoff;
+#endif
 #ifdef LIT
 // Towards the light, normalised.
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+#endif
+#ifdef SHADOWED
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+in vec4 vShadow;
 #endif
 #ifdef FOG
 uniform vec3 uFogColor;
@@ -74,9 +89,19 @@ void main() {
 #ifdef BLENDED
     color *= uColor;
 #endif
+#ifdef CUTOUT
+    if (color.a < uCutoff) {
+        discard;
+    }
+#endif
 #ifdef LIT
     vec3 normal = normalize(vNormal);
     float diffuse = max(dot(normal, uLightDirection), 0.0);
+#ifdef SHADOWED
+    vec3 shadow = vShadow.xyz / vShadow.w;
+    bool inside = all(greaterThan(shadow, vec3(0.0))) && all(lessThan(shadow, vec3(1.0)));
+    diffuse *= inside ? 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, shadow)) : 1.0;
+#endif
     color.rgb *= uAmbient + uLightColor * diffuse;
 #endif
 #ifdef FOG
@@ -91,7 +116,8 @@ void main() {
 std::string Defines(const LitShader::Form& form) {
     return std::string("#version 330 core\n") + (form.textured ? "#define TEXTURED\n" : "") +
            (form.lit ? "#define LIT\n" : "") + (form.fog ? "#define FOG\n" : "") +
-           (form.blended ? "#define BLENDED\n" : "");
+           (form.blended ? "#define BLENDED\n" : "") + (form.cutout ? "#define CUTOUT\n" : "") +
+           (form.shadowed && form.lit ? "#define SHADOWED\n" : "");
 }
 
 } // namespace
