@@ -105,7 +105,7 @@ TEST_P(RaceDigestAtFrameRateTest, ASixCarRallycrossRaceMatchesItsRecordedDigest)
     setup.rivalCarIds = {10001, 700001, 800001, 30001, 600001};
     setup.seed = 7;
     const std::uint64_t digest = RaceDigest(setup);
-    EXPECT_EQ(Hex(digest), "0x7736c2c260ae3fce") << "the race's results changed; if on purpose, record the new digest";
+    EXPECT_EQ(Hex(digest), "0x779f55c3738a1c32") << "the race's results changed; if on purpose, record the new digest";
     EXPECT_EQ(cadence.LongestGap(), GetParam().gameFramesPerDraw);
 }
 

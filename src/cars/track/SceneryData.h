@@ -16,7 +16,7 @@ namespace Module::Cars {
 // Each part is drawn with its material at every item, turned `yaw` degrees about the vertical and scaled evenly;
 // items marked solid (a car can reach them) get a box of `solid.size` on `solid.layer`, standing on the item.
 struct SceneryKind {
-    struct Part {
+    struct Piece {
         std::string mesh;
         std::string material;
     };
@@ -36,7 +36,7 @@ struct SceneryKind {
 
     std::string name;
     std::string layer;
-    std::vector<Part> parts;
+    std::vector<Piece> parts;
     std::optional<Solid> solid;
     std::vector<Item> items;
 

@@ -161,7 +161,7 @@ TEST_P(TrackSceneryTest, EveryMaterialMeshAndTextureItNamesResolves) {
         materials.push_back(data.terrain->water->material);
     }
     for (const SceneryKind& kind : data.scenery) {
-        for (const SceneryKind::Part& part : kind.parts) {
+        for (const SceneryKind::Piece& part : kind.parts) {
             materials.push_back(part.material);
             EXPECT_TRUE(engine::Content::FindAsset(part.mesh)) << kind.name << ": " << part.mesh;
         }
