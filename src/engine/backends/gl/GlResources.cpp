@@ -36,7 +36,7 @@ GLint Wrap(TextureWrapMode mode) {
 
 // Trilinear textures get their mipmaps here, after their pixels, and the anisotropic level where the driver offers
 // it; the other modes sample the base image only.
-void ApplySampling(const engine::Texture& texture) {
+void ApplySampling(const engine::Texture& texture, const Anisotropy& anisotropy) {
     const bool mipmapped = texture.GetFilterMode() == FilterMode::Trilinear;
     if (mipmapped) {
         glGenerateMipmap(GL_TEXTURE_2D);
@@ -44,8 +44,8 @@ void ApplySampling(const engine::Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmapped ? GL_LINEAR_MIPMAP_LINEAR : Filter(texture.GetFilterMode()));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, Filter(texture.GetFilterMode()));
-    if (mipmapped && texture.AnisoLevel() > 1 && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(texture.AnisoLevel()));
+    if (mipmapped && anisotropy.offered) {
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy.Level(texture.AnisoLevel()));
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Wrap(texture.WrapMode()));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Wrap(texture.WrapMode()));
@@ -53,7 +53,7 @@ void ApplySampling(const engine::Texture& texture) {
 
 } // namespace
 
-GlResources::GlResources() {
+GlResources::GlResources() : anisotropy(Anisotropy::Query()) {
     const Color32 pixel(255, 255, 255, 255);
     white.Upload(1, 1, &pixel);
 }
@@ -157,7 +157,7 @@ void GlResources::UploadImage(const engine::Texture& texture, Entry<GlTexture>& 
     } else {
         gpu.Upload(1, 1, &pixel);
     }
-    ApplySampling(texture);
+    ApplySampling(texture, anisotropy);
     CountUpload(static_cast<std::int64_t>(gpu.Width()) * gpu.Height() * static_cast<std::int64_t>(sizeof(Color32)));
 }
 

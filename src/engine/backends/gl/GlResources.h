@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backends/gl/Anisotropy.h"
 #include "engine/backends/gl/GlGeometry.h"
 #include "engine/backends/gl/GlRenderTarget.h"
 #include "engine/backends/gl/GlStatistics.h"
@@ -67,6 +68,7 @@ private:
     void UploadCube(const Cubemap& cube, GlTexture& gpu);
     void CountUpload(std::int64_t bytes) const;
 
+    Anisotropy anisotropy;
     Cache<GlGeometry> meshes;
     Cache<GlTexture> textures;
     Cache<GlTexture> uiTextures;
