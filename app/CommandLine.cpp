@@ -53,6 +53,26 @@ bool ReadText(const std::vector<std::string>& arguments, std::size_t& i, std::st
     return true;
 }
 
+// "WxH", each side 16 to 7680 pixels.
+bool ReadWindowSize(const std::vector<std::string>& arguments, std::size_t& i, CommandLine& line) {
+    std::string value;
+    if (!ReadText(arguments, i, value, line)) {
+        return false;
+    }
+    CommandLine::WindowSize size;
+    const char* const end = value.data() + value.size();
+    const auto width = std::from_chars(value.data(), end, size.width);
+    const bool crossed = width.ec == std::errc() && width.ptr != end && *width.ptr == 'x';
+    const auto height = crossed ? std::from_chars(width.ptr + 1, end, size.height) : width;
+    const auto side = [](int pixels) { return pixels >= 16 && pixels <= 7680; };
+    if (!crossed || height.ec != std::errc() || height.ptr != end || !side(size.width) || !side(size.height)) {
+        line.error = "--size needs WIDTHxHEIGHT, each 16 to 7680 pixels, got " + QuotedArgument(value);
+        return false;
+    }
+    line.size = size;
+    return true;
+}
+
 bool ReadStoreSandbox(const std::vector<std::string>& arguments, std::size_t& i, CommandLine& line) {
     CommandLine::StoreSandbox edit;
     if (!ReadText(arguments, i, edit.action, line)) {
@@ -302,6 +322,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
             if (!ReadText(arguments, i, line.screenshot, line)) {
                 return line;
             }
+        } else if (argument == "--size") {
+            if (!ReadWindowSize(arguments, i, line)) {
+                return line;
+            }
         } else if (argument == "--help" || argument == "-h") {
             line.help = true;
         } else if (argument == "--frames") {
@@ -355,8 +379,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
     if (!driving) {
         line.drive.reset();
     }
-    if (line.headless && (line.window || line.fullscreen || !line.screenshot.empty())) {
-        line.error = "--headless has no window for --window, --fullscreen or --screenshot";
+    if (line.headless && (line.window || line.fullscreen || !line.screenshot.empty() || line.size)) {
+        line.error = "--headless has no window for --window, --fullscreen, --size or --screenshot";
     } else if (!line.screenshot.empty() && !line.frames) {
         line.error = "--screenshot needs --frames N to know which frame to keep";
     }

@@ -17,7 +17,13 @@ struct CommandLine {
     // A window even for the drive tool, which otherwise runs headless.
     bool window = false;
     bool fullscreen = false;
-    std::optional<int> frames;          // run this many frames and exit
+    std::optional<int> frames; // run this many frames and exit
+    // The window's size, where not the platform's default.
+    struct WindowSize {
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<WindowSize> size;
     std::string screenshot;             // a PNG of the last frame drawn, written at exit
     bool listNotifications = false;     // print the scheduled and shown local notifications and exit
     std::optional<int> tapNotification; // tap this local notification before the game starts

@@ -18,11 +18,16 @@
 #include <chrono>
 #include <thread>
 
-std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string& error) {
+std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string& error,
+                                             const std::optional<CommandLine::WindowSize>& size) {
     std::unique_ptr<GameWindow> result(new GameWindow());
     engine::sdl::SdlWindow::Settings settings;
     settings.fullscreen = options.fullscreen;
     settings.hidden = options.hidden;
+    if (size) {
+        settings.width = size->width;
+        settings.height = size->height;
+    }
     settings.vsync = engine::Platform::VSync();
     result->window = engine::sdl::SdlWindow::Open(settings, error);
     if (!result->window) {

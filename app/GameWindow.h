@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandLine.h"
 #include "engine/backends/gl/GlRenderer.h"
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/backends/sdl/SdlPlatform.h"
@@ -26,8 +27,9 @@ public:
         std::string screenshot;
     };
 
-    // Null, with the reason, when no window or GL 3.3 context can be had.
-    static std::unique_ptr<GameWindow> Open(const Options& options, std::string& error);
+    // Null, with the reason, when no window or GL 3.3 context can be had. The platform's size where none is given.
+    static std::unique_ptr<GameWindow> Open(const Options& options, std::string& error,
+                                            const std::optional<CommandLine::WindowSize>& size = std::nullopt);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();

@@ -69,7 +69,7 @@ std::unique_ptr<GameWindow> OpenWindow(const CommandLine& line, bool& failed) {
     // A screenshot run draws its frames unseen and silent.
     options.hidden = !line.screenshot.empty();
     std::string error;
-    std::unique_ptr<GameWindow> window = GameWindow::Open(options, error);
+    std::unique_ptr<GameWindow> window = GameWindow::Open(options, error, line.size);
     if (!window) {
         failed = required;
         std::fprintf(stderr, "trelune: %s%s\n", error.c_str(), required ? "" : "; running headless");

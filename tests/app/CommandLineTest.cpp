@@ -78,6 +78,9 @@ TEST_F(CommandLineTest, ABadCommandLineEndsAtOnceWithAClearMessage) {
              BadLine{"SandboxPayWithoutOrder", {"--store-sandbox", "pay"}, "needs an order id"},
              BadLine{"SandboxPayOfNoOrder", {"--store-sandbox", "pay", "SBX.0404"}, "cannot pay SBX.0404"},
              BadLine{"HugeSpawnName", {"--drive", "TestRoad", "--spawn", longArgument}, "(102400 bytes)"},
+             BadLine{"SizeWithoutHeight", {"--window", "--size", "640"}, "--size needs WIDTHxHEIGHT"},
+             BadLine{"TinyWindow", {"--window", "--size", "8x8"}, "each 16 to 7680 pixels, got '8x8'"},
+             BadLine{"HeadlessSize", {"--headless", "--size", "640x360"}, "--headless has no window for"},
          }) {
         const ChildResult result = Run(line.arguments);
 

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,10 +27,12 @@ using testing_support::ChildResult;
 using testing_support::RunChild;
 
 constexpr double Patience = 120.0;
-// Frames from the start: the car on its grid under the intro camera. Frames into the drive: the autopilot has taken
-// the car round its first bends.
+// Small enough for the software rasteriser to draw a drive in seconds, large enough for the props to show.
+constexpr const char* WindowSize = "640x360";
+// Frames from the start: the car on its grid under the intro camera. Frames into the drive: the car is well along
+// the road from its grid.
 constexpr int StartFrames = 20;
-constexpr int DriveFrames = 300;
+constexpr int DriveFrames = 150;
 constexpr int MinColours = 1000;
 // Two pictures of different places differ in at least this share of their pixels.
 constexpr double MinDifference = 0.1;
@@ -121,10 +125,10 @@ protected:
 
     std::unique_ptr<engine::Image> Screenshot(const std::string& scene, int frames) const {
         const std::string file = (data.Path() / "frame.png").string();
-        const ChildResult result =
-            RunChild(TRELUNE_EXECUTABLE,
-                     {"--drive", scene, "--window", "--frames", std::to_string(frames), "--screenshot", file},
-                     {{"TRELUNE_DATA_DIR", data.Path().string()}}, Patience);
+        const ChildResult result = RunChild(TRELUNE_EXECUTABLE,
+                                            {"--drive", scene, "--window", "--size", WindowSize, "--frames",
+                                             std::to_string(frames), "--screenshot", file},
+                                            {{"TRELUNE_DATA_DIR", data.Path().string()}}, Patience);
         EXPECT_EQ(result.exitCode, 0) << scene << ": " << result.err;
         std::string error;
         std::unique_ptr<engine::Image> image = engine::Image::Load(file, error);
@@ -152,12 +156,24 @@ TEST_P(TrackLookWindowTest, BothWeathersLookLikeThePlaceFromTheStartAndUnlikeEac
     EXPECT_GT(Difference(*own, *second), MinDifference);
 }
 
-TEST_P(TrackLookWindowTest, ThePlaceLooksLikeItselfFurtherAlongTheRoad) {
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackLookWindowTest, testing::ValuesIn(Tracks), PrintName);
+
+// Further along the road only the tracks with something of their own to show: a drive costs far more than a start.
+class TrackLookAlongTheRoadTest : public TrackLookWindowTest {};
+
+TEST_P(TrackLookAlongTheRoadTest, ThePlaceLooksLikeItselfFurtherAlongTheRoad) {
     std::unique_ptr<engine::Image> shot = Screenshot(GetParam().name, DriveFrames);
     ASSERT_NE(shot, nullptr);
     ExpectItsLook(*shot);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, TrackLookWindowTest, testing::ValuesIn(Tracks), PrintName);
+std::vector<Track> TracksWithLooks() {
+    std::vector<Track> tracks;
+    std::copy_if(Tracks.begin(), Tracks.end(), std::back_inserter(tracks),
+                 [](const Track& track) { return !track.looks.empty(); });
+    return tracks;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackLookAlongTheRoadTest, testing::ValuesIn(TracksWithLooks()), PrintName);
 
 } // namespace
