@@ -22,6 +22,8 @@
 #include "online/profile/UICountryPicker.h"
 #include "online/profile/UICountryRow.h"
 #include "online/profile/UsernameInputField.h"
+#include "online/support/UILanguagePopup.h"
+#include "online/support/UILanguageRow.h"
 
 namespace Module::Online {
 
@@ -45,6 +47,8 @@ void RegisterOnlineComponents() {
     engine::ComponentRegistry::Register<CreateProfileMenu>(CreateProfileMenu::TypeName);
     engine::ComponentRegistry::Register<ProfileMenu>(ProfileMenu::TypeName);
     engine::ComponentRegistry::Register<AvatarNode>(AvatarNode::TypeName);
+    engine::ComponentRegistry::Register<UILanguagePopup>(UILanguagePopup::TypeName);
+    engine::ComponentRegistry::Register<UILanguageRow>(UILanguageRow::TypeName);
     engine::ComponentRegistry::Register<UICountryPicker>(UICountryPicker::TypeName);
     engine::ComponentRegistry::Register<UICountryRow>(UICountryRow::TypeName);
 }
