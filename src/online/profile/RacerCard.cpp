@@ -45,6 +45,10 @@ void RacerCard::OnCreate() {
     avatar = UI::FindTemplatePart<::UIOstrelSprite>(owner, avatarPath);
     flag = UI::FindTemplatePart<::UIOstrelSprite>(owner, flagPath);
     progress = UI::FindTemplatePart<engine::UIProgressBar>(owner, progressPath);
+    // The name may come from the game services: shown as written, never read as markup.
+    if (Name) {
+        Name->SetSupportEncoding(false);
+    }
     SubscriptionState::OnSubscriptionStatusChange.Add(this, &RacerCard::OnSubscriptionStatusChange);
 }
 

@@ -44,6 +44,10 @@ void UsernameInputField::Deserialize(const engine::Json& data) {
 void UsernameInputField::OnCreate() {
     editButton = UI::FindTemplatePart<UI::UIHighlightButton>(GetSceneObject(), editButtonPath);
     field = UI::FindTemplatePart<::UIOstrelLabel>(GetSceneObject(), fieldPath);
+    // A name from the game services is shown as written, never read as markup.
+    if (field) {
+        field->SetSupportEncoding(false);
+    }
 }
 
 void UsernameInputField::OnEnable() {
