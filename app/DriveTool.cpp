@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/time/GameFrame.h"
 #include "tools/DriveCameraRig.h"
+#include "tools/DriveHud.h"
 #include "tools/DriveSession.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ int RunDriveInWindow(const CommandLine::Drive& options, GameWindow& window, cons
     lighting.fog = true;
     window.Renderer().SetLighting(lighting);
     const Module::Cars::DriveCameraRig rig(session.Car(0), options.style, options.angle);
+    const Module::Cars::DriveHud hud;
     std::string error;
     if (!window.Run({line.frames, line.screenshot}, error)) {
         std::fprintf(stderr, "trelune --drive: %s\n", error.c_str());

@@ -136,6 +136,29 @@ TEST_F(WindowCommandTest, TheFollowStylesEachShowTheCarAndAnUnknownAngleOrStyleI
     }
 }
 
+// The pixels within the share of the frame (left, top, right, bottom, from its top left) that pass the test.
+int PixelsWithin(const engine::Image& frame, float left, float top, float right, float bottom,
+                 bool (*passes)(const Rgb&)) {
+    int count = 0;
+    for (int y = static_cast<int>(top * frame.Height()); y < static_cast<int>(bottom * frame.Height()); ++y) {
+        for (int x = static_cast<int>(left * frame.Width()); x < static_cast<int>(right * frame.Width()); ++x) {
+            count += passes(ToRgb(frame.PixelAt(x, y))) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(WindowCommandTest, TheDriveShowsTheHudOverItsCar) {
+    // A second and a half in: the HUD has shown and its speedometer follows the car.
+    const std::unique_ptr<engine::Image> frame = Screenshot({"--drive", "TestRoad", "--window"}, 90);
+    ASSERT_NE(frame, nullptr);
+    const auto white = [](const Rgb& pixel) { return pixel.r > 220 && pixel.g > 220 && pixel.b > 220; };
+    const auto dark = [](const Rgb& pixel) { return pixel.r < 45 && pixel.g < 45 && pixel.b < 50; };
+    const int corner = frame->Width() * frame->Height() / 100;
+    EXPECT_GT(PixelsWithin(*frame, 0.9f, 0.0f, 1.0f, 0.15f, white), corner / 20) << "the pause button's ring";
+    EXPECT_GT(PixelsWithin(*frame, 0.44f, 0.8f, 0.56f, 1.0f, dark), corner) << "the speedometer's dial";
+}
+
 // The share of pixels, in thousandths, where two frames of the same size differ clearly.
 int DifferingPerMille(const engine::Image& a, const engine::Image& b) {
     int differing = 0;
