@@ -1,5 +1,6 @@
 #include "TemporaryDataFolder.h"
 #include "cars/controller/CarController.h"
+#include "cars/modules/Inputs.h"
 #include "cars/presentation/CarVisualsSeam.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
@@ -58,11 +59,14 @@ void VisualsUpdateOfARacingCar(benchmark::State& state) {
         while (race.GamePhase() != Module::Core::Phase::START && race.Time() < 120.0f) {
             race.Step();
         }
+        // The player's throttle held down, as a player races: the start's dust ramp counts only the raw throttle,
+        // which the autopilot leaves alone, so without it the car would throw no dust.
+        Module::Cars::CarController* car = race.DrivingCar(0);
+        car->inputs->accelRaw = 1.0f;
         const float until = race.Time() + 5.0f;
         while (race.Time() < until) {
             race.Step();
         }
-        Module::Cars::CarController* car = race.DrivingCar(0);
         for (auto _ : state) {
             car->visuals->Update(engine::GameFrame::Seconds());
         }

@@ -1,8 +1,12 @@
 #include "presentation/car/Visuals.h"
 
 #include "cars/controller/CarController.h"
+#include "cars/modules/Inputs.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/time/GameFrame.h"
 #include "foundation/constants/ShaderVars.h"
+#include "presentation/car/TireParticle.h"
 #include "race/flow/GameManager.h"
 #include "tools/GameRace.h"
 #include "tools/race/GameRaceFixture.h"
@@ -49,6 +53,34 @@ TEST_F(VisualsRaceTest, TheBodyIsDirtierAfterTheFinishThanAtTheStart) {
     EXPECT_NEAR(Dirt(), PlayerVisuals().requiredDirtAmount, 0.05f);
     EXPECT_FALSE(PlayerVisuals().TireParticles().empty());
     EXPECT_EQ(PlayerVisuals().BodyParticles().size(), 1u);
+}
+
+// The particles alive in the effects.
+template <typename Effects> int Alive(const Effects& effects) {
+    int alive = 0;
+    for (const auto& effect : effects) {
+        const engine::ParticleSystem* system = effect ? effect->Particle() : nullptr;
+        alive += system != nullptr ? system->ParticleCount() : 0;
+    }
+    return alive;
+}
+
+TEST_F(VisualsRaceTest, TheStartsSprayWaitsForThePlayersThrottleWhichTheAutopilotNeverPresses) {
+    while (race->GamePhase() != Module::Core::Phase::START && race->Time() < 300.0f) {
+        race->Step();
+    }
+    ASSERT_EQ(race->GamePhase(), Module::Core::Phase::START);
+    Module::Cars::CarController& player = *race->DrivingCar(0);
+    // The start's ramp counts only the raw throttle: the autopilot alone leaves it at 0, the player's pedal held
+    // down beside it builds the factor up.
+    for (const bool throttle : {false, true}) {
+        player.inputs->accelRaw = throttle ? 1.0f : 0.0f;
+        for (int frame = 0; frame < engine::GameFrame::In(4.0f); ++frame) {
+            race->Step();
+        }
+        EXPECT_EQ(player.ParticleFactor > 0.0f, throttle) << throttle;
+        EXPECT_EQ(Alive(PlayerVisuals().TireParticles()) > 0, throttle) << "gravel spray, " << throttle;
+    }
 }
 
 } // namespace
