@@ -13,6 +13,14 @@
 #include "hud/editors/UIDraggableButton.h"
 #include "hud/editors/UIGamepadButton.h"
 #include "hud/editors/UIResize.h"
+#include "hud/finish/Championship_FinishMenu.h"
+#include "hud/finish/Drift_TimeTrial_FinishMenu.h"
+#include "hud/finish/EliminatedRacer.h"
+#include "hud/finish/FinishMenu.h"
+#include "hud/finish/FinishMenuResults.h"
+#include "hud/finish/FinishResultRow.h"
+#include "hud/finish/RaceResults.h"
+#include "hud/finish/VS_FinishMenu.h"
 #include "hud/ingame/Counter.h"
 #include "hud/ingame/IngameMenu.h"
 #include "hud/ingame/Speedometer.h"
@@ -76,6 +84,15 @@ void RegisterHudComponents() {
     engine::ComponentRegistry::Register<PauseMenu>(PauseMenu::TypeName);
     engine::ComponentRegistry::Register<LeaveMatchMenu>(LeaveMatchMenu::TypeName);
     engine::ComponentRegistry::Register<SettingsMenu>(SettingsMenu::TypeName);
+    engine::ComponentRegistry::Register<FinishMenu>(FinishMenu::TypeName);
+    engine::ComponentRegistry::Register<FinishMenuResults>(FinishMenuResults::TypeName);
+    engine::ComponentRegistry::Register<FinishResultRow>(FinishResultRow::TypeName);
+    engine::ComponentRegistry::Register<RaceResults>(RaceResults::TypeName);
+    engine::ComponentRegistry::Register<Championship_FinishMenu>(Championship_FinishMenu::TypeName);
+    engine::ComponentRegistry::Register<Drift_TimeTrial_FinishMenu>(Drift_TimeTrial_FinishMenu::TypeName);
+    engine::ComponentRegistry::Register<VS_FinishMenu>(VS_FinishMenu::TypeName);
+    engine::ComponentRegistry::Register<EliminatedRacers>(EliminatedRacers::TypeName);
+    engine::ComponentRegistry::Register<EliminatedRacer>(EliminatedRacer::TypeName);
 }
 
 } // namespace Module::UI

@@ -7,6 +7,7 @@
 #include "engine/ui/UIAtlas.h"
 #include "hud/ModesHud.h"
 #include "hud/editors/EditControlSchemeMenu.h"
+#include "hud/finish/FinishMenu.h"
 #include "hud/ingame/Counter.h"
 #include "hud/ingame/IngameMenu.h"
 #include "hud/menus/LeaveMatchMenu.h"
@@ -59,9 +60,20 @@ void HudServices::StartGameTypeTutorial(bool withLetterBoxes, std::function<void
     }
 }
 
+void HudServices::ShowFinishMenu() {
+    FinishMenu::Show();
+}
+
 void HudServices::ShowFinishPanel(float closeDelay) {
-    (void)closeDelay;
-    ++finishPanels;
+    if (FinishMenu* menu = FinishMenu::Instance()) {
+        menu->ShowUI(closeDelay);
+    }
+}
+
+void HudServices::CloseFinishMenu() {
+    if (FinishMenu::Instance() != nullptr) {
+        FinishMenu::SmoothClose();
+    }
 }
 
 void UiHud::CloseCounter() {
@@ -121,7 +133,6 @@ void HudServices::Install() {
     static UiHud ui;
     static ModesHud modes;
     bootServices = &hud;
-    hud.finishMenus = hud.finishPanels = 0;
     hud.tutorialSettings = {};
     hud.controlsAtlas = engine::Resources::Load<engine::UIAtlas>("ControlsAtlas");
     hud.hudAtlas = engine::Resources::Load<engine::UIAtlas>("HudAtlas");

@@ -20,8 +20,8 @@ public:
 };
 
 // What the HUD provides to the race core; installed at boot. The race types' explanation overlay is the one
-// (GameTypeTutorialMenu) the template handed out here carries; until the finish menus are built they are only
-// counted, and the first race's tutorial settings are the ones it is given.
+// (GameTypeTutorialMenu) the template handed out here carries, and the first race's tutorial settings are the
+// ones it is given.
 class HudServices : public Core::RaceHudServices {
 public:
     static constexpr const char* TutorialOverlayName = "GameTypeTutorialOverlay";
@@ -29,8 +29,6 @@ public:
     HudServices();
     ~HudServices() override;
 
-    int finishMenus = 0;
-    int finishPanels = 0;
     // The first race's settings the tutorial's asset would hold.
     Core::TutorialRaceSettings tutorialSettings;
 
@@ -56,8 +54,9 @@ public:
 
     bool GameTypeTutorialOpen() override;
     void StartGameTypeTutorial(bool withLetterBoxes, std::function<void()> onComplete) override;
-    void ShowFinishMenu() override { ++finishMenus; }
+    void ShowFinishMenu() override;
     void ShowFinishPanel(float closeDelay) override;
+    void CloseFinishMenu() override;
     Core::TutorialRaceSettings TutorialSettings() override { return tutorialSettings; }
 
     // Fills every slot the HUD provides.

@@ -8,6 +8,8 @@ namespace Module::UI {
 class ModesHud : public Core::ModesHudServices {
 public:
     bool AddFrameRateProbe(engine::SceneObject& object) override;
+    // The finish menu hears that every racer has finished.
+    void AllRacersFinished() override;
 };
 
 } // namespace Module::UI

@@ -213,7 +213,6 @@ bool GameRace::Start(const GameRaceSetup& setup, std::string& error) {
     SetTutorialsSeen(setup.tutorialsSeen);
     engine::Random::SeedSimulation(setup.seed);
     UI::HudServices& hud = UI::HudServices::Installed();
-    hud.finishMenus = hud.finishPanels = 0;
     type = RaceTypeOf(setup);
     if (!type) {
         error = "the race type's settings asset is missing";

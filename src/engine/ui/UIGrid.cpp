@@ -14,6 +14,8 @@ void UIGrid::Deserialize(const Json& data) {
     maxPerLine = JsonValue(data, "maxPerLine", maxPerLine);
     cellWidth = JsonValue(data, "cellWidth", cellWidth);
     cellHeight = JsonValue(data, "cellHeight", cellHeight);
+    static constexpr std::array<const char*, 3> sortings = {"None", "Alphabetic", "Custom"};
+    sorting = ReadEnum(data, "sorting", sortings, sorting);
 }
 
 void UIGrid::Reposition() {

@@ -18,7 +18,8 @@ public:
     float cellHeight = 200.0f;
 
     void Reposition() override;
-    // Template data: {"arrangement": "Horizontal" | "Vertical", "maxPerLine", "cellWidth", "cellHeight"}.
+    // Template data: {"arrangement": "Horizontal" | "Vertical", "maxPerLine", "cellWidth", "cellHeight", "sorting":
+    // "None" | "Alphabetic" | "Custom"}.
     void Deserialize(const Json& data) override;
 };
 

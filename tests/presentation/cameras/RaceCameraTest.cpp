@@ -1,4 +1,7 @@
 #include "engine/time/GameFrame.h"
+#include "engine/tween/TweenSelector.h"
+#include "engine/tween/Tweens.h"
+#include "hud/finish/FinishMenu.h"
 #include "presentation/cameras/GameCamera.h"
 #include "tools/GameRace.h"
 #include "tools/race/GameRaceFixture.h"
@@ -38,6 +41,10 @@ TEST_F(RaceCameraTest, AChampionshipThroughTheRaceCoreIsShownFromTheIntroToTheGa
     }
     ASSERT_TRUE(race.Finished());
     for (int frame = 0; frame < engine::GameFrame::In(7.0f); ++frame) {
+        // The finish menu's wait is held, so the race scene stays for the whole finish shot.
+        if (const Module::UI::FinishMenu* menu = Module::UI::FinishMenu::Instance()) {
+            engine::Tweens::Kill(engine::TweenSelector(*menu));
+        }
         race.Step();
         follow();
     }

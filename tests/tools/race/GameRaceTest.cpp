@@ -1,5 +1,7 @@
 #include "tools/GameRace.h"
 
+#include "hud/finish/FinishMenu.h"
+
 #include "cars/catalogue/Car.h"
 #include "cars/controller/CarController.h"
 #include "cars/race/GamePhase.h"
@@ -178,11 +180,11 @@ TEST_F(GameRaceTest, ATimeTrialGivesStarsFromTheBestLapAndCountsTheRaceOnce) {
     EXPECT_EQ(car.Data().played, 1);
     EXPECT_EQ(PlayerDB::Metric().GetPlayedToday(), 1);
     // The finish panel opens after the race type's delay on real time.
-    EXPECT_EQ(race.Hud().finishMenus, 0);
+    EXPECT_EQ(Module::UI::FinishMenu::Instance(), nullptr);
     for (int frame = 0; frame < 70; ++frame) {
         race.Step();
     }
-    EXPECT_EQ(race.Hud().finishMenus, 1);
+    EXPECT_NE(Module::UI::FinishMenu::Instance(), nullptr);
     EXPECT_EQ(race.Finishes(), 1);
 }
 
